@@ -1,0 +1,110 @@
+// The per-printer record that every entry point opens and closes.
+//
+// It holds only what changes: the constant model tables are shared, and the context keeps the
+// change marks and run-time flags of the item rows, its own copy of the model record, the current
+// and saved settings, and the work area of the settings engine and of the user interface.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kelm/model.h"
+#include "kelm/settings_buffer.h"
+
+namespace kelm {
+
+using PrinterHandle = void*;  // a spooler printer handle (HANDLE)
+
+struct OptionDatabase;  // the printer's compiled model description
+
+// Bits of the open flags (16-bit); the low byte is the context kind.
+namespace OpenFlag {
+enum : std::uint16_t {
+    KindMask = 0x00ff,
+    NoLock = 0x0100,       // work without the driver mutex
+    NoRightsCheck = 0x0200,  // the administrator test answers yes
+    ForceDeviceLoad = 0x0400,
+};
+}
+
+// Bits of the open mode (32-bit), chosen by the caller.
+namespace OpenMode {
+enum : std::uint32_t {
+    Rendering = 0x10000,  // as passed by the rendering library; kept as RenderingStored
+    ConversionOrEvent = 0x40000,  // machine-wide work folders even on a terminal server
+    CommandBlock = 0x100000,
+    ApplicationInterface = 0x200000,
+    DeviceCapabilities = 0x1000000,
+    DocumentPropertiesNoUi = 0x2000000,
+    RenderingStored = 0x20000000,
+    PropertySheets = 0x80000000,
+};
+}
+
+// Change state and run-time flags of one item row, kept per context.
+struct ItemState {
+    std::uint16_t flags = 0;         // ItemStateFlag bits
+    std::uint32_t runtimeFlags = 0;  // ItemRuntimeFlag bits
+};
+
+namespace ItemStateFlag {
+enum : std::uint16_t {
+    ChangeMask = 0x0003,
+    Changed = 0x0001,
+};
+}
+
+namespace ItemRuntimeFlag {
+enum : std::uint32_t {
+    PageRequestMask = 0x011f0000,  // posted as page requests when the item is written
+    DisplayInUnits = 0x80000000,   // show the value in millimetres or inches
+};
+}
+
+inline constexpr std::size_t kPathChars = 260;
+inline constexpr std::size_t kActionTextChars = 1025;
+inline constexpr std::size_t kSnapshotDepth = 3;
+
+// State of the settings engine kept with the context.
+struct ContextWorkArea {
+    bool settingsChanged = false;
+    std::uint32_t pageRequests = 0;
+    std::array<std::uint32_t, kSnapshotDepth> snapshotPageRequests{};
+    std::uint32_t settingsFileResult = 0;  // 0 done, 1 header refused, else a system error code
+    std::uint16_t kind = 0;                // low byte of the open flags
+    std::uint32_t mode = 0;                // open mode
+    bool useMutex = true;                  // open flag NoLock was clear
+    bool checkRights = true;               // open flag NoRightsCheck was clear
+    std::array<wchar_t, kActionTextChars> actionText{};
+
+    // Names and paths handed out by the path functions; valid while the context lives.
+    std::wstring printerName;
+    std::wstring driverName;
+    std::wstring modelName;
+    std::wstring settingsIniPath;
+    std::wstring installListPath;
+    std::wstring driverDirectory;
+    std::wstring installerIniPath;
+};
+
+struct PrinterContext {
+    PrinterHandle printer = nullptr;
+    PrinterHandle secondPrinter = nullptr;
+    std::uint16_t currentPage = 0;  // dialog id of the page on screen
+    const ModelDescriptor* tables = nullptr;
+    ModelRecord model{};
+    std::vector<ItemState> itemStates;         // one per row of tables->items
+    std::unique_ptr<SettingsBuffer> settings;  // null for kinds 4 and above
+    std::unique_ptr<SettingsBuffer> saved;
+    const OptionDatabase* options = nullptr;
+    ContextWorkArea work;
+};
+
+// Gives a context its model tables, a copy of the model record, fresh item states and, unless
+// its kind has none, zero-filled current and saved settings buffers.
+void PrepareContextTables(PrinterContext& context, std::uint16_t openFlags, std::uint32_t mode);
+
+}  // namespace kelm
