@@ -1,0 +1,175 @@
+// The test driver's installation and the printers of the tests.
+#include "test_printer.h"
+
+#include <winspool.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "last_error.h"
+#include "test_paths.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr wchar_t kRenderingLibrary[] = L"TK2EE100.dll";
+constexpr wchar_t kUiLibrary[] = L"TK2EE130.dll";
+constexpr wchar_t kInterfaceLibrary[] = L"TK2EE140.dll";
+constexpr wchar_t kDescriptionFile[] = L"TK2EM169.KMD";
+constexpr std::array kDriverFiles{kRenderingLibrary, kUiLibrary, kInterfaceLibrary, kDescriptionFile};
+
+#ifdef _WIN64
+constexpr wchar_t kEnvironment[] = L"Windows x64";
+#else
+constexpr wchar_t kEnvironment[] = L"Windows NT x86";
+#endif
+
+constexpr wchar_t kInstallMutexName[] = L"kelm-test-driver-install";
+constexpr DWORD kInstallWaitMs = 120'000;
+constexpr DWORD kDriverVersion = 3;
+constexpr wchar_t kOutputFileName[] = L"output.prn";
+
+std::wstring PackageFile(const wchar_t* name) {
+    return std::wstring(kPackageDir) + L"\\" + name;
+}
+
+std::optional<std::vector<char>> ReadWholeFile(const std::wstring& path) {
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::vector<char> bytes;
+    std::array<char, 65536> chunk{};
+    DWORD read = 0;
+    while (ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr) && read > 0) {
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + read);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+std::wstring DriverDirectory() {
+    std::array<wchar_t, MAX_PATH> directory{};
+    DWORD needed = 0;
+    if (!GetPrinterDriverDirectoryW(nullptr, const_cast<wchar_t*>(kEnvironment), 1,
+                                    reinterpret_cast<BYTE*>(directory.data()),
+                                    static_cast<DWORD>(directory.size() * sizeof(wchar_t)), &needed)) {
+        return {};
+    }
+    return directory.data();
+}
+
+bool DriverIsRegistered() {
+    DWORD needed = 0;
+    DWORD count = 0;
+    EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kEnvironment), 1, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed);
+    if (needed == 0 || !EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kEnvironment), 1, buffer.data(),
+                                            needed, &needed, &count)) {
+        return false;
+    }
+    const auto* drivers = reinterpret_cast<const DRIVER_INFO_1W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i) {
+        if (std::wstring_view(drivers[i].pName) == kTestDriverName) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The installed copies equal the package, so installing again would change nothing.
+bool InstalledDriverIsCurrent() {
+    const std::wstring directory = DriverDirectory();
+    if (directory.empty() || !DriverIsRegistered()) {
+        return false;
+    }
+    for (const wchar_t* name : kDriverFiles) {
+        const auto installed = ReadWholeFile(directory + L"\\" + name);
+        const auto packaged = ReadWholeFile(PackageFile(name));
+        if (!installed || !packaged || *installed != *packaged) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AddTestDriver() {
+    std::wstring renderingPath = PackageFile(kRenderingLibrary);
+    std::wstring uiPath = PackageFile(kUiLibrary);
+    std::wstring dataPath = PackageFile(kDescriptionFile);
+    std::wstring dependentFiles = std::wstring(kInterfaceLibrary) + L'\0' + L'\0';
+    std::wstring name = kTestDriverName;
+    std::wstring environment = kEnvironment;
+    std::wstring dataType = L"RAW";
+    DRIVER_INFO_3W info{};
+    info.cVersion = kDriverVersion;
+    info.pName = name.data();
+    info.pEnvironment = environment.data();
+    info.pDriverPath = renderingPath.data();
+    info.pDataFile = dataPath.data();
+    info.pConfigFile = uiPath.data();
+    info.pDependentFiles = dependentFiles.data();
+    info.pDefaultDataType = dataType.data();
+    return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info), APD_COPY_ALL_FILES) != FALSE;
+}
+
+bool InstallOnce() {
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstallMutexName);
+    if (mutex == nullptr) {
+        return false;
+    }
+    const DWORD wait = WaitForSingleObject(mutex, kInstallWaitMs);
+    bool installed = false;
+    if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
+        installed = InstalledDriverIsCurrent() || AddTestDriver();
+        ReleaseMutex(mutex);
+    }
+    CloseHandle(mutex);
+    return installed;
+}
+
+}  // namespace
+
+bool InstallTestDriver() {
+    static const bool installed = InstallOnce();
+    return installed;
+}
+
+TestPrinter::TestPrinter(std::wstring_view hint, TestPrinterOptions options)
+    : folder_(hint), outputPath_(folder_.File(kOutputFileName)) {
+    if (!folder_.created() || !InstallTestDriver()) {
+        return;
+    }
+    name_ = L"KELM " + UniqueTestName(hint) + std::wstring(options.nameSuffix);
+    std::wstring driver = kTestDriverName;
+    std::wstring processor = L"WinPrint";
+    std::wstring dataType = L"RAW";
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = name_.data();
+    info.pPortName = outputPath_.data();
+    info.pDriverName = driver.data();
+    info.pPrintProcessor = processor.data();
+    info.pDatatype = dataType.data();
+    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+    if (added == nullptr) {
+        return;
+    }
+    ClosePrinter(added);
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(name_.data(), &handle_, &defaults)) {
+        handle_ = nullptr;
+    }
+}
+
+TestPrinter::~TestPrinter() {
+    const LastErrorKeeper keeper;
+    if (handle_ != nullptr) {
+        DeletePrinter(handle_);
+        ClosePrinter(handle_);
+    }
+}
+
+}  // namespace kelm::test

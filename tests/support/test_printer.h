@@ -1,0 +1,56 @@
+// A printer of a test's own on the system's spooler, using the driver of this build's package.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "test_folder.h"
+
+namespace kelm::test {
+
+// The name under which the tests install the driver.
+inline constexpr wchar_t kTestDriverName[] = L"KELM Test Driver";
+
+// Installs the driver from this build's package folder once per process (level 3: rendering
+// library, user-interface library as the configuration file, the model description as the data
+// file, the interface library as a dependent file) for the environment of this program's
+// spooler. Processes of one run take turns, and an installation whose files already equal the
+// package is kept. True when the driver is installed.
+bool InstallTestDriver();
+
+struct TestPrinterOptions {
+    std::wstring_view nameSuffix;  // appended to the unique name as it stands, e.g. L" [2nd floor]"
+};
+
+class TestPrinter {
+public:
+    // Adds a printer named "KELM " + UniqueTestName(hint) + the suffix, on the test driver,
+    // printing to the file output.prn in a test folder of its own.
+    explicit TestPrinter(std::wstring_view hint = {}, TestPrinterOptions options = {});
+    // Deletes the printer and its folder.
+    ~TestPrinter();
+
+    TestPrinter(const TestPrinter&) = delete;
+    TestPrinter& operator=(const TestPrinter&) = delete;
+
+    // Whether the printer was added and opened.
+    bool ready() const { return handle_ != nullptr; }
+
+    // The printer opened with PRINTER_ALL_ACCESS, or null.
+    HANDLE handle() const { return handle_; }
+    const std::wstring& name() const { return name_; }
+
+    // The port: the file that a job on this printer is written to.
+    const std::wstring& outputPath() const { return outputPath_; }
+    const TestFolder& folder() const { return folder_; }
+
+private:
+    TestFolder folder_;
+    std::wstring name_;
+    std::wstring outputPath_;
+    HANDLE handle_ = nullptr;
+};
+
+}  // namespace kelm::test

@@ -1,0 +1,33 @@
+// Process start-up and shut-down of the user-interface library.
+//
+// The image's entry point is the C runtime's start-up, which sets up static objects and
+// thread-local storage and then calls DllMain; DllMain hands every reason to the exported
+// DllInitialize with the same arguments.
+#include <windows.h>
+
+#include "library_module.h"
+
+namespace kelm::ui {
+namespace {
+
+HINSTANCE gLibraryModule = nullptr;
+
+}  // namespace
+
+HINSTANCE LibraryModule() {
+    return gLibraryModule;
+}
+
+}  // namespace kelm::ui
+
+// Start-up is lazy: attach keeps only the module handle. Always TRUE.
+extern "C" BOOL WINAPI DllInitialize(HINSTANCE module, DWORD reason, LPVOID /*reserved*/) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        kelm::ui::gLibraryModule = module;
+    }
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID reserved) {
+    return DllInitialize(module, reason, reserved);
+}
