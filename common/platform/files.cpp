@@ -133,9 +133,11 @@ bool InstallFile(std::wstring_view target, std::wstring_view source, InstallMode
 }
 
 bool DeleteFolderTree(std::wstring_view folder) {
-    std::wstring pattern = JoinPath(folder, L"*.*");
-    FolderListing listing(pattern);
-    if (pattern.empty() || !listing.Listed()) return false;
+    std::wstring root(folder);
+    DWORD attributes = GetFileAttributesW(root.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    FolderListing listing(JoinPath(folder, L"*.*"));
+    if (!listing.Listed()) return false;
     while (listing.Next()) {
         std::wstring path = listing.EntryPath();
         if (path.empty()) continue;
