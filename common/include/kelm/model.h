@@ -294,6 +294,7 @@ struct ModelRecord {
     const wchar_t* installListName;
     const wchar_t* companionLibraryName;
     const wchar_t* interfaceLibraryName;
+    const wchar_t* reservedPointer;  // null for this model
     const wchar_t* dataLibraryName;  // the "ResDll" of provisioning; null or empty = none
     const wchar_t* reservedText2;
     const wchar_t* descriptionVersion;  // FileVersion a compiled description must carry

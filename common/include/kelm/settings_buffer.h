@@ -12,7 +12,9 @@ inline constexpr std::size_t kPublicDevmodeSize = 220;   // dmSize on the NT fam
 inline constexpr std::size_t kPrivateDevmodeSize = 1016;  // dmDriverExtra on the NT family
 inline constexpr std::size_t kDevmodeSize = kPublicDevmodeSize + kPrivateDevmodeSize;  // 1236
 inline constexpr std::size_t kPrinterConfigSize = 1020;
-inline constexpr std::size_t kWorkStoreSize = 3116;
+// The work store holds the model's 3116 bytes of scratch and derived items and, behind them,
+// the two wide texts of the colour profile being edited (items 1177 and 1178, 520 bytes each).
+inline constexpr std::size_t kWorkStoreSize = 3116 + 2 * 520;
 
 // The same parts as Windows 9x sizes them.
 inline constexpr std::size_t kPublicDevmodeSize9x = 148;
@@ -26,7 +28,7 @@ inline constexpr std::uint16_t kPrinterConfigBase = kDevmodeSize;  // 1236
 inline constexpr std::uint16_t kWorkStoreBase = kPrinterConfigBase + kPrinterConfigSize;  // 2256
 
 // The buffer always has the NT size, the larger one.
-inline constexpr std::size_t kSettingsBufferSize = kWorkStoreBase + kWorkStoreSize;  // 5372
+inline constexpr std::size_t kSettingsBufferSize = kWorkStoreBase + kWorkStoreSize;  // 6412
 inline constexpr std::size_t kSettingsBufferSize9x = kDevmodeSize9x + kPrinterConfigSize + kWorkStoreSize;
 
 struct SettingsBuffer {
