@@ -21,4 +21,26 @@ function(kelm_add_driver_library target)
   # The .def file names the exports; on i686 stdcall names lose their @N suffix.
   target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--kill-at -Wl,--subsystem,windows)
   add_dependencies(kelm_package ${target})
+  set_property(GLOBAL APPEND PROPERTY KELM_DRIVER_LIBRARIES ${target})
+  set_property(GLOBAL APPEND PROPERTY KELM_DRIVER_LIBRARY_CHECKS $<TARGET_FILE:${target}>=${arg_DEF})
+endfunction()
+
+# kelm_check_driver_imports()
+#
+# After the libraries are linked, checks that they load on Windows 2000: imports only from its
+# DLLs and none of the functions that came later, exports exactly the names of the .def files.
+# The package is not complete until the check passes.
+function(kelm_check_driver_imports)
+  get_property(libraries GLOBAL PROPERTY KELM_DRIVER_LIBRARIES)
+  get_property(checks GLOBAL PROPERTY KELM_DRIVER_LIBRARY_CHECKS)
+  set(checker ${PROJECT_SOURCE_DIR}/tools/check_imports.py)
+  set(stamp ${CMAKE_BINARY_DIR}/imports_checked.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND Python3::Interpreter ${checker} --objdump ${CMAKE_OBJDUMP} --stamp ${stamp} ${checks}
+    DEPENDS ${libraries} ${checker}
+    COMMENT "Checking the imports and exports of the driver libraries"
+    VERBATIM)
+  add_custom_target(kelm_check_imports DEPENDS ${stamp})
+  add_dependencies(kelm_package kelm_check_imports)
 endfunction()

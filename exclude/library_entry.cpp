@@ -4,7 +4,15 @@
 // thread-local storage and then hands every reason to DllMain with the same arguments.
 #include <windows.h>
 
-// Start-up is lazy: nothing is created at attach. Always TRUE.
-extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD /*reason*/, LPVOID /*reserved*/) {
+#include "platform/driver_mutex.h"
+
+// Start-up is lazy: attach only resets the driver mutex state, which creates the mutex on first
+// use. Detach closes it. Always TRUE.
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, LPVOID /*reserved*/) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        kelm::InitDriverMutex();
+    } else if (reason == DLL_PROCESS_DETACH) {
+        kelm::CloseDriverMutex();
+    }
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "last_error.h"
+#include "missing_exports.h"
 #include "test_paths.h"
 
 namespace kelm::test {
@@ -100,7 +101,7 @@ bool AddTestDriver() {
     std::wstring renderingPath = PackageFile(kRenderingLibrary);
     std::wstring uiPath = PackageFile(kUiLibrary);
     std::wstring dataPath = PackageFile(kDescriptionFile);
-    std::wstring dependentFiles = std::wstring(kInterfaceLibrary) + L'\0' + L'\0';
+    std::wstring dependentFiles = PackageFile(kInterfaceLibrary) + L'\0' + L'\0';
     std::wstring name = kTestDriverName;
     std::wstring environment = kEnvironment;
     std::wstring dataType = L"RAW";
@@ -113,7 +114,8 @@ bool AddTestDriver() {
     info.pConfigFile = uiPath.data();
     info.pDependentFiles = dependentFiles.data();
     info.pDefaultDataType = dataType.data();
-    return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info), APD_COPY_ALL_FILES) != FALSE;
+    return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info),
+                               APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY) != FALSE;
 }
 
 bool InstallOnce() {
@@ -134,7 +136,7 @@ bool InstallOnce() {
 }  // namespace
 
 bool InstallTestDriver() {
-    static const bool installed = InstallOnce();
+    static const bool installed = GuardMissingDriverExports() && InstallOnce();
     return installed;
 }
 

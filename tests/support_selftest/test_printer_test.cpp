@@ -15,16 +15,23 @@
 namespace kelm::test {
 namespace {
 
+// Other test programs add and delete printers meanwhile: the needed size may grow between the
+// two calls, and an entry being deleted may come without a name.
 std::vector<std::wstring> LocalPrinterNames() {
     DWORD needed = 0;
     DWORD count = 0;
-    EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, nullptr, 0, &needed, &count);
-    std::vector<BYTE> buffer(needed);
+    std::vector<BYTE> buffer;
+    while (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), static_cast<DWORD>(buffer.size()),
+                          &needed, &count)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+            return {};
+        }
+        buffer.resize(needed);
+    }
     std::vector<std::wstring> names;
-    if (needed != 0 &&
-        EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), needed, &needed, &count)) {
-        const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-        for (DWORD i = 0; i < count; ++i) {
+    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i) {
+        if (printers[i].pPrinterName != nullptr) {
             names.emplace_back(printers[i].pPrinterName);
         }
     }
