@@ -48,6 +48,7 @@ item dmFirst map
     IDS_ONE      1    100    landscape
 control IDOKBUTTON
     IDC_OK       1    101    "OK"
+    IDC_ARROW    2    102
 """,
     "strings.txt": '200 "Tab\\there \\"quoted\\""\n',
     "model.txt": """
@@ -62,7 +63,7 @@ scale           limits    1 1000
     "languages.txt": '1  0x09  0  1  "us"\n',
     "builtin_values.txt": "dmFirst  count=3  1 5..6\nKLX_Work  map=dmFirst\n",
     "control_sizes.txt": "2001 108 107\n",
-    "pictures.txt": "6001 0 0 10 10\n",
+    "pictures.txt": "6001  0  0  0  0x50  10  10  3  0xc0c0c0\n",
     "controls.txt": "page KLX_IDD_ONE\n    IDOKBUTTON  1  4  0  0  0  0  0  -1  dmFirst  0x1\n",
 }
 
@@ -98,6 +99,7 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn("dmFirst = 1,", ids)
         self.assertIn("KLX_Work = 5,", ids)  # an item without key name takes its symbol's name
         self.assertIn("IDS_ONE = 100,", ids)
+        self.assertIn("IDC_ARROW_ = 102,", ids)  # a system macro keeps clear of the name
         self.assertIn("KLX_IDD_ONE = 1001,", ids)
         self.assertIn("{0x2, 65535}", tables)  # the unsupported pair
         self.assertIn("kMap1Landscape", tables)
@@ -107,6 +109,7 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn("kBuiltIn5{{\n    1, 2\n}}", tables)  # a map's stored values, refused ones too
         self.assertIn('200, "Tab\\there ""quoted"""', strings)
         self.assertIn('100, "One"', strings)
+        self.assertIn("{6001, 0, 0, 0, 0x50, 10, 10, 3, 0, 0xc0c0c0}", tables)
 
     def test_work_store_layout_follows_file_order_with_alignment(self):
         _, tables, _ = self.generate()

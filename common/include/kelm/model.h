@@ -224,15 +224,18 @@ struct ControlSizeRow {
     std::uint16_t height;
 };
 
+// One picture of the previews and the click rectangle of a picture value.
 struct PictureControlRow {
-    std::uint16_t pictureId;
-    std::uint16_t reserved;
-    std::int16_t left;
+    std::uint16_t pictureId;     // picture key, 6001 upward
+    std::uint16_t backgroundId;  // picture drawn underneath first; 0 = none
+    std::int16_t left;           // x offset of the picture, left edge of the click rectangle
     std::int16_t top;
-    std::int16_t reserved2;
-    std::int16_t reserved3;
-    std::int16_t width;
+    std::uint32_t placement;  // placement flags of the preview code
+    std::int16_t width;       // of the click rectangle
     std::int16_t height;
+    std::uint16_t kind;  // 3: the row sets the preview's background colour
+    std::uint16_t reserved;
+    std::uint32_t colour;  // COLORREF, for kind 3
 };
 
 struct ExtentLimits {

@@ -172,7 +172,8 @@ def render_tables(model):
     out += _array("ControlSizeRow", "kControlSizes", [
         f"{{{r.control}, {r.width}, {r.height}}}" for r in model.control_sizes])
     out += _array("PictureControlRow", "kPictures", [
-        f"{{{r.picture}, 0, {r.left}, {r.top}, 0, 0, {r.width}, {r.height}}}" for r in model.pictures])
+        f"{{{r.picture}, {r.background}, {r.left}, {r.top}, {r.placement:#x}, {r.width}, {r.height}, "
+        f"{r.kind}, 0, {r.colour:#08x}}}" for r in model.pictures])
     out += _model_record(model)
     out += [
         "}  // namespace",

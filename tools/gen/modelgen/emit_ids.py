@@ -5,6 +5,25 @@ from .source import SourceError
 BANNER = "// Generated from driverset/model/ by tools/gen/gen_model.py; edit the sources, not this file."
 
 
+# Names that the system headers define as macros: such a constant gets a trailing _ so that
+# it stays usable where <windows.h> is included.
+SYSTEM_MACROS = frozenset("""
+    DMRES_DRAFT DMRES_LOW DMRES_MEDIUM DMRES_HIGH
+    DMMEDIA_STANDARD DMMEDIA_TRANSPARENCY DMMEDIA_GLOSSY DMMEDIA_USER
+    IDC_APPSTARTING IDC_ARROW IDC_CROSS IDC_HAND IDC_HELP IDC_IBEAM IDC_ICON IDC_NO IDC_PERSON
+    IDC_PIN IDC_SIZE IDC_SIZEALL IDC_SIZENESW IDC_SIZENS IDC_SIZENWSE IDC_SIZEWE IDC_UPARROW
+    IDC_WAIT IDC_STATIC
+    IDB_HIST_DISABLED IDB_HIST_HOT IDB_HIST_LARGE_COLOR IDB_HIST_NORMAL IDB_HIST_PRESSED
+    IDB_HIST_SMALL_COLOR IDB_STD_LARGE_COLOR IDB_STD_SMALL_COLOR IDB_VIEW_LARGE_COLOR
+    IDB_VIEW_SMALL_COLOR
+    IDOK IDCANCEL IDABORT IDRETRY IDIGNORE IDYES IDNO IDCLOSE IDHELP IDTRYAGAIN IDCONTINUE
+""".split())
+
+
+def constant_name(name):
+    return name + "_" if name in SYSTEM_MACROS else name
+
+
 def item_constant_name(item):
     if item.key:
         return item.key
@@ -15,7 +34,7 @@ def item_constant_name(item):
 
 def _enum(namespace, underlying, entries, comment):
     lines = [f"// {comment}", f"namespace kelm::{namespace} {{", f"enum : {underlying} {{"]
-    lines += [f"    {name} = {value}," for name, value in entries]
+    lines += [f"    {constant_name(name)} = {value}," for name, value in entries]
     lines += ["};", f"}}  // namespace kelm::{namespace}", ""]
     return lines
 
@@ -39,7 +58,8 @@ def render_ids(model):
         "//",
         "// Names for the numbers of the model database: item ids by key name (or by symbol name,",
         "// or Derived<id> for derived items that nothing names), symbol numbers, value ids by value",
-        "// keyword and dialog ids by page name.",
+        "// keyword and dialog ids by page name. A name that the system headers define as a macro",
+        "// (DMRES_DRAFT, IDOK, ...) has a trailing _ here.",
         "#pragma once",
         "",
         "#include <cstdint>",

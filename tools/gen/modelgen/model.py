@@ -10,6 +10,7 @@ from .tables import (read_builtin_values, read_controls, read_languages, read_me
 from .values import Values, read_strings, read_values
 
 U16 = 0xFFFF
+U32 = 0xFFFFFFFF
 S16 = (-0x8000, 0x7FFF)
 
 # Files another team member may not have written yet; a missing one counts as empty.
@@ -52,6 +53,8 @@ def read_model_sources(source_dir):
     model.control_sizes = read_number_rows(lines("control_sizes.txt"), [
         ("control", 1, U16), ("width", 0, U16), ("height", 0, U16)])
     model.pictures = read_number_rows(lines("pictures.txt"), [
-        ("picture", 1, U16), ("left", *S16), ("top", *S16), ("width", *S16), ("height", *S16)])
+        ("picture", 1, U16), ("background", 0, U16), ("left", *S16), ("top", *S16),
+        ("placement", 0, U32), ("width", *S16), ("height", *S16), ("kind", 0, U16),
+        ("colour", 0, 0xFFFFFF)])
     read_controls(lines("controls.txt"), model.pages, model.items, model.symbols)
     return model
