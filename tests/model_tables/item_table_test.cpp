@@ -23,11 +23,14 @@ constexpr ItemId kLastId = 10385;
 constexpr ItemId kFirstUnkeyedId = 606;
 constexpr ItemId kLastUnkeyedId = 751;
 
-std::span<const ItemRow> Items() { return GetModelDescriptor().items; }
+std::span<const ItemRow> Items() {
+    return GetModelDescriptor().items;
+}
 
 const ItemRow& RowOf(ItemId id) {
     const auto items = Items();
-    const std::size_t index = id >= kFirstConfigBlockId ? kFirstConfigBlockRow + (id - kFirstConfigBlockId) : id - 1u;
+    const std::size_t index =
+        id >= kFirstConfigBlockId ? kFirstConfigBlockRow + (id - kFirstConfigBlockId) : id - 1u;
     REQUIRE(index < items.size());
     REQUIRE(items[index].id == id);
     return items[index];
@@ -35,14 +38,14 @@ const ItemRow& RowOf(ItemId id) {
 
 std::size_t AreaSize(Area area) {
     switch (area) {
-    case Area::Document:
-        return kDevmodeSize;
-    case Area::PrinterConfig:
-        return kPrinterConfigSize;
-    case Area::WorkStore:
-        return kWorkStoreSize;
-    default:
-        return 0;
+        case Area::Document:
+            return kDevmodeSize;
+        case Area::PrinterConfig:
+            return kPrinterConfigSize;
+        case Area::WorkStore:
+            return kWorkStoreSize;
+        default:
+            return 0;
     }
 }
 

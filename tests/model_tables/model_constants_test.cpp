@@ -14,7 +14,9 @@
 namespace kelm {
 namespace {
 
-const ModelDescriptor& Model() { return GetModelDescriptor(); }
+const ModelDescriptor& Model() {
+    return GetModelDescriptor();
+}
 
 const PageRecord& PageOf(std::uint16_t dialogId) {
     const auto pages = Model().pages;
@@ -32,7 +34,9 @@ const MessageRow& MessageOf(SymbolId symbol) {
     return *found;
 }
 
-std::wstring_view Text(const wchar_t* text) { return text == nullptr ? L"(null)" : text; }
+std::wstring_view Text(const wchar_t* text) {
+    return text == nullptr ? L"(null)" : text;
+}
 
 TEST_CASE("the model record") {
     const ModelRecord& model = *Model().model;
@@ -44,11 +48,11 @@ TEST_CASE("the model record") {
     CHECK(model.maxCopies == 999);
     CHECK(model.landscapeRotation == 90);
     CHECK(model.defaultResolution == 600);
-    const std::int16_t defaults[] = {model.defaultOrientation, model.defaultPaperSize, model.defaultPaperLength,
-                                     model.defaultPaperWidth,  model.defaultScale,     model.defaultCopies,
-                                     model.defaultSource,      model.defaultPrintQuality, model.defaultColor,
-                                     model.defaultDuplex,      model.defaultYResolution, model.defaultTTOption,
-                                     model.defaultCollate};
+    const std::int16_t defaults[] = {
+        model.defaultOrientation, model.defaultPaperSize, model.defaultPaperLength, model.defaultPaperWidth,
+        model.defaultScale,       model.defaultCopies,    model.defaultSource,      model.defaultPrintQuality,
+        model.defaultColor,       model.defaultDuplex,    model.defaultYResolution, model.defaultTTOption,
+        model.defaultCollate};
     const std::int16_t expected[] = {1, 9, 0, 0, 100, 1, 7, 600, 1, 1, 600, 3, 0};
     CHECK(std::equal(std::begin(defaults), std::end(defaults), std::begin(expected), std::end(expected)));
     CHECK(Text(model.defaultFormName) == L"A4");
@@ -78,8 +82,9 @@ TEST_CASE("the model record") {
 TEST_CASE("the page table") {
     const auto pages = Model().pages;
     REQUIRE(pages.size() == 63);
-    const unsigned controls = std::accumulate(pages.begin(), pages.end(), 0u,
-                                              [](unsigned sum, const PageRecord& page) { return sum + page.controlCount; });
+    const unsigned controls =
+        std::accumulate(pages.begin(), pages.end(), 0u,
+                        [](unsigned sum, const PageRecord& page) { return sum + page.controlCount; });
     CHECK(controls == 1114);
     std::set<std::uint16_t> dialogs;
     for (std::size_t row = 0; row < pages.size(); ++row) {
@@ -163,14 +168,10 @@ TEST_CASE("built-in value lists") {
         std::int32_t first;
         std::int32_t last;
     } cases[] = {
-        {Item::dmPaperSize, 18, 256, 524},
-        {Item::dmDefaultSource, 23, 256, 286},
-        {Item::dmPrintQuality, 7, 150, 2400},
-        {Item::kdmDstResolutionH, 7, 150, 2400},
-        {Item::kdmLanguageID, 19, 0, 18},
-        {Item::kdmDspUnit, 2, 0, 1},
-        {Item::wdmBuiltInFunc, 44, 1, 901},
-        {Item::kdmColorMatchingMode, 34, 0, 215},
+        {Item::dmPaperSize, 18, 256, 524},    {Item::dmDefaultSource, 23, 256, 286},
+        {Item::dmPrintQuality, 7, 150, 2400}, {Item::kdmDstResolutionH, 7, 150, 2400},
+        {Item::kdmLanguageID, 19, 0, 18},     {Item::kdmDspUnit, 2, 0, 1},
+        {Item::wdmBuiltInFunc, 44, 1, 901},   {Item::kdmColorMatchingMode, 34, 0, 215},
         {Item::wdmWmPosi, 14, 0, 96},
     };
     for (const auto& test : cases) {

@@ -11,7 +11,9 @@
 namespace kelm {
 namespace {
 
-const ModelDescriptor& Model() { return GetModelDescriptor(); }
+const ModelDescriptor& Model() {
+    return GetModelDescriptor();
+}
 
 const ItemRow* FindRow(ItemId id) {
     for (const ItemRow& row : Model().items) {

@@ -3,6 +3,8 @@
 
 namespace kelm {
 
-const ModelDescriptor& GetModelDescriptor() { return kGeneratedModel; }
+const ModelDescriptor& GetModelDescriptor() {
+    return kGeneratedModel;
+}
 
 }  // namespace kelm
