@@ -1,0 +1,106 @@
+// The ini wrappers: sanitised section names, deletions, refused input and kept file times.
+#include <doctest/doctest.h>
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "platform/ini.h"
+#include "test_folder.h"
+#include "wide_text.h"
+
+namespace kelm {
+namespace {
+
+using test::TestFolder;
+
+std::string FileText(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string text(8192, '\0');
+    DWORD read = 0;
+    ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+    CloseHandle(file);
+    text.resize(read);
+    return text;
+}
+
+FILETIME WriteTime(const std::wstring& path) {
+    FILETIME time{};
+    HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    GetFileTime(file, nullptr, nullptr, &time);
+    CloseHandle(file);
+    return time;
+}
+
+TEST_CASE("a printer name with brackets names the same sanitised section in every wrapper") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"TK2ET170.ini");
+    CHECK(WriteIniString(L"Office [2nd floor]", L"Copies", L"3", ini));
+    CHECK(FileText(ini).find("[Office ,2nd floor,]") != std::string::npos);
+    CHECK(ReadIniInt(L"Office [2nd floor]", L"Copies", 1, ini) == 3);
+    CHECK(ReadIniString(L"Office ,2nd floor,", L"Copies", L"", 16, ini) == L"3");
+    std::array<wchar_t, 4> small{};
+    CHECK(ReadIniString(L"Office [2nd floor]", L"Copies", L"", small, ini) == 1);
+    CHECK(std::wstring_view(small.data()) == L"3");
+}
+
+TEST_CASE("a null value deletes one key and a null key the whole section") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"settings.ini");
+    WriteIniString(L"P", L"One", L"1", ini);
+    WriteIniString(L"P", L"Two", L"2", ini);
+    WriteIniString(L"Q", L"Three", L"3", ini);
+    CHECK(WriteIniString(L"P", L"One", nullptr, ini));
+    CHECK(ReadIniString(L"P", L"One", L"gone", 16, ini) == L"gone");
+    CHECK(ReadIniString(L"P", L"Two", L"", 16, ini) == L"2");
+    CHECK(WriteIniString(L"P", nullptr, nullptr, ini));
+    CHECK(ReadIniString(L"P", L"Two", L"gone", 16, ini) == L"gone");
+    CHECK(ReadIniInt(L"Q", L"Three", 0, ini) == 3);
+    CHECK(FileText(ini).find("[P]") == std::string::npos);
+}
+
+TEST_CASE("a section name over 260 characters or an empty path gives the defaults") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"settings.ini");
+    const std::wstring longest(kSectionChars - 1, L's');
+    const std::wstring tooLong(kSectionChars, L's');
+    CHECK(WriteIniString(longest, L"Key", L"v", ini));
+    CHECK(ReadIniString(longest, L"Key", L"", 8, ini) == L"v");
+    CHECK_FALSE(WriteIniString(tooLong, L"Key", L"v", ini));
+    CHECK(ReadIniInt(tooLong, L"Key", 7, ini) == 7);
+    std::array<wchar_t, 4> field;
+    field.fill(L'#');
+    CHECK(ReadIniString(tooLong, L"Key", L"default", field, ini) == 3);
+    CHECK(std::wstring_view(field.data()) == L"def");
+    CHECK(ReadIniString(L"P", L"Key", L"dflt", 16, L"") == L"dflt");
+    CHECK_FALSE(WriteIniString(L"P", L"Key", L"v", L""));
+}
+
+TEST_CASE("WriteIniKeepingFileTime writes and deletes keys without changing the file's write time") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"TK00C170.ini");
+    WriteIniString(L"P", L"Key", L"1", ini);
+    WriteIniString(L"P", L"Other", L"2", ini);
+    HANDLE file = CreateFileW(ini.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const FILETIME old{0x12345678, 0x01d00000};
+    SetFileTime(file, nullptr, nullptr, &old);
+    CloseHandle(file);
+
+    CHECK(WriteIniKeepingFileTime(L"P", L"Key", L"changed", ini));
+    CHECK(ReadIniString(L"P", L"Key", L"", 16, ini) == L"changed");
+    FILETIME written = WriteTime(ini);
+    CHECK(CompareFileTime(&old, &written) == 0);
+    CHECK(WriteIniKeepingFileTime(L"P", L"Key", nullptr, ini));
+    CHECK(ReadIniString(L"P", L"Key", L"gone", 16, ini) == L"gone");
+    CHECK(ReadIniString(L"P", L"Other", L"", 16, ini) == L"2");
+    FILETIME after = WriteTime(ini);
+    CHECK(CompareFileTime(&old, &after) == 0);
+
+    const std::wstring fresh = folder.File(L"fresh.ini");
+    CHECK(WriteIniKeepingFileTime(L"P", L"Key", L"1", fresh));
+    CHECK(ReadIniInt(L"P", L"Key", 0, fresh) == 1);
+}
+
+}  // namespace
+}  // namespace kelm
