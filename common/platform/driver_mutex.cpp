@@ -39,7 +39,9 @@ private:
 
 thread_local std::uint32_t holdCount = 0;
 
-bool UsesMutex(const PrinterContext* context) { return context == nullptr || context->work.useMutex; }
+bool UsesMutex(const PrinterContext* context) {
+    return context == nullptr || context->work.useMutex;
+}
 
 HANDLE HandleCreatedOnce() {
     StateLock state;
@@ -64,22 +66,28 @@ void InitDriverMutex() {
 
 void CloseDriverMutex() {
     StateLock state;
-    if (state->handle != nullptr) CloseHandle(state->handle);
+    if (state->handle != nullptr)
+        CloseHandle(state->handle);
     state->handle = nullptr;
 }
 
 void TakeDriverMutex(const PrinterContext* context) {
-    if (!UsesMutex(context)) return;
+    if (!UsesMutex(context))
+        return;
     HANDLE handle = HandleCreatedOnce();
-    if (handle == nullptr) return;
+    if (handle == nullptr)
+        return;
     DWORD result = WaitForSingleObject(handle, kWaitMilliseconds);
-    if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED) ++holdCount;
+    if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED)
+        ++holdCount;
 }
 
 void ReleaseDriverMutex(const PrinterContext* context) {
-    if (!UsesMutex(context) || holdCount == 0) return;
+    if (!UsesMutex(context) || holdCount == 0)
+        return;
     HANDLE handle = CurrentHandle();
-    if (handle == nullptr) return;
+    if (handle == nullptr)
+        return;
     --holdCount;
     ReleaseMutex(handle);
 }

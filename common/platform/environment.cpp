@@ -27,7 +27,8 @@ bool Cached(std::atomic<int>& answer, Ask ask) {
     if (known == NotAsked) {
         known = ask() ? Yes : No;
         int expected = NotAsked;
-        if (!answer.compare_exchange_strong(expected, known, std::memory_order_acq_rel)) known = expected;
+        if (!answer.compare_exchange_strong(expected, known, std::memory_order_acq_rel))
+            known = expected;
     }
     return known == Yes;
 }
@@ -37,9 +38,11 @@ std::atomic<int> terminalServerAnswer{NotAsked};
 
 bool AskTerminalMarker(PrinterHandle printer) {
     std::wstring path = AppendToFolder(GetDriverDirectoryOrSpool(printer), kTerminalMarkerLibrary);
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     UniqueLibrary marker(LoadLibraryW(path.c_str()));
-    if (!marker) return false;
+    if (!marker)
+        return false;
     using MarkerEntry = int(WINAPI*)();
     auto entry = reinterpret_cast<MarkerEntry>(
         reinterpret_cast<void*>(GetProcAddress(marker.get(), kTerminalMarkerEntry)));
@@ -59,7 +62,8 @@ bool AskTerminalSuite() {
 std::optional<OSVERSIONINFOW> QueryOsVersion() {
     OSVERSIONINFOW version{};
     version.dwOSVersionInfoSize = sizeof version;
-    if (!GetVersionExW(&version)) return std::nullopt;
+    if (!GetVersionExW(&version))
+        return std::nullopt;
     return version;
 }
 
@@ -85,13 +89,15 @@ bool IsWindows9x() {
 bool IsWindows2000BeforeSp4() {
     OSVERSIONINFOEXW version{};
     version.dwOSVersionInfoSize = sizeof version;
-    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version))) return false;
+    if (!GetVersionExW(reinterpret_cast<OSVERSIONINFOW*>(&version)))
+        return false;
     return version.dwMajorVersion == kWindows2000Major && version.dwMinorVersion == 0 &&
            version.wServicePackMajor < kWindows2000Sp4;
 }
 
 bool IsTerminalServer(PrinterHandle printer) {
-    if (printer != nullptr && IsLaterThanWindowsXp()) return AskTerminalMarker(printer);
+    if (printer != nullptr && IsLaterThanWindowsXp())
+        return AskTerminalMarker(printer);
     return AskTerminalSuite();
 }
 
@@ -102,15 +108,16 @@ bool IsTerminalServerCached(PrinterHandle printer) {
 bool IsAdministrator() {
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     UniqueSid administrators;
-    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0,
-                                  0, 0, 0, administrators.put()))
+    if (!AllocateAndInitializeSid(&ntAuthority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0,
+                                  0, 0, 0, 0, administrators.put()))
         return false;
     BOOL member = FALSE;
     return CheckTokenMembership(nullptr, administrators.get(), &member) && member;
 }
 
 bool IsContextAdministrator(const PrinterContext* context) {
-    if (context != nullptr && !context->work.checkRights) return true;
+    if (context != nullptr && !context->work.checkRights)
+        return true;
     return IsAdministrator();
 }
 

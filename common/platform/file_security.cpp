@@ -26,27 +26,34 @@ void ApplyToEntries(const std::wstring& folder, SECURITY_INFORMATION what, PSECU
     FolderListing listing(JoinPath(folder, L"*.*"));
     while (listing.Next()) {
         std::wstring path = listing.EntryPath();
-        if (path.empty() || listing.IsLink()) continue;
+        if (path.empty() || listing.IsLink())
+            continue;
         if (!listing.IsFolder()) {
             SetFileSecurityW(path.c_str(), what, descriptor);
             continue;
         }
-        if (scope & SecurityScope::Subfolders) SetFileSecurityW(path.c_str(), what, descriptor);
-        if (scope & SecurityScope::SubfolderItems) ApplyToEntries(path, what, descriptor, scope);
+        if (scope & SecurityScope::Subfolders)
+            SetFileSecurityW(path.c_str(), what, descriptor);
+        if (scope & SecurityScope::SubfolderItems)
+            ApplyToEntries(path, what, descriptor, scope);
     }
 }
 
-bool Apply(std::wstring_view folder, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor, unsigned scope) {
+bool Apply(std::wstring_view folder, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
+           unsigned scope) {
     std::wstring path(folder);
-    if (path.empty() || IsLink(path)) return false;
+    if (path.empty() || IsLink(path))
+        return false;
     SetFileSecurityW(path.c_str(), what, descriptor);
-    if ((scope & SecurityScope::FolderOnly) == 0) ApplyToEntries(path, what, descriptor, scope);
+    if ((scope & SecurityScope::FolderOnly) == 0)
+        ApplyToEntries(path, what, descriptor, scope);
     return true;
 }
 
 UniqueSid WellKnownSid(SID_IDENTIFIER_AUTHORITY authority, BYTE count, DWORD first, DWORD second) {
     UniqueSid sid;
-    if (!AllocateAndInitializeSid(&authority, count, first, second, 0, 0, 0, 0, 0, 0, sid.put())) sid.reset();
+    if (!AllocateAndInitializeSid(&authority, count, first, second, 0, 0, 0, 0, 0, 0, sid.put()))
+        sid.reset();
     return sid;
 }
 
@@ -64,7 +71,8 @@ bool SetAdministratorsOwner(std::wstring_view folder, unsigned scope) {
 
 bool SetEveryoneFullAccess(std::wstring_view folder, unsigned scope) {
     UniqueSid everyone = WellKnownSid(SECURITY_WORLD_SID_AUTHORITY, 1, SECURITY_WORLD_RID, 0);
-    if (!everyone) return false;
+    if (!everyone)
+        return false;
     DWORD entrySize = sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + GetLengthSid(everyone.get());
     std::vector<DWORD> aclBlock((sizeof(ACL) + entrySize + sizeof(DWORD) - 1) / sizeof(DWORD));
     auto* acl = reinterpret_cast<ACL*>(aclBlock.data());

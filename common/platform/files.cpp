@@ -21,22 +21,28 @@ UniqueFileHandle OpenForTime(const wchar_t* path) {
 
 std::wstring TemporaryNameBeside(std::wstring_view target) {
     std::wstring folder(GetFolderPart(target));
-    if (folder.empty()) return {};
+    if (folder.empty())
+        return {};
     std::array<wchar_t, MAX_PATH> name{};
-    if (GetTempFileNameW(folder.c_str(), kTemporaryPrefix, 0, name.data()) == 0) return {};
+    if (GetTempFileNameW(folder.c_str(), kTemporaryPrefix, 0, name.data()) == 0)
+        return {};
     return name.data();
 }
 
 // Copies to a temporary file beside the target, then puts it in the target's place.
 bool CopyIntoPlace(const std::wstring& target, const std::wstring& source) {
     std::wstring temporary = TemporaryNameBeside(target);
-    if (temporary.empty()) return false;
+    if (temporary.empty())
+        return false;
     ScopeExit removeTemporary([&] { DeleteFileW(temporary.c_str()); });
-    if (!CopyFileNormal(source.c_str(), temporary.c_str(), false)) return false;
+    if (!CopyFileNormal(source.c_str(), temporary.c_str(), false))
+        return false;
     DWORD oldAttributes = GetFileAttributesW(target.c_str());
-    if (oldAttributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (oldAttributes != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        if (oldAttributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(target.c_str(), oldAttributes);
+        if (oldAttributes != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesW(target.c_str(), oldAttributes);
         return false;
     }
     removeTemporary.Dismiss();
@@ -52,34 +58,44 @@ FolderListing::FolderListing(std::wstring_view pattern) : folder_(GetFolderPart(
 }
 
 bool FolderListing::Next() {
-    if (!find_) return false;
+    if (!find_)
+        return false;
     for (;;) {
-        if (!pending_ && !FindNextFileW(find_.get(), &data_)) return false;
+        if (!pending_ && !FindNextFileW(find_.get(), &data_))
+            return false;
         pending_ = false;
-        if (!IsDotEntry(data_.cFileName)) return true;
+        if (!IsDotEntry(data_.cFileName))
+            return true;
     }
 }
 
-std::wstring FolderListing::EntryPath() const { return JoinPath(folder_, data_.cFileName); }
+std::wstring FolderListing::EntryPath() const {
+    return JoinPath(folder_, data_.cFileName);
+}
 
 bool FileExists(const wchar_t* path) {
-    if (path == nullptr) return false;
-    UniqueFileHandle file(CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (path == nullptr)
+        return false;
+    UniqueFileHandle file(
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     return static_cast<bool>(file);
 }
 
 bool DeleteFileForce(const wchar_t* path) {
-    if (path == nullptr || !SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL)) return false;
+    if (path == nullptr || !SetFileAttributesW(path, FILE_ATTRIBUTE_NORMAL))
+        return false;
     return DeleteFileW(path) != FALSE;
 }
 
 bool DeleteMatchingFiles(const wchar_t* pattern) {
-    if (pattern == nullptr) return false;
+    if (pattern == nullptr)
+        return false;
     bool deleted = false;
     FolderListing listing(pattern);
     while (listing.Next()) {
         std::wstring path = listing.EntryPath();
-        if (!path.empty() && DeleteFileForce(path.c_str())) deleted = true;
+        if (!path.empty() && DeleteFileForce(path.c_str()))
+            deleted = true;
     }
     return deleted;
 }
@@ -102,7 +118,8 @@ bool HaveSameWriteTime(const wchar_t* first, const wchar_t* second) {
     FILETIME firstTime{};
     FILETIME secondTime{};
     return one && two && GetFileTime(one.get(), nullptr, nullptr, &firstTime) &&
-           GetFileTime(two.get(), nullptr, nullptr, &secondTime) && CompareFileTime(&firstTime, &secondTime) == 0;
+           GetFileTime(two.get(), nullptr, nullptr, &secondTime) &&
+           CompareFileTime(&firstTime, &secondTime) == 0;
 }
 
 bool CreateFolder(const wchar_t* path) {
@@ -118,14 +135,18 @@ UINT WriteFileBytes(HFILE file, std::span<const std::byte> bytes) {
 }
 
 bool InstallFile(std::wstring_view target, std::wstring_view source, InstallMode mode) {
-    if (!IsAbsolutePath(target) || !IsAbsolutePath(source) || !FitsPath(target.size()) || !FitsPath(source.size()))
+    if (!IsAbsolutePath(target) || !IsAbsolutePath(source) || !FitsPath(target.size()) ||
+        !FitsPath(source.size()))
         return false;
     std::wstring targetPath(target);
     std::wstring sourcePath(source);
-    if (lstrcmpiW(targetPath.c_str(), sourcePath.c_str()) == 0) return true;
-    if (!FileExists(sourcePath.c_str())) return false;
+    if (lstrcmpiW(targetPath.c_str(), sourcePath.c_str()) == 0)
+        return true;
+    if (!FileExists(sourcePath.c_str()))
+        return false;
     if (mode == InstallMode::CopyWhenMissing) {
-        if (FileExists(targetPath.c_str())) return true;
+        if (FileExists(targetPath.c_str()))
+            return true;
     } else if (HaveSameWriteTime(sourcePath.c_str(), targetPath.c_str())) {
         return false;
     }
@@ -135,16 +156,20 @@ bool InstallFile(std::wstring_view target, std::wstring_view source, InstallMode
 bool DeleteFolderTree(std::wstring_view folder) {
     std::wstring root(folder);
     DWORD attributes = GetFileAttributesW(root.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return false;
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return false;
     FolderListing listing(JoinPath(folder, L"*.*"));
-    if (!listing.Listed()) return false;
+    if (!listing.Listed())
+        return false;
     while (listing.Next()) {
         std::wstring path = listing.EntryPath();
-        if (path.empty()) continue;
+        if (path.empty())
+            continue;
         if (!listing.IsFolder()) {
             DeleteFileW(path.c_str());
         } else {
-            if (!listing.IsLink()) DeleteFolderTree(path);
+            if (!listing.IsLink())
+                DeleteFolderTree(path);
             RemoveDirectoryW(path.c_str());
         }
     }

@@ -59,7 +59,7 @@ public:
     explicit FolderListing(std::wstring_view pattern);
 
     bool Listed() const { return static_cast<bool>(find_); }  // the folder could be listed
-    bool Next();  // moves to the next entry; false at the end
+    bool Next();                                              // moves to the next entry; false at the end
     const WIN32_FIND_DATAW& Entry() const { return data_; }
     bool IsFolder() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
     bool IsLink() const { return (data_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }

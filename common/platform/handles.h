@@ -20,7 +20,8 @@ public:
     explicit UniqueHandle(Type value) : value_(value) {}
     UniqueHandle(UniqueHandle&& other) noexcept : value_(other.release()) {}
     UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) reset(other.release());
+        if (this != &other)
+            reset(other.release());
         return *this;
     }
     UniqueHandle(const UniqueHandle&) = delete;
@@ -98,9 +99,9 @@ using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;  // process, thread
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;      // CreateFileW
 using UniqueFindHandle = UniqueHandle<FindHandleTraits>;      // FindFirstFileW
 using UniqueRegistryKey = UniqueHandle<RegistryKeyTraits>;
-using UniqueLibrary = UniqueHandle<ModuleTraits>;  // LoadLibraryW
-using UniquePrinter = UniqueHandle<PrinterTraits>;   // OpenPrinterW
-using UniqueSid = UniqueHandle<SidTraits>;           // AllocateAndInitializeSid
+using UniqueLibrary = UniqueHandle<ModuleTraits>;   // LoadLibraryW
+using UniquePrinter = UniqueHandle<PrinterTraits>;  // OpenPrinterW
+using UniqueSid = UniqueHandle<SidTraits>;          // AllocateAndInitializeSid
 
 // Runs a function when the scope ends, unless dismissed.
 template <class Function>
@@ -110,7 +111,8 @@ public:
     ScopeExit(const ScopeExit&) = delete;
     ScopeExit& operator=(const ScopeExit&) = delete;
     ~ScopeExit() {
-        if (active_) function_();
+        if (active_)
+            function_();
     }
     void Dismiss() { active_ = false; }
 

@@ -17,7 +17,8 @@ using SectionName = std::array<wchar_t, kSectionChars>;
 using PathText = std::array<wchar_t, kPathChars>;
 
 std::optional<SectionName> SanitizeSection(std::wstring_view section) {
-    if (section.size() >= kSectionChars) return std::nullopt;
+    if (section.size() >= kSectionChars)
+        return std::nullopt;
     SectionName name{};
     std::replace_copy_if(
         section.begin(), section.end(), name.begin(), [](wchar_t c) { return c == L'[' || c == L']'; },
@@ -26,7 +27,8 @@ std::optional<SectionName> SanitizeSection(std::wstring_view section) {
 }
 
 std::optional<PathText> TerminatedPath(std::wstring_view path) {
-    if (path.empty() || path.size() >= kPathChars) return std::nullopt;
+    if (path.empty() || path.size() >= kPathChars)
+        return std::nullopt;
     PathText text{};
     std::copy(path.begin(), path.end(), text.begin());
     return text;
@@ -34,7 +36,8 @@ std::optional<PathText> TerminatedPath(std::wstring_view path) {
 
 std::size_t CopyDefault(const wchar_t* defaultValue, std::span<wchar_t> buffer) {
     std::fill(buffer.begin(), buffer.end(), L'\0');
-    if (buffer.empty() || defaultValue == nullptr) return 0;
+    if (buffer.empty() || defaultValue == nullptr)
+        return 0;
     std::wstring_view text = defaultValue;
     std::size_t count = std::min(text.size(), buffer.size() - 1);
     std::copy_n(text.begin(), count, buffer.begin());
@@ -42,8 +45,8 @@ std::size_t CopyDefault(const wchar_t* defaultValue, std::span<wchar_t> buffer) 
 }
 
 UniqueFileHandle OpenExclusive(const wchar_t* path) {
-    return UniqueFileHandle(
-        CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return UniqueFileHandle(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 }  // namespace
@@ -51,7 +54,8 @@ UniqueFileHandle OpenExclusive(const wchar_t* path) {
 UINT ReadIniInt(std::wstring_view section, const wchar_t* key, INT defaultValue, std::wstring_view iniPath) {
     auto name = SanitizeSection(section);
     auto path = TerminatedPath(iniPath);
-    if (!name || !path) return static_cast<UINT>(defaultValue);
+    if (!name || !path)
+        return static_cast<UINT>(defaultValue);
     return GetPrivateProfileIntW(name->data(), key, defaultValue, path->data());
 }
 
@@ -59,10 +63,12 @@ std::size_t ReadIniString(std::wstring_view section, const wchar_t* key, const w
                           std::span<wchar_t> buffer, std::wstring_view iniPath) {
     auto name = SanitizeSection(section);
     auto path = TerminatedPath(iniPath);
-    if (!name || !path) return CopyDefault(defaultValue, buffer);
-    if (buffer.empty()) return 0;
-    return GetPrivateProfileStringW(name->data(), key, defaultValue != nullptr ? defaultValue : L"", buffer.data(),
-                                    static_cast<DWORD>(buffer.size()), path->data());
+    if (!name || !path)
+        return CopyDefault(defaultValue, buffer);
+    if (buffer.empty())
+        return 0;
+    return GetPrivateProfileStringW(name->data(), key, defaultValue != nullptr ? defaultValue : L"",
+                                    buffer.data(), static_cast<DWORD>(buffer.size()), path->data());
 }
 
 std::wstring ReadIniString(std::wstring_view section, const wchar_t* key, const wchar_t* defaultValue,
@@ -76,7 +82,8 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
                     std::wstring_view iniPath) {
     auto name = SanitizeSection(section);
     auto path = TerminatedPath(iniPath);
-    if (!name || !path) return false;
+    if (!name || !path)
+        return false;
     bool written = WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
     return written;
@@ -85,15 +92,18 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
 bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                              std::wstring_view iniPath) {
     auto path = TerminatedPath(iniPath);
-    if (!path) return false;
+    if (!path)
+        return false;
     std::optional<FILETIME> writeTime;
     if (UniqueFileHandle file = OpenExclusive(path->data())) {
         FILETIME time{};
-        if (GetFileTime(file.get(), nullptr, nullptr, &time)) writeTime = time;
+        if (GetFileTime(file.get(), nullptr, nullptr, &time))
+            writeTime = time;
     }
     bool written = WriteIniString(section, key, value, iniPath);
     if (writeTime) {
-        if (UniqueFileHandle file = OpenExclusive(path->data())) SetFileTime(file.get(), nullptr, nullptr, &*writeTime);
+        if (UniqueFileHandle file = OpenExclusive(path->data()))
+            SetFileTime(file.get(), nullptr, nullptr, &*writeTime);
     }
     return written;
 }

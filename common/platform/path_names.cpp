@@ -24,19 +24,24 @@ bool IsAbsolutePath(std::wstring_view path) {
     return path.size() > kDriveMarkIndex && path[kDriveMarkIndex] == kDriveMark;
 }
 
-std::wstring_view GetFileNamePart(std::wstring_view path) { return path.substr(FileNameStart(path)); }
+std::wstring_view GetFileNamePart(std::wstring_view path) {
+    return path.substr(FileNameStart(path));
+}
 
 std::wstring_view GetFileExtension(std::wstring_view path) {
     std::size_t start = FileNameStart(path);
-    if (start == path.size()) return path.substr(0, 0);
+    if (start == path.size())
+        return path.substr(0, 0);
     std::size_t dot = path.rfind(kDot);
-    if (dot == std::wstring_view::npos || dot < start) return path.substr(start, 0);
+    if (dot == std::wstring_view::npos || dot < start)
+        return path.substr(start, 0);
     return path.substr(dot + 1);
 }
 
 std::wstring_view GetFileTitlePart(std::wstring_view path) {
     std::size_t start = FileNameStart(path);
-    if (start == path.size()) return path.substr(0, 0);
+    if (start == path.size())
+        return path.substr(0, 0);
     std::wstring_view name = path.substr(start);
     return name.substr(0, name.find(kDot));
 }
@@ -44,22 +49,27 @@ std::wstring_view GetFileTitlePart(std::wstring_view path) {
 bool HasShortExtension(std::wstring_view path) {
     std::wstring_view name = GetFileNamePart(path);
     std::size_t dot = name.find(kDot);
-    if (dot == 0 || dot == std::wstring_view::npos) return false;
+    if (dot == 0 || dot == std::wstring_view::npos)
+        return false;
     std::size_t extension = GetFileExtension(path).size();
     return extension >= 1 && extension <= kMaxShortExtension;
 }
 
 std::wstring ReplaceFileExtension(std::wstring_view path, std::wstring_view extension) {
-    if (path.empty()) return {};
+    if (path.empty())
+        return {};
     std::wstring_view old = GetFileExtension(path);
     std::size_t keep = static_cast<std::size_t>(old.data() - path.data());
-    if (keep + extension.size() >= kPathChars) return {};
+    if (keep + extension.size() >= kPathChars)
+        return {};
     std::wstring result(path.substr(0, keep));
     result += extension;
     return result;
 }
 
-std::wstring MakeQualityFileName(std::wstring_view path) { return ReplaceFileExtension(path, kQualityExtension); }
+std::wstring MakeQualityFileName(std::wstring_view path) {
+    return ReplaceFileExtension(path, kQualityExtension);
+}
 
 std::wstring_view GetFolderPart(std::wstring_view path) {
     std::size_t separator = path.rfind(kSeparator);

@@ -10,20 +10,23 @@ namespace kelm {
 std::optional<DWORD> ReadRegistryValue(HKEY root, const wchar_t* subkey, const wchar_t* name,
                                        std::span<std::byte> data, DWORD* type) {
     UniqueRegistryKey key;
-    if (RegOpenKeyExW(root, subkey, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS) return std::nullopt;
+    if (RegOpenKeyExW(root, subkey, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
+        return std::nullopt;
     DWORD size = static_cast<DWORD>(data.size());
     DWORD valueType = REG_NONE;
-    if (RegQueryValueExW(key.get(), name, nullptr, &valueType, reinterpret_cast<LPBYTE>(data.data()), &size) !=
-        ERROR_SUCCESS)
+    if (RegQueryValueExW(key.get(), name, nullptr, &valueType, reinterpret_cast<LPBYTE>(data.data()),
+                         &size) != ERROR_SUCCESS)
         return std::nullopt;
-    if (type != nullptr) *type = valueType;
+    if (type != nullptr)
+        *type = valueType;
     return size;
 }
 
 bool WriteRegistryValue(HKEY root, const wchar_t* subkey, const wchar_t* name, DWORD type,
                         std::span<const std::byte> data) {
     UniqueRegistryKey key;
-    if (RegCreateKeyExW(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr) !=
+        ERROR_SUCCESS)
         return false;
     return RegSetValueExW(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
                           static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
@@ -33,7 +36,8 @@ std::optional<std::wstring> ReadRegistryText(HKEY root, const wchar_t* subkey, c
                                              std::size_t capacityBytes) {
     std::vector<std::byte> data(capacityBytes);
     auto size = ReadRegistryValue(root, subkey, name, data);
-    if (!size) return std::nullopt;
+    if (!size)
+        return std::nullopt;
     return TextFromBytes(std::span<const std::byte>(data).first(*size));
 }
 

@@ -17,10 +17,12 @@ constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\w32x86\\2\\
 template <class Read>
 std::unique_ptr<std::byte[]> ReadAfterProbe(Read read) {
     DWORD needed = 0;
-    if (read(nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0) return nullptr;
+    if (read(nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0)
+        return nullptr;
     auto block = std::make_unique<std::byte[]>(needed);
     DWORD size = needed;
-    if (!read(reinterpret_cast<LPBYTE>(block.get()), size, &needed)) return nullptr;
+    if (!read(reinterpret_cast<LPBYTE>(block.get()), size, &needed))
+        return nullptr;
     return block;
 }
 
@@ -40,18 +42,22 @@ std::unique_ptr<std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, D
 
 std::wstring GetPrinterDriverFolder(PrinterHandle printer) {
     auto info = GetPrinterDriverInfo<DRIVER_INFO_3W>(printer);
-    if (!info || info->pDriverPath == nullptr) return {};
+    if (!info || info->pDriverPath == nullptr)
+        return {};
     std::wstring_view path = info->pDriverPath;
     std::size_t separator = path.rfind(L'\\');
-    if (separator == std::wstring_view::npos || separator + 1 >= kPathChars) return {};
+    if (separator == std::wstring_view::npos || separator + 1 >= kPathChars)
+        return {};
     return std::wstring(path.substr(0, separator + 1));
 }
 
 std::wstring GetDriverDirectoryOrSpool(PrinterHandle printer) {
     std::wstring folder = GetPrinterDriverFolder(printer);
-    if (!folder.empty()) return folder;
+    if (!folder.empty())
+        return folder;
     folder = GetSystemFolder();
-    if (folder.empty() || folder.size() + kSpoolDriverFolder.size() >= kPathChars) return {};
+    if (folder.empty() || folder.size() + kSpoolDriverFolder.size() >= kPathChars)
+        return {};
     return folder += kSpoolDriverFolder;
 }
 
@@ -69,16 +75,19 @@ bool IsBidiEnabled(const PrinterContext& context) {
     return HasPrinterAttribute(context.printer, PRINTER_ATTRIBUTE_ENABLE_BIDI);
 }
 
-bool IsClientPrinter(const PrinterContext& context) { return IsClientPrinterHandle(context.printer); }
+bool IsClientPrinter(const PrinterContext& context) {
+    return IsClientPrinterHandle(context.printer);
+}
 
 bool ReadAdminChange(PrinterHandle printer, std::uint32_t* value) {
     DWORD data = 0;
     DWORD type = 0;
     DWORD needed = 0;
-    if (GetPrinterDataW(printer, const_cast<LPWSTR>(kAdminChangeValue), &type, reinterpret_cast<LPBYTE>(&data),
-                        sizeof data, &needed) != ERROR_SUCCESS)
+    if (GetPrinterDataW(printer, const_cast<LPWSTR>(kAdminChangeValue), &type,
+                        reinterpret_cast<LPBYTE>(&data), sizeof data, &needed) != ERROR_SUCCESS)
         return false;
-    if (value != nullptr) *value = data;
+    if (value != nullptr)
+        *value = data;
     return data != 0;
 }
 

@@ -17,7 +17,8 @@ template <class Query>
 std::wstring ReadFolder(Query query) {
     std::array<wchar_t, kPathChars> buffer{};
     UINT length = query(buffer.data(), static_cast<UINT>(buffer.size()));
-    if (length == 0 || !FitsPath(length)) return {};
+    if (length == 0 || !FitsPath(length))
+        return {};
     return std::wstring(buffer.data(), length);
 }
 
@@ -28,7 +29,8 @@ bool StartsWithParent(std::wstring_view path) {
 }  // namespace
 
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
-    if (folder.empty() || name.empty() || !FitsPath(folder.size() + 1 + name.size())) return {};
+    if (folder.empty() || name.empty() || !FitsPath(folder.size() + 1 + name.size()))
+        return {};
     std::wstring path(folder);
     path += kSeparator;
     path += name;
@@ -36,7 +38,8 @@ std::wstring JoinPath(std::wstring_view folder, std::wstring_view name) {
 }
 
 std::wstring AppendToFolder(std::wstring_view folder, std::wstring_view name) {
-    if (folder.empty() || name.empty() || !FitsPath(folder.size() + name.size())) return {};
+    if (folder.empty() || name.empty() || !FitsPath(folder.size() + name.size()))
+        return {};
     std::wstring path(folder);
     path += name;
     return path;
@@ -54,9 +57,13 @@ std::wstring GetSystemWindowsFolder() {
     return ReadFolder([](wchar_t* buffer, UINT size) { return GetSystemWindowsDirectoryW(buffer, size); });
 }
 
-std::wstring MakeWindowsFilePath(std::wstring_view name) { return JoinPath(GetWindowsFolder(), name); }
+std::wstring MakeWindowsFilePath(std::wstring_view name) {
+    return JoinPath(GetWindowsFolder(), name);
+}
 
-std::wstring MakeSystemFilePath(std::wstring_view name) { return JoinPath(GetSystemFolder(), name); }
+std::wstring MakeSystemFilePath(std::wstring_view name) {
+    return JoinPath(GetSystemFolder(), name);
+}
 
 std::wstring MakeDriverFilePath(std::wstring_view name, PrinterHandle printer) {
     return AppendToFolder(GetPrinterDriverFolder(printer), name);
@@ -68,11 +75,14 @@ std::wstring ResolveSystemRelativePath(std::wstring_view path) {
         ++levels;
         path.remove_prefix(kParentPrefix.size());
     }
-    if (levels == 0) return {};
+    if (levels == 0)
+        return {};
     std::wstring folder = GetSystemFolder();
     for (std::size_t at = folder.size(); at-- > 0;) {
-        if (folder[at] != kSeparator || --levels != 0) continue;
-        if (!FitsPath(at + 1 + path.size())) return {};
+        if (folder[at] != kSeparator || --levels != 0)
+            continue;
+        if (!FitsPath(at + 1 + path.size()))
+            return {};
         folder.resize(at + 1);
         return folder += path;
     }

@@ -10,22 +10,35 @@ namespace {
 // Longest encoding of one code point in any code page the driver meets.
 constexpr int kMaxCharBytes = 8;
 
-std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
-std::wstring_view UpToZero(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
+std::string_view UpToZero(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+std::wstring_view UpToZero(std::wstring_view text) {
+    return text.substr(0, text.find(L'\0'));
+}
 
-UINT ResolveCodePage(UINT codePage) { return codePage == CP_ACP ? GetACP() : codePage; }
+UINT ResolveCodePage(UINT codePage) {
+    return codePage == CP_ACP ? GetACP() : codePage;
+}
 
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
-bool IsLowSurrogate(wchar_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+bool IsHighSurrogate(wchar_t unit) {
+    return unit >= 0xd800 && unit <= 0xdbff;
+}
+bool IsLowSurrogate(wchar_t unit) {
+    return unit >= 0xdc00 && unit <= 0xdfff;
+}
 
 // Bytes that the character starting at `text[0]` takes; 0 when it is cut off by the end.
 std::size_t CharBytes(std::string_view text, UINT codePage) {
     auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 1;
     if (codePage == CP_UTF8) {
-        if (lead >= 0xf0 && lead <= 0xf7) length = 4;
-        else if (lead >= 0xe0) length = lead <= 0xef ? 3 : 1;
-        else if (lead >= 0xc0) length = 2;
+        if (lead >= 0xf0 && lead <= 0xf7)
+            length = 4;
+        else if (lead >= 0xe0)
+            length = lead <= 0xef ? 3 : 1;
+        else if (lead >= 0xc0)
+            length = 2;
     } else if (IsDBCSLeadByteEx(codePage, lead)) {
         length = 2;
     }
@@ -37,16 +50,19 @@ std::string_view WholeCharacters(std::string_view text, UINT codePage) {
     std::size_t end = 0;
     while (end < text.size()) {
         std::size_t length = CharBytes(text.substr(end), codePage);
-        if (length == 0) break;
+        if (length == 0)
+            break;
         end += length;
     }
     return text.substr(0, end);
 }
 
 std::wstring Widen(std::string_view text, UINT codePage) {
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     int count = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    if (count <= 0) return {};
+    if (count <= 0)
+        return {};
     std::wstring result(static_cast<std::size_t>(count), L'\0');
     MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), result.data(), count);
     return result;
@@ -55,7 +71,8 @@ std::wstring Widen(std::string_view text, UINT codePage) {
 }  // namespace
 
 std::size_t AnsiToWide(std::span<wchar_t> target, std::string_view source, UINT codePage) {
-    if (target.empty()) return 0;
+    if (target.empty())
+        return 0;
     UINT actual = ResolveCodePage(codePage);
     std::wstring wide = Widen(WholeCharacters(UpToZero(source), actual), actual);
     std::size_t count = std::min(wide.size(), target.size() - 1);
@@ -68,16 +85,18 @@ std::size_t AnsiToWide(std::span<wchar_t> target, std::string_view source, UINT 
 
 std::size_t WideToAnsi(std::span<char> target, std::wstring_view source, UINT codePage) {
     std::fill(target.begin(), target.end(), '\0');
-    if (target.empty()) return 0;
+    if (target.empty())
+        return 0;
     UINT actual = ResolveCodePage(codePage);
     std::wstring_view text = UpToZero(source);
     std::size_t written = 0;
     for (std::size_t at = 0; at < text.size();) {
         int units = IsHighSurrogate(text[at]) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]) ? 2 : 1;
         std::array<char, kMaxCharBytes> bytes{};
-        int length = WideCharToMultiByte(actual, 0, text.data() + at, units, bytes.data(), kMaxCharBytes, nullptr,
-                                         nullptr);
-        if (length <= 0 || written + static_cast<std::size_t>(length) > target.size() - 1) break;
+        int length = WideCharToMultiByte(actual, 0, text.data() + at, units, bytes.data(), kMaxCharBytes,
+                                         nullptr, nullptr);
+        if (length <= 0 || written + static_cast<std::size_t>(length) > target.size() - 1)
+            break;
         std::copy_n(bytes.begin(), length, target.begin() + static_cast<std::ptrdiff_t>(written));
         written += static_cast<std::size_t>(length);
         at += static_cast<std::size_t>(units);
@@ -91,11 +110,13 @@ std::wstring AnsiToWide(std::string_view source, UINT codePage) {
 
 std::string WideToAnsi(std::wstring_view source, UINT codePage) {
     std::wstring_view text = UpToZero(source);
-    if (text.empty()) return {};
+    if (text.empty())
+        return {};
     UINT actual = ResolveCodePage(codePage);
-    int count = WideCharToMultiByte(actual, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                    nullptr);
-    if (count <= 0) return {};
+    int count = WideCharToMultiByte(actual, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                    nullptr, nullptr);
+    if (count <= 0)
+        return {};
     std::string result(static_cast<std::size_t>(count), '\0');
     WideCharToMultiByte(actual, 0, text.data(), static_cast<int>(text.size()), result.data(), count, nullptr,
                         nullptr);

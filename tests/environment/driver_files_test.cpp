@@ -30,8 +30,10 @@ void WriteText(const std::wstring& path, std::string_view text) {
 }
 
 std::string ReadText(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
     std::string text(256, '\0');
     DWORD read = 0;
     ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
@@ -65,7 +67,8 @@ TEST_CASE("an absolute target is filled from the driver folder, by its own name 
     CHECK_FALSE(InstallDriverFile(target, L"", InstallMode::Refresh, context));
     CHECK(ReadText(target) == "edited");
 
-    CHECK(InstallDriverFile(place.File(L"renamed.ini"), L"shipped.ini", InstallMode::CopyWhenMissing, context));
+    CHECK(
+        InstallDriverFile(place.File(L"renamed.ini"), L"shipped.ini", InstallMode::CopyWhenMissing, context));
     CHECK(ReadText(place.File(L"renamed.ini")) == "shipped");
     CHECK_FALSE(InstallDriverFile(place.File(L"none.ini"), L"", InstallMode::CopyWhenMissing, context));
 }

@@ -21,10 +21,11 @@ int main() {
     Sleep(kRunMilliseconds);
     std::wstring log = std::wstring(self) + L".log";
     FILE* file = _wfopen(log.c_str(), L"w");
-    if (file == nullptr) return 1;
+    if (file == nullptr)
+        return 1;
     std::fwprintf(file, L"%lu\n%lu\n%ls\n%u\n%lu\n", static_cast<unsigned long>(start),
-                  static_cast<unsigned long>(GetTickCount()), folder, static_cast<unsigned>(startup.wShowWindow),
-                  static_cast<unsigned long>(startup.dwFlags));
+                  static_cast<unsigned long>(GetTickCount()), folder,
+                  static_cast<unsigned>(startup.wShowWindow), static_cast<unsigned long>(startup.dwFlags));
     std::fclose(file);
     return 0;
 }

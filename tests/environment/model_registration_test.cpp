@@ -33,7 +33,8 @@ struct ModelFixture {
 
     ModelFixture() {
         REQUIRE(printer.ready());
-        WriteIniString(L"Models", test::kTestDriverName, (L"  " + model).c_str(), drivers.File(L"TK2ET172.ini"));
+        WriteIniString(L"Models", test::kTestDriverName, (L"  " + model).c_str(),
+                       drivers.File(L"TK2ET172.ini"));
     }
 };
 
@@ -87,20 +88,23 @@ struct MarkerRun {
 
 std::optional<MarkerRun> ReadMarkerLog(const std::wstring& program) {
     FILE* file = _wfopen((program + L".log").c_str(), L"r");
-    if (file == nullptr) return std::nullopt;
+    if (file == nullptr)
+        return std::nullopt;
     MarkerRun run;
     wchar_t folder[MAX_PATH] = {};
     int read = std::fwscanf(file, L"%lu\n%lu\n%259l[^\n]\n%u\n%lu", &run.start, &run.end, folder, &run.show,
                             &run.flags);
     std::fclose(file);
-    if (read != 5) return std::nullopt;
+    if (read != 5)
+        return std::nullopt;
     run.folder = folder;
     return run;
 }
 
 bool SameFolder(std::wstring first, std::wstring second) {
     for (std::wstring* folder : {&first, &second})
-        while (!folder->empty() && folder->back() == L'\\') folder->pop_back();
+        while (!folder->empty() && folder->back() == L'\\')
+            folder->pop_back();
     return _wcsicmp(first.c_str(), second.c_str()) == 0;
 }
 

@@ -98,7 +98,8 @@ TEST_CASE("the settings ini lies in the machine work folder, or where the model'
     const std::wstring machine = GetDefaultMachineWorkFolder();
     CHECK(GetSettingsIniPath(context) == machine + L"\\TK2ET170.ini");
     CHECK(context.work.settingsIniPath == machine + L"\\TK2ET170.ini");
-    CHECK(MakeStoredSettingsFilePath(L"C:\\elsewhere\\Fine Lines.ini", context) == machine + L"\\Fine Lines.ksr");
+    CHECK(MakeStoredSettingsFilePath(L"C:\\elsewhere\\Fine Lines.ini", context) ==
+          machine + L"\\Fine Lines.ksr");
     CHECK(MakeMachineWorkFilePath(L"TK00C170.ini", context) == machine + L"\\TK00C170.ini");
     CHECK(CopySettingsIniPath(SettingsIniOwner::Machine, printer.handle(), context.model) ==
           machine + L"\\TK2ET170.ini");

@@ -72,7 +72,9 @@ BOOL WINAPI ReportVersion(LPOSVERSIONINFOW info) {
     info->dwPlatformId = VER_PLATFORM_WIN32_NT;
     return TRUE;
 }
-BOOL WINAPI SuiteIsNotTerminal(LPOSVERSIONINFOEXW, DWORD, DWORDLONG) { return FALSE; }
+BOOL WINAPI SuiteIsNotTerminal(LPOSVERSIONINFOEXW, DWORD, DWORDLONG) {
+    return FALSE;
+}
 
 TEST_CASE("later than Windows XP the marker library in the driver folder tells a terminal server") {
     TestPrinter printer;
@@ -85,8 +87,8 @@ TEST_CASE("later than Windows XP the marker library in the driver folder tells a
     reportedVersion.dwMajorVersion = 6;
     reportedVersion.dwMinorVersion = 1;
     CHECK_FALSE(IsTerminalServer(printer.handle()));
-    REQUIRE(CopyFileW(test::HostPathForWine(KELM_TERMINAL_MARKER).c_str(), drivers.File(L"TK00C150.dll").c_str(),
-                      FALSE));
+    REQUIRE(CopyFileW(test::HostPathForWine(KELM_TERMINAL_MARKER).c_str(),
+                      drivers.File(L"TK00C150.dll").c_str(), FALSE));
     CHECK(IsTerminalServer(printer.handle()));
     CHECK_FALSE(IsTerminalServer(nullptr));  // without a printer only the suite mask counts
     reportedVersion.dwMajorVersion = 5;

@@ -27,7 +27,8 @@ public:
 
     void AddKey(const std::wstring& key);
     void SetValue(const std::wstring& key, const std::wstring& name, DWORD type, std::vector<std::byte> data);
-    void SetText(const std::wstring& key, const std::wstring& name, std::wstring_view text, DWORD type = REG_SZ);
+    void SetText(const std::wstring& key, const std::wstring& name, std::wstring_view text,
+                 DWORD type = REG_SZ);
     void SetDword(const std::wstring& key, const std::wstring& name, DWORD value);
 
     struct Value {

@@ -31,7 +31,8 @@ BOOL WINAPI SuiteIsTerminal(LPOSVERSIONINFOEXW info, DWORD type, DWORDLONG) {
     return type == VER_SUITENAME && info->wSuiteMask == VER_SUITE_TERMINAL;
 }
 const ImportPatch windowsXp(GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW", &ReportWindowsXp);
-const ImportPatch terminalSuite(GetModuleHandleW(nullptr), "kernel32.dll", "VerifyVersionInfoW", &SuiteIsTerminal);
+const ImportPatch terminalSuite(GetModuleHandleW(nullptr), "kernel32.dll", "VerifyVersionInfoW",
+                                &SuiteIsTerminal);
 
 HMODULE WINAPI NoLibrary(LPCWSTR) {
     SetLastError(ERROR_MOD_NOT_FOUND);
@@ -53,7 +54,8 @@ TEST_CASE("the settings ini is the user's, unless the context converts or handle
     CHECK(GetSettingsIniPath(sheets) == user + L"\\TK2ET170.ini");
     CHECK(MakeStoredSettingsFilePath(L"Draft.ini", sheets) == user + L"\\Draft.ksr");
 
-    PrinterContext conversion = ContextOn(printer.handle(), OpenMode::PropertySheets | OpenMode::ConversionOrEvent);
+    PrinterContext conversion =
+        ContextOn(printer.handle(), OpenMode::PropertySheets | OpenMode::ConversionOrEvent);
     CHECK(GetSettingsIniPath(conversion) == machine + L"\\TK2ET170.ini");
     CHECK(MakeStoredSettingsFilePath(L"Draft.ini", conversion) == machine + L"\\Draft.ksr");
 

@@ -4,7 +4,9 @@
 #include <winspool.h>
 
 #include <string>
+#include <vector>
 
+#include "import_patch.h"
 #include "platform/system_paths.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/environment/work_folder_setup.h"
@@ -20,6 +22,7 @@ namespace {
 
 using test::ContextOn;
 using test::FakeRegistry;
+using test::ImportPatch;
 using test::ServerConnectionStandIn;
 using test::TestFolder;
 using test::TestPrinter;
@@ -79,8 +82,8 @@ TEST_CASE("a client folder text names a base folder that must exist, or the user
         {base.path() + L"\\", FolderLookup::Found, base.path() + L"\\_kelm"},
         {base.File(L"missing"), FolderLookup::NotFound, L""},
         {L"", FolderLookup::NotFound, L""},
-        {base.path() + L"\\" + std::wstring(kPathChars - 47 - base.path().size() - 1, L'n'), FolderLookup::NotFound,
-         L""},
+        {base.path() + L"\\" + std::wstring(kPathChars - 47 - base.path().size() - 1, L'n'),
+         FolderLookup::NotFound, L""},
     };
     for (const Case& entry : cases) {
         CAPTURE(entry.value);
@@ -103,45 +106,103 @@ TEST_CASE("the user's work folder is in the profile, or beside a settings ini al
     CHECK(GetUserWorkFolder(context) == profile + L"\\_kelm");
 }
 
-// The one access entry of a folder's list, when it has exactly one.
-std::optional<ACCESS_ALLOWED_ACE> OnlyAccessEntry(const std::wstring& path) {
-    DWORD needed = 0;
-    GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
-    std::vector<DWORD> block(needed / sizeof(DWORD) + 1);
-    BOOL present = FALSE;
-    BOOL defaulted = FALSE;
-    ACL* acl = nullptr;
-    void* entry = nullptr;
-    if (!GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, block.data(), needed, &needed) ||
-        !GetSecurityDescriptorDacl(block.data(), &present, &acl, &defaulted) || !present || acl == nullptr ||
-        acl->AceCount != 1 || !GetAce(acl, 0, &entry))
-        return std::nullopt;
-    return *static_cast<ACCESS_ALLOWED_ACE*>(entry);
+// What SetFileSecurityW was asked to set, path by path.
+struct SecurityCall {
+    std::wstring path;
+    SECURITY_INFORMATION what = 0;
+    std::wstring owner;  // as S-1-5-...
+    std::vector<ACCESS_ALLOWED_ACE> entries;
+    WORD aclSize = 0;
+    BYTE aclRevision = 0;
+    BOOL daclDefaulted = TRUE;
+};
+std::vector<SecurityCall> securityCalls;
+
+std::wstring SidText(PSID sid) {
+    std::wstring text = L"S-1-" + std::to_wstring(GetSidIdentifierAuthority(sid)->Value[5]);
+    for (BYTE index = 0; index < *GetSidSubAuthorityCount(sid); ++index)
+        text += L"-" + std::to_wstring(*GetSidSubAuthority(sid, index));
+    return text;
 }
 
-TEST_CASE("the machine work folder is made hidden, with Everyone's full access inherited by its files") {
+BOOL WINAPI RecordSecurity(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {
+    SecurityCall call;
+    call.path = path;
+    call.what = what;
+    PSID owner = nullptr;
+    BOOL defaulted = FALSE;
+    if ((what & OWNER_SECURITY_INFORMATION) && GetSecurityDescriptorOwner(descriptor, &owner, &defaulted) &&
+        owner)
+        call.owner = SidText(owner);
+    BOOL present = FALSE;
+    ACL* acl = nullptr;
+    if ((what & DACL_SECURITY_INFORMATION) &&
+        GetSecurityDescriptorDacl(descriptor, &present, &acl, &call.daclDefaulted) && present && acl) {
+        call.aclSize = acl->AclSize;
+        call.aclRevision = acl->AclRevision;
+        for (DWORD index = 0; index < acl->AceCount; ++index) {
+            void* entry = nullptr;
+            if (GetAce(acl, index, &entry)) {
+                call.entries.push_back(*static_cast<ACCESS_ALLOWED_ACE*>(entry));
+                CHECK(SidText(&static_cast<ACCESS_ALLOWED_ACE*>(entry)->SidStart) == L"S-1-1-0");
+            }
+        }
+    }
+    securityCalls.push_back(call);
+    return TRUE;
+}
+
+std::vector<SecurityCall> CallsFor(const std::wstring& path) {
+    std::vector<SecurityCall> calls;
+    for (const SecurityCall& call : securityCalls)
+        if (_wcsicmp(call.path.c_str(), path.c_str()) == 0)
+            calls.push_back(call);
+    return calls;
+}
+
+void CheckWorkFolderSecurity(const std::vector<SecurityCall>& calls) {
+    REQUIRE(calls.size() == 2);
+    CHECK(calls[0].what == OWNER_SECURITY_INFORMATION);
+    CHECK(calls[0].owner == L"S-1-5-32-544");
+    CHECK(calls[1].what == DACL_SECURITY_INFORMATION);
+    CHECK_FALSE(calls[1].daclDefaulted);
+    CHECK(calls[1].aclRevision == ACL_REVISION);
+    CHECK(calls[1].aclSize == sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) - sizeof(DWORD) + 12);
+    REQUIRE(calls[1].entries.size() == 1);
+    CHECK(calls[1].entries[0].Header.AceType == ACCESS_ALLOWED_ACE_TYPE);
+    CHECK(calls[1].entries[0].Header.AceFlags == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE));
+    CHECK(calls[1].entries[0].Mask == 0x1F01FF);
+}
+
+TEST_CASE("the machine work folder is made hidden, owned by the administrators, open to Everyone") {
     TestPrinter printer;
     REQUIRE(printer.ready());
     TestFolder base;
     FakeRegistry registry;
     const std::wstring folder = base.File(L"_kelm");
     registry.SetText(kDriverKey, kMachineWorkFolderValue, folder);
+    ImportPatch security(GetModuleHandleW(nullptr), "advapi32.dll", "SetFileSecurityW", &RecordSecurity);
+    REQUIRE(security.active());
+    securityCalls.clear();
     CHECK(CreateMachineWorkFolder(printer.handle()));
-    CHECK(CreateMachineWorkFolderOfContext(ContextOn(printer.handle())));  // an existing folder counts
     DWORD attributes = GetFileAttributesW(folder.c_str());
     CHECK((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
     CHECK((attributes & FILE_ATTRIBUTE_HIDDEN) != 0);
-    auto entry = OnlyAccessEntry(folder);
-    REQUIRE(entry.has_value());
-    CHECK(entry->Header.AceType == ACCESS_ALLOWED_ACE_TYPE);
-    CHECK(entry->Header.AceFlags == (OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE));
-    CHECK(entry->Mask == 0x1F01FF);
+    CheckWorkFolderSecurity(CallsFor(folder));
+    CHECK(securityCalls.size() == 2);  // the folder only
 
-    HANDLE file = CreateFileW((folder + L"\\TK00C170.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr);
+    HANDLE file = CreateFileW((folder + L"\\TK00C170.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              0, nullptr);
     CloseHandle(file);
+    CreateDirectoryW((folder + L"\\sub").c_str(), nullptr);
+    securityCalls.clear();
+    CHECK(CreateMachineWorkFolderOfContext(ContextOn(printer.handle())));  // an existing folder counts
+    CHECK(securityCalls.size() == 2);
+    securityCalls.clear();
     CHECK(ApplyWorkFolderSecurity(ContextOn(printer.handle())));
-    CHECK(OnlyAccessEntry(folder + L"\\TK00C170.ini").has_value());
+    CheckWorkFolderSecurity(CallsFor(folder));
+    CheckWorkFolderSecurity(CallsFor(folder + L"\\TK00C170.ini"));
+    CHECK(CallsFor(folder + L"\\sub").empty());
 
     registry.SetText(kDriverKey, kMachineWorkFolderValue, base.File(L"no\\such\\_kelm"));
     CHECK_FALSE(CreateMachineWorkFolder(printer.handle()));

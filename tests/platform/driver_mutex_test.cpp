@@ -20,8 +20,10 @@ constexpr DWORD kThreadWait = 10000;
 DWORD WINAPI TryFromThread(void* free) {
     HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, kMutexName);
     DWORD result = mutex ? WaitForSingleObject(mutex, 0) : WAIT_OBJECT_0;
-    if (mutex && (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED)) ReleaseMutex(mutex);
-    if (mutex) CloseHandle(mutex);
+    if (mutex && (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED))
+        ReleaseMutex(mutex);
+    if (mutex)
+        CloseHandle(mutex);
     *static_cast<bool*>(free) = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
     return 0;
 }
@@ -141,7 +143,9 @@ BOOL WINAPI CountingReleaseMutex(HANDLE) {
     ++releases;
     return TRUE;
 }
-DWORD WINAPI TimingOutWait(HANDLE, DWORD) { return WAIT_TIMEOUT; }
+DWORD WINAPI TimingOutWait(HANDLE, DWORD) {
+    return WAIT_TIMEOUT;
+}
 
 TEST_CASE("a mutex that cannot be created is not tried again and nothing is released") {
     ResetDriverMutex();

@@ -18,7 +18,8 @@ using test::ImportPatch;
 using test::TestFolder;
 
 void WriteText(const std::wstring& path, std::string_view text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(file != INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -26,8 +27,10 @@ void WriteText(const std::wstring& path, std::string_view text) {
 }
 
 std::string ReadText(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return "<missing>";
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return "<missing>";
     std::string text(4096, '\0');
     DWORD read = 0;
     ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
@@ -50,7 +53,8 @@ constexpr ULONGLONG kNewTime = 131000000000000000ULL;
 bool HasNoTemporaryFile(const TestFolder& folder) {
     WIN32_FIND_DATAW data{};
     HANDLE find = FindFirstFileW(folder.File(L"*.tmp").c_str(), &data);
-    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
     return find == INVALID_HANDLE_VALUE;
 }
 
@@ -82,7 +86,8 @@ TEST_CASE("DeleteFileForce reports a delete that fails") {
     TestFolder folder;
     const std::wstring file = folder.File(L"open.txt");
     WriteText(file, "x");
-    HANDLE open = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE open =
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     REQUIRE(open != INVALID_HANDLE_VALUE);
     CHECK_FALSE(DeleteFileForce(file.c_str()));
     CloseHandle(open);
@@ -189,7 +194,8 @@ HANDLE WINAPI FindFirstMarkingJunction(LPCWSTR pattern, LPWIN32_FIND_DATAW data)
 }
 BOOL WINAPI FindNextMarkingJunction(HANDLE find, LPWIN32_FIND_DATAW data) {
     BOOL found = realFindNext(find, data);
-    if (found && junctionName == data->cFileName) data->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+    if (found && junctionName == data->cFileName)
+        data->dwFileAttributes |= FILE_ATTRIBUTE_REPARSE_POINT;
     return found;
 }
 

@@ -111,11 +111,13 @@ TEST_CASE("the administrator test leaves a thread's impersonation in place") {
     REQUIRE(ImpersonateSelf(SecurityImpersonation));
     HANDLE token = nullptr;
     const bool impersonating = OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token);
-    if (token) CloseHandle(token);
+    if (token)
+        CloseHandle(token);
     IsAdministrator();
     token = nullptr;
     CHECK(OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &token) == impersonating);
-    if (token) CloseHandle(token);
+    if (token)
+        CloseHandle(token);
     RevertToSelf();
 }
 

@@ -38,10 +38,12 @@ TEST_CASE("WideToAnsi ends the field in a zero and cuts only between characters"
         CAPTURE(entry.source);
         std::array<char, 9> field;
         field.fill('#');
-        std::size_t written = WideToAnsi(std::span(field.data(), entry.fieldSize), entry.source, entry.codePage);
+        std::size_t written =
+            WideToAnsi(std::span(field.data(), entry.fieldSize), entry.source, entry.codePage);
         CHECK(written == entry.expected.size());
         CHECK(std::string_view(field.data(), written) == entry.expected);
-        for (std::size_t at = written; at < entry.fieldSize; ++at) CHECK(field[at] == '\0');
+        for (std::size_t at = written; at < entry.fieldSize; ++at)
+            CHECK(field[at] == '\0');
         CHECK(field[entry.fieldSize] == '#');
     }
 }
@@ -68,9 +70,11 @@ TEST_CASE("AnsiToWide ends the field in a zero, drops a cut double-byte characte
         CAPTURE(entry.expected);
         std::array<wchar_t, 9> field;
         field.fill(L'#');
-        std::size_t written = AnsiToWide(std::span(field.data(), entry.fieldSize), entry.source, entry.codePage);
+        std::size_t written =
+            AnsiToWide(std::span(field.data(), entry.fieldSize), entry.source, entry.codePage);
         CHECK(std::wstring_view(field.data(), written) == entry.expected);
-        for (std::size_t at = written; at < entry.fieldSize; ++at) CHECK(field[at] == L'\0');
+        for (std::size_t at = written; at < entry.fieldSize; ++at)
+            CHECK(field[at] == L'\0');
         CHECK(field[entry.fieldSize] == L'#');
     }
 }

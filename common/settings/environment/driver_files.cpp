@@ -17,9 +17,10 @@ bool InstallDriverFileToSystem(std::wstring_view name, std::wstring_view sourceN
 
 bool InstallDriverFile(std::wstring_view target, std::wstring_view sourceName, InstallMode mode,
                        PrinterContext& context) {
-    if (!IsAbsolutePath(target)) return InstallDriverFileToSystem(target, sourceName, mode, context);
-    std::wstring source =
-        AppendToFolder(GetDriverDirectory(context), sourceName.empty() ? GetFileNamePart(target) : sourceName);
+    if (!IsAbsolutePath(target))
+        return InstallDriverFileToSystem(target, sourceName, mode, context);
+    std::wstring source = AppendToFolder(GetDriverDirectory(context),
+                                         sourceName.empty() ? GetFileNamePart(target) : sourceName);
     return InstallFile(target, source, mode);
 }
 

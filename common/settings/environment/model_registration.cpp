@@ -27,11 +27,14 @@ constexpr wchar_t kDriverProgramCountKey[] = L"DriverDirfiles";
 constexpr std::wstring_view kSystemProgramKey = L"SystemDir";  // numbered from 1
 constexpr std::wstring_view kDriverProgramKey = L"DriverDir";
 
-std::wstring ModelSection(PrinterContext& context) { return std::wstring(SkipLeadingSpaces(GetModelName(context))); }
+std::wstring ModelSection(PrinterContext& context) {
+    return std::wstring(SkipLeadingSpaces(GetModelName(context)));
+}
 
 // Starts the program hidden and waits until it has ended; a program that cannot start is skipped.
 void RunHidden(const std::wstring& program, const std::wstring& currentFolder) {
-    if (program.empty()) return;
+    if (program.empty())
+        return;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -51,7 +54,8 @@ void RunNumberedPrograms(std::wstring_view keyStem, int count, const std::wstrin
     for (int number = 1; number <= count; ++number) {
         std::wstring key = std::wstring(keyStem) + std::to_wstring(number);
         std::wstring value = ReadIniString(kExpandSection, key.c_str(), L"", kPathChars, installList);
-        if (!value.empty()) RunHidden(AppendToFolder(driverFolder, value), currentFolder);
+        if (!value.empty())
+            RunHidden(AppendToFolder(driverFolder, value), currentFolder);
     }
 }
 
@@ -59,7 +63,8 @@ void RunNumberedPrograms(std::wstring_view keyStem, int count, const std::wstrin
 
 std::optional<ModelInstallerEntries> ReadModelInstallerEntries(PrinterContext& context) {
     std::wstring model = ModelSection(context);
-    if (model.empty()) return std::nullopt;
+    if (model.empty())
+        return std::nullopt;
     const std::wstring& installerIni = GetInstallerIniPath(context);
     return ModelInstallerEntries{
         ReadIniString(model, kInstallerLoadLibraryKey, L"", kPathChars, installerIni),
@@ -69,15 +74,18 @@ std::optional<ModelInstallerEntries> ReadModelInstallerEntries(PrinterContext& c
 
 bool RegisterModelInDatabaseIni(PrinterContext& context) {
     std::wstring model = ModelSection(context);
-    if (model.empty()) return false;
+    if (model.empty())
+        return false;
     const wchar_t* dataLibrary = context.model.dataLibraryName;
-    if (dataLibrary == nullptr || dataLibrary[0] == L'\0') return true;
+    if (dataLibrary == nullptr || dataLibrary[0] == L'\0')
+        return true;
     ModelInstallerEntries entries = ReadModelInstallerEntries(context).value_or(ModelInstallerEntries{});
     std::wstring database = MakeWindowsFilePath(kModelDatabaseIni);
     if (!entries.loadLibrary.empty())
         WriteIniString(model, kDatabaseLoadLibraryKey, entries.loadLibrary.c_str(), database);
     WriteIniString(model, kDatabaseDataLibraryKey, dataLibrary, database);
-    if (!entries.version.empty()) WriteIniString(model, kDatabaseVersionKey, entries.version.c_str(), database);
+    if (!entries.version.empty())
+        WriteIniString(model, kDatabaseVersionKey, entries.version.c_str(), database);
     return true;
 }
 
@@ -85,7 +93,8 @@ void RunInstallerPrograms(PrinterContext& context) {
     std::wstring installList = GetInstallListPath(context);
     auto systemCount = static_cast<int>(ReadIniInt(kExpandSection, kSystemProgramCountKey, 0, installList));
     auto driverCount = static_cast<int>(ReadIniInt(kExpandSection, kDriverProgramCountKey, 0, installList));
-    if (systemCount == 0 && driverCount == 0) return;
+    if (systemCount == 0 && driverCount == 0)
+        return;
     std::wstring driverFolder = GetDriverDirectory(context);
     RunNumberedPrograms(kSystemProgramKey, systemCount, installList, driverFolder, GetSystemFolder());
     RunNumberedPrograms(kDriverProgramKey, driverCount, installList, driverFolder, driverFolder);

@@ -20,7 +20,8 @@ constexpr wchar_t kVersion2Drivers[] = L"\\Drivers\\Version-2\\";
 constexpr wchar_t kSpoolerDriverValue[] = L"Driver";
 constexpr wchar_t kSpoolerHelpFileValue[] = L"Help File";
 
-std::wstring SpoolerDriverKey(std::wstring_view environment, const wchar_t* versionKey, std::wstring_view driver) {
+std::wstring SpoolerDriverKey(std::wstring_view environment, const wchar_t* versionKey,
+                              std::wstring_view driver) {
     std::wstring key = kEnvironmentsKey;
     key += environment;
     key += versionKey;
@@ -32,18 +33,25 @@ std::wstring SpoolerDriverKey(std::wstring_view environment, const wchar_t* vers
 // information names.
 std::wstring ReadSpoolerValue(std::wstring_view driverName, const wchar_t* versionKey, const wchar_t* value,
                               const PrinterContext& context) {
-    if (driverName.empty()) return {};
-    auto text = ReadRegistryText(HKEY_LOCAL_MACHINE, SpoolerDriverKey(kBuildEnvironment, versionKey, driverName).c_str(),
-                                 value, kRegistryTextBytes);
-    if (text) return *text;
+    if (driverName.empty())
+        return {};
+    auto text = ReadRegistryText(HKEY_LOCAL_MACHINE,
+                                 SpoolerDriverKey(kBuildEnvironment, versionKey, driverName).c_str(), value,
+                                 kRegistryTextBytes);
+    if (text)
+        return *text;
     auto info = GetPrinterDriverInfo<DRIVER_INFO_2W>(context.printer);
-    if (!info || info->pEnvironment == nullptr || std::wstring_view(info->pEnvironment) == kBuildEnvironment) return {};
-    text = ReadRegistryText(HKEY_LOCAL_MACHINE, SpoolerDriverKey(info->pEnvironment, versionKey, driverName).c_str(),
-                            value, kRegistryTextBytes);
+    if (!info || info->pEnvironment == nullptr || std::wstring_view(info->pEnvironment) == kBuildEnvironment)
+        return {};
+    text = ReadRegistryText(HKEY_LOCAL_MACHINE,
+                            SpoolerDriverKey(info->pEnvironment, versionKey, driverName).c_str(), value,
+                            kRegistryTextBytes);
     return text.value_or(std::wstring());
 }
 
-const wchar_t* CurrentDriversKey() { return IsWindows2000OrLater() ? kVersion3Drivers : kVersion2Drivers; }
+const wchar_t* CurrentDriversKey() {
+    return IsWindows2000OrLater() ? kVersion3Drivers : kVersion2Drivers;
+}
 
 }  // namespace
 
@@ -52,7 +60,8 @@ bool ReadDriverRegistryValue(const wchar_t* name, std::span<std::byte> data) {
 }
 
 std::wstring ReadDriverRegistryText(const wchar_t* name) {
-    return ReadRegistryText(HKEY_LOCAL_MACHINE, kDriverKey, name, kRegistryTextBytes).value_or(std::wstring());
+    return ReadRegistryText(HKEY_LOCAL_MACHINE, kDriverKey, name, kRegistryTextBytes)
+        .value_or(std::wstring());
 }
 
 bool WriteDriverRegistryValue(const wchar_t* name, std::wstring_view text) {
@@ -71,27 +80,33 @@ bool WriteMachineRegistryValue(const wchar_t* subkey, const wchar_t* name, std::
 bool EnsurePrintLogSettings() {
     auto folder = ReadRegistryText(HKEY_LOCAL_MACHINE, kPrintLogKey, kLogFolderValue, kRegistryTextBytes);
     if (!folder || folder->empty())
-        WriteRegistryText(HKEY_LOCAL_MACHINE, kPrintLogKey, kLogFolderValue, JoinPath(GetWindowsFolder(), kLogFolderName));
+        WriteRegistryText(HKEY_LOCAL_MACHINE, kPrintLogKey, kLogFolderValue,
+                          JoinPath(GetWindowsFolder(), kLogFolderName));
     DWORD size = 0;
-    if (!ReadMachineRegistryValue(kPrintLogKey, kMaxLogSizeValue, std::as_writable_bytes(std::span(&size, 1)))) {
+    if (!ReadMachineRegistryValue(kPrintLogKey, kMaxLogSizeValue,
+                                  std::as_writable_bytes(std::span(&size, 1)))) {
         DWORD defaultSize = kDefaultMaxLogFileSize;
-        WriteMachineRegistryValue(kPrintLogKey, kMaxLogSizeValue, std::as_bytes(std::span(&defaultSize, 1)), REG_DWORD);
+        WriteMachineRegistryValue(kPrintLogKey, kMaxLogSizeValue, std::as_bytes(std::span(&defaultSize, 1)),
+                                  REG_DWORD);
     }
     return true;
 }
 
 bool IsSaveDeviceSetupOn() {
     std::array<std::byte, kRegistryTextBytes> data{};
-    if (!ReadMachineRegistryValue(kCustomSetupKey, kSaveDeviceSetupValue, data)) return false;
+    if (!ReadMachineRegistryValue(kCustomSetupKey, kSaveDeviceSetupValue, data))
+        return false;
     std::uint16_t first = 0;
     std::memcpy(&first, data.data(), sizeof first);
     return first == kSwitchedOn;
 }
 
 bool IsCompanionAppInstalled(int kind) {
-    if (kind != static_cast<int>(CompanionApp::JobBinding)) return false;
+    if (kind != static_cast<int>(CompanionApp::JobBinding))
+        return false;
     std::uint32_t count = 0;
-    return ReadMachineRegistryValue(kJobBindingKey, kInstallCountValue, std::as_writable_bytes(std::span(&count, 1))) &&
+    return ReadMachineRegistryValue(kJobBindingKey, kInstallCountValue,
+                                    std::as_writable_bytes(std::span(&count, 1))) &&
            count != 0;
 }
 

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::wstring_view kStoredSettingsExtension = L"ksr";
 
-std::wstring_view NameOrEmpty(const wchar_t* name) { return name != nullptr ? name : L""; }
+std::wstring_view NameOrEmpty(const wchar_t* name) {
+    return name != nullptr ? name : L"";
+}
 
 bool UsesUserWorkFolder(const PrinterContext& context) {
     return IsTerminalServerCached(context.printer) && (context.work.mode & OpenMode::ConversionOrEvent) == 0;
@@ -31,8 +33,10 @@ const std::wstring& GetSettingsIniPath(PrinterContext& context) {
         path = AbsoluteName(name);
     } else {
         std::wstring folder;
-        if (UsesUserWorkFolder(context)) folder = GetUserWorkFolder(context);
-        if (folder.empty()) folder = GetMachineWorkFolder(context);
+        if (UsesUserWorkFolder(context))
+            folder = GetUserWorkFolder(context);
+        if (folder.empty())
+            folder = GetMachineWorkFolder(context);
         path = JoinPath(folder, name);
     }
     context.work.settingsIniPath = std::move(path);
@@ -40,8 +44,8 @@ const std::wstring& GetSettingsIniPath(PrinterContext& context) {
 }
 
 std::wstring CopySettingsIniPath(SettingsIniOwner owner, PrinterHandle printer, const ModelRecord& model) {
-    std::wstring folder =
-        owner == SettingsIniOwner::CurrentUser ? GetCurrentUserWorkFolder() : GetMachineWorkFolderOfPrinter(printer);
+    std::wstring folder = owner == SettingsIniOwner::CurrentUser ? GetCurrentUserWorkFolder()
+                                                                 : GetMachineWorkFolderOfPrinter(printer);
     return JoinPath(folder, NameOrEmpty(model.settingsIniName));
 }
 
@@ -54,11 +58,13 @@ const std::wstring& GetInstallListPath(PrinterContext& context) {
 
 std::wstring CopyInstallListPath(PrinterHandle printer, const ModelRecord& model) {
     std::wstring_view name = NameOrEmpty(model.installListName);
-    return IsAbsolutePath(name) ? AbsoluteName(name) : AppendToFolder(GetDriverDirectoryOrSpool(printer), name);
+    return IsAbsolutePath(name) ? AbsoluteName(name)
+                                : AppendToFolder(GetDriverDirectoryOrSpool(printer), name);
 }
 
 const std::wstring& GetInstallerIniPath(PrinterContext& context) {
-    context.work.installerIniPath = AppendToFolder(GetDriverDirectory(context), NameOrEmpty(context.model.installerIniName));
+    context.work.installerIniPath =
+        AppendToFolder(GetDriverDirectory(context), NameOrEmpty(context.model.installerIniName));
     return context.work.installerIniPath;
 }
 
@@ -68,7 +74,8 @@ const std::wstring& GetDriverDirectory(PrinterContext& context) {
 }
 
 std::wstring MakeStoredSettingsFilePath(std::wstring_view name, PrinterContext& context) {
-    std::wstring folder = UsesUserWorkFolder(context) ? GetUserWorkFolder(context) : GetMachineWorkFolder(context);
+    std::wstring folder =
+        UsesUserWorkFolder(context) ? GetUserWorkFolder(context) : GetMachineWorkFolder(context);
     std::wstring fileName = ReplaceFileExtension(GetFileNamePart(name), kStoredSettingsExtension);
     return JoinPath(folder, fileName);
 }
@@ -77,6 +84,8 @@ std::wstring MakeMachineWorkFilePath(std::wstring_view name, const PrinterContex
     return JoinPath(GetMachineWorkFolder(context), name);
 }
 
-std::wstring MakeUserWorkFilePath(std::wstring_view name) { return JoinPath(GetCurrentUserWorkFolder(), name); }
+std::wstring MakeUserWorkFilePath(std::wstring_view name) {
+    return JoinPath(GetCurrentUserWorkFolder(), name);
+}
 
 }  // namespace kelm

@@ -13,7 +13,8 @@ namespace kelm {
 
 bool CreateMachineWorkFolder(PrinterHandle printer) {
     std::wstring folder = FindMachineWorkFolderOfPrinter(printer);
-    if (folder.empty() || !CreateFolder(folder.c_str())) return false;
+    if (folder.empty() || !CreateFolder(folder.c_str()))
+        return false;
     SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_HIDDEN);
     SetAdministratorsOwner(folder, SecurityScope::FolderOnly);
     SetEveryoneFullAccess(folder, SecurityScope::FolderOnly);
@@ -25,7 +26,8 @@ bool CreateMachineWorkFolderOfContext(const PrinterContext& context) {
 }
 
 bool ApplyWorkFolderSecurity(const PrinterContext& context) {
-    if (!IsWindows2000OrLater()) return false;
+    if (!IsWindows2000OrLater())
+        return false;
     std::wstring folder = GetMachineWorkFolder(context);
     SetAdministratorsOwner(folder, SecurityScope::FilesInFolder);
     return SetEveryoneFullAccess(folder, SecurityScope::FilesInFolder);
@@ -33,7 +35,8 @@ bool ApplyWorkFolderSecurity(const PrinterContext& context) {
 
 bool DeleteDefaultMachineWorkFolder() {
     std::wstring folder = GetDefaultMachineWorkFolder();
-    if (folder.empty()) return false;
+    if (folder.empty())
+        return false;
     DeleteFolderTree(folder);
     return RemoveDirectoryW(folder.c_str()) != FALSE;
 }

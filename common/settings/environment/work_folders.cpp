@@ -42,14 +42,18 @@ bool FolderExists(const std::wstring& folder) {
 
 UniqueKernelHandle OpenCallerToken() {
     UniqueKernelHandle token;
-    if (OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, FALSE, token.put())) return token;
-    if (GetLastError() == ERROR_NO_TOKEN) OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put());
+    if (OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, FALSE, token.put()))
+        return token;
+    if (GetLastError() == ERROR_NO_TOKEN)
+        OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put());
     return token;
 }
 
 ClientWorkFolder WorkFolderIn(std::wstring base) {
-    if (base.empty() || !FitsPath(base.size() + kClientFolderReserve) || !FolderExists(base)) return {};
-    if (base.back() != L'\\') base += L'\\';
+    if (base.empty() || !FitsPath(base.size() + kClientFolderReserve) || !FolderExists(base))
+        return {};
+    if (base.back() != L'\\')
+        base += L'\\';
     base += kWorkFolderName;
     return {FolderLookup::Found, std::move(base)};
 }
@@ -71,61 +75,75 @@ std::wstring FindMachineWorkFolder(const PrinterContext& context) {
 std::wstring FindMachineWorkFolderOfPrinter(PrinterHandle printer) {
     if (IsClientPrinterHandle(printer)) {
         ClientWorkFolder client = ReadWorkFolderFromPrinterData(printer, kClientWorkFolderValue);
-        if (client.result == FolderLookup::Found) return client.folder;
+        if (client.result == FolderLookup::Found)
+            return client.folder;
     }
     std::wstring configured = ReadDriverRegistryText(kMachineWorkFolderValue);
-    if (!configured.empty() && FitsPath(configured.size())) return configured;
+    if (!configured.empty() && FitsPath(configured.size()))
+        return configured;
     return GetDefaultMachineWorkFolder();
 }
 
 std::wstring GetDefaultMachineWorkFolder() {
     std::wstring system = GetSystemFolder();
-    if (system.size() < kDriveRootChars) return {};
+    if (system.size() < kDriveRootChars)
+        return {};
     system.resize(kDriveRootChars);
     return system += kWorkFolderName;
 }
 
 std::wstring GetUserWorkFolder(const PrinterContext& context) {
     const std::wstring& settingsIni = context.work.settingsIniPath;
-    if (!settingsIni.empty() && IsAbsolutePath(settingsIni)) return std::wstring(GetFolderPart(settingsIni));
+    if (!settingsIni.empty() && IsAbsolutePath(settingsIni))
+        return std::wstring(GetFolderPart(settingsIni));
     return GetCurrentUserWorkFolder();
 }
 
 std::wstring GetCurrentUserWorkFolder() {
     std::wstring profile = GetUserProfileFolder();
-    if (IsWindows2000OrLater()) return JoinPath(profile, kWorkFolderName);
+    if (IsWindows2000OrLater())
+        return JoinPath(profile, kWorkFolderName);
     std::wstring vendor = JoinPath(GetSystemFolder(), kVendorFolderName);
     return JoinPath(JoinPath(vendor, kWorkFolderName), GetFileNamePart(profile));
 }
 
 std::wstring GetUserProfileFolder() {
     std::wstring libraryPath = JoinPath(GetSystemFolder(), kUserEnvLibrary);
-    if (libraryPath.empty()) return {};
+    if (libraryPath.empty())
+        return {};
     UniqueLibrary userEnv(LoadLibraryW(libraryPath.c_str()));
-    if (!userEnv) return {};
+    if (!userEnv)
+        return {};
     UniqueKernelHandle token = OpenCallerToken();
-    if (!token) return {};
+    if (!token)
+        return {};
     using ProfileFolderEntry = BOOL(WINAPI*)(HANDLE, LPWSTR, LPDWORD);
     auto entry = reinterpret_cast<ProfileFolderEntry>(
         reinterpret_cast<void*>(GetProcAddress(userEnv.get(), kProfileFolderEntry)));
-    if (entry == nullptr) return {};
+    if (entry == nullptr)
+        return {};
     std::array<wchar_t, kPathChars> folder{};
     DWORD size = static_cast<DWORD>(folder.size());
-    if (!entry(token.get(), folder.data(), &size)) return {};
+    if (!entry(token.get(), folder.data(), &size))
+        return {};
     return std::wstring(folder.data(), wcsnlen(folder.data(), folder.size()));
 }
 
 ClientWorkFolder ResolveClientWorkFolder(std::wstring_view value) {
-    if (value.empty()) return {};
+    if (value.empty())
+        return {};
     if (StartsWithNoCase(value, kSystemRootMark)) {
         std::wstring windows = GetWindowsFolder();
-        if (windows.empty()) return {};
+        if (windows.empty())
+            return {};
         return WorkFolderIn(windows += value.substr(kSystemRootMark.size()));
     }
     if (StartsWithNoCase(value, kUserProfileMark)) {
         std::wstring user = GetCurrentUserWorkFolder();
-        if (user.empty()) return {FolderLookup::Unavailable, {}};
-        if (!FitsPath(user.size() + kClientUserFolderReserve)) return {};
+        if (user.empty())
+            return {FolderLookup::Unavailable, {}};
+        if (!FitsPath(user.size() + kClientUserFolderReserve))
+            return {};
         return {FolderLookup::Found, std::move(user)};
     }
     return WorkFolderIn(std::wstring(value));
@@ -138,7 +156,8 @@ ClientWorkFolder ReadWorkFolderFromPrinterData(PrinterHandle printer, const wcha
     if (GetPrinterDataW(printer, const_cast<LPWSTR>(valueName), &type, reinterpret_cast<LPBYTE>(data.data()),
                         static_cast<DWORD>(data.size()), &needed) != ERROR_SUCCESS)
         return {};
-    return ResolveClientWorkFolder(TextFromBytes(std::span<const std::byte>(data).first(std::min<std::size_t>(needed, data.size()))));
+    return ResolveClientWorkFolder(
+        TextFromBytes(std::span<const std::byte>(data).first(std::min<std::size_t>(needed, data.size()))));
 }
 
 }  // namespace kelm
