@@ -1,0 +1,76 @@
+#include "model/items/item_text.h"
+
+#include <algorithm>
+
+#include "model/items/item_access.h"
+#include "model/items/text_fields.h"
+
+namespace kelm {
+namespace {
+
+constexpr std::wstring_view kNotText = L"wrong";
+
+bool IsPlainAnsiText(std::uint8_t type) {
+    return type == ValueType::AnsiText || type == ValueType::AnsiText2;
+}
+bool IsPlainWideText(std::uint8_t type) {
+    return type == ValueType::WideText || type == ValueType::WideText2;
+}
+bool IsAnyText(std::uint8_t type) {
+    return IsAnsiTextType(type) || IsWideTextType(type);
+}
+
+const ItemRow* RowOfControl(const PrinterContext& context, std::uint16_t controlId) {
+    const ControlRecord* control = FindControl(context, nullptr, controlId);
+    return control ? FindItemRow(context, control->item) : nullptr;
+}
+
+}  // namespace
+
+bool GetRowString(const PrinterContext& context, const ItemRow* row, std::span<wchar_t> buffer) {
+    std::span<const std::uint8_t> field = GetRowValueAddress(context, row);
+    if (field.empty() || buffer.empty())
+        return false;
+    if (IsPlainAnsiText(row->type)) {
+        ReadAnsiField(buffer, field);
+    } else if (IsPlainWideText(row->type)) {
+        ReadWideField(buffer, field);
+    } else {
+        std::size_t count = std::min(kNotText.size(), buffer.size() - 1);
+        std::fill(std::copy_n(kNotText.begin(), count, buffer.begin()), buffer.end(), L'\0');
+    }
+    return true;
+}
+
+bool GetControlString(const PrinterContext& context, std::uint16_t controlId, std::span<wchar_t> buffer) {
+    return GetRowString(context, RowOfControl(context, controlId), buffer);
+}
+
+bool SetRowString(PrinterContext& context, const ItemRow* row, std::wstring_view text) {
+    std::span<std::uint8_t> field = GetRowValueAddress(context, row);
+    if (field.empty())
+        return false;
+    SetRowValue(context, row, std::uint32_t{0});
+    if (IsPlainAnsiText(row->type))
+        WriteAnsiField(field, text);
+    if (IsPlainWideText(row->type))
+        WriteWideField(field, text);
+    return true;
+}
+
+bool SetControlString(PrinterContext& context, std::uint16_t controlId, std::wstring_view text) {
+    return SetRowString(context, RowOfControl(context, controlId), text);
+}
+
+void SetItemValueIdOrText(PrinterContext& context, ItemId id, std::uint32_t value) {
+    const ItemRow* row = FindItemRow(context, id);
+    if (!row)
+        return;
+    // Text rows need the string loaded from the language resource library, which the core
+    // cannot load yet; until it can, they are left as they are.
+    if (IsAnyText(row->type))
+        return;
+    SetRowValueId(context, row, value);
+}
+
+}  // namespace kelm

@@ -1,0 +1,173 @@
+// The DEVMODE's fixed fields are read and written at their offsets, the setters keep only the
+// bits the format has, and the sizes follow the system family.
+#include <doctest/doctest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "import_patch.h"
+#include "kelm/printer_context.h"
+#include "model/devmode/devmode_fields.h"
+#include "model/devmode/devmode_layout.h"
+#include "model/devmode/environment_bytes.h"
+
+namespace kelm::test {
+namespace {
+
+using Devmode = std::array<std::uint8_t, kDevmodeSize>;
+
+template <typename Number>
+Number At(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    Number number{};
+    std::memcpy(&number, bytes.data() + offset, sizeof number);
+    return number;
+}
+
+PrinterContext MakeContext(std::uint16_t openFlags = 0) {
+    PrinterContext context;
+    PrepareContextTables(context, openFlags, OpenMode::PropertySheets);
+    return context;
+}
+
+TEST_CASE("the front-function and second hidden-function setters keep only their low bits") {
+    Devmode devmode{};
+    devmode.fill(0xee);
+    CHECK(SetDevmodeFrontFunc(devmode, 0x1234).data() == devmode.data());
+    CHECK(At<std::uint32_t>(devmode, 852) == 0x34);
+    CHECK(GetDevmodeFrontFunc(devmode) == 0x34);
+    SetDevmodeHidden2Flags(devmode, 0x12345);
+    CHECK(At<std::uint32_t>(devmode, 896) == 0x2345);
+    CHECK(GetDevmodeHidden2Flags(devmode) == 0x2345);
+    SetDevmodeQualityFlags(devmode, 0x2001);
+    CHECK(At<std::uint16_t>(devmode, 576) == 0x2001);
+    CHECK(devmode[851] == 0xee);
+    CHECK(devmode[856] == 0xee);
+    CHECK(devmode[900] == 0xee);
+    CHECK(devmode[578] == 0xee);
+}
+
+TEST_CASE("the header fields are read at their offsets") {
+    Devmode devmode{};
+    std::memcpy(devmode.data() + 349, "priv", 4);
+    const std::uint32_t privateSize = 1016, version = 310;
+    std::memcpy(devmode.data() + 353, &privateSize, 4);
+    std::memcpy(devmode.data() + 357, &version, 4);
+    devmode[368] = 169;
+    devmode[810] = 0x3;
+    devmode[811] = 1;
+    CHECK(GetDevmodeSignature(devmode) == ('p' | 'r' << 8 | 'i' << 16 | 'v' << 24));
+    CHECK(GetDevmodePrivateSize(devmode) == 1016);
+    CHECK(GetDevmodePrivateVersion(devmode) == 310);
+    CHECK(GetDevmodeMachineId(devmode) == 169);
+    CHECK(GetDevmodeMachineType(devmode) == 3);
+    CHECK(GetDevmodeDriverType(devmode) == 1);
+}
+
+TEST_CASE("a DEVMODE too short for a field reads 0 there and is not written past its end") {
+    std::vector<std::uint8_t> bytes(kPublicDevmodeSize + 100, 0x55);
+    std::span<std::uint8_t> shortDevmode(bytes.data(), bytes.size() - 40);
+    SetDevmodeFrontFunc(shortDevmode, 0xff);
+    SetDevmodeAdminFlag(shortDevmode, 1);
+    CHECK(GetDevmodeFrontFunc(shortDevmode) == 0);
+    CHECK(GetDevmodeAdminFlag(shortDevmode) == 0);
+    CHECK(std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0x55; }));
+    CHECK(GetDevmodePrivatePart(std::span<std::uint8_t>(bytes.data(), 100)).empty());
+}
+
+TEST_CASE("each environment byte has its own offset, and setters store the low 8 bits") {
+    struct Member {
+        std::span<std::uint8_t> (*set)(std::span<std::uint8_t>, std::uint32_t);
+        std::uint8_t (*get)(std::span<const std::uint8_t>);
+        std::size_t offset;
+    };
+    for (const Member& m : {
+             Member{SetDevmodeCallSource, GetDevmodeCallSource, 1219},
+             Member{SetDevmodeOsKind, GetDevmodeOsKind, 1220},
+             Member{SetDevmodeBatchInstallFlag, GetDevmodeBatchInstallFlag, 1221},
+             Member{SetDevmodePrintLogFlag, GetDevmodePrintLogFlag, 1222},
+             Member{SetDevmodeBidirectionalFlag, GetDevmodeBidirectionalFlag, 1223},
+             Member{SetDevmodeNoPermissionFlag, GetDevmodeNoPermissionFlag, 1224},
+             Member{SetDevmodeServerClientMode, GetDevmodeServerClientMode, 1227},
+             Member{SetDevmodePropertyType, GetDevmodePropertyType, 1231},
+             Member{SetDevmodeTerminalServerFlag, GetDevmodeTerminalServerFlag, 1233},
+             Member{SetDevmodeAdminFlag, GetDevmodeAdminFlag, 1234},
+             Member{SetDevmodeBidiFunctions, GetDevmodeBidiFunctions, 1235},
+         }) {
+        CAPTURE(m.offset);
+        Devmode devmode{};
+        CHECK(m.set(devmode, 0x1a5).data() == devmode.data());
+        CHECK(devmode[m.offset] == 0xa5);
+        CHECK(m.get(devmode) == 0xa5);
+        CHECK(std::count(devmode.begin(), devmode.end(), 0) == kDevmodeSize - 1);
+    }
+    CHECK(static_cast<std::size_t>(EnvironmentByte::BidiFunctions) == kDevmodeSize - 1);
+}
+
+TEST_CASE("the context forms use the context's DEVMODE, and do nothing without one") {
+    PrinterContext context = MakeContext();
+    SetPresentUiMode(context, 2);
+    SetBidiSupportFlag(context, 0x101);
+    SetDrenkollInstalledFlag(context, 1);
+    CHECK(context.settings->bytes[1225] == 2);
+    CHECK(context.settings->bytes[1226] == 1);
+    CHECK(context.settings->bytes[1230] == 1);
+    CHECK(GetPresentUiMode(context) == 2);
+
+    PrinterContext withoutSettings = MakeContext(4);
+    SetAdminFlag(withoutSettings, 1);
+    CHECK(GetAdminFlag(withoutSettings) == 0);
+    CHECK(GetCurrentDevmode(withoutSettings).empty());
+    CHECK(GetPrivateDevmode(withoutSettings).empty());
+    CHECK(GetPrinterConfigBlock(withoutSettings).empty());
+}
+
+TEST_CASE("the private part begins at dmSize in a context, and at 220 in any DEVMODE") {
+    PrinterContext context = MakeContext();
+    std::uint8_t* base = context.settings->bytes.data();
+    for (auto [dmSize, privateOffset] : {std::pair{148, 148}, std::pair{220, 220}, std::pair{0xffff, 220}}) {
+        CAPTURE(dmSize);
+        const auto size = static_cast<std::uint16_t>(dmSize);
+        std::memcpy(base + 68, &size, sizeof size);
+        std::span<std::uint8_t> privatePart = GetPrivateDevmode(context);
+        CHECK(privatePart.data() == base + privateOffset);
+        CHECK(privatePart.data() + privatePart.size() == base + kDevmodeSize);
+        CHECK(GetDevmodePrivatePart(GetCurrentDevmode(context)).data() == base + kPublicDevmodeSize);
+    }
+    // The configuration area is where the buffer has it, whatever the header claims.
+    const std::uint16_t claimed = 100;
+    std::memcpy(base + 363, &claimed, sizeof claimed);
+    CHECK(GetPrinterConfigBlock(context).data() == base + kPrinterConfigBase);
+    CHECK(GetPrinterConfigBlock(context).size() == kPrinterConfigSize);
+}
+
+BOOL WINAPI ReportWindows98(OSVERSIONINFOW* info) {
+    info->dwMajorVersion = 4;
+    info->dwMinorVersion = 10;
+    info->dwBuildNumber = 1998;
+    info->dwPlatformId = VER_PLATFORM_WIN32_WINDOWS;
+    return TRUE;
+}
+
+TEST_CASE("the sizes are those of the system family") {
+    CHECK(GetPublicDevmodeSize() == 220);
+    CHECK(GetPrivateDevmodeSize() == 1016);
+    CHECK(GetDevmodeSize() == 1236);
+    CHECK(GetPrinterConfigSize() == 1020);
+    CHECK(GetSettingsBufferSize() == kSettingsBufferSize);
+    const ImportPatch windows98(GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW", &ReportWindows98);
+    REQUIRE(windows98.active());
+    CHECK(GetPublicDevmodeSize() == 148);
+    CHECK(GetPrivateDevmodeSize() == 1024);
+    CHECK(GetDevmodeSize() == 1172);
+    CHECK(GetPrinterConfigSize() == 1020);
+    CHECK(GetSettingsBufferSize() == kSettingsBufferSize9x);
+    CHECK(kSettingsBufferSize - kSettingsBufferSize9x == 64);
+    // The buffer keeps room for the larger layout on every system.
+    CHECK(sizeof(SettingsBuffer::bytes) == kSettingsBufferSize);
+}
+
+}  // namespace
+}  // namespace kelm::test
