@@ -113,9 +113,9 @@ TEST_CASE("document-area facts of the DEVMODE layout") {
         {Item::kdmUserCode, ValueType::AnsiText2, 9, 606},
         {Item::kdmTrackID, ValueType::AnsiText2, 21, 1040},
         {Item::kdmIniFileName, ValueType::AnsiText2, 16, 228},
-        {606, ValueType::UInt32, 4, 224},
-        {607, ValueType::UInt8, 1, 1219},
-        {623, ValueType::UInt8, 1, 1235},
+        {Item::KLX_kdmDrenkoll, ValueType::UInt32, 4, 224},
+        {Item::KLX_kdmCallSrc, ValueType::UInt8, 1, 1219},
+        {Item::KLX_kdmBidiFunc, ValueType::UInt8, 1, 1235},
     };
     for (const auto& test : cases) {
         CAPTURE(test.id);

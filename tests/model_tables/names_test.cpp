@@ -1,6 +1,7 @@
 // Symbols and value names: unique numbers and names, and items and options that agree.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -80,6 +81,61 @@ TEST_CASE("value maps end without a zero id and only four items have a landscape
         }
         CHECK((row.map->landscape.empty() || orientationDependent.count(row.id) == 1));
     }
+}
+
+// The forward translation as the value access reads a map: the first pair of the stored value
+// that has a supported id; none gives the stored value itself.
+std::uint32_t ValueIdOf(const ItemRow& row, std::uint32_t stored, bool landscape) {
+    REQUIRE(row.map != nullptr);
+    const auto pairs = landscape && !row.map->landscape.empty() ? row.map->landscape : row.map->portrait;
+    for (const ValuePair& pair : pairs) {
+        if (pair.value == stored && pair.valueId != kUnsupportedValueId) {
+            return pair.valueId;
+        }
+    }
+    return stored;
+}
+
+TEST_CASE("value maps translate stored values into value ids") {
+    const struct {
+        ItemId item;
+        std::uint32_t stored;
+        bool landscape;
+        std::uint32_t valueId;
+    } cases[] = {
+        {Item::dmOrientation, 1, false, 2026},
+        {Item::dmOrientation, 2, false, 2027},
+        {Item::dmColor, 1, false, 39},
+        {Item::dmColor, 2, false, 38},
+        {Item::dmPaperSize, 9, false, Value::IDS_PAPERSIZE_A4},
+        {Item::dmPaperSize, 8, false, Value::IDS_PAPERSIZE_A3},
+        {Item::dmPaperSize, 2, false, 2},  // Letter small is refused: the stored value stands
+        {Item::dmPaperSize, 384, false, 109},
+        {Item::dmPaperSize, 393, false, 118},
+        {Item::dmDefaultSource, 7, false, 1},
+        {Item::dmDefaultSource, 263, false, 837},
+        {Item::kdmDstResolutionW, 200, false, 495},
+        {Item::kdmDstResolutionW, 1200, false, 87},
+        {Item::kdmDstResolutionW, 150, false, 150},
+        {Item::kdmNUPType, 33, false, 6249},
+        {Item::kdmNUPType, 33, true, 6292},
+        {Item::kdmStapleType, 34, false, 6357},
+        {Item::kdmStapleType, 34, true, 6377},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(test.item);
+        CAPTURE(test.stored);
+        CAPTURE(test.landscape);
+        const ItemRow* row = FindRow(test.item);
+        REQUIRE(row != nullptr);
+        CHECK(ValueIdOf(*row, test.stored, test.landscape) == test.valueId);
+    }
+    const ItemRow* paper = FindRow(Item::dmPaperSize);
+    CHECK(paper->map->portrait.size() == 148);
+    const bool refusesLetterSmall = std::any_of(
+        paper->map->portrait.begin(), paper->map->portrait.end(),
+        [](const ValuePair& pair) { return pair.value == 2 && pair.valueId == kUnsupportedValueId; });
+    CHECK(refusesLetterSmall);
 }
 
 }  // namespace

@@ -179,6 +179,8 @@ class GeneratorTest(unittest.TestCase):
         self.assertRefused("controls.txt", 4, "declares 2 controls", **{
             "controls.txt": SOUND["controls.txt"] + "    IDOKBUTTON 2 4 0 0 0 0 0 0 - 0\n"
                             "    IDOKBUTTON 3 4 0 0 0 0 0 0 - 0\n"})
+        self.assertRefused("messages.txt", 1, "shows string 201, which has no text",
+                           **{"messages.txt": SOUND["messages.txt"].replace("200", "201")})
         self.assertRefused("resolutions.txt", 2, "code 3 is also given",
                            **{"resolutions.txt": "3 600 600\n3 300 300\n"})
 

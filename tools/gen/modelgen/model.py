@@ -57,4 +57,14 @@ def read_model_sources(source_dir):
         ("placement", 0, U32), ("width", *S16), ("height", *S16), ("kind", 0, U16),
         ("colour", 0, 0xFFFFFF)])
     read_controls(lines("controls.txt"), model.pages, model.items, model.symbols)
+    _check_message_texts(model)
     return model
+
+
+def _check_message_texts(model):
+    """Once there is a string table, every message needs its text in it."""
+    if not model.values.strings:
+        return
+    for message in model.messages:
+        if message.string not in model.values.strings:
+            message.line.fail(f"message {message.name} shows string {message.string}, which has no text")
