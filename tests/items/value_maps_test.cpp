@@ -1,6 +1,7 @@
 // Stored values and value ids translate through a row's map, the orientation picks the list of
 // the orientation-dependent items, and refused or unknown values keep their numbers.
 #include <doctest/doctest.h>
+#include <windows.h>
 
 #include <array>
 
@@ -71,6 +72,54 @@ TEST_CASE("the staple type keeps its portrait list in a landscape document") {
     SetItemValue(context, Item::dmOrientation, kLandscape);
     // Its list follows the sheet through the finisher, not the document's orientation.
     CHECK(MapValueToValueId(context, &row, 34) == 6357);
+}
+
+TEST_CASE("the model's maps: a refused paper keeps its number, A4 is 41, and N-up follows the orientation") {
+    PrinterContext context = MakeContext();
+    const ItemRow* paper = FindItemRow(context, Item::dmPaperSize);
+    SetRowValue(context, paper, DMPAPER_LETTERSMALL);
+    CHECK(GetRowValueId(context, paper) == DMPAPER_LETTERSMALL);
+    CHECK_FALSE(IsValueMapped(context, paper, DMPAPER_LETTERSMALL));
+    SetItemValueId(context, Item::dmPaperSize, 41);
+    CHECK(GetItemValue(context, Item::dmPaperSize) == DMPAPER_A4);
+    CHECK(IsValueMapped(context, paper, DMPAPER_A4));
+
+    SetItemValue(context, Item::kdmNUPType, 33);
+    SetItemValue(context, Item::kdmDuplexType, 1);
+    SetItemValue(context, Item::dmOrientation, kPortrait);
+    CHECK(GetItemValueId(context, Item::kdmNUPType) == 6249);
+    CHECK(GetItemValueId(context, Item::kdmDuplexType) == 6266);
+    SetItemValue(context, Item::dmOrientation, kLandscape);
+    CHECK(GetItemValueId(context, Item::kdmNUPType) == 6292);
+    CHECK(GetItemValueId(context, Item::kdmDuplexType) == 6309);
+
+    // The sheet-orientation flag is not computed yet: the staple type reads its first list.
+    SetItemValue(context, Item::kdmStapleType, 34);
+    CHECK(GetItemValueId(context, Item::kdmStapleType) == 6357);
+}
+
+TEST_CASE("items are found by their symbols, and values by their names") {
+    PrinterContext context = MakeContext();
+    const SymbolNameRow* paperSymbol = FindSymbolByName("KLX_IDC_PRESET_CHOICE_PAPERSIZE");
+    REQUIRE(paperSymbol != nullptr);
+    CHECK(paperSymbol->item == Item::dmPaperSize);
+    CHECK(FindSymbolByNumber(paperSymbol->number) == paperSymbol);
+    CHECK(FindItemRowBySymbol(context, paperSymbol->number) == FindItemRow(context, Item::dmPaperSize));
+    const SymbolNameRow* callSource = FindSymbolByName("KLX_kdmCallSrc");
+    REQUIRE(callSource != nullptr);
+    CHECK(FindItemRowBySymbol(context, callSource->number)->id == 607);
+    SetItemValue(context, Item::dmPaperSize, DMPAPER_A4);
+    const ItemRow* found = nullptr;
+    CHECK(GetSymbolValueId(context, paperSymbol->number, &found) == 41);
+    CHECK(found == FindItemRow(context, Item::dmPaperSize));
+
+    const ValueNameRow* a3 = FindValueNameByName("IDS_PAPERSIZE_A3");
+    REQUIRE(a3 != nullptr);
+    CHECK(a3->valueId == 40);
+    CHECK(a3->storedValue == DMPAPER_A3);
+    CHECK(FindValueNameByValue(Item::dmPaperSize, 40) == a3);
+    CHECK(FindValueNameByValue(Item::dmPaperSize, 0x10000 + 40) == a3);
+    CHECK(FindValueNameByValue(Item::dmOrientation, 40) == nullptr);
 }
 
 }  // namespace
