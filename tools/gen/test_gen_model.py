@@ -120,13 +120,13 @@ class GeneratorTest(unittest.TestCase):
         base = SOUND["items.txt"]
         cases = [
             ("2   dmFlagA", "1   dmFlagA", 8, "does not follow 1"),
-            ("dmFlagB    bit 5 of u32   at 4", "dmFlagB    bit 0 of u32   at 4", 9, "bit 0 at 4 is also item 2"),
-            ("dmName     text[9]        at 8", "dmName     text[9]        at 1", 10, "overlaps item 1 at byte 1"),
-            ("dmName     text[9]        at 8", "dmName     text[9]        at 60", 10, "past the 64-byte area"),
+            ("bit 5 of u32   at 4", "bit 0 of u32   at 4", 9, "bit 0 at 4 is also item 2"),
+            ("text[9]        at 8", "text[9]        at 1", 10, "overlaps item 1 at byte 1"),
+            ("text[9]        at 8", "text[9]        at 60", 10, "past the 64-byte area"),
             ("bit 5 of u32", "bit 32 of u32", 9, "outside 0..31"),
             ("bit 5 of u32", "bit 9 of u8 ", 9, "does not fit a u8 field"),
             ("wtext[8]", "wtext[7]", 14, "must be even"),
-            ("wtext[8]", "wtext[40]", 14, "needs 42 bytes but has 32"),
+            ("wtext[8]", "wtext[40]", 14, "the work-store area has 32 bytes; this field would end at 42"),
             ("5   -          bit 0", "5   -          bit 0 of u8", 13, "belongs to the document area"),
             ("word u8\n", "", 12, "bit line outside a word group"),
             ("u16            at 0    preset", "u16            at 0", 5, "expected 1 preset rows, found 0"),

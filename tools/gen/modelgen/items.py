@@ -65,14 +65,16 @@ class _Word:
 class _AreaLayout:
     """The next free offset of an area laid out in file order."""
 
-    def __init__(self):
-        self.size = None
+    def __init__(self, name):
+        self.name = name
+        self.size = 0
         self.cursor = 0
 
-    def place(self, size, align):
-        self.cursor = (self.cursor + align - 1) // align * align
-        offset = self.cursor
-        self.cursor += size
+    def place(self, line, size, align):
+        offset = (self.cursor + align - 1) // align * align
+        if offset + size > self.size:
+            line.fail(f"the {self.name} area has {self.size} bytes; this field would end at {offset + size}")
+        self.cursor = offset + size
         return offset
 
 
@@ -82,7 +84,6 @@ class ItemTable:
         self.by_id = {}
         self.by_key = {}
         self.area_sizes = {}
-        self.area_ends = {}
         self.counts = {}
 
 
@@ -175,7 +176,7 @@ def _parse_item(line, table, area, layouts, word):
         item.offset = word.offset
     else:
         align = 1 if item.value_type == "AnsiText2" else 2 if item.value_type == "WideText2" else item.size
-        item.offset = layouts[area].place(item.size, align)
+        item.offset = layouts[area].place(line, item.size, align)
     _parse_attributes(line, item, tokens[pos:])
     table.items.append(item)
     table.by_id[item_id] = item
@@ -214,6 +215,7 @@ def _directive(line, table, state, layouts):
         if tokens[1] not in AREAS:
             line.fail(f"unknown area '{tokens[1]}'")
         table.area_sizes[tokens[1]] = parse_int(line, tokens[2], "area size", 1, 0xFFFF)
+        layouts[tokens[1]].size = table.area_sizes[tokens[1]]
     elif head == "area":
         expect_count(line, tokens, 2)
         if tokens[1] not in AREAS:
@@ -229,7 +231,7 @@ def _directive(line, table, state, layouts):
             line.fail(f"word type must be u8, u16 or u32, not '{tokens[1]}'")
         _close_word(state)
         size = FIELD_TYPES[tokens[1]]
-        state["word"] = _Word(line, size, layouts[state["area"]].place(size, size))
+        state["word"] = _Word(line, size, layouts[state["area"]].place(line, size, size))
     elif head == "count":
         expect_count(line, tokens, 3)
         if tokens[1] not in COUNTS:
@@ -258,7 +260,7 @@ def _check_counts(table):
 
 def read_items(lines):
     table = ItemTable()
-    layouts = {area: _AreaLayout() for area in AREAS}
+    layouts = {area: _AreaLayout(area) for area in AREAS}
     state = {"area": None, "word": None}
     for line in lines:
         if _directive(line, table, state, layouts):
@@ -269,12 +271,6 @@ def read_items(lines):
             _close_word(state)
         _parse_item(line, table, state["area"], layouts, state["word"])
     _close_word(state)
-    for area, layout in layouts.items():
-        if area != "document" and layout.cursor > table.area_sizes.get(area, 0):
-            size = table.area_sizes.get(area, 0)
-            raise_line = next(item.line for item in reversed(table.items) if item.area == area)
-            raise_line.fail(f"the {area} area needs {layout.cursor} bytes but has {size}")
-        table.area_ends[area] = layout.cursor
     if "document" in table.area_sizes:
         _check_document_overlaps(table)
     _check_counts(table)
