@@ -30,6 +30,8 @@ constexpr wchar_t kInstallMutexName[] = L"kelm-test-driver-install";
 constexpr DWORD kInstallWaitMs = 120'000;
 constexpr DWORD kDriverVersion = 3;
 constexpr wchar_t kOutputFileName[] = L"output.prn";
+constexpr int kEnumerationTries = 50;
+constexpr DWORD kEnumerationRetryMs = 10;
 
 std::wstring PackageFile(const wchar_t* name) {
     return std::wstring(kPackageDir) + L"\\" + name;
@@ -133,11 +135,49 @@ bool InstallOnce() {
     return installed;
 }
 
+// One enumeration; nothing when it fails.
+std::optional<std::vector<std::wstring>> EnumerateLocalPrinters() {
+    constexpr DWORD kLevel = 4;
+    std::vector<BYTE> buffer;
+    DWORD needed = 0;
+    DWORD count = 0;
+    while (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, kLevel, buffer.data(),
+                          static_cast<DWORD>(buffer.size()), &needed, &count)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
+            return std::nullopt;
+        }
+        buffer.resize(needed);
+    }
+    std::vector<std::wstring> names;
+    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i) {
+        if (printers[i].pPrinterName != nullptr) {
+            names.emplace_back(printers[i].pPrinterName);
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 bool InstallTestDriver() {
     static const bool installed = GuardMissingDriverExports() && InstallOnce();
     return installed;
+}
+
+std::vector<std::wstring> LocalPrinterNames() {
+    std::optional<std::vector<std::wstring>> previous;
+    for (int tries = 0; tries < kEnumerationTries; ++tries) {
+        std::optional<std::vector<std::wstring>> names = EnumerateLocalPrinters();
+        if (names && previous && *names == *previous) {
+            return *names;
+        }
+        if (!names) {
+            Sleep(kEnumerationRetryMs);
+        }
+        previous = std::move(names);
+    }
+    return previous.value_or(std::vector<std::wstring>{});
 }
 
 TestPrinter::TestPrinter(std::wstring_view hint, TestPrinterOptions options)

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "test_folder.h"
 
@@ -19,6 +20,11 @@ inline constexpr wchar_t kTestDriverName[] = L"KELM Test Driver";
 // spooler. Processes of one run take turns, and an installation whose files already equal the
 // package is kept. True when the driver is installed.
 bool InstallTestDriver();
+
+// The names of the local printers. Other test programs add and delete printers meanwhile, and
+// Wine's enumeration fails, or skips a printer, when another one goes while it runs: the names
+// are enumerated until two enumerations in a row agree.
+std::vector<std::wstring> LocalPrinterNames();
 
 struct TestPrinterOptions {
     std::wstring_view nameSuffix;  // appended to the unique name as it stands, e.g. L" [2nd floor]"

@@ -15,29 +15,6 @@
 namespace kelm::test {
 namespace {
 
-// Other test programs add and delete printers meanwhile: the needed size may grow between the
-// two calls, and an entry being deleted may come without a name.
-std::vector<std::wstring> LocalPrinterNames() {
-    DWORD needed = 0;
-    DWORD count = 0;
-    std::vector<BYTE> buffer;
-    while (!EnumPrintersW(PRINTER_ENUM_LOCAL, nullptr, 4, buffer.data(), static_cast<DWORD>(buffer.size()),
-                          &needed, &count)) {
-        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) {
-            return {};
-        }
-        buffer.resize(needed);
-    }
-    std::vector<std::wstring> names;
-    const auto* printers = reinterpret_cast<const PRINTER_INFO_4W*>(buffer.data());
-    for (DWORD i = 0; i < count; ++i) {
-        if (printers[i].pPrinterName != nullptr) {
-            names.emplace_back(printers[i].pPrinterName);
-        }
-    }
-    return names;
-}
-
 bool IsListed(const std::wstring& name) {
     for (const std::wstring& listed : LocalPrinterNames()) {
         if (listed == name) {
