@@ -53,7 +53,7 @@ def read_manifest(manifest):
 
 
 def command_for(program, wine, text_filter):
-    command = [wine, str(program), "--no-version", "--no-colors"]
+    command = [wine, str(program), "--no-intro", "--no-colors"]
     if text_filter and text_filter.lower() not in program.stem.lower():
         command.append(f"--test-case=*{text_filter}*")
     return command

@@ -1,11 +1,57 @@
 // The main of every test program.
+//
+// A crash ends the program with a line that names the test case it happened in; the test runner
+// counts the program as failed.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
+
+namespace kelm::test {
+namespace {
+
+std::string gCurrentTestCase;
+
+// Keeps the name of the test case that runs.
+struct CurrentTestCaseListener : doctest::IReporter {
+    explicit CurrentTestCaseListener(const doctest::ContextOptions& /*options*/) {}
+
+    void test_case_start(const doctest::TestCaseData& testCase) override {
+        gCurrentTestCase = testCase.m_name;
+    }
+    void test_case_end(const doctest::CurrentTestCaseStats& /*stats*/) override { gCurrentTestCase.clear(); }
+
+    void report_query(const doctest::QueryData& /*data*/) override {}
+    void test_run_start() override {}
+    void test_run_end(const doctest::TestRunStats& /*stats*/) override {}
+    void test_case_reenter(const doctest::TestCaseData& /*testCase*/) override {}
+    void test_case_exception(const doctest::TestCaseException& /*exception*/) override {}
+    void subcase_start(const doctest::SubcaseSignature& /*subcase*/) override {}
+    void subcase_end() override {}
+    void log_assert(const doctest::AssertData& /*data*/) override {}
+    void log_message(const doctest::MessageData& /*data*/) override {}
+    void test_case_skipped(const doctest::TestCaseData& /*testCase*/) override {}
+};
+
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    std::fprintf(stderr, "CRASH in test case \"%s\": exception 0x%08lx at %p\n", gCurrentTestCase.c_str(),
+                 record.ExceptionCode, record.ExceptionAddress);
+    std::fflush(stderr);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+}  // namespace kelm::test
+
+DOCTEST_REGISTER_LISTENER("current_test_case", 0, kelm::test::CurrentTestCaseListener);
+
 int main(int argc, char** argv) {
     // A fault must end the process with a report; no dialog may wait for a click.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(kelm::test::ReportCrash);
     doctest::Context context(argc, argv);
     return context.run();
 }
