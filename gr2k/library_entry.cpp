@@ -13,9 +13,7 @@ HINSTANCE gLibraryModule = nullptr;
 
 }  // namespace
 
-HINSTANCE LibraryModule() {
-    return gLibraryModule;
-}
+HINSTANCE LibraryModule() { return gLibraryModule; }
 
 }  // namespace kelm::rendering
 

@@ -9,9 +9,7 @@ namespace kelm::test {
 inline constexpr DWORD kPoisonedLastError = 0xdeadbeef;
 
 // Sets the thread's last error to kPoisonedLastError.
-inline void PoisonLastError() {
-    SetLastError(kPoisonedLastError);
-}
+inline void PoisonLastError() { SetLastError(kPoisonedLastError); }
 
 // Keeps the thread's last error across a scope: clean-up code leaves the error of the call
 // under test in place.

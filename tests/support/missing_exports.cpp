@@ -28,9 +28,7 @@ DWORD WINAPI MissingDeviceCapabilities(HANDLE /*printer*/, wchar_t* /*deviceName
     return GDI_ERROR;
 }
 
-bool IsOrdinal(LPCSTR name) {
-    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
-}
+bool IsOrdinal(LPCSTR name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
 
 FARPROC WINAPI GetProcAddressOrStandIn(HMODULE module, LPCSTR name) {
     const FARPROC found = gGetProcAddressPatch->original<GetProcAddressFunction>()(module, name);

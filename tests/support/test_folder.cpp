@@ -80,8 +80,6 @@ TestFolder::~TestFolder() {
     RemoveTree(path_);
 }
 
-std::wstring TestFolder::File(std::wstring_view name) const {
-    return path_ + L"\\" + std::wstring(name);
-}
+std::wstring TestFolder::File(std::wstring_view name) const { return path_ + L"\\" + std::wstring(name); }
 
 }  // namespace kelm::test

@@ -33,9 +33,7 @@ constexpr wchar_t kOutputFileName[] = L"output.prn";
 constexpr int kEnumerationTries = 50;
 constexpr DWORD kEnumerationRetryMs = 10;
 
-std::wstring PackageFile(const wchar_t* name) {
-    return std::wstring(kPackageDir) + L"\\" + name;
-}
+std::wstring PackageFile(const wchar_t* name) { return std::wstring(kPackageDir) + L"\\" + name; }
 
 std::optional<std::vector<char>> ReadWholeFile(const std::wstring& path) {
     HANDLE file =

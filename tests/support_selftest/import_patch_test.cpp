@@ -9,14 +9,10 @@ namespace {
 
 constexpr DWORD kStandInTicks = 4242;
 
-DWORD WINAPI StandInTickCount() {
-    return kStandInTicks;
-}
+DWORD WINAPI StandInTickCount() { return kStandInTicks; }
 
 // Calls through this program's own import slot, as the statically linked core does.
-__attribute__((noinline)) DWORD TicksThroughImport() {
-    return GetTickCount();
-}
+__attribute__((noinline)) DWORD TicksThroughImport() { return GetTickCount(); }
 
 TEST_CASE("an import patch on the program answers with the stand-in until it is destroyed") {
     const HMODULE program = GetModuleHandleW(nullptr);
