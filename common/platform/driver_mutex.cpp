@@ -39,9 +39,7 @@ private:
 
 thread_local std::uint32_t holdCount = 0;
 
-bool UsesMutex(const PrinterContext* context) {
-    return context == nullptr || context->work.useMutex;
-}
+bool UsesMutex(const PrinterContext* context) { return context == nullptr || context->work.useMutex; }
 
 HANDLE HandleCreatedOnce() {
     StateLock state;

@@ -69,9 +69,7 @@ bool FolderListing::Next() {
     }
 }
 
-std::wstring FolderListing::EntryPath() const {
-    return JoinPath(folder_, data_.cFileName);
-}
+std::wstring FolderListing::EntryPath() const { return JoinPath(folder_, data_.cFileName); }
 
 bool FileExists(const wchar_t* path) {
     if (path == nullptr)

@@ -24,9 +24,7 @@ bool IsAbsolutePath(std::wstring_view path) {
     return path.size() > kDriveMarkIndex && path[kDriveMarkIndex] == kDriveMark;
 }
 
-std::wstring_view GetFileNamePart(std::wstring_view path) {
-    return path.substr(FileNameStart(path));
-}
+std::wstring_view GetFileNamePart(std::wstring_view path) { return path.substr(FileNameStart(path)); }
 
 std::wstring_view GetFileExtension(std::wstring_view path) {
     std::size_t start = FileNameStart(path);

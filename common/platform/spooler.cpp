@@ -75,9 +75,7 @@ bool IsBidiEnabled(const PrinterContext& context) {
     return HasPrinterAttribute(context.printer, PRINTER_ATTRIBUTE_ENABLE_BIDI);
 }
 
-bool IsClientPrinter(const PrinterContext& context) {
-    return IsClientPrinterHandle(context.printer);
-}
+bool IsClientPrinter(const PrinterContext& context) { return IsClientPrinterHandle(context.printer); }
 
 bool ReadAdminChange(PrinterHandle printer, std::uint32_t* value) {
     DWORD data = 0;

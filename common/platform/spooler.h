@@ -35,27 +35,13 @@ std::unique_ptr<std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, DWORD l
 std::unique_ptr<std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level);
 
 namespace detail {
-constexpr DWORD InfoLevel(const PRINTER_INFO_1W*) {
-    return 1;
-}
-constexpr DWORD InfoLevel(const PRINTER_INFO_2W*) {
-    return 2;
-}
-constexpr DWORD InfoLevel(const PRINTER_INFO_4W*) {
-    return 4;
-}
-constexpr DWORD InfoLevel(const PRINTER_INFO_5W*) {
-    return 5;
-}
-constexpr DWORD InfoLevel(const DRIVER_INFO_1W*) {
-    return 1;
-}
-constexpr DWORD InfoLevel(const DRIVER_INFO_2W*) {
-    return 2;
-}
-constexpr DWORD InfoLevel(const DRIVER_INFO_3W*) {
-    return 3;
-}
+constexpr DWORD InfoLevel(const PRINTER_INFO_1W*) { return 1; }
+constexpr DWORD InfoLevel(const PRINTER_INFO_2W*) { return 2; }
+constexpr DWORD InfoLevel(const PRINTER_INFO_4W*) { return 4; }
+constexpr DWORD InfoLevel(const PRINTER_INFO_5W*) { return 5; }
+constexpr DWORD InfoLevel(const DRIVER_INFO_1W*) { return 1; }
+constexpr DWORD InfoLevel(const DRIVER_INFO_2W*) { return 2; }
+constexpr DWORD InfoLevel(const DRIVER_INFO_3W*) { return 3; }
 }  // namespace detail
 
 // PRINTER_INFO_n of the printer, or an empty result.
@@ -87,9 +73,7 @@ bool HasPrinterAttribute(PrinterHandle printer, DWORD mask);
 // Asked of the spooler each time: the only key that tells printers apart, the name, costs the
 // same call as the answer.
 bool IsClientPrinterHandle(PrinterHandle printer);
-inline bool IsLocalPrinterHandle(PrinterHandle printer) {
-    return !IsClientPrinterHandle(printer);
-}
+inline bool IsLocalPrinterHandle(PrinterHandle printer) { return !IsClientPrinterHandle(printer); }
 
 bool IsBidiEnabled(const PrinterContext& context);
 bool IsClientPrinter(const PrinterContext& context);

@@ -57,13 +57,9 @@ std::wstring GetSystemWindowsFolder() {
     return ReadFolder([](wchar_t* buffer, UINT size) { return GetSystemWindowsDirectoryW(buffer, size); });
 }
 
-std::wstring MakeWindowsFilePath(std::wstring_view name) {
-    return JoinPath(GetWindowsFolder(), name);
-}
+std::wstring MakeWindowsFilePath(std::wstring_view name) { return JoinPath(GetWindowsFolder(), name); }
 
-std::wstring MakeSystemFilePath(std::wstring_view name) {
-    return JoinPath(GetSystemFolder(), name);
-}
+std::wstring MakeSystemFilePath(std::wstring_view name) { return JoinPath(GetSystemFolder(), name); }
 
 std::wstring MakeDriverFilePath(std::wstring_view name, PrinterHandle printer) {
     return AppendToFolder(GetPrinterDriverFolder(printer), name);

@@ -12,9 +12,7 @@
 namespace kelm {
 
 // True when a text of this many characters fits a path buffer with its terminator.
-constexpr bool FitsPath(std::size_t length) {
-    return length < kPathChars;
-}
+constexpr bool FitsPath(std::size_t length) { return length < kPathChars; }
 
 // folder + "\" + name; empty when either is empty or the result does not fit.
 std::wstring JoinPath(std::wstring_view folder, std::wstring_view name);

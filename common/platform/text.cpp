@@ -10,23 +10,13 @@ namespace {
 // Longest encoding of one code point in any code page the driver meets.
 constexpr int kMaxCharBytes = 8;
 
-std::string_view UpToZero(std::string_view text) {
-    return text.substr(0, text.find('\0'));
-}
-std::wstring_view UpToZero(std::wstring_view text) {
-    return text.substr(0, text.find(L'\0'));
-}
+std::string_view UpToZero(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::wstring_view UpToZero(std::wstring_view text) { return text.substr(0, text.find(L'\0')); }
 
-UINT ResolveCodePage(UINT codePage) {
-    return codePage == CP_ACP ? GetACP() : codePage;
-}
+UINT ResolveCodePage(UINT codePage) { return codePage == CP_ACP ? GetACP() : codePage; }
 
-bool IsHighSurrogate(wchar_t unit) {
-    return unit >= 0xd800 && unit <= 0xdbff;
-}
-bool IsLowSurrogate(wchar_t unit) {
-    return unit >= 0xdc00 && unit <= 0xdfff;
-}
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+bool IsLowSurrogate(wchar_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
 
 // Bytes that the character starting at `text[0]` takes; 0 when it is cut off by the end.
 std::size_t CharBytes(std::string_view text, UINT codePage) {

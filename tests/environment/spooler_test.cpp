@@ -72,9 +72,7 @@ BOOL WINAPI ReportVersion(LPOSVERSIONINFOW info) {
     info->dwPlatformId = VER_PLATFORM_WIN32_NT;
     return TRUE;
 }
-BOOL WINAPI SuiteIsNotTerminal(LPOSVERSIONINFOEXW, DWORD, DWORDLONG) {
-    return FALSE;
-}
+BOOL WINAPI SuiteIsNotTerminal(LPOSVERSIONINFOEXW, DWORD, DWORDLONG) { return FALSE; }
 
 TEST_CASE("later than Windows XP the marker library in the driver folder tells a terminal server") {
     TestPrinter printer;

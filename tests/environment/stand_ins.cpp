@@ -168,9 +168,7 @@ FakeRegistry::~FakeRegistry() {
     registry = nullptr;
 }
 
-void FakeRegistry::AddKey(const std::wstring& key) {
-    registry->keys[Normal(key)];
-}
+void FakeRegistry::AddKey(const std::wstring& key) { registry->keys[Normal(key)]; }
 
 void FakeRegistry::SetValue(const std::wstring& key, const std::wstring& name, DWORD type,
                             std::vector<std::byte> data) {
@@ -223,9 +221,7 @@ ServerConnectionStandIn::ServerConnectionStandIn(HANDLE printer) {
     patch_ = Patch("winspool.drv", "GetPrinterW", &ReportConnection, realGetPrinter);
 }
 
-ServerConnectionStandIn::~ServerConnectionStandIn() {
-    connectionPrinter = nullptr;
-}
+ServerConnectionStandIn::~ServerConnectionStandIn() { connectionPrinter = nullptr; }
 
 std::wstring HostPathForWine(std::string_view hostPath) {
     std::wstring path = L"Z:";

@@ -23,9 +23,7 @@ constexpr ItemId kLastId = 10385;
 constexpr ItemId kFirstUnkeyedId = 606;
 constexpr ItemId kLastUnkeyedId = 751;
 
-std::span<const ItemRow> Items() {
-    return GetModelDescriptor().items;
-}
+std::span<const ItemRow> Items() { return GetModelDescriptor().items; }
 
 const ItemRow& RowOf(ItemId id) {
     const auto items = Items();

@@ -14,9 +14,7 @@
 namespace kelm {
 namespace {
 
-const ModelDescriptor& Model() {
-    return GetModelDescriptor();
-}
+const ModelDescriptor& Model() { return GetModelDescriptor(); }
 
 const PageRecord& PageOf(std::uint16_t dialogId) {
     const auto pages = Model().pages;
@@ -34,9 +32,7 @@ const MessageRow& MessageOf(SymbolId symbol) {
     return *found;
 }
 
-std::wstring_view Text(const wchar_t* text) {
-    return text == nullptr ? L"(null)" : text;
-}
+std::wstring_view Text(const wchar_t* text) { return text == nullptr ? L"(null)" : text; }
 
 TEST_CASE("the model record") {
     const ModelRecord& model = *Model().model;

@@ -12,9 +12,7 @@
 namespace kelm {
 namespace {
 
-const ModelDescriptor& Model() {
-    return GetModelDescriptor();
-}
+const ModelDescriptor& Model() { return GetModelDescriptor(); }
 
 const ItemRow* FindRow(ItemId id) {
     for (const ItemRow& row : Model().items) {

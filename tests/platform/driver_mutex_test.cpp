@@ -143,9 +143,7 @@ BOOL WINAPI CountingReleaseMutex(HANDLE) {
     ++releases;
     return TRUE;
 }
-DWORD WINAPI TimingOutWait(HANDLE, DWORD) {
-    return WAIT_TIMEOUT;
-}
+DWORD WINAPI TimingOutWait(HANDLE, DWORD) { return WAIT_TIMEOUT; }
 
 TEST_CASE("a mutex that cannot be created is not tried again and nothing is released") {
     ResetDriverMutex();

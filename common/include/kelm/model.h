@@ -26,7 +26,7 @@ enum class Area : std::uint8_t {
 // How an item is persisted outside the DEVMODE.
 enum class StoreKind : std::uint16_t {
     None = 0,
-    Default = 1,  // configuration items with a value name go to printer data under that name
+    Default = 1,      // configuration items with a value name go to printer data under that name
     SettingsIni = 2,  // a key of the per-printer settings ini
 };
 
@@ -46,7 +46,7 @@ enum : std::uint8_t {
     AnsiText2 = 10,
     WideText2 = 11,
     Block2 = 12,
-    PrinterDataWideText = 13,  // text written to printer data as wide text
+    PrinterDataWideText = 13,     // text written to printer data as wide text
     PrinterDataWidenedText = 14,  // 8-bit text widened when written to printer data
     PrinterDataWideText2 = 15,
     FirstBit = 16,
@@ -82,15 +82,15 @@ enum : std::uint16_t {
 // Special handling codes carried with twelve rows; read by the settings-file code.
 enum class SpecialHandling : std::uint16_t {
     None = 0,
-    Time = 1,            // kdmTime
-    Margin = 2,          // kdmMarginOdd, kdmMarginEven
-    DeviceName = 3,      // dmDeviceName
-    IniFileName = 5,     // kdmIniFileName
-    LogFileName = 6,     // wdmLogFileName
-    DriverFileName = 7,  // wdmDriverFileName
-    ShiftMarginX = 9,    // kdmShiftMarginX
-    ShiftMarginY = 10,   // kdmShiftMarginY
-    ChapterSelect = 11,  // kdmFuncSelectChapter
+    Time = 1,             // kdmTime
+    Margin = 2,           // kdmMarginOdd, kdmMarginEven
+    DeviceName = 3,       // dmDeviceName
+    IniFileName = 5,      // kdmIniFileName
+    LogFileName = 6,      // wdmLogFileName
+    DriverFileName = 7,   // wdmDriverFileName
+    ShiftMarginX = 9,     // kdmShiftMarginX
+    ShiftMarginY = 10,    // kdmShiftMarginY
+    ChapterSelect = 11,   // kdmFuncSelectChapter
     DitherFileName = 12,  // wdmDitherFileName
     HeaderPageForm = 13,  // kdmHFPageForm
 };
@@ -112,7 +112,7 @@ struct ValueMap {
 
 struct ItemRow {
     ItemId id;
-    SymbolId symbol;  // row of the symbol table naming the item in descriptions; 0 = none
+    SymbolId symbol;     // row of the symbol table naming the item in descriptions; 0 = none
     std::uint16_t size;  // value size in bytes (the whole field for bit items)
     std::uint8_t type;   // ValueType
     Area area;
@@ -166,7 +166,7 @@ struct ControlRecord {
     std::uint16_t secondControl;
     std::uint16_t extra;
     std::int16_t extraSigned;
-    ItemId item;  // the item the control edits; 0 for static texts, groups and buttons
+    ItemId item;              // the item the control edits; 0 for static texts, groups and buttons
     const void* extraRecord;  // kind-tagged extra record, or null
     std::uint32_t flags;
 };
@@ -245,9 +245,9 @@ struct ExtentLimits {
 
 // The model's constants, copied into every context.
 struct ModelRecord {
-    std::uint16_t specVersion;    // dmSpecVersion of built DEVMODEs
-    std::uint16_t driverVersion;  // dmDriverVersion of built DEVMODEs
-    const wchar_t* settingsIniName;  // per-printer settings ini, "DriverIniFileName", header ini name
+    std::uint16_t specVersion;         // dmSpecVersion of built DEVMODEs
+    std::uint16_t driverVersion;       // dmDriverVersion of built DEVMODEs
+    const wchar_t* settingsIniName;    // per-printer settings ini, "DriverIniFileName", header ini name
     const wchar_t* outputLibraryName;  // companion output library of the rendering library
     std::uint32_t defaultFields;       // default dmFields
     std::uint16_t maxCopies;
@@ -290,8 +290,8 @@ struct ModelRecord {
     std::uint8_t defaultExtPrintArea;
     std::uint32_t defaultKelmVersion;  // kdmKELMVer
     std::uint32_t modelConstant3;
-    const wchar_t* versionText1;  // kdmiCDCVerStr
-    const wchar_t* versionText2;  // kdmiKPJLVerStr
+    const wchar_t* versionText1;       // kdmiCDCVerStr
+    const wchar_t* versionText2;       // kdmiKPJLVerStr
     const wchar_t* defaultDriverName;  // when the printer reports none
     const wchar_t* reservedText1;
     const wchar_t* installListName;
@@ -302,8 +302,8 @@ struct ModelRecord {
     const wchar_t* reservedText2;
     const wchar_t* descriptionVersion;  // FileVersion a compiled description must carry
     std::uint32_t settingsFileVersion;  // settings version accepted in settings files
-    ExtentLimits customWidth;   // 1/1200 inch
-    ExtentLimits customLength;  // 1/1200 inch
+    ExtentLimits customWidth;           // 1/1200 inch
+    ExtentLimits customLength;          // 1/1200 inch
     const wchar_t* installerIniName;
 };
 

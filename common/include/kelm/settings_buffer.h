@@ -8,7 +8,7 @@
 
 namespace kelm {
 
-inline constexpr std::size_t kPublicDevmodeSize = 220;   // dmSize on the NT family
+inline constexpr std::size_t kPublicDevmodeSize = 220;    // dmSize on the NT family
 inline constexpr std::size_t kPrivateDevmodeSize = 1016;  // dmDriverExtra on the NT family
 inline constexpr std::size_t kDevmodeSize = kPublicDevmodeSize + kPrivateDevmodeSize;  // 1236
 inline constexpr std::size_t kPrinterConfigSize = 1020;
@@ -24,7 +24,7 @@ inline constexpr std::size_t kDevmodeSize9x = kPublicDevmodeSize9x + kPrivateDev
 // Area bases inside the buffer. They are constants: the copies written into the private header
 // (DEVMODE bytes 361-366) are for readers outside the driver and never trusted when read back.
 inline constexpr std::uint16_t kDocumentAreaBase = 0;
-inline constexpr std::uint16_t kPrinterConfigBase = kDevmodeSize;  // 1236
+inline constexpr std::uint16_t kPrinterConfigBase = kDevmodeSize;                         // 1236
 inline constexpr std::uint16_t kWorkStoreBase = kPrinterConfigBase + kPrinterConfigSize;  // 2256
 
 // The buffer always has the NT size, the larger one.

@@ -35,13 +35,9 @@ struct ConditionTerm {
 inline constexpr std::uint32_t kTermOn = 1;
 
 // A term joined to the next one by "or".
-constexpr ConditionTerm Or(ItemId item, std::uint32_t value = kTermOn) {
-    return {Join::Or, item, value};
-}
+constexpr ConditionTerm Or(ItemId item, std::uint32_t value = kTermOn) { return {Join::Or, item, value}; }
 // A term joined to the next one by "and", or the last term of a chain.
-constexpr ConditionTerm And(ItemId item, std::uint32_t value = kTermOn) {
-    return {Join::And, item, value};
-}
+constexpr ConditionTerm And(ItemId item, std::uint32_t value = kTermOn) { return {Join::And, item, value}; }
 
 // Evaluates a chain with `read(item)`, which gives the stored value to compare with, or nothing
 // for a term that is to count as absent (its join included).

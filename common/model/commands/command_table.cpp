@@ -102,9 +102,7 @@ constexpr CommandEntry kCommandTable[] = {
 
 }  // namespace
 
-std::span<const CommandEntry> GetCommandTable() {
-    return kCommandTable;
-}
+std::span<const CommandEntry> GetCommandTable() { return kCommandTable; }
 
 const CommandEntry* FindCommandEntry(ItemId item) {
     if (item == 0) {

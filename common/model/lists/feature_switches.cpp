@@ -24,13 +24,9 @@ bool IsFeatureSwitchOn(int number) {
     return index >= 0 && index < static_cast<int>(kFeatureSwitches.size()) && kFeatureSwitches[index];
 }
 
-bool IsUserCodeProviderFeatureOn() {
-    return kUserCodeProviderFeature;
-}
+bool IsUserCodeProviderFeatureOn() { return kUserCodeProviderFeature; }
 
-bool IsJobControlFeatureOn() {
-    return kJobControlFeature;
-}
+bool IsJobControlFeatureOn() { return kJobControlFeature; }
 
 std::uint32_t GetCustomFuncSwitch(const PrinterContext& context, ItemId item) {
     if (item < Item::wdmCustomFunc0 || item > Item::wdmCustomFunc31) {

@@ -76,17 +76,13 @@ static_assert(kFontTables.size() == 6 && kNotInPrinterFile.size() == 43 && kOutp
 
 }  // namespace
 
-std::span<const ItemGroup> GetItemGroupTable() {
-    return kItemGroups;
-}
+std::span<const ItemGroup> GetItemGroupTable() { return kItemGroups; }
 
 const ItemGroup* GetItemGroup(std::size_t index) {
     return index < kItemGroups.size() ? &kItemGroups[index] : nullptr;
 }
 
-bool IsItemInGroup(std::size_t index, ItemId item) {
-    return ListHasValue(GetItemGroup(index), item);
-}
+bool IsItemInGroup(std::size_t index, ItemId item) { return ListHasValue(GetItemGroup(index), item); }
 
 const BuiltInValueList* FindBuiltInValueList(ItemId item) {
     for (const BuiltInValueList& list : GetModelDescriptor().builtInValues) {
@@ -112,9 +108,7 @@ bool IsBuiltInValue(ItemId item, std::int32_t value) {
     return ListHasValue(FindBuiltInValueList(item), value);
 }
 
-std::span<const std::int16_t> GetFallbackPaperSizes() {
-    return {};
-}
+std::span<const std::int16_t> GetFallbackPaperSizes() { return {}; }
 
 bool IsFallbackPaperSize(std::int16_t paperSize) {
     const std::span<const std::int16_t> sizes = GetFallbackPaperSizes();

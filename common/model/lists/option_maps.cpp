@@ -203,56 +203,24 @@ constexpr ValueCodePair kDeviceMediaCodeMap[] = {
 
 }  // namespace
 
-std::span<const ItemCodePair> GetDeviceOptionMap(std::uint8_t /*modelCode*/) {
-    return kDeviceOptionMap;
-}
+std::span<const ItemCodePair> GetDeviceOptionMap(std::uint8_t /*modelCode*/) { return kDeviceOptionMap; }
 
-std::span<const ItemCodePair> GetModelTrayFieldMap() {
-    return kModelTrayFieldMap;
-}
-std::span<const ItemCodePair> GetModelTrayOrientMap() {
-    return kModelTrayOrientMap;
-}
-std::span<const ItemCodePair> GetModelTrayPaperMap() {
-    return kModelTrayPaperMap;
-}
-std::span<const ItemCodePair> GetModelTrayMediaMap() {
-    return kModelTrayMediaMap;
-}
-std::span<const ItemCodePair> GetModelTrayLockMap() {
-    return kModelTrayLockMap;
-}
-std::span<const ValueCodePair> GetModelTraySourceMap() {
-    return kModelTraySourceMap;
-}
+std::span<const ItemCodePair> GetModelTrayFieldMap() { return kModelTrayFieldMap; }
+std::span<const ItemCodePair> GetModelTrayOrientMap() { return kModelTrayOrientMap; }
+std::span<const ItemCodePair> GetModelTrayPaperMap() { return kModelTrayPaperMap; }
+std::span<const ItemCodePair> GetModelTrayMediaMap() { return kModelTrayMediaMap; }
+std::span<const ItemCodePair> GetModelTrayLockMap() { return kModelTrayLockMap; }
+std::span<const ValueCodePair> GetModelTraySourceMap() { return kModelTraySourceMap; }
 
-std::span<const ItemCodePair> GetGenericTrayFieldMap() {
-    return kGenericTrayFieldMap;
-}
-std::span<const ItemCodePair> GetGenericTrayOrientMap() {
-    return kGenericTrayOrientMap;
-}
-std::span<const ItemCodePair> GetGenericTrayPaperMap() {
-    return kGenericTrayPaperMap;
-}
-std::span<const ItemCodePair> GetGenericTrayMediaMap() {
-    return kGenericTrayMediaMap;
-}
-std::span<const ItemCodePair> GetGenericTrayLockMap() {
-    return kGenericTrayLockMap;
-}
-std::span<const ValueCodePair> GetGenericTraySourceMap() {
-    return kGenericTraySourceMap;
-}
+std::span<const ItemCodePair> GetGenericTrayFieldMap() { return kGenericTrayFieldMap; }
+std::span<const ItemCodePair> GetGenericTrayOrientMap() { return kGenericTrayOrientMap; }
+std::span<const ItemCodePair> GetGenericTrayPaperMap() { return kGenericTrayPaperMap; }
+std::span<const ItemCodePair> GetGenericTrayMediaMap() { return kGenericTrayMediaMap; }
+std::span<const ItemCodePair> GetGenericTrayLockMap() { return kGenericTrayLockMap; }
+std::span<const ValueCodePair> GetGenericTraySourceMap() { return kGenericTraySourceMap; }
 
-std::span<const ValueCodePair> GetPortraitPaperCodeMap() {
-    return kPortraitPaperCodeMap;
-}
-std::span<const ValueCodePair> GetLandscapePaperCodeMap() {
-    return kLandscapePaperCodeMap;
-}
-std::span<const ValueCodePair> GetDeviceMediaCodeMap() {
-    return kDeviceMediaCodeMap;
-}
+std::span<const ValueCodePair> GetPortraitPaperCodeMap() { return kPortraitPaperCodeMap; }
+std::span<const ValueCodePair> GetLandscapePaperCodeMap() { return kLandscapePaperCodeMap; }
+std::span<const ValueCodePair> GetDeviceMediaCodeMap() { return kDeviceMediaCodeMap; }
 
 }  // namespace kelm

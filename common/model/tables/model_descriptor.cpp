@@ -3,8 +3,6 @@
 
 namespace kelm {
 
-const ModelDescriptor& GetModelDescriptor() {
-    return kGeneratedModel;
-}
+const ModelDescriptor& GetModelDescriptor() { return kGeneratedModel; }
 
 }  // namespace kelm

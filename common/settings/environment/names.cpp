@@ -48,8 +48,6 @@ const std::wstring& GetModelName(PrinterContext& context) {
     return context.work.modelName;
 }
 
-std::wstring_view GetBatchInstallDoneKey() {
-    return kBatchInstallDoneKey;
-}
+std::wstring_view GetBatchInstallDoneKey() { return kBatchInstallDoneKey; }
 
 }  // namespace kelm

@@ -49,9 +49,7 @@ std::wstring ReadSpoolerValue(std::wstring_view driverName, const wchar_t* versi
     return text.value_or(std::wstring());
 }
 
-const wchar_t* CurrentDriversKey() {
-    return IsWindows2000OrLater() ? kVersion3Drivers : kVersion2Drivers;
-}
+const wchar_t* CurrentDriversKey() { return IsWindows2000OrLater() ? kVersion3Drivers : kVersion2Drivers; }
 
 }  // namespace
 

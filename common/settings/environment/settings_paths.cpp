@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::wstring_view kStoredSettingsExtension = L"ksr";
 
-std::wstring_view NameOrEmpty(const wchar_t* name) {
-    return name != nullptr ? name : L"";
-}
+std::wstring_view NameOrEmpty(const wchar_t* name) { return name != nullptr ? name : L""; }
 
 bool UsesUserWorkFolder(const PrinterContext& context) {
     return IsTerminalServerCached(context.printer) && (context.work.mode & OpenMode::ConversionOrEvent) == 0;
