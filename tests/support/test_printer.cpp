@@ -183,7 +183,7 @@ TestPrinter::TestPrinter(std::wstring_view hint, TestPrinterOptions options)
     if (!folder_.created() || !InstallTestDriver()) {
         return;
     }
-    name_ = L"KELM " + UniqueTestName(hint) + std::wstring(options.nameSuffix);
+    name_ = kTestPrinterPrefix + UniqueTestName(hint) + std::wstring(options.nameSuffix);
     std::wstring driver = kTestDriverName;
     std::wstring processor = L"WinPrint";
     std::wstring dataType = L"RAW";

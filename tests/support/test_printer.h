@@ -14,6 +14,9 @@ namespace kelm::test {
 // The name under which the tests install the driver.
 inline constexpr wchar_t kTestDriverName[] = L"KELM Test Driver";
 
+// The start of every test printer's name.
+inline constexpr wchar_t kTestPrinterPrefix[] = L"KELM ";
+
 // Installs the driver from this build's package folder once per process (level 3: rendering
 // library, user-interface library as the configuration file, the model description as the data
 // file, the interface library as a dependent file) for the environment of this program's
@@ -32,7 +35,7 @@ struct TestPrinterOptions {
 
 class TestPrinter {
 public:
-    // Adds a printer named "KELM " + UniqueTestName(hint) + the suffix, on the test driver,
+    // Adds a printer named kTestPrinterPrefix + UniqueTestName(hint) + the suffix, on the test driver,
     // printing to the file output.prn in a test folder of its own.
     explicit TestPrinter(std::wstring_view hint = {}, TestPrinterOptions options = {});
     // Deletes the printer and its folder.
