@@ -23,6 +23,7 @@ from dataclasses import dataclass
 from pathlib import Path
 
 SUMMARY = re.compile(r"test cases:\s*(\d+)\s*\|\s*(\d+) passed\s*\|\s*(\d+) failed")
+START_MARKER = "kelm-test-case-start: "
 
 
 @dataclass
@@ -75,6 +76,7 @@ def run_program(program, args, running):
             stderr=subprocess.STDOUT,
             start_new_session=True,
             cwd=program.parent,
+            env=dict(os.environ, KELM_TEST_RUNNER="1"),
         )
         running.add(process)
         timed_out = False
@@ -90,13 +92,16 @@ def run_program(program, args, running):
     return judge(name, text, process.returncode, timed_out, time.monotonic() - started)
 
 
-def judge(name, text, returncode, timed_out, seconds):
+def judge(name, marked_text, returncode, timed_out, seconds):
+    lines = marked_text.splitlines(keepends=True)
+    starts = [line[len(START_MARKER) :].strip() for line in lines if line.startswith(START_MARKER)]
+    text = "".join(line for line in lines if not line.startswith(START_MARKER))
+    last_case = f' in "{starts[-1]}"' if starts else ""
     summaries = SUMMARY.findall(text)
     if timed_out:
-        passed = int(summaries[-1][1]) if summaries else 0
-        return Outcome(name, passed, 1, True, "timed out", seconds, text)
+        return Outcome(name, 0, 1, True, f"timed out{last_case}", seconds, text)
     if not summaries:
-        return Outcome(name, 0, 1, True, f"crashed (exit {returncode})", seconds, text)
+        return Outcome(name, 0, 1, True, f"crashed (exit {returncode}){last_case}", seconds, text)
     selected, passed, failed = (int(value) for value in summaries[-1])
     note = ""
     if returncode != 0 and failed == 0:

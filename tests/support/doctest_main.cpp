@@ -1,12 +1,15 @@
 // The main of every test program.
 //
 // A crash ends the program with a line that names the test case it happened in; the test runner
-// counts the program as failed.
+// counts the program as failed. Under the test runner (KELM_TEST_RUNNER set) each test case's
+// start is marked in the output too, so that a program that hangs can be told where.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <string>
 
 namespace kelm::test {
@@ -14,12 +17,19 @@ namespace {
 
 std::string gCurrentTestCase;
 
+// The line that marks a test case's start; the runner takes these lines out of what it shows.
+constexpr char kStartMarker[] = "kelm-test-case-start: ";
+
 // Keeps the name of the test case that runs.
 struct CurrentTestCaseListener : doctest::IReporter {
-    explicit CurrentTestCaseListener(const doctest::ContextOptions& /*options*/) {}
+    explicit CurrentTestCaseListener(const doctest::ContextOptions& /*options*/)
+        : markStarts_(std::getenv("KELM_TEST_RUNNER") != nullptr) {}
 
     void test_case_start(const doctest::TestCaseData& testCase) override {
         gCurrentTestCase = testCase.m_name;
+        if (markStarts_) {
+            std::cout << kStartMarker << gCurrentTestCase << std::endl;
+        }
     }
     void test_case_end(const doctest::CurrentTestCaseStats& /*stats*/) override { gCurrentTestCase.clear(); }
 
@@ -33,6 +43,9 @@ struct CurrentTestCaseListener : doctest::IReporter {
     void log_assert(const doctest::AssertData& /*data*/) override {}
     void log_message(const doctest::MessageData& /*data*/) override {}
     void test_case_skipped(const doctest::TestCaseData& /*testCase*/) override {}
+
+private:
+    bool markStarts_;
 };
 
 LONG WINAPI ReportCrash(EXCEPTION_POINTERS* exception) {
