@@ -97,7 +97,13 @@ EXPORT_NAME = re.compile(r"^\s+\[\s*\d+\]\s+(\S+)$")
 def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--objdump", required=True)
-    parser.add_argument("--stamp", type=Path, help="file to touch when every library passes")
+    parser.add_argument("--stamp", type=Path, help="file to write when the check passes")
+    parser.add_argument(
+        "--expect-problems",
+        type=int,
+        default=0,
+        help="pass only with exactly this many problems (to check the checker on a faulty DLL)",
+    )
     parser.add_argument("libraries", nargs="+", help="DLL=DEF pairs")
     return parser.parse_args()
 
@@ -143,7 +149,7 @@ def check_library(objdump, dll, def_file):
     problems = []
     for dll_name in sorted({name for name, _ in imports}):
         if dll_name.lower() not in ALLOWED_DLLS:
-            problems.append(f"imports from {dll_name}, which Windows 2000 does not have")
+            problems.append(f"imports from {dll_name}, which is none of the Windows 2000 DLLs allowed")
     for dll_name, function in imports:
         if function in LATER_FUNCTIONS:
             problems.append(f"imports {function} from {dll_name}, which came after Windows 2000")
@@ -159,9 +165,10 @@ def main():
     for pair in args.libraries:
         dll, _, def_file = pair.partition("=")
         problems += check_library(args.objdump, Path(dll), def_file)
-    for problem in problems:
-        print(problem, file=sys.stderr)
-    if problems:
+    if len(problems) != args.expect_problems:
+        for problem in problems:
+            print(problem, file=sys.stderr)
+        print(f"{len(problems)} problems, {args.expect_problems} expected", file=sys.stderr)
         return 1
     if args.stamp:
         args.stamp.write_text("ok\n")
