@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -125,6 +126,36 @@ struct StringValue {
 
 using ValueData = std::variant<std::vector<ListValue>, BooleanValue, NumericValue, StringValue>;
 
+// The kind of value data that an option of a type word holds; the flags are ignored. A type word
+// that combines base types counts as the first of list, Boolean, Numeric and String that it has.
+// List types whose word without flags is exactly PickPage, PickSlot or FontTbl also carry that
+// kind's fields of ListValue; other lists leave them empty.
+enum class ValueKind : std::uint8_t { None, List, Boolean, Numeric, String };
+constexpr ValueKind ValueKindOfType(std::uint16_t type) {
+    const std::uint16_t base = type & ~UiType::FlagMask;
+    if (base & UiType::ListMask) return ValueKind::List;
+    if (base & UiType::Boolean) return ValueKind::Boolean;
+    if (base & UiType::Numeric) return ValueKind::Numeric;
+    if (base & UiType::String) return ValueKind::String;
+    return ValueKind::None;
+}
+// The ValueData alternative of each kind but None.
+constexpr std::size_t ValueDataIndex(ValueKind kind) { return static_cast<std::size_t>(kind) - 1; }
+
+// Items with a slot: ids 1-1164 take slots 0-1163, ids 10001-10385 slots 1164-1548.
+inline constexpr ItemId kLastLowSlotItem = 1164;
+inline constexpr ItemId kFirstHighSlotItem = 10001;
+inline constexpr ItemId kLastHighSlotItem = 10385;
+inline constexpr std::size_t kItemSlotCount = kLastLowSlotItem + (kLastHighSlotItem - kFirstHighSlotItem + 1);
+// The slot of an item, or kNone when the item has none.
+constexpr std::int32_t ItemSlotIndex(ItemId item) {
+    if (item >= 1 && item <= kLastLowSlotItem) return item - 1;
+    if (item >= kFirstHighSlotItem && item <= kLastHighSlotItem) {
+        return kLastLowSlotItem + (item - kFirstHighSlotItem);
+    }
+    return kNone;
+}
+
 struct OptionCommand {
     std::string prefix;
     std::string suffix;
@@ -227,10 +258,12 @@ struct DescriptionFont {
 struct OptionDatabase {
     std::u16string fileVersion;  // at most 14 characters
     std::vector<OptionNode> options;  // in the order of the option list
+    // One entry for each option with variant field 0 that has value data, and one command for
+    // each option that has one, both in the order of the option list.
     std::vector<ValueData> values;
     std::vector<OptionCommand> commands;
-    // Option of each item that has a slot (ids 1-1164 and 10001-10385), as an index into
-    // `options`; other items are found by walking the option list.
+    // Option of each item that has a slot (ids 1-1164 and 10001-10385), indexed by ItemSlotIndex,
+    // as an index into `options`; other items are found by walking the option list.
     std::vector<std::int32_t> itemSlots;
 
     std::vector<Condition> conditions;  // the Judges, in declaration order
@@ -244,6 +277,8 @@ struct OptionDatabase {
     std::u16string resourceLibraryName;  // "UIResDLLName"; empty = none
     std::u16string secondLibraryName;    // "ExcDepDLLName"
     std::vector<std::string> commandStrings;  // "CommandString" texts, in declaration order
+    // The lists that the five templates reach, templates in slot order, each list before the
+    // lists nested in it (its first item list, then its second).
     std::vector<TemplateList> templateLists;
     std::array<std::int32_t, TemplateSlot::Count> templates{kNone, kNone, kNone, kNone, kNone};
     std::vector<DescriptionFont> deviceFonts;

@@ -1,0 +1,146 @@
+#include "model/description/description_compiler.h"
+
+#include <new>
+
+#include "model/description/compile_state.h"
+#include "model/description/statement_reader.h"
+
+namespace kelm {
+namespace description {
+namespace {
+
+struct StatementRow {
+    std::string_view keyword;
+    StatementHandler handler;
+};
+
+constexpr StatementRow kStatements[] = {
+    {"FileVersion", CompileFileVersion},
+    {"OpenUI", CompileOpenUi},
+    {"CloseUI", CompileCloseUi},
+    {"NumericValue", CompileNumericValue},
+    {"StringValue", CompileStringValue},
+    {"PageValue", CompilePageValue},
+    {"PageMMValue", CompilePageMmValue},
+    {"SlotPaper", CompileSlotPaper},
+    {"OptionCommand", CompileOptionCommand},
+    {"CommandGroup", CompileCommandGroup},
+    {"DeviceFonts", CompileDeviceFonts},
+    {"FontCartridge", CompileCartridgeFonts},
+    {"TTFS", CompileFontSubstitutions},
+    {"CommandString", CompileCommandString},
+    {"Judge", CompileJudge},
+    {"Item", CompileItemBlock},
+    {"Action", CompileActionBlock},
+    {"Transact", CompileTransactBlock},
+    {"AlertAction", CompileAlertActionBlock},
+    {"Alert", CompileAlertBlock},
+    {"Exclusive", CompileExclusive},
+    {"UIResDLLName", CompileResourceLibraryName},
+    {"ExcDepDLLName", CompileSecondLibraryName},
+};
+constexpr std::size_t kNoRow = std::size(kStatements);
+
+// Descriptions repeat keywords in runs, so the row that matched last is tried first.
+class Dispatcher {
+public:
+    void Dispatch(CompileState& state, const Statement& statement) {
+        const Outcome outcome = Run(state, statement);
+        if (outcome == Outcome::Refused)
+            Skip(state, statement.keyword, SkipReason::Refused);
+        if (outcome == Outcome::NoEffect)
+            Skip(state, statement.keyword, SkipReason::NoEffect);
+    }
+
+    static void Skip(CompileState& state, std::string_view keyword, SkipReason reason) {
+        state.skipped.push_back({state.line, std::string(keyword), reason});
+    }
+
+private:
+    Outcome Run(CompileState& state, const Statement& statement) {
+        if (state.optionOpen) {
+            if (statement.keyword == state.openName)
+                return CompileOptionValue(state, statement);
+            if (statement.keyword == state.openDefaultKeyword)
+                return CompileOptionDefault(state, statement);
+        }
+        if (lastRow_ == kNoRow || kStatements[lastRow_].keyword != statement.keyword) {
+            lastRow_ = FindRow(statement.keyword);
+        }
+        if (lastRow_ == kNoRow) {
+            Skip(state, statement.keyword, SkipReason::UnknownKeyword);
+            return Outcome::Accepted;
+        }
+        const StatementHandler handler = kStatements[lastRow_].handler;
+        if (handler == CompileCloseUi)
+            lastRow_ = kNoRow;
+        return handler(state, statement);
+    }
+
+    static std::size_t FindRow(std::string_view keyword) {
+        for (std::size_t row = 0; row < kNoRow; ++row) {
+            if (kStatements[row].keyword == keyword)
+                return row;
+        }
+        return kNoRow;
+    }
+
+    std::size_t lastRow_ = kNoRow;
+};
+
+CompileResult CompileAll(std::span<const std::uint8_t> bytes, const CodePage& codePage,
+                         const ModelNames& names) {
+    CompileState state(names, codePage);
+    StatementReader reader(bytes, codePage);
+    Dispatcher dispatcher;
+    for (;;) {
+        const ReadResult read = reader.Next();
+        if (read == ReadResult::EndOfFile)
+            break;
+        state.line = reader.Line();
+        if (read == ReadResult::Malformed) {
+            Dispatcher::Skip(state, reader.Keyword(), SkipReason::Malformed);
+            continue;
+        }
+        dispatcher.Dispatch(state,
+                            {reader.Keyword(), reader.OptionWord(), reader.Qualifier(), reader.Value()});
+    }
+    CompileResult result;
+    result.database = PackDatabase(state);
+    result.skipped = std::move(state.skipped);
+    result.unresolved = std::move(state.unresolved);
+    return result;
+}
+
+}  // namespace
+
+CompileState::CompileState(const ModelNames& modelNames, const CodePage& modelCodePage)
+    : names(modelNames), codePage(modelCodePage), slots(kItemSlotCount, kNone) {}
+
+void ReportUnresolved(CompileState& state, std::string_view name, NameKind kind) {
+    state.unresolved.push_back({state.line, std::string(name), kind});
+}
+
+}  // namespace description
+
+// A compile that runs out of memory fails whole: a database missing the statements that did not
+// fit must not be used, nor written to the cache where it would outlive the shortage.
+std::optional<CompileResult> CompileDescription(std::span<const std::uint8_t> bytes, const CodePage& codePage,
+                                                const description::ModelNames& names) {
+    try {
+        return description::CompileAll(bytes, codePage, names);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<CompileResult> CompileDescription(std::span<const std::uint8_t> bytes,
+                                                const CodePage& codePage) {
+    try {
+        return description::CompileAll(bytes, codePage, description::ModelTableNames());
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace kelm

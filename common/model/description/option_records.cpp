@@ -1,0 +1,66 @@
+#include "model/description/option_records.h"
+
+namespace kelm::description {
+namespace {
+
+std::uint64_t ValueKey(std::int32_t handle, std::uint16_t valueId) {
+    return static_cast<std::uint64_t>(handle) << 16 | valueId;
+}
+
+template <class Map, class Key>
+std::int32_t FindOr(const Map& map, Key key) {
+    const auto found = map.find(key);
+    return found == map.end() ? kNone : found->second;
+}
+
+}  // namespace
+
+std::int32_t FirstOptionOfSymbol(const CompileState& state, SymbolId symbol) {
+    return FindOr(state.firstOfSymbol, symbol);
+}
+
+std::int32_t OpenBaseOption(const CompileState& state) {
+    return state.optionOpen ? FirstOptionOfSymbol(state, state.openSymbol) : kNone;
+}
+
+std::int32_t OpenVariantOption(const CompileState& state) {
+    if (!state.optionOpen)
+        return kNone;
+    return FindOr(state.firstOfVariant,
+                  static_cast<std::uint32_t>(state.openSymbol) << 16 | state.openVariant);
+}
+
+void AppendListValue(CompileState& state, std::int32_t option, ListValue value) {
+    std::vector<ListValue>* list = EnsureValueRecord<std::vector<ListValue>>(state, option);
+    if (!list)
+        return;
+    const std::int32_t handle = state.database.options[option].values;
+    const auto position = static_cast<std::uint32_t>(list->size());
+    if (state.valuePositions.emplace(ValueKey(handle, value.valueId), position).second) {
+        list->push_back(std::move(value));
+    }
+}
+
+std::int32_t ListValuePosition(const CompileState& state, std::int32_t handle, std::uint16_t valueId) {
+    if (handle == kNone)
+        return kNone;
+    const auto found = state.valuePositions.find(ValueKey(handle, valueId));
+    return found == state.valuePositions.end() ? kNone : static_cast<std::int32_t>(found->second);
+}
+
+ListValue* FindListValue(CompileState& state, std::int32_t handle, std::uint16_t valueId) {
+    const std::int32_t position = ListValuePosition(state, handle, valueId);
+    if (position == kNone)
+        return nullptr;
+    auto* list = std::get_if<std::vector<ListValue>>(&state.valuePool[handle]);
+    return list ? &(*list)[position] : nullptr;
+}
+
+std::optional<std::uint16_t> FindValueReported(CompileState& state, std::string_view keyword) {
+    const std::optional<std::uint16_t> value = state.names.FindValue(keyword);
+    if (!value)
+        ReportUnresolved(state, keyword, NameKind::ValueKeyword);
+    return value;
+}
+
+}  // namespace kelm::description

@@ -1,0 +1,132 @@
+// Condition expressions: postfix cells without operator precedence, Judges inlined by name, and
+// the validity of the result.
+#include <string>
+
+#include <doctest/doctest.h>
+
+#include "description_fixture.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr ConditionCell I(ItemId item) { return {CellKind::Item, item}; }
+constexpr ConditionCell L(std::uint16_t value) { return {CellKind::Literal, value}; }
+constexpr ConditionCell O(std::uint16_t op) { return {CellKind::Operator, op}; }
+constexpr ConditionCell kEnd = O(Op::End);
+
+// The conditions of "Judge" statements, named a, b, c, d, x after the items and values below.
+std::string Names(std::string expression) {
+    const std::pair<const char*, const char*> names[] = {
+        {"a", "KLX_IDC_PRESET_CHOICE_PAPERSIZE"}, {"b", "IDS_PAPERSIZE_A4"}, {"c", "KLX_RADIOLIST_1"},
+        {"d", "IDS_ORIENTATION_PORTRAIT"},        {"x", "KLX_dmCopies"},
+    };
+    std::string text;
+    for (char ch : expression) {
+        bool replaced = false;
+        for (const auto& [shortName, name] : names) {
+            if (ch == shortName[0]) {
+                text += name;
+                replaced = true;
+            }
+        }
+        if (!replaced)
+            text += ch;
+    }
+    return text;
+}
+
+TEST_CASE("conditions apply their operators from left to right") {
+    struct Case {
+        const char* expression;
+        Condition cells;  // empty: the Judge is refused
+    };
+    const ItemId a = Item::dmPaperSize;
+    const ItemId c = Item::dmOrientation;
+    const ItemId x = Item::dmCopies;
+    const Case cases[] = {
+        {"a == b && c", {I(a), L(Value::IDS_PAPERSIZE_A4), O(Op::Equal), I(c), O(Op::And), kEnd}},
+        {"(a == b) && (c == d)",
+         {I(a), L(Value::IDS_PAPERSIZE_A4), O(Op::Equal), I(c), L(Value::IDS_ORIENTATION_PORTRAIT),
+          O(Op::Equal), O(Op::And), kEnd}},
+        {"((a == b) && (c == d))",
+         {I(a), L(Value::IDS_PAPERSIZE_A4), O(Op::Equal), I(c), L(Value::IDS_ORIENTATION_PORTRAIT),
+          O(Op::Equal), O(Op::And), kEnd}},
+        {"!a && b", {I(a), O(Op::Not), L(Value::IDS_PAPERSIZE_A4), O(Op::And), kEnd}},
+        {"!(a == b)", {I(a), L(Value::IDS_PAPERSIZE_A4), O(Op::Equal), O(Op::Not), kEnd}},
+        {"x == 1 || x == 2", {I(x), L(1), O(Op::Equal), I(x), O(Op::Or), L(2), O(Op::Equal), kEnd}},
+        {"x >= 70000 \"rest\"", {I(x), L(70000 & 0xffff), O(Op::GreaterEqual), kEnd}},
+        {"x != 1 && x <= 9 || x < 2 || x > 3",
+         {I(x), L(1), O(Op::NotEqual), I(x), O(Op::And), L(9), O(Op::LessEqual), I(x), O(Op::Or), L(2),
+          O(Op::Less), I(x), O(Op::Or), L(3), O(Op::Greater), kEnd}},
+        {"KLX_IDD_PRESET == 0", {I(0), L(0), O(Op::Equal), kEnd}},
+        {"a == !b", {}},
+        {"a ==", {}},
+        {"", {}},
+        {"a b", {}},
+        {"a == Unknown", {}},
+        {"(a == b", {}},
+        {"a =! b", {}},
+    };
+    for (const Case& caseOf : cases) {
+        const std::string expression = caseOf.expression;
+        CAPTURE(expression);
+        const OptionDatabase database = CompileDatabase("*Judge 1: " + Names(caseOf.expression) + "\n");
+        if (caseOf.cells.empty()) {
+            CHECK(database.conditions.empty());
+        } else {
+            REQUIRE(database.conditions.size() == 1);
+            CHECK(database.conditions[0] == caseOf.cells);
+        }
+    }
+}
+
+TEST_CASE("a Judge named before is copied into a condition; one named later is not known") {
+    const CompileResult result = Compile(
+        "*Judge 1=IsA4: KLX_IDC_PRESET_CHOICE_PAPERSIZE == IDS_PAPERSIZE_A4\n"
+        "*Judge 2=Both: IsA4 && (KLX_RADIOLIST_1 == IDS_ORIENTATION_PORTRAIT)\n"
+        "*Judge 3: Later || IsA4\n"
+        "*Judge 4=Later: KLX_dmCopies == 1\n"
+        "*Judge 0=Zero: KLX_dmCopies == 1\n"
+        "*Judge 5: Zero\n");
+    const Condition isB{I(Item::dmPaperSize), L(Value::IDS_PAPERSIZE_A4), O(Op::Equal)};
+    REQUIRE(result.database.conditions.size() == 3);
+    Condition both = isB;
+    both.insert(both.end(),
+                {I(Item::dmOrientation), L(Value::IDS_ORIENTATION_PORTRAIT), O(Op::Equal), O(Op::And), kEnd});
+    CHECK(result.database.conditions[1] == both);
+    CHECK(result.unresolved ==
+          std::vector<UnresolvedName>{{3, "Later", NameKind::Operand}, {6, "Zero", NameKind::Operand}});
+}
+
+// "x == (x == (... (x == x)))": each open group keeps one more value on the stack.
+std::string RightNested(int groups) {
+    std::string text = "*Judge 1: ";
+    for (int i = 0; i < groups; ++i)
+        text += "KLX_dmCopies == (";
+    text += "KLX_dmCopies == KLX_dmCopies";
+    text += std::string(groups, ')');
+    return text + "\n";
+}
+
+TEST_CASE("a condition may keep at most 127 values on the stack, however deep its groups") {
+    CHECK(CompileDatabase(RightNested(125)).conditions.size() == 1);
+    CHECK(CompileDatabase(RightNested(126)).conditions.empty());
+    const std::string deepGroups =
+        "*Judge 1: " + std::string(5000, '(') + "KLX_dmCopies" + std::string(5000, ')') + "\n";
+    CHECK(CompileDatabase(deepGroups).conditions.size() == 1);
+}
+
+TEST_CASE("copying Judges into Judges cannot grow a condition without bound") {
+    std::string text = "*Judge 1=J1: KLX_dmCopies == 1\n";
+    for (int i = 2; i <= 40; ++i) {
+        text += "*Judge " + std::to_string(i) + "=J" + std::to_string(i) + ": J" + std::to_string(i - 1) +
+                " && J" + std::to_string(i - 1) + "\n";
+    }
+    const OptionDatabase database = CompileDatabase(text);
+    // Judge n has 2^(n+1) cells with its end cell; Judge 15 is the last within 65536.
+    REQUIRE(database.conditions.size() == 15);
+    CHECK(database.conditions.back().size() == (1u << 16));
+}
+
+}  // namespace
+}  // namespace kelm::test
