@@ -40,11 +40,15 @@ area printer-config
 1   KLX_First   dmFirst
 2   KLX_Work    5
 3   IDOKBUTTON
+4   KLX_FirstEdit  dmFirst   alias
+5   KLX_Count      kdmCount  alias
+fallback 7
 """,
     "values.txt": """
 item dmFirst map
     IDS_ONE      1    100    "One"
     -            2    unsupported
+    IDS_NONE     0    0
     IDS_ONE      1    100    landscape
 control IDOKBUTTON
     IDC_OK       1    101    "OK"
@@ -106,10 +110,25 @@ class GeneratorTest(unittest.TestCase):
         self.assertIn("ValueType::FirstBit + 5", tables)
         self.assertIn('L"FlagB"', tables)
         self.assertIn("kBuiltIn1{{\n    1, 5, 6\n}}", tables)
-        self.assertIn("kBuiltIn5{{\n    1, 2\n}}", tables)  # a map's stored values, refused ones too
+        self.assertIn("kBuiltIn5{{\n    1, 2, 0\n}}", tables)  # a map's stored values, refused ones too
         self.assertIn('200, "Tab\\there ""quoted"""', strings)
         self.assertIn('100, "One"', strings)
         self.assertIn("{6001, 0, 0, 0, 0x50, 10, 10, 3, 0, 0xc0c0c0}", tables)
+
+    def test_value_id_zero_is_a_value(self):
+        ids, tables, _ = self.generate()
+        self.assertIn("IDS_NONE = 0,", ids)
+        self.assertIn('{1, 1, 0, 1, "IDS_NONE", 0x0}', tables)
+        self.assertIn("{0x0, 0}", tables)  # a map pair, not the end of the map
+
+    def test_aliases_name_an_item_in_the_symbol_table_only(self):
+        ids, tables, _ = self.generate()
+        self.assertIn('{1, 4, "KLX_FirstEdit"}', tables)
+        self.assertIn('{7, 5, "KLX_Count"}', tables)
+        self.assertIn("{1, 1, 2, ValueType::UInt16,", tables)  # the row keeps its primary symbol
+        self.assertIn("{7, 0, 4, ValueType::UInt32,", tables)  # a fallback item's row keeps 0
+        self.assertIn("KLX_FirstEdit = 4,", ids)
+        self.assertIn("dmFirst = 1,", ids)
 
     def test_work_store_layout_follows_file_order_with_alignment(self):
         _, tables, _ = self.generate()
@@ -142,26 +161,38 @@ class GeneratorTest(unittest.TestCase):
                 self.assertRefused("items.txt", line, message, **{"items.txt": base.replace(old, new, 1)})
 
     def test_symbol_faults(self):
-        self.assertRefused("symbols.txt", 2, "symbol number 1 is also KLX_First",
-                           **{"symbols.txt": SOUND["symbols.txt"].replace("2   KLX_Work", "1   KLX_Work")})
-        self.assertRefused("symbols.txt", 2, "item 1 is already named by KLX_First",
-                           **{"symbols.txt": SOUND["symbols.txt"].replace("KLX_Work    5", "KLX_Work    1")})
-        self.assertRefused("symbols.txt", 3, "no item named 'dmMissing'",
-                           **{"symbols.txt": SOUND["symbols.txt"].replace("IDOKBUTTON", "X dmMissing")})
+        symbols = SOUND["symbols.txt"]
+        cases = [
+            ("2   KLX_Work", "1   KLX_Work", 2, "symbol number 1 is also KLX_First"),
+            ("KLX_Work    5", "KLX_Work    1", 2, "item 1 is already named by KLX_First"),
+            ("dmFirst   alias", "dmFirst", 4, "item 1 is already named by KLX_First"),
+            ("IDOKBUTTON", "X dmMissing", 3, "no item named 'dmMissing'"),
+            ("dmFirst   alias", "dmFirst   also", 4, "expected 'alias' after the item, found 'also'"),
+            ("kdmCount  alias", "kdmCount", 5, "item 7 has a driver-side fallback"),
+            ("fallback 7", "fallback 6-7 7", 6, "item 7 is also listed as a fallback item"),
+            ("fallback 7", "fallback 7-6", 6, "the range 7-6 runs backwards"),
+            ("fallback 7", "fallback 7-8", 6, "no item with id 8"),
+            ("fallback 7", "fallback", 6, "lists at least one item"),
+        ]
+        for old, new, line, message in cases:
+            with self.subTest(message=message):
+                self.assertIn(old, symbols)
+                self.assertRefused("symbols.txt", line, message,
+                                   **{"symbols.txt": symbols.replace(old, new, 1)})
         self.assertRefused("pages.txt", 1, "symbol 1 is KLX_First",
                            **{"pages.txt": SOUND["pages.txt"].replace("  10  ", "  1  ")})
 
     def test_value_faults(self):
         values = SOUND["values.txt"]
         cases = [
-            ("IDS_ONE      1    100    landscape", "IDS_ONE      1    102    landscape", 4,
+            ("IDS_ONE      1    100    landscape", "IDS_ONE      1    102    landscape", 5,
              "keyword IDS_ONE has value id 100"),
-            ("    IDC_OK       1    101    \"OK\"", "    IDC_OK       1    100    \"No\"", 6,
+            ("    IDC_OK       1    101    \"OK\"", "    IDC_OK       1    100    \"No\"", 7,
              "string 100 already has the text"),
-            ("    -            2    unsupported", "    -            2    0", 3, "outside 1..65535"),
-            ("control IDOKBUTTON", "control KLX_Nothing", 5, "not in symbols.txt"),
-            ("    IDC_OK       1    101", "IDC_OK       1    101", 6, "expected an 'item' or 'control'"),
-            ("    IDC_OK       1    101", "    -       1    101", 6, "this block has no map"),
+            ("    -            2    unsupported", "    -            2    65536", 3, "outside 0..65535"),
+            ("control IDOKBUTTON", "control KLX_Nothing", 6, "not in symbols.txt"),
+            ("    IDC_OK       1    101", "IDC_OK       1    101", 7, "expected an 'item' or 'control'"),
+            ("    IDC_OK       1    101", "    -       1    101", 7, "this block has no map"),
         ]
         for old, new, line, message in cases:
             with self.subTest(message=message):

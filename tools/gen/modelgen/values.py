@@ -69,7 +69,7 @@ def _entry(values, line, block):
             line.fail("'unsupported' belongs to the lines of a map block")
         value_id = UNSUPPORTED
     else:
-        value_id = parse_int(line, id_token, "value id", 1, MAX_ID)
+        value_id = parse_int(line, id_token, "value id", 0, MAX_ID)
     stored = _stored(line, stored_token)
     if keyword == "-":
         if block["map"] is None:
