@@ -1,4 +1,5 @@
-// Symbols and value names: unique numbers and names, and items and options that agree.
+// Symbols and value names: unique numbers and names, items and options that agree, aliases
+// that name items in the symbol table only, and value id 0 as a value like any other.
 #include <doctest/doctest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 
 #include "kelm/model.h"
 #include "kelm/model_ids.h"
+#include "kelm/printer_context.h"
+#include "model/items/item_lookup.h"
 
 namespace kelm {
 namespace {
@@ -23,26 +26,62 @@ const ItemRow* FindRow(ItemId id) {
     return nullptr;
 }
 
-TEST_CASE("symbol numbers and names are unique and no two symbols name one item") {
+TEST_CASE("symbol numbers and names are unique, and an item's row carries a symbol of that item") {
     std::set<SymbolId> numbers;
     std::set<std::string> names;
-    std::set<ItemId> items;
     for (const SymbolNameRow& symbol : Model().symbols) {
         CAPTURE(symbol.number);
         CHECK(symbol.number != 0);
         CHECK(numbers.insert(symbol.number).second);
         CHECK(names.insert(symbol.name).second);
-        if (symbol.item != 0) {
-            CHECK(items.insert(symbol.item).second);
-            const ItemRow* row = FindRow(symbol.item);
-            REQUIRE(row != nullptr);
-            CHECK(row->symbol == symbol.number);
-        }
+        CHECK((symbol.item == 0 || FindRow(symbol.item) != nullptr));
     }
     for (const ItemRow& row : Model().items) {
+        if (row.symbol == 0) {
+            continue;
+        }
         CAPTURE(row.id);
-        CHECK((row.symbol == 0 || numbers.count(row.symbol) == 1));
+        const SymbolNameRow* primary = FindSymbolByNumber(row.symbol);
+        REQUIRE(primary != nullptr);
+        CHECK(primary->item == row.id);
     }
+}
+
+TEST_CASE("a control's symbol finds the item it edits; items with a fallback keep symbol 0 in their rows") {
+    PrinterContext context;
+    PrepareContextTables(context, 0, OpenMode::PropertySheets);
+    const struct {
+        SymbolId symbol;
+        ItemId item;
+        bool fallback;
+    } cases[] = {
+        {Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE, Item::kdmColorMatchingMode, true},
+        {Symbol::KLX_IDC_USER_QUALITY_CHOICE_GLAYMODE, Item::kdmColorMode, true},
+        {Symbol::KLX_IDC_ICM_CHOICE_INTENT, Item::kdmICMIntent, true},
+        {Symbol::KLX_IDC_ILLEGALCOPY_PROTECT_CHOICE_COLOR, Item::kdmCopyProtectColor, true},
+        {Symbol::KLX_IDC_USER_QUALITY_SCROLL_SATURATION, Item::kdmSaturation, true},
+        {Symbol::KLX_IDC_USER_QUALITY_SCROLL_COLORBALANCE_R, Item::kdmColorBalanceR, true},
+        {Symbol::KLX_IDC_USER_QUALITY_EDIT_COLORBALANCE_B, Item::kdmColorBalanceB, true},
+        {Symbol::KLX_IDC_USER_QUALITY_SCROLL_BRIGHTNESS, Item::kdmBrightness, false},
+        {Symbol::KLX_IDC_FREESIZE_SPIN_LENGTH_MM, Item::wdmFreeSizeLength, false},
+        {Symbol::KLX_IDC_FREE_SPIN_WIDTH3, Item::kdmPaperFreeSizeWidth, false},
+        {Symbol::KLX_IDC_CHAPTER_STATIC_TRAY2_COVER, Item::wdmChapterTray, false},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(test.symbol);
+        const SymbolNameRow* symbol = FindSymbolByNumber(test.symbol);
+        REQUIRE(symbol != nullptr);
+        CHECK(symbol->item == test.item);
+        const ItemRow* row = FindItemRow(context, test.item);
+        REQUIRE(row != nullptr);
+        CHECK(FindItemRowBySymbol(context, test.symbol) == row);
+        CHECK(row->symbol != test.symbol);
+        CHECK((row->symbol == 0) == test.fallback);
+    }
+    // The item's primary symbol is the one its row carries, and finds the row directly.
+    CHECK(FindItemRow(context, Item::kdmBrightness)->symbol == Symbol::KLX_kdmBrightness);
+    CHECK(FindItemRowBySymbol(context, Symbol::KLX_kdmBrightness) ==
+          FindItemRow(context, Item::kdmBrightness));
 }
 
 TEST_CASE("value names belong to their item's option and keep one value id per keyword") {
@@ -62,7 +101,7 @@ TEST_CASE("value names belong to their item's option and keep one value id per k
     }
 }
 
-TEST_CASE("value maps end without a zero id and only four items have a landscape list") {
+TEST_CASE("only the four orientation-dependent items have a landscape list") {
     const std::set<ItemId> orientationDependent = {Item::kdmNUPType, Item::kdmDuplexType, Item::kdmPunchType,
                                                    Item::kdmStapleType};
     for (const ItemRow& row : Model().items) {
@@ -71,14 +110,34 @@ TEST_CASE("value maps end without a zero id and only four items have a landscape
         }
         CAPTURE(row.id);
         CHECK(!row.map->portrait.empty());
-        for (const ValuePair& pair : row.map->portrait) {
-            CHECK(pair.valueId != 0);
-        }
-        for (const ValuePair& pair : row.map->landscape) {
-            CHECK(pair.valueId != 0);
-        }
         CHECK((row.map->landscape.empty() || orientationDependent.count(row.id) == 1));
     }
+}
+
+TEST_CASE("the zero values of the environment bytes are named values with value id 0") {
+    static_assert(Value::KDMOSKIND_95 == 0 && Value::KDMCALLSRC_APPL == 0 && Value::KDMDRENKOLL_OFF == 0);
+    const struct {
+        const char* keyword;
+        ItemId item;
+    } cases[] = {
+        {"KDMDRENKOLL_OFF", Item::KLX_kdmDrenkoll},
+        {"KDMCALLSRC_APPL", Item::KLX_kdmCallSrc},
+        {"KDMOSKIND_95", Item::KLX_kdmOSKind},
+        {"KDMPRESENTUIMODE_TAB", Item::KLX_kdmPresentUIMode},
+        {"KDMPROPERTY_DOCUMENT", Item::KLX_kdmPropertyType},
+        {"KDMADMIN_OFF", Item::KLX_kdmAdmin},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(test.keyword);
+        const ValueNameRow* value = FindValueNameByName(test.keyword);
+        REQUIRE(value != nullptr);
+        CHECK(value->item == test.item);
+        CHECK(value->valueId == 0);
+        CHECK(value->storedValue == 0);
+        CHECK(value->flag == ValueNameKind::Option);
+        CHECK(FindValueNameByValue(test.item, 0) == value);
+    }
+    CHECK(FindValueNameByName("KDMOSKIND_NT40")->valueId == 1);
 }
 
 // The forward translation as the value access reads a map: the first pair of the stored value
