@@ -9,9 +9,7 @@ namespace {
 
 constexpr std::size_t kWideUnit = sizeof(wchar_t);
 
-bool IsHighSurrogate(wchar_t unit) {
-    return unit >= 0xd800 && unit <= 0xdbff;
-}
+bool IsHighSurrogate(wchar_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
 
 wchar_t LoadUnit(std::span<const std::uint8_t> field, std::size_t index) {
     return static_cast<wchar_t>(field[index * kWideUnit] | field[index * kWideUnit + 1] << 8);
