@@ -34,8 +34,8 @@ enum : std::uint16_t {
     Identity = 0x1000,     // flag: mirrors another option
     TypeUnknown = 0x2000,  // flag
     FlagMask = Identity | TypeUnknown,
-    ListBit = 0x0001,      // list types: the default is a value index
-    ListMask = 0x0003,     // PickOne or PickMany based
+    ListBit = 0x0001,   // list types: the default is a value index
+    ListMask = 0x0003,  // PickOne or PickMany based
 };
 }
 
@@ -133,10 +133,14 @@ using ValueData = std::variant<std::vector<ListValue>, BooleanValue, NumericValu
 enum class ValueKind : std::uint8_t { None, List, Boolean, Numeric, String };
 constexpr ValueKind ValueKindOfType(std::uint16_t type) {
     const std::uint16_t base = type & ~UiType::FlagMask;
-    if (base & UiType::ListMask) return ValueKind::List;
-    if (base & UiType::Boolean) return ValueKind::Boolean;
-    if (base & UiType::Numeric) return ValueKind::Numeric;
-    if (base & UiType::String) return ValueKind::String;
+    if (base & UiType::ListMask)
+        return ValueKind::List;
+    if (base & UiType::Boolean)
+        return ValueKind::Boolean;
+    if (base & UiType::Numeric)
+        return ValueKind::Numeric;
+    if (base & UiType::String)
+        return ValueKind::String;
     return ValueKind::None;
 }
 // The ValueData alternative of each kind but None.
@@ -149,7 +153,8 @@ inline constexpr ItemId kLastHighSlotItem = 10385;
 inline constexpr std::size_t kItemSlotCount = kLastLowSlotItem + (kLastHighSlotItem - kFirstHighSlotItem + 1);
 // The slot of an item, or kNone when the item has none.
 constexpr std::int32_t ItemSlotIndex(ItemId item) {
-    if (item >= 1 && item <= kLastLowSlotItem) return item - 1;
+    if (item >= 1 && item <= kLastLowSlotItem)
+        return item - 1;
     if (item >= kFirstHighSlotItem && item <= kLastHighSlotItem) {
         return kLastLowSlotItem + (item - kFirstHighSlotItem);
     }
@@ -166,7 +171,7 @@ struct OptionNode {
     SymbolId symbol = 0;
     std::uint16_t variant = 0;  // variant number, or the mirrored symbol of an Identity option
     ItemId item = 0;
-    std::uint16_t type = 0;  // UiType word
+    std::uint16_t type = 0;          // UiType word
     std::uint16_t defaultIndex = 0;  // list types: index into the values; else unused
     std::int32_t command = kNone;    // index into OptionDatabase::commands
     std::int32_t rule = kNone;       // index into OptionDatabase::rules
@@ -199,7 +204,7 @@ struct Transact {
 };
 
 struct AlertReaction {
-    SymbolId button;        // IDOKBUTTON ... IDHELPBUTTON
+    SymbolId button;         // IDOKBUTTON ... IDHELPBUTTON
     std::int32_t transacts;  // index into transactLists
     std::uint16_t dialogId;  // page holding the control to focus
     std::uint16_t controlId;
@@ -233,15 +238,15 @@ enum : std::uint16_t { OptionCommand = 1, Text = 2, Group = 3, DeviceFonts = 4 }
 }
 struct TemplateItem {
     std::uint16_t type = 0;
-    SymbolId symbol = 0;        // OptionCommand: the option
-    std::int16_t variant = 0;   // OptionCommand: its variant
-    std::int32_t text = kNone;  // Text: index into commandStrings; kNone writes nothing
+    SymbolId symbol = 0;         // OptionCommand: the option
+    std::int16_t variant = 0;    // OptionCommand: its variant
+    std::int32_t text = kNone;   // Text: index into commandStrings; kNone writes nothing
     std::int32_t group = kNone;  // Group: index into templateLists
     friend bool operator==(const TemplateItem&, const TemplateItem&) = default;
 };
 struct TemplateList {
     std::int32_t condition = kNone;
-    std::vector<TemplateItem> whenTrue;   // also the items of a list without condition
+    std::vector<TemplateItem> whenTrue;  // also the items of a list without condition
     std::vector<TemplateItem> whenFalse;
     friend bool operator==(const TemplateList&, const TemplateList&) = default;
 };
@@ -256,7 +261,7 @@ struct DescriptionFont {
 };
 
 struct OptionDatabase {
-    std::u16string fileVersion;  // at most 14 characters
+    std::u16string fileVersion;       // at most 14 characters
     std::vector<OptionNode> options;  // in the order of the option list
     // One entry for each option with variant field 0 that has value data, and one command for
     // each option that has one, both in the order of the option list.
@@ -274,8 +279,8 @@ struct OptionDatabase {
     std::vector<std::vector<Alert>> alertLists;
     std::vector<RuleRecord> rules;  // in declaration order
 
-    std::u16string resourceLibraryName;  // "UIResDLLName"; empty = none
-    std::u16string secondLibraryName;    // "ExcDepDLLName"
+    std::u16string resourceLibraryName;       // "UIResDLLName"; empty = none
+    std::u16string secondLibraryName;         // "ExcDepDLLName"
     std::vector<std::string> commandStrings;  // "CommandString" texts, in declaration order
     // The lists that the five templates reach, templates in slot order, each list before the
     // lists nested in it (its first item list, then its second).

@@ -45,9 +45,7 @@ std::span<std::uint8_t> FieldIn(SettingsBuffer* buffer, const ItemRow* row) {
     return std::span(buffer->bytes).subspan(place.base + row->offset, row->size);
 }
 
-bool IsTextOrBlockType(std::uint8_t type) {
-    return !IsNumberType(type) && !IsBitType(type);
-}
+bool IsTextOrBlockType(std::uint8_t type) { return !IsNumberType(type) && !IsBitType(type); }
 
 std::uint32_t ReadNumber(std::span<const std::uint8_t> field, std::uint8_t type) {
     auto extend = [](auto number) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(number)); };
@@ -138,9 +136,7 @@ void MarkWritten(PrinterContext& context, const ItemRow* row) {
 // The sheet-orientation flag: whether the sheet runs through the finisher turned, so that punch and
 // staple positions take their landscape ids. It is a derived value of the trays and the paper,
 // which this core does not compute yet; until it does, the flag reads as clear.
-bool IsPrintSheetLandscape(const PrinterContext&) {
-    return false;
-}
+bool IsPrintSheetLandscape(const PrinterContext&) { return false; }
 
 bool UsesLandscapeList(const PrinterContext& context, const ItemRow& row) {
     switch (row.id) {

@@ -37,9 +37,7 @@ const ItemRow* SearchItemRow(std::span<const ItemRow> rows, ItemId id) {
     return any != (rows | std::views::reverse).end() ? &*any : nullptr;
 }
 
-bool NameIs(const char* name, std::string_view wanted) {
-    return name && std::string_view(name) == wanted;
-}
+bool NameIs(const char* name, std::string_view wanted) { return name && std::string_view(name) == wanted; }
 
 }  // namespace
 
@@ -165,9 +163,7 @@ const ControlRecord* FindControlByName(const PrinterContext& context, const Page
     return symbol ? FindControlBySymbol(context, page, symbol->number) : nullptr;
 }
 
-std::size_t GetMessageCount(const PrinterContext& context) {
-    return TablesOf(&context).messages.size();
-}
+std::size_t GetMessageCount(const PrinterContext& context) { return TablesOf(&context).messages.size(); }
 
 const MessageRow* GetMessageRow(const PrinterContext& context, std::size_t index) {
     std::span<const MessageRow> messages = TablesOf(&context).messages;

@@ -16,9 +16,7 @@ bool IsPlainAnsiText(std::uint8_t type) {
 bool IsPlainWideText(std::uint8_t type) {
     return type == ValueType::WideText || type == ValueType::WideText2;
 }
-bool IsAnyText(std::uint8_t type) {
-    return IsAnsiTextType(type) || IsWideTextType(type);
-}
+bool IsAnyText(std::uint8_t type) { return IsAnsiTextType(type) || IsWideTextType(type); }
 
 const ItemRow* RowOfControl(const PrinterContext& context, std::uint16_t controlId) {
     const ControlRecord* control = FindControl(context, nullptr, controlId);

@@ -22,9 +22,7 @@ constexpr std::array kPrintMethodsWithoutFit = {5u, 7u};
 // Duplex types (kdmDuplexType) under which the fit scale is kept up to date.
 constexpr std::array kDuplexTypesWithFit = {1u, 2u, 3u};
 
-std::uint32_t ValueOf(const PrinterContext& context, ItemId item) {
-    return GetItemValue(context, item);
-}
+std::uint32_t ValueOf(const PrinterContext& context, ItemId item) { return GetItemValue(context, item); }
 
 bool IsStandardOutput(std::uint32_t output) {
     return output == OutputPaper::StandardPaper1 || output == OutputPaper::StandardPaper2;
