@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <limits>
+#include <vector>
 
 #include "context_fixture.h"
 #include "model/items/context_words.h"
@@ -25,14 +26,22 @@ TEST_CASE("a request with an argument replaces the argument and adds its request
 TEST_CASE("clearing requests of the top four bits clears them in the snapshot copies too") {
     PrinterContext context = MakeContext();
     PostPageRequest(context, 0x30010007);
-    context.work.snapshotPageRequests = {0x30010000, 0x10000001, 0x00010000};
+    for (std::uint32_t copy : {0x30010000u, 0x10000001u, 0x00010000u}) {
+        context.work.snapshots.emplace_back();
+        context.work.snapshots.back().pageRequests = copy;
+    }
+    auto snapshotRequests = [&] {
+        std::vector<std::uint32_t> words;
+        for (const SettingsSnapshot& snapshot : context.work.snapshots)
+            words.push_back(snapshot.pageRequests);
+        return words;
+    };
     ClearPageRequests(context, 0x00010000);
     CHECK(GetPageRequests(context) == 0x30000007);
-    CHECK(context.work.snapshotPageRequests[0] == 0x30010000);
+    CHECK(snapshotRequests()[0] == 0x30010000);
     ClearPageRequests(context, 0x10000001);
     CHECK(GetPageRequests(context) == 0x20000006);
-    CHECK(context.work.snapshotPageRequests ==
-          std::array<std::uint32_t, kSnapshotDepth>{0x20010000, 0, 0x00010000});
+    CHECK(snapshotRequests() == std::vector<std::uint32_t>{0x20010000, 0, 0x00010000});
 }
 
 TEST_CASE("the settings-file result is kept") {

@@ -8,10 +8,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "kelm/font_tables.h"
 #include "kelm/model.h"
+#include "kelm/page_extensions.h"
 #include "kelm/settings_buffer.h"
 
 namespace kelm {
@@ -24,7 +27,7 @@ struct OptionDatabase;  // the printer's compiled model description
 namespace OpenFlag {
 enum : std::uint16_t {
     KindMask = 0x00ff,
-    NoLock = 0x0100,       // work without the driver mutex
+    NoLock = 0x0100,         // work without the driver mutex
     NoRightsCheck = 0x0200,  // the administrator test answers yes
     ForceDeviceLoad = 0x0400,
 };
@@ -33,7 +36,7 @@ enum : std::uint16_t {
 // Bits of the open mode (32-bit), chosen by the caller.
 namespace OpenMode {
 enum : std::uint32_t {
-    Rendering = 0x10000,  // as passed by the rendering library; kept as RenderingStored
+    Rendering = 0x10000,          // as passed by the rendering library; kept as RenderingStored
     ConversionOrEvent = 0x40000,  // machine-wide work folders even on a terminal server
     CommandBlock = 0x100000,
     ApplicationInterface = 0x200000,
@@ -66,13 +69,34 @@ enum : std::uint32_t {
 
 inline constexpr std::size_t kPathChars = 260;
 inline constexpr std::size_t kActionTextChars = 1025;
-inline constexpr std::size_t kSnapshotDepth = 3;
+inline constexpr std::size_t kEvaluatorStackSize = 256;
+
+// The value stack of the rule evaluator. Evaluations of one context share it, and each leaves the
+// depth as it found it.
+struct EvaluatorStack {
+    std::array<std::uint32_t, kEvaluatorStackSize> values{};
+    std::uint16_t depth = 0;
+};
+
+// The settings as they were when a dialog opened, for Cancel to put back.
+struct SettingsSnapshot {
+    SettingsBuffer settings;
+    FontTables fonts;
+    std::uint32_t pageRequests = 0;
+};
 
 // State of the settings engine kept with the context.
 struct ContextWorkArea {
     bool settingsChanged = false;
     std::uint32_t pageRequests = 0;
-    std::array<std::uint32_t, kSnapshotDepth> snapshotPageRequests{};
+    // One snapshot of the settings for each open dialog, the newest last.
+    std::vector<SettingsSnapshot> snapshots;
+    // The font-substitution table that the settings held before the font page replaced it; kept
+    // until the snapshot taken before the change is popped.
+    std::optional<std::vector<FontSubstitutionRow>> stashedFontTable;
+    EvaluatorStack evaluator;
+    // The library's page-extension rows, in table order.
+    std::vector<PageExtensionInstance> pageExtensions;
     std::uint32_t settingsFileResult = 0;  // 0 done, 1 header refused, else a system error code
     std::uint16_t kind = 0;                // low byte of the open flags
     std::uint32_t mode = 0;                // open mode
@@ -98,6 +122,7 @@ struct PrinterContext {
     ModelRecord model{};
     std::vector<ItemState> itemStates;         // one per row of tables->items
     std::unique_ptr<SettingsBuffer> settings;  // null for kinds 4 and above
+    FontTables fonts;                          // the font tables of the current settings
     std::unique_ptr<SettingsBuffer> saved;
     const OptionDatabase* options = nullptr;
     ContextWorkArea work;

@@ -38,8 +38,8 @@ std::uint32_t GetPageRequests(const PrinterContext& context) {
 void ClearPageRequests(PrinterContext& context, std::uint32_t bits) {
     context.work.pageRequests &= ~bits;
     if (bits & kSnapshotRequestMask) {
-        for (std::uint32_t& copy : context.work.snapshotPageRequests)
-            copy &= ~bits;
+        for (SettingsSnapshot& snapshot : context.work.snapshots)
+            snapshot.pageRequests &= ~bits;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "kelm/model_ids.h"
 #include "model/devmode/byte_fields.h"
@@ -116,7 +117,8 @@ ItemState* StateOf(PrinterContext& context, const ItemRow* row) {
     if (!context.tables)
         return nullptr;
     std::span<const ItemRow> rows = context.tables->items;
-    if (row < rows.data() || row >= rows.data() + rows.size())
+    // A row from outside the table (a caller's own copy) has no state to mark.
+    if (std::less<>{}(row, rows.data()) || !std::less<>{}(row, rows.data() + rows.size()))
         return nullptr;
     auto index = static_cast<std::size_t>(row - rows.data());
     return index < context.itemStates.size() ? &context.itemStates[index] : nullptr;
