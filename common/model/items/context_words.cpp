@@ -16,9 +16,7 @@ void SetSettingsFileResult(PrinterContext& context, std::uint32_t code) {
     context.work.settingsFileResult = code;
 }
 
-std::uint32_t GetSettingsFileResult(const PrinterContext& context) {
-    return context.work.settingsFileResult;
-}
+std::uint32_t GetSettingsFileResult(const PrinterContext& context) { return context.work.settingsFileResult; }
 
 void PostPageRequest(PrinterContext& context, std::uint32_t request) {
     std::uint32_t& word = context.work.pageRequests;
@@ -31,9 +29,7 @@ void PostPageRequest(PrinterContext& context, std::uint32_t request) {
     word |= request;
 }
 
-std::uint32_t GetPageRequests(const PrinterContext& context) {
-    return context.work.pageRequests;
-}
+std::uint32_t GetPageRequests(const PrinterContext& context) { return context.work.pageRequests; }
 
 void ClearPageRequests(PrinterContext& context, std::uint32_t bits) {
     context.work.pageRequests &= ~bits;
