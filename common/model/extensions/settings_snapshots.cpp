@@ -1,0 +1,35 @@
+#include "model/extensions/settings_snapshots.h"
+
+#include <utility>
+
+#include "kelm/page_extensions.h"
+#include "model/extensions/page_extension_dispatch.h"
+
+namespace kelm {
+
+void PushSettingsSnapshot(PrinterContext& context) {
+    if (!context.settings)
+        return;
+    context.work.snapshots.push_back({*context.settings, context.fonts, context.work.pageRequests});
+    BroadcastPageEvent(context, PageEvent::SnapshotPushed);
+}
+
+void PopSettingsSnapshot(PrinterContext& context, bool restore) {
+    auto& snapshots = context.work.snapshots;
+    if (snapshots.empty() || !context.settings)
+        return;
+    SettingsSnapshot top = std::move(snapshots.back());
+    snapshots.pop_back();
+    context.work.stashedFontTable.reset();
+    if (!restore)
+        return;
+    *context.settings = top.settings;
+    context.fonts = std::move(top.fonts);
+    context.work.pageRequests = top.pageRequests;
+    context.work.settingsChanged = false;
+    for (ItemState& state : context.itemStates)
+        state.flags &= ~ItemStateFlag::ChangeMask;
+    BroadcastPageEvent(context, PageEvent::SnapshotRestored);
+}
+
+}  // namespace kelm
