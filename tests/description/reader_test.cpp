@@ -74,17 +74,15 @@ TEST_CASE("a long keyword is read whole and statements know their lines") {
     const std::string keyword(3000, 'K');
     const std::string text = "*" + keyword + ": 1\r\n\r\n*B: 2\r*C: \"a\nb\"\n*D: 4\n";
     StatementReader reader(BytesOf(text), SingleByteCodePage());
+    const description::LineIndex lines(BytesOf(text));
+    std::vector<std::uint32_t> statementLines;
     REQUIRE(reader.Next() == ReadResult::Statement);
     CHECK(reader.Keyword() == keyword);
-    CHECK(reader.Line() == 1);
-    REQUIRE(reader.Next() == ReadResult::Statement);
-    CHECK(reader.Line() == 3);
-    REQUIRE(reader.Next() == ReadResult::Statement);
-    CHECK(reader.Line() == 4);
-    REQUIRE(reader.Next() == ReadResult::Statement);
-    CHECK(reader.Keyword() == "D");
-    CHECK(reader.Line() == 6);
-    CHECK(reader.Next() == ReadResult::EndOfFile);
+    do {
+        statementLines.push_back(lines.LineOf(reader.Offset()));
+    } while (reader.Next() == ReadResult::Statement);
+    CHECK(statementLines == std::vector<std::uint32_t>{1, 3, 4, 6});
+    CHECK(reader.Keyword().empty());
 }
 
 bool LeadByte81(std::uint8_t byte) { return byte == 0x81; }

@@ -90,7 +90,7 @@ struct RawTemplateItem {
     std::int16_t variant = 0;
     std::int32_t stringNumber = 0;  // StringType: the "CommandString" number
     std::int32_t group = kNone;     // Group: index into CompileState::templateLists
-    std::uint32_t line = 0;         // where it was written, for reporting a missing text
+    std::size_t offset = 0;         // of its statement, for reporting a missing text
 };
 struct RawTemplateList {
     std::uint32_t judge = 0;  // Judge number; 0 = no condition
@@ -105,7 +105,7 @@ struct CommandStringEntry {
 
 // A reference by number, kept to report it when no block of that number exists.
 struct NumberedReference {
-    std::uint32_t line;
+    std::size_t offset;  // of its statement
     BlockKind kind;
     std::uint16_t number;
 };
@@ -115,7 +115,7 @@ struct CompileState {
 
     const ModelNames& names;
     const CodePage& codePage;
-    std::uint32_t line = 0;  // of the statement being compiled
+    std::size_t offset = 0;  // in the file of the statement being compiled
 
     // The FileVersion, the two library names, the font lists and the options in declaration
     // order. An option's `values` is a handle into `valuePool`, its `command` an index into
@@ -127,7 +127,7 @@ struct CompileState {
     std::unordered_map<SymbolId, std::int32_t> firstOfSymbol;
     std::unordered_map<std::uint32_t, std::int32_t> firstOfVariant;  // symbol << 16 | variant field
     std::unordered_map<ItemId, std::int32_t> firstOfItem;
-    std::unordered_map<std::uint64_t, std::uint32_t> valuePositions;  // handle << 16 | value id
+    std::unordered_map<std::uint64_t, std::uint32_t> valuePositions;  // of long lists: handle << 16 | id
 
     bool optionOpen = false;
     std::string openName;
@@ -153,8 +153,11 @@ struct CompileState {
     std::vector<RawTemplateList> templateLists;
     std::array<std::int32_t, TemplateSlot::Count> templates{kNone, kNone, kNone, kNone, kNone};
 
+    // Reports carry the offset of their statement until the lines are counted at the end.
     std::vector<SkippedStatement> skipped;
     std::vector<UnresolvedName> unresolved;
+    std::vector<std::size_t> skippedOffsets;
+    std::vector<std::size_t> unresolvedOffsets;
     std::vector<NumberedReference> numberedReferences;
 };
 
@@ -170,6 +173,7 @@ enum class Outcome : std::uint8_t { Accepted, Refused, NoEffect };
 using StatementHandler = Outcome (*)(CompileState&, const Statement&);
 
 void ReportUnresolved(CompileState& state, std::string_view name, NameKind kind);
+void ReportUnresolvedAt(CompileState& state, std::size_t offset, std::string name, NameKind kind);
 
 // Option statements.
 Outcome CompileFileVersion(CompileState& state, const Statement& statement);

@@ -116,11 +116,17 @@ void Packer::PackOptions(OptionDatabase& database) {
         if (node.variant != 0 || node.values == kNone)
             continue;
         const std::int32_t handle = std::exchange(node.values, kNone);
-        if (!HoldsKind(state_.valuePool[handle], node.type))
+        const auto earlier = copyOfHandle.find(handle);
+        const bool first = earlier == copyOfHandle.end();
+        if (!HoldsKind(first ? state_.valuePool[handle] : database.values[earlier->second], node.type))
             continue;
         node.values = static_cast<std::int32_t>(database.values.size());
-        database.values.push_back(state_.valuePool[handle]);
-        copyOfHandle.emplace(handle, node.values);
+        if (first) {
+            database.values.push_back(std::move(state_.valuePool[handle]));
+            copyOfHandle.emplace(handle, node.values);
+        } else {
+            database.values.push_back(ValueData(database.values[earlier->second]));
+        }
     }
     for (OptionNode& node : database.options) {
         if (node.variant == 0 || node.values == kNone)
@@ -204,8 +210,8 @@ std::vector<TemplateItem> Packer::PackTemplateItems(OptionDatabase& database,
             if (text != commandStrings_.end()) {
                 item.text = text->second;
             } else {
-                state_.unresolved.push_back(
-                    {r.line, "CommandString" + std::to_string(r.stringNumber), NameKind::CommandString});
+                ReportUnresolvedAt(state_, r.offset, "CommandString" + std::to_string(r.stringNumber),
+                                   NameKind::CommandString);
             }
         }
         if (r.type == TemplateItemType::Group)
@@ -270,8 +276,8 @@ void Packer::ReportMissingBlocks() {
         if (exists)
             continue;
         const auto kind = static_cast<std::size_t>(reference.kind);
-        state_.unresolved.push_back(
-            {reference.line, std::string(kPrefixes[kind]) + std::to_string(reference.number), kKinds[kind]});
+        ReportUnresolvedAt(state_, reference.offset,
+                           std::string(kPrefixes[kind]) + std::to_string(reference.number), kKinds[kind]);
     }
 }
 

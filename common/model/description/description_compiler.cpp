@@ -53,7 +53,8 @@ public:
     }
 
     static void Skip(CompileState& state, std::string_view keyword, SkipReason reason) {
-        state.skipped.push_back({state.line, std::string(keyword), reason});
+        state.skipped.push_back({0, std::string(keyword), reason});
+        state.skippedOffsets.push_back(state.offset);
     }
 
 private:
@@ -97,7 +98,7 @@ CompileResult CompileAll(std::span<const std::uint8_t> bytes, const CodePage& co
         const ReadResult read = reader.Next();
         if (read == ReadResult::EndOfFile)
             break;
-        state.line = reader.Line();
+        state.offset = reader.Offset();
         if (read == ReadResult::Malformed) {
             Dispatcher::Skip(state, reader.Keyword(), SkipReason::Malformed);
             continue;
@@ -107,6 +108,15 @@ CompileResult CompileAll(std::span<const std::uint8_t> bytes, const CodePage& co
     }
     CompileResult result;
     result.database = PackDatabase(state);
+    if (!state.skipped.empty() || !state.unresolved.empty()) {
+        const LineIndex lines(bytes);
+        for (std::size_t i = 0; i < state.skipped.size(); ++i) {
+            state.skipped[i].line = lines.LineOf(state.skippedOffsets[i]);
+        }
+        for (std::size_t i = 0; i < state.unresolved.size(); ++i) {
+            state.unresolved[i].line = lines.LineOf(state.unresolvedOffsets[i]);
+        }
+    }
     result.skipped = std::move(state.skipped);
     result.unresolved = std::move(state.unresolved);
     return result;
@@ -118,7 +128,12 @@ CompileState::CompileState(const ModelNames& modelNames, const CodePage& modelCo
     : names(modelNames), codePage(modelCodePage), slots(kItemSlotCount, kNone) {}
 
 void ReportUnresolved(CompileState& state, std::string_view name, NameKind kind) {
-    state.unresolved.push_back({state.line, std::string(name), kind});
+    ReportUnresolvedAt(state, state.offset, std::string(name), kind);
+}
+
+void ReportUnresolvedAt(CompileState& state, std::size_t offset, std::string name, NameKind kind) {
+    state.unresolved.push_back({0, std::move(name), kind});
+    state.unresolvedOffsets.push_back(offset);
 }
 
 }  // namespace description

@@ -30,22 +30,45 @@ std::int32_t OpenVariantOption(const CompileState& state) {
                   static_cast<std::uint32_t>(state.openSymbol) << 16 | state.openVariant);
 }
 
+// Short lists are searched as they stand; a list that grows beyond this many values gets its
+// values indexed, so that long lists are not searched value by value.
+inline constexpr std::size_t kIndexedListSize = 16;
+
+const std::vector<ListValue>* ListOfHandle(const CompileState& state, std::int32_t handle) {
+    return handle == kNone ? nullptr : std::get_if<std::vector<ListValue>>(&state.valuePool[handle]);
+}
+
+std::int32_t ListValuePosition(const CompileState& state, std::int32_t handle, std::uint16_t valueId) {
+    const std::vector<ListValue>* list = ListOfHandle(state, handle);
+    if (!list)
+        return kNone;
+    if (list->size() <= kIndexedListSize) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            if ((*list)[i].valueId == valueId)
+                return static_cast<std::int32_t>(i);
+        }
+        return kNone;
+    }
+    const auto found = state.valuePositions.find(ValueKey(handle, valueId));
+    return found == state.valuePositions.end() ? kNone : static_cast<std::int32_t>(found->second);
+}
+
 void AppendListValue(CompileState& state, std::int32_t option, ListValue value) {
     std::vector<ListValue>* list = EnsureValueRecord<std::vector<ListValue>>(state, option);
     if (!list)
         return;
     const std::int32_t handle = state.database.options[option].values;
-    const auto position = static_cast<std::uint32_t>(list->size());
-    if (state.valuePositions.emplace(ValueKey(handle, value.valueId), position).second) {
-        list->push_back(std::move(value));
+    if (ListValuePosition(state, handle, value.valueId) != kNone)
+        return;
+    list->push_back(std::move(value));
+    if (list->size() == kIndexedListSize + 1) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            state.valuePositions.emplace(ValueKey(handle, (*list)[i].valueId), static_cast<std::uint32_t>(i));
+        }
+    } else if (list->size() > kIndexedListSize + 1) {
+        state.valuePositions.emplace(ValueKey(handle, list->back().valueId),
+                                     static_cast<std::uint32_t>(list->size() - 1));
     }
-}
-
-std::int32_t ListValuePosition(const CompileState& state, std::int32_t handle, std::uint16_t valueId) {
-    if (handle == kNone)
-        return kNone;
-    const auto found = state.valuePositions.find(ValueKey(handle, valueId));
-    return found == state.valuePositions.end() ? kNone : static_cast<std::int32_t>(found->second);
 }
 
 ListValue* FindListValue(CompileState& state, std::int32_t handle, std::uint16_t valueId) {

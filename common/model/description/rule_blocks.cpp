@@ -254,7 +254,7 @@ BlockReference ReadReferenceField(CompileState& state, std::string_view word, Bl
         ReportUnresolved(state, word, kBlockNameKinds[kindIndex]);
         return ReferenceCode::None;
     }
-    state.numberedReferences.push_back({state.line, kind, blockNumber});
+    state.numberedReferences.push_back({state.offset, kind, blockNumber});
     return *number;
 }
 

@@ -1,9 +1,12 @@
 #include "model/description/statement_reader.h"
 
+#include <algorithm>
+
 #include "model/description/character_classes.h"
 
 namespace kelm::description {
 namespace {
+
 // Quote state, brace and parenthesis depth after `byte`; false when the byte breaks them: no
 // parenthesis inside quotes, no brace inside quotes or parentheses, no unmatched closing one.
 bool TrackNesting(char byte, bool& quoted, std::size_t& braces, std::size_t& parentheses) {
@@ -25,19 +28,27 @@ bool TrackNesting(char byte, bool& quoted, std::size_t& braces, std::size_t& par
             return true;
     }
 }
+
 }  // namespace
 
 StatementReader::StatementReader(std::span<const std::uint8_t> bytes, const CodePage& codePage)
-    : bytes_(bytes), codePage_(codePage) {}
+    : bytes_(bytes) {
+    for (int byte = 0; byte < 256; ++byte) {
+        leadBytes_[byte] = codePage.isLeadByte(static_cast<std::uint8_t>(byte));
+        valueStops_[byte] = leadBytes_[byte];
+    }
+    for (unsigned char stop : std::string_view("\r\n\"(){}%"))
+        valueStops_[stop] = true;
+}
+
+std::string_view StatementReader::Slice(std::size_t begin, std::size_t end) const {
+    return {reinterpret_cast<const char*>(bytes_.data()) + begin, end - begin};
+}
 
 bool StatementReader::ReadByte(char& byte) {
     if (position_ >= bytes_.size())
         return false;
     byte = static_cast<char>(bytes_[position_++]);
-    // CR, LF and CR LF each end one line.
-    if (byte == '\r' || (byte == '\n' && !afterCr_))
-        ++line_;
-    afterCr_ = byte == '\r';
     return true;
 }
 
@@ -50,12 +61,20 @@ bool StatementReader::SkipRestOfLine() {
     return true;
 }
 
-bool StatementReader::ReadRun(std::string& part, std::uint8_t charClass, char& terminator) {
-    while (HasClass(terminator, charClass)) {
-        part += terminator;
-        if (!ReadByte(terminator))
-            return false;
-    }
+// The run of `charClass` bytes that starts with `terminator`; `terminator` then holds the byte
+// that ended it.
+bool StatementReader::ReadRun(std::string_view& part, std::uint8_t charClass, char& terminator) {
+    if (!HasClass(terminator, charClass))
+        return true;
+    const std::size_t begin = position_ - 1;
+    std::size_t end = position_;
+    while (end < bytes_.size() && HasClass(static_cast<char>(bytes_[end]), charClass))
+        ++end;
+    if (end >= bytes_.size())
+        return false;
+    part = Slice(begin, end);
+    terminator = static_cast<char>(bytes_[end]);
+    position_ = end + 1;
     return true;
 }
 
@@ -75,7 +94,7 @@ ReadResult StatementReader::FindKeyword(char& first) {
         if (IsLineEnd(byte))
             continue;
         if (byte == '*') {
-            statementLine_ = line_;
+            offset_ = position_ - 1;
             if (!ReadByte(first))
                 return ReadResult::EndOfFile;
             if (first != '%')
@@ -88,7 +107,7 @@ ReadResult StatementReader::FindKeyword(char& first) {
 
 // Option word and qualifier; `byte` is the one that ended the keyword and ends on the ":".
 ReadResult StatementReader::ReadWords(char& byte) {
-    for (std::string* part : {&optionWord_, &qualifier_}) {
+    for (std::string_view* part : {&optionWord_, &qualifier_}) {
         if (!SkipBlanks(byte))
             return ReadResult::EndOfFile;
         if (byte == ':')
@@ -103,38 +122,50 @@ ReadResult StatementReader::ReadWords(char& byte) {
     return byte == ':' ? ReadResult::Statement : ReadResult::Malformed;
 }
 
-// The value from its first byte to the line end outside quotes, braces and parentheses.
-ReadResult StatementReader::ReadValue(char byte) {
+// The value from the byte before the cursor to the line end outside quotes, braces and
+// parentheses. Every byte read belongs to the value, so it is one slice of the file.
+ReadResult StatementReader::ReadValue() {
+    const std::size_t begin = position_ - 1;
+    const std::size_t size = bytes_.size();
     bool quoted = false;
     std::size_t braces = 0;
     std::size_t parentheses = 0;
+    std::size_t at = begin;
     for (;;) {
-        if (IsLineEnd(byte) && !quoted && braces == 0 && parentheses == 0)
-            return ReadResult::Statement;
-        if (codePage_.isLeadByte(static_cast<std::uint8_t>(byte))) {
-            value_ += byte;
-            if (!ReadByte(byte))
+        while (!valueStops_[bytes_[at]]) {
+            if (++at >= size)
                 return ReadResult::EndOfFile;
+        }
+        const char byte = static_cast<char>(bytes_[at]);
+        std::size_t next = at + 1;
+        if (IsLineEnd(byte) && !quoted && braces == 0 && parentheses == 0) {
+            position_ = next;
+            value_ = Slice(begin, at);
+            value_ = value_.substr(0, value_.find('\0'));
+            return ReadResult::Statement;
+        }
+        if (leadBytes_[bytes_[at]]) {
+            ++next;
         } else if (!TrackNesting(byte, quoted, braces, parentheses)) {
+            position_ = next;
             return ReadResult::Malformed;
         } else if (byte == '%' && quoted) {
-            value_ += byte;
-            if (!ReadByte(byte))
+            if (next >= size)
                 return ReadResult::EndOfFile;
-            if (IsLineEnd(byte))
+            if (IsLineEnd(static_cast<char>(bytes_[next]))) {
+                position_ = next + 1;
                 return ReadResult::Malformed;
+            }
+            ++next;
         }
-        value_ += byte;
-        if (!ReadByte(byte))
+        if (next >= size)
             return ReadResult::EndOfFile;
+        at = next;
     }
 }
 
 ReadResult StatementReader::Next() {
-    keyword_.clear();
-    optionWord_.clear();
-    qualifier_.clear();
-    value_.clear();
+    keyword_ = optionWord_ = qualifier_ = value_ = {};
     char byte = '\0';
     if (ReadResult found = FindKeyword(byte); found != ReadResult::Statement)
         return found;
@@ -150,7 +181,21 @@ ReadResult StatementReader::Next() {
         if (!ReadByte(byte))
             return ReadResult::EndOfFile;
     } while (IsBlank(byte));
-    return ReadValue(byte);
+    return ReadValue();
+}
+
+LineIndex::LineIndex(std::span<const std::uint8_t> bytes) : lineStarts_{0} {
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n')
+            ++at;
+        if (bytes[at] == '\r' || bytes[at] == '\n')
+            lineStarts_.push_back(at + 1);
+    }
+}
+
+std::uint32_t LineIndex::LineOf(std::size_t offset) const {
+    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    return static_cast<std::uint32_t>(next - lineStarts_.begin());
 }
 
 }  // namespace kelm::description

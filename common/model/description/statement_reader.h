@@ -6,11 +6,12 @@
 // that begin with "*%", are comments. A statement cut off by the end of the file is lost.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/description/code_page.h"
 
@@ -24,41 +25,51 @@ enum class ReadResult : std::uint8_t {
 
 class StatementReader {
 public:
-    // `codePage` tells which value bytes begin double-byte characters; both must outlive the reader.
+    // `codePage` tells which value bytes begin double-byte characters. The bytes must outlive the
+    // reader and the parts it gives.
     StatementReader(std::span<const std::uint8_t> bytes, const CodePage& codePage);
 
     ReadResult Next();
 
-    // The parts of the statement just read, each up to its first NUL; absent parts are empty.
-    std::string_view Keyword() const { return UpToNul(keyword_); }
-    std::string_view OptionWord() const { return UpToNul(optionWord_); }
-    std::string_view Qualifier() const { return UpToNul(qualifier_); }
-    std::string_view Value() const { return UpToNul(value_); }
-    // Line of the statement's "*", counted from 1.
-    std::uint32_t Line() const { return statementLine_; }
+    // The parts of the statement just read; absent parts are empty. The parts are the file's own
+    // bytes, the value up to its first NUL.
+    std::string_view Keyword() const { return keyword_; }
+    std::string_view OptionWord() const { return optionWord_; }
+    std::string_view Qualifier() const { return qualifier_; }
+    std::string_view Value() const { return value_; }
+    // Offset in the file of the statement's "*".
+    std::size_t Offset() const { return offset_; }
 
 private:
-    static std::string_view UpToNul(const std::string& part) {
-        return std::string_view(part).substr(0, part.find('\0'));
-    }
     bool ReadByte(char& byte);
     bool SkipRestOfLine();
-    bool ReadRun(std::string& part, std::uint8_t charClass, char& terminator);
+    bool ReadRun(std::string_view& part, std::uint8_t charClass, char& terminator);
     bool SkipBlanks(char& byte);
     ReadResult FindKeyword(char& first);
     ReadResult ReadWords(char& byte);
-    ReadResult ReadValue(char byte);
+    ReadResult ReadValue();
+    std::string_view Slice(std::size_t begin, std::size_t end) const;
 
     std::span<const std::uint8_t> bytes_;
-    const CodePage& codePage_;
+    // Bytes the value loop must look at: line ends, quotes, brackets, "%" and lead bytes.
+    std::array<bool, 256> valueStops_{};
+    std::array<bool, 256> leadBytes_{};
     std::size_t position_ = 0;
-    std::uint32_t line_ = 1;
-    bool afterCr_ = false;
-    std::uint32_t statementLine_ = 0;
-    std::string keyword_;
-    std::string optionWord_;
-    std::string qualifier_;
-    std::string value_;
+    std::size_t offset_ = 0;
+    std::string_view keyword_;
+    std::string_view optionWord_;
+    std::string_view qualifier_;
+    std::string_view value_;
+};
+
+// The line numbers of a file, counted from 1: CR, LF and CR LF each end one line.
+class LineIndex {
+public:
+    explicit LineIndex(std::span<const std::uint8_t> bytes);
+    std::uint32_t LineOf(std::size_t offset) const;
+
+private:
+    std::vector<std::size_t> lineStarts_;
 };
 
 }  // namespace kelm::description

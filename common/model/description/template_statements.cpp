@@ -182,7 +182,7 @@ std::optional<RawTemplateItem> TemplateParser::ParseItem() {
         RawTemplateItem item;
         item.type = TemplateItemType::Text;
         item.stringNumber = number;
-        item.line = state_.line;
+        item.offset = state_.offset;
         return item;
     }
     if (kind && *kind == "FontType") {
