@@ -1,0 +1,50 @@
+#include "model/ui_services/custom_size_limits.h"
+
+#include <array>
+
+namespace kelm {
+namespace {
+
+// The trays that take custom sizes, as dmDefaultSource codes.
+constexpr std::uint16_t kTray2 = 3;
+constexpr std::uint16_t kTray3 = 2;
+constexpr std::uint16_t kTray7 = 263;
+
+constexpr std::uint16_t kPortrait = 1;
+constexpr std::uint16_t kLandscape = 2;
+
+// Lengths in 1/1200 inch; the short side may reach a little further while sizes are shown in
+// inches.
+constexpr std::uint32_t kMinimum = 6600;
+constexpr std::uint32_t kShortSideMaximumMetric = 14408;
+constexpr std::uint32_t kShortSideMaximumInch = 14412;
+constexpr std::uint32_t kLongSideMaximum = 21636;
+
+constexpr CustomSizeLimitRow LandscapeRow(std::uint16_t tray) {
+    return {kCustomSizeLimitKind,
+            tray,
+            kLandscape,
+            0,
+            {kShortSideMaximumMetric, kMinimum, kShortSideMaximumMetric, kMinimum},
+            {kShortSideMaximumInch, kMinimum, kShortSideMaximumInch, kMinimum}};
+}
+
+constexpr CustomSizeLimitRow PortraitRow(std::uint16_t tray) {
+    return {kCustomSizeLimitKind,
+            tray,
+            kPortrait,
+            0,
+            {kLongSideMaximum, kMinimum, kShortSideMaximumMetric, kMinimum},
+            {kLongSideMaximum, kMinimum, kShortSideMaximumInch, kMinimum}};
+}
+
+constexpr std::array kCustomSizeLimits{
+    LandscapeRow(kTray2), PortraitRow(kTray2),  LandscapeRow(kTray3),
+    PortraitRow(kTray3),  LandscapeRow(kTray7), PortraitRow(kTray7),
+};
+
+}  // namespace
+
+std::span<const CustomSizeLimitRow> GetCustomSizeLimitTable() { return kCustomSizeLimits; }
+
+}  // namespace kelm
