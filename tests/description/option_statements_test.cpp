@@ -210,6 +210,9 @@ TEST_CASE("the file version is the value as written, the library names are quote
     CHECK(database.secondLibraryName.empty());
     CHECK(CompileDatabase("*FileVersion: \"4.88\"\n").fileVersion == u"\"4.88\"");
     CHECK(CompileDatabase("*FileVersion: 0123456789abcdefgh\n").fileVersion == u"0123456789abcd");
+    const std::string_view text = "*% 1.0\n*FileVersion 2: 4.88x\n*FileVersion: 4.89\n*FileVersion: 4.90\n";
+    CHECK(ReadDescriptionVersion(BytesOf(text), SingleByteCodePage()) == u"4.88x");
+    CHECK(ReadDescriptionVersion(BytesOf("*OpenUI *KLX_dmCopies: Numeric\n"), SingleByteCodePage()).empty());
 }
 
 TEST_CASE("a description without options has an empty list and empty slots") {

@@ -175,6 +175,9 @@ using StatementHandler = Outcome (*)(CompileState&, const Statement&);
 void ReportUnresolved(CompileState& state, std::string_view name, NameKind kind);
 void ReportUnresolvedAt(CompileState& state, std::size_t offset, std::string name, NameKind kind);
 
+// The "FileVersion" value as the database keeps it.
+std::u16string FileVersionText(std::string_view value, const CodePage& codePage);
+
 // Option statements.
 Outcome CompileFileVersion(CompileState& state, const Statement& statement);
 Outcome CompileResourceLibraryName(CompileState& state, const Statement& statement);

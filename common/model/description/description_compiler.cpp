@@ -158,4 +158,17 @@ std::optional<CompileResult> CompileDescription(std::span<const std::uint8_t> by
     }
 }
 
+std::u16string ReadDescriptionVersion(std::span<const std::uint8_t> bytes, const CodePage& codePage) {
+    try {
+        description::StatementReader reader(bytes, codePage);
+        for (description::ReadResult read; (read = reader.Next()) != description::ReadResult::EndOfFile;) {
+            if (read == description::ReadResult::Statement && reader.Keyword() == "FileVersion") {
+                return description::FileVersionText(reader.Value(), codePage);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    return {};
+}
+
 }  // namespace kelm

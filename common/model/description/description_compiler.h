@@ -72,4 +72,8 @@ std::optional<CompileResult> CompileDescription(std::span<const std::uint8_t> by
 std::optional<CompileResult> CompileDescription(std::span<const std::uint8_t> bytes,
                                                 const CodePage& codePage);
 
+// The version of a description as a compile takes it: the value of its first "FileVersion"
+// statement as written, at most 14 characters. Empty when there is none or memory runs out.
+std::u16string ReadDescriptionVersion(std::span<const std::uint8_t> bytes, const CodePage& codePage);
+
 }  // namespace kelm

@@ -103,11 +103,15 @@ std::uint16_t LeadingDigits(std::string_view text) {
 
 }  // namespace
 
-Outcome CompileFileVersion(CompileState& state, const Statement& statement) {
-    std::u16string version = state.codePage.widen(statement.value);
+std::u16string FileVersionText(std::string_view value, const CodePage& codePage) {
+    std::u16string version = codePage.widen(value);
     if (version.size() > kFileVersionChars)
         version.resize(kFileVersionChars);
-    state.database.fileVersion = std::move(version);
+    return version;
+}
+
+Outcome CompileFileVersion(CompileState& state, const Statement& statement) {
+    state.database.fileVersion = FileVersionText(statement.value, state.codePage);
     return Outcome::Accepted;
 }
 
