@@ -108,7 +108,9 @@ struct NumericValue {
     std::uint16_t maxDigits = 0;
     std::uint16_t extra1 = 0;
     std::uint16_t extra2 = 0;
-    std::uint16_t multiplier = 0;  // the command carries value x multiplier / divisor
+    // The command carries value x multiplier / divisor; a description that gives neither leaves
+    // both 0, and the value is then carried as it stands.
+    std::uint16_t multiplier = 0;
     std::uint16_t divisor = 0;
     std::int32_t defaultValue = 0;
     std::int32_t minimum = 0;
