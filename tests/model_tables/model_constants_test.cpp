@@ -9,6 +9,7 @@
 
 #include "kelm/model.h"
 #include "kelm/model_ids.h"
+#include "model/tables/model_tables.h"
 #include "wide_text.h"
 
 namespace kelm {
@@ -118,14 +119,14 @@ TEST_CASE("the message table") {
 }
 
 TEST_CASE("resolutions and display languages") {
-    const auto resolutions = Model().resolutions;
+    const auto resolutions = GetResolutionTable();
     REQUIRE(resolutions.size() == 14);
     CHECK(resolutions.front().code == 6);
     CHECK(resolutions.front().xDpi == 200);
     CHECK(resolutions[9].code == 33);
     CHECK(resolutions[9].yDpi == 150);
     CHECK(resolutions.back().xDpi == 1200);
-    const auto languages = Model().languages;
+    const auto languages = GetLanguageTable();
     REQUIRE(languages.size() == 19);
     CHECK(languages.front().primaryLanguage == 0x11);
     CHECK(Text(languages.front().code) == L"jp");
@@ -143,7 +144,7 @@ TEST_CASE("resolutions and display languages") {
 }
 
 const BuiltInValueList* FindList(ItemId item) {
-    for (const BuiltInValueList& list : Model().builtInValues) {
+    for (const BuiltInValueList& list : GetBuiltInValueLists()) {
         if (list.item == item) {
             return &list;
         }
@@ -153,7 +154,7 @@ const BuiltInValueList* FindList(ItemId item) {
 
 TEST_CASE("built-in value lists") {
     std::set<ItemId> items;
-    for (const BuiltInValueList& list : Model().builtInValues) {
+    for (const BuiltInValueList& list : GetBuiltInValueLists()) {
         CAPTURE(list.item);
         CHECK(items.insert(list.item).second);
         CHECK(!list.values.empty());
@@ -185,7 +186,7 @@ TEST_CASE("built-in value lists") {
 }
 
 TEST_CASE("control sizes") {
-    const auto sizes = Model().controlSizes;
+    const auto sizes = GetControlSizeTable();
     REQUIRE(!sizes.empty());
     CHECK(sizes.front().controlId == 2001);
     CHECK(sizes.front().width == 108);

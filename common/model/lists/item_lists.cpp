@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kelm/model_ids.h"
+#include "model/tables/model_tables.h"
 
 namespace kelm {
 namespace {
@@ -85,7 +86,7 @@ const ItemGroup* GetItemGroup(std::size_t index) {
 bool IsItemInGroup(std::size_t index, ItemId item) { return ListHasValue(GetItemGroup(index), item); }
 
 const BuiltInValueList* FindBuiltInValueList(ItemId item) {
-    for (const BuiltInValueList& list : GetModelDescriptor().builtInValues) {
+    for (const BuiltInValueList& list : GetBuiltInValueLists()) {
         if (list.item == 0) {
             break;
         }
