@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "library_module.h"
+#include "platform/driver_mutex.h"
 
 namespace kelm::rendering {
 namespace {
@@ -17,10 +18,14 @@ HINSTANCE LibraryModule() { return gLibraryModule; }
 
 }  // namespace kelm::rendering
 
-// Start-up is lazy: attach keeps only the module handle. Always TRUE.
+// Start-up is lazy: attach keeps the module handle and resets the driver mutex state, which
+// creates the mutex on first use. Detach closes it. Always TRUE.
 extern "C" BOOL WINAPI DllEntryPoint(HINSTANCE module, DWORD reason, LPVOID /*reserved*/) {
     if (reason == DLL_PROCESS_ATTACH) {
         kelm::rendering::gLibraryModule = module;
+        kelm::InitDriverMutex();
+    } else if (reason == DLL_PROCESS_DETACH) {
+        kelm::CloseDriverMutex();
     }
     return TRUE;
 }
