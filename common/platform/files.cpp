@@ -91,6 +91,8 @@ bool DeleteMatchingFiles(const wchar_t* pattern) {
     bool deleted = false;
     FolderListing listing(pattern);
     while (listing.Next()) {
+        if (listing.IsFolder())
+            continue;  // no delete would take it; its attributes stay as they are
         std::wstring path = listing.EntryPath();
         if (!path.empty() && DeleteFileForce(path.c_str()))
             deleted = true;

@@ -18,8 +18,8 @@ bool FileExists(const wchar_t* path);
 // Clears the file's attributes and deletes it; false when either step fails.
 bool DeleteFileForce(const wchar_t* path);
 
-// Deletes the files that match a pattern (folder + wildcard name), read-only ones too; true when
-// at least one was deleted.
+// Deletes the files that match a pattern (folder + wildcard name), read-only ones too; matching
+// folders are left as they are. True when at least one file was deleted.
 bool DeleteMatchingFiles(const wchar_t* pattern);
 
 // CopyFileW, then the copy's attributes become FILE_ATTRIBUTE_NORMAL and then

@@ -100,10 +100,14 @@ TEST_CASE("DeleteMatchingFiles deletes read-only matches and only matches") {
     WriteText(folder.File(L"two.ksr"), "2");
     WriteText(folder.File(L"keep.ini"), "k");
     SetFileAttributesW(folder.File(L"two.ksr").c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::wstring subfolder = folder.File(L"hidden.ksr");
+    REQUIRE(CreateDirectoryW(subfolder.c_str(), nullptr));
+    REQUIRE(SetFileAttributesW(subfolder.c_str(), FILE_ATTRIBUTE_HIDDEN));
     CHECK(DeleteMatchingFiles(folder.File(L"*.ksr").c_str()));
     CHECK_FALSE(FileExists(folder.File(L"one.ksr").c_str()));
     CHECK_FALSE(FileExists(folder.File(L"two.ksr").c_str()));
     CHECK(FileExists(folder.File(L"keep.ini").c_str()));
+    CHECK(GetFileAttributesW(subfolder.c_str()) == (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
     CHECK_FALSE(DeleteMatchingFiles(folder.File(L"*.ksr").c_str()));
 }
 
