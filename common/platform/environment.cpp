@@ -105,6 +105,9 @@ bool IsTerminalServerCached(PrinterHandle printer) {
     return Cached(terminalServerAnswer, [printer] { return IsTerminalServer(printer); });
 }
 
+// CheckTokenMembership asks the thread's impersonation token, or a copy of the process token
+// when the thread has none, without impersonating or reverting: a thread that serves a client
+// under the client's token keeps that token afterwards.
 bool IsAdministrator() {
     SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
     UniqueSid administrators;
