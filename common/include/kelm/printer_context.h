@@ -98,10 +98,12 @@ struct ContextWorkArea {
     // The library's page-extension rows, in table order.
     std::vector<PageExtensionInstance> pageExtensions;
     std::uint32_t settingsFileResult = 0;  // 0 done, 1 header refused, else a system error code
+    std::uint16_t openFlags = 0;           // OpenFlag bits and kind, as the open passed them
     std::uint16_t kind = 0;                // low byte of the open flags
     std::uint32_t mode = 0;                // open mode
     bool useMutex = true;                  // open flag NoLock was clear
     bool checkRights = true;               // open flag NoRightsCheck was clear
+    bool openComplete = false;             // every part of the open was built; only such are parked
     std::array<wchar_t, kActionTextChars> actionText{};
 
     // Names and paths handed out by the path functions; valid while the context lives.
@@ -123,7 +125,8 @@ struct PrinterContext {
     std::vector<ItemState> itemStates;         // one per row of tables->items
     std::unique_ptr<SettingsBuffer> settings;  // null for kinds 4 and above
     FontTables fonts;                          // the font tables of the current settings
-    std::unique_ptr<SettingsBuffer> saved;
+    std::unique_ptr<SettingsBuffer> saved;     // the settings as opened or last committed
+    FontTables savedFonts;                     // the font tables of the saved copy
     const OptionDatabase* options = nullptr;
     ContextWorkArea work;
 };

@@ -1,0 +1,76 @@
+#include "model/context/context_open.h"
+
+#include <utility>
+
+#include "model/cache/option_database_loader.h"
+#include "model/context/conversion_flag.h"
+#include "model/context/parked_contexts.h"
+#include "model/context/saved_settings.h"
+#include "model/extensions/page_extension_dispatch.h"
+#include "settings/environment/names.h"
+
+namespace kelm {
+namespace {
+
+// Kinds from this one on have no option database and no settings.
+constexpr std::uint16_t kFirstKindWithoutSettings = 4;
+// Set-up and conversion kind that never asks for the driver's name.
+constexpr std::uint16_t kKindWithoutDriverName = 2;
+
+std::uint32_t EffectiveMode(std::uint32_t mode) {
+    if (ConversionInProgress())
+        mode |= OpenMode::ConversionOrEvent;
+    return mode == OpenMode::Rendering ? OpenMode::RenderingStored : mode;
+}
+
+}  // namespace
+
+std::unique_ptr<PrinterContext> OpenPrinterContext(PrinterHandle printer, PrinterHandle secondPrinter,
+                                                   std::uint32_t mode) {
+    return CreatePrinterContext(printer, secondPrinter, 0, mode);
+}
+
+std::unique_ptr<PrinterContext> OpenPrinterContextEx(PrinterHandle printer, PrinterHandle secondPrinter,
+                                                     std::uint16_t openFlags, std::uint32_t mode) {
+    return CreatePrinterContext(printer, secondPrinter, openFlags, mode);
+}
+
+std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, PrinterHandle secondPrinter,
+                                                     std::uint16_t openFlags, std::uint32_t mode) {
+    mode = EffectiveMode(mode);
+    if (std::unique_ptr<PrinterContext> parked = TakeParkedPrinterContext(printer, openFlags, mode))
+        return parked;
+
+    auto context = std::make_unique<PrinterContext>();
+    context->printer = printer;
+    context->secondPrinter = secondPrinter;
+    PrepareContextTables(*context, openFlags, mode);
+    context->work.openFlags = openFlags;
+    const std::uint16_t kind = context->work.kind;
+    if (kind != kKindWithoutDriverName && kind < kFirstKindWithoutSettings)
+        GetDriverName(*context);
+    LoadPageExtensions(*context);
+    if (kind < kFirstKindWithoutSettings) {
+        context->options = LoadOptionDatabase(*context);
+        if (context->options == nullptr)
+            return nullptr;
+        SaveSettingsCopy(*context);
+    }
+    context->work.openComplete = true;
+    return context;
+}
+
+void ClosePrinterContext(std::unique_ptr<PrinterContext> context) {
+    DestroyPrinterContext(std::move(context), 0);
+}
+
+void ClosePrinterContextEx(std::unique_ptr<PrinterContext> context, std::uint16_t closeFlags) {
+    DestroyPrinterContext(std::move(context), closeFlags);
+}
+
+void DestroyPrinterContext(std::unique_ptr<PrinterContext> context, std::uint16_t closeFlags) {
+    // A context owns all it holds, so the one that parking hands back goes with this scope.
+    ParkPrinterContext(std::move(context), closeFlags);
+}
+
+}  // namespace kelm

@@ -1,0 +1,115 @@
+#include "model/context/parked_contexts.h"
+
+#include <windows.h>
+
+#include <array>
+#include <utility>
+
+#include "model/context/saved_settings.h"
+#include "platform/spooler.h"
+#include "settings/environment/names.h"
+
+namespace kelm {
+namespace {
+
+constexpr std::size_t kSlotCount = 2;
+
+struct Slot {
+    std::unique_ptr<PrinterContext> context;
+    DWORD stamp = 0;  // tick count when parked
+};
+
+// Process-wide. Contexts still parked when the library goes are destroyed with it.
+struct ParkingState {
+    ParkingState() { InitializeCriticalSection(&lock); }
+    CRITICAL_SECTION lock;
+    std::array<Slot, kSlotCount> slots;
+};
+
+ParkingState& State() {
+    static ParkingState state;
+    return state;
+}
+
+class SlotsLock {
+public:
+    SlotsLock() : state_(State()) { EnterCriticalSection(&state_.lock); }
+    ~SlotsLock() { LeaveCriticalSection(&state_.lock); }
+    SlotsLock(const SlotsLock&) = delete;
+    SlotsLock& operator=(const SlotsLock&) = delete;
+    std::array<Slot, kSlotCount>& slots() { return state_.slots; }
+
+private:
+    ParkingState& state_;
+};
+
+// Unsigned subtraction gives the elapsed time also when the tick count has wrapped meanwhile.
+bool HasExpired(const Slot& slot, DWORD now) { return now - slot.stamp > kParkMilliseconds; }
+
+bool Matches(const PrinterContext& context, PrinterHandle printer, std::uint32_t mode,
+             const std::wstring& name) {
+    return context.printer == printer && context.work.mode == mode && context.work.printerName == name;
+}
+
+bool MayPark(PrinterContext& context, std::uint16_t closeFlags) {
+    return closeFlags == 0 && context.work.openComplete && context.work.openFlags == 0 &&
+           !GetPrinterName(context).empty();
+}
+
+}  // namespace
+
+void ExpireParkedContexts(bool all) {
+    // Declared before the lock, so the contexts are destroyed after it is left.
+    std::array<std::unique_ptr<PrinterContext>, kSlotCount> expired;
+    SlotsLock lock;
+    const DWORD now = GetTickCount();
+    for (std::size_t i = 0; i < kSlotCount; ++i) {
+        Slot& slot = lock.slots()[i];
+        if (slot.context && (all || HasExpired(slot, now)))
+            expired[i] = std::move(slot.context);
+    }
+}
+
+std::unique_ptr<PrinterContext> TakeParkedPrinterContext(PrinterHandle printer, std::uint16_t openFlags,
+                                                         std::uint32_t mode) {
+    ExpireParkedContexts(false);
+    if (openFlags != 0)
+        return nullptr;
+    const std::optional<std::wstring> name = CopyCurrentPrinterName(printer);
+    if (!name)
+        return nullptr;
+    SlotsLock lock;
+    for (Slot& slot : lock.slots()) {
+        if (slot.context && Matches(*slot.context, printer, mode, *name))
+            return std::move(slot.context);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<PrinterContext> ParkPrinterContext(std::unique_ptr<PrinterContext> context,
+                                                   std::uint16_t closeFlags) {
+    if (!context || !MayPark(*context, closeFlags))
+        return context;
+    ResetToSavedSettings(*context);
+    SlotsLock lock;
+    const DWORD now = GetTickCount();
+    for (Slot& slot : lock.slots()) {
+        if (!slot.context) {
+            slot = Slot{std::move(context), now};
+            return nullptr;
+        }
+    }
+    Slot& last = lock.slots().back();
+    std::swap(last.context, context);
+    last.stamp = now;
+    return context;
+}
+
+std::optional<std::wstring> CopyCurrentPrinterName(PrinterHandle printer) {
+    const SpoolerInfo<PRINTER_INFO_2W> info = GetPrinterInfo<PRINTER_INFO_2W>(printer);
+    if (!info || info->pPrinterName == nullptr)
+        return std::nullopt;
+    return std::wstring(info->pPrinterName);
+}
+
+}  // namespace kelm

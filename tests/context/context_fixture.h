@@ -1,0 +1,51 @@
+// What the context tests share: a clock the test sets, empty parking slots, and a committed
+// mark that tells contexts apart.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "import_patch.h"
+#include "kelm/model_ids.h"
+#include "kelm/printer_context.h"
+#include "model/context/parked_contexts.h"
+#include "model/context/saved_settings.h"
+#include "model/items/item_access.h"
+
+namespace kelm::test {
+
+// GetTickCount of the core (linked into this program) answers `now` while the clock lives.
+class TestClock {
+public:
+    explicit TestClock(DWORD start)
+        : patch_(GetModuleHandleW(nullptr), "kernel32.dll", "GetTickCount", &Now) {
+        now = start;
+    }
+    bool active() const { return patch_.active(); }
+
+    static inline DWORD now = 0;
+
+private:
+    static DWORD WINAPI Now() { return now; }
+    ImportPatch patch_;
+};
+
+// The slots are empty when a test starts and when it ends.
+struct EmptySlots {
+    EmptySlots() { ExpireParkedContexts(true); }
+    ~EmptySlots() { ExpireParkedContexts(true); }
+    EmptySlots(const EmptySlots&) = delete;
+    EmptySlots& operator=(const EmptySlots&) = delete;
+};
+
+// A committed number of copies marks a context: new contexts start from zeroed settings, and a
+// parked one comes back with what was committed.
+inline void CommitMark(PrinterContext& context, std::uint32_t mark) {
+    SetItemValue(context, Item::dmCopies, mark);
+    SaveSettingsCopy(context);
+}
+inline std::uint32_t MarkOf(const PrinterContext& context) { return GetItemValue(context, Item::dmCopies); }
+
+}  // namespace kelm::test
