@@ -35,18 +35,6 @@ std::size_t CharBytes(std::string_view text, UINT codePage) {
     return length <= text.size() ? length : 0;
 }
 
-// The longest prefix of `text` that ends at a character boundary.
-std::string_view WholeCharacters(std::string_view text, UINT codePage) {
-    std::size_t end = 0;
-    while (end < text.size()) {
-        std::size_t length = CharBytes(text.substr(end), codePage);
-        if (length == 0)
-            break;
-        end += length;
-    }
-    return text.substr(0, end);
-}
-
 std::wstring Widen(std::string_view text, UINT codePage) {
     if (text.empty())
         return {};
@@ -60,14 +48,32 @@ std::wstring Widen(std::string_view text, UINT codePage) {
 
 }  // namespace
 
+std::size_t WholeCharacterBytes(std::string_view text, UINT codePage) {
+    UINT actual = ResolveCodePage(codePage);
+    std::size_t end = 0;
+    while (end < text.size()) {
+        std::size_t length = CharBytes(text.substr(end), actual);
+        if (length == 0)
+            break;
+        end += length;
+    }
+    return end;
+}
+
+std::size_t WholeUnits(std::wstring_view text, std::size_t room) {
+    std::size_t count = std::min(text.size(), room);
+    if (count > 0 && count < text.size() && IsHighSurrogate(text[count - 1]) && IsLowSurrogate(text[count]))
+        --count;
+    return count;
+}
+
 std::size_t AnsiToWide(std::span<wchar_t> target, std::string_view source, UINT codePage) {
     if (target.empty())
         return 0;
     UINT actual = ResolveCodePage(codePage);
-    std::wstring wide = Widen(WholeCharacters(UpToZero(source), actual), actual);
-    std::size_t count = std::min(wide.size(), target.size() - 1);
-    if (count > 0 && count < wide.size() && IsHighSurrogate(wide[count - 1]) && IsLowSurrogate(wide[count]))
-        --count;
+    std::string_view text = UpToZero(source);
+    std::wstring wide = Widen(text.substr(0, WholeCharacterBytes(text, actual)), actual);
+    std::size_t count = WholeUnits(wide, target.size() - 1);
     std::copy_n(wide.begin(), count, target.begin());
     std::fill(target.begin() + static_cast<std::ptrdiff_t>(count), target.end(), L'\0');
     return count;

@@ -21,6 +21,13 @@ std::size_t AnsiToWide(std::span<wchar_t> target, std::string_view source, UINT 
 // Converts `source` into `target`; gives the number of bytes before the terminator.
 std::size_t WideToAnsi(std::span<char> target, std::wstring_view source, UINT codePage = CP_ACP);
 
+// The bytes of the longest start of `text` that ends at a character boundary of the code page: a
+// double-byte character or multi-byte sequence that the end of `text` cuts off is left out.
+std::size_t WholeCharacterBytes(std::string_view text, UINT codePage = CP_ACP);
+
+// The units of the longest start of `text`, at most `room`, that does not part a surrogate pair.
+std::size_t WholeUnits(std::wstring_view text, std::size_t room);
+
 // Whole-text forms, up to the source's first zero.
 std::wstring AnsiToWide(std::string_view source, UINT codePage = CP_ACP);
 std::string WideToAnsi(std::wstring_view source, UINT codePage = CP_ACP);

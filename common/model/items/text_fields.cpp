@@ -1,6 +1,7 @@
 #include "model/items/text_fields.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/text.h"
 
@@ -8,8 +9,6 @@ namespace kelm {
 namespace {
 
 constexpr std::size_t kWideUnit = sizeof(wchar_t);
-
-bool IsHighSurrogate(wchar_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
 
 wchar_t LoadUnit(std::span<const std::uint8_t> field, std::size_t index) {
     return static_cast<wchar_t>(field[index * kWideUnit] | field[index * kWideUnit + 1] << 8);
@@ -20,36 +19,29 @@ void StoreUnit(std::span<std::uint8_t> field, std::size_t index, wchar_t unit) {
     field[index * kWideUnit + 1] = static_cast<std::uint8_t>(unit >> 8);
 }
 
-// Units of `text` that fit in `room` units without splitting a surrogate pair.
-std::size_t WholeUnits(std::wstring_view text, std::size_t room) {
-    std::size_t count = std::min(text.size(), room);
-    if (count > 0 && count < text.size() && IsHighSurrogate(text[count - 1]))
-        --count;
-    return count;
+std::string_view AsChars(std::span<const std::uint8_t> field) {
+    return {reinterpret_cast<const char*>(field.data()), field.size()};
 }
 
 }  // namespace
 
 std::size_t ReadAnsiField(std::span<wchar_t> target, std::span<const std::uint8_t> field, UINT codePage) {
-    std::string_view text(reinterpret_cast<const char*>(field.data()), field.size());
-    return AnsiToWide(target, text, codePage);
+    return AnsiToWide(target, AsChars(field), codePage);
 }
 
+// The target holds one unit more than the text it keeps, enough to see whether the last kept unit
+// opens a surrogate pair that the cut would part.
 std::size_t ReadWideField(std::span<wchar_t> target, std::span<const std::uint8_t> field) {
     if (target.empty())
         return 0;
-    std::size_t units = field.size() / kWideUnit;
-    std::size_t room = target.size() - 1;
-    std::size_t count = 0;
-    for (; count < units && count < room; ++count) {
-        wchar_t unit = LoadUnit(field, count);
-        if (unit == L'\0')
+    std::size_t units = std::min(field.size() / kWideUnit, target.size());
+    std::size_t loaded = 0;
+    for (; loaded < units; ++loaded) {
+        target[loaded] = LoadUnit(field, loaded);
+        if (target[loaded] == L'\0')
             break;
-        target[count] = unit;
     }
-    bool cut = count == room && count < units && LoadUnit(field, count) != L'\0';
-    if (cut && count > 0 && IsHighSurrogate(target[count - 1]))
-        --count;
+    std::size_t count = WholeUnits(std::wstring_view(target.data(), loaded), target.size() - 1);
     std::fill(target.begin() + static_cast<std::ptrdiff_t>(count), target.end(), L'\0');
     return count;
 }
@@ -72,14 +64,7 @@ void WriteWideField(std::span<std::uint8_t> field, std::wstring_view text) {
 void TerminateAnsiField(std::span<std::uint8_t> field, UINT codePage) {
     if (field.empty() || std::ranges::find(field, 0) != field.end())
         return;
-    UINT actual = codePage == CP_ACP ? GetACP() : codePage;
-    std::size_t end = 0;
-    while (end < field.size() - 1) {
-        std::size_t length = IsDBCSLeadByteEx(actual, field[end]) ? 2 : 1;
-        if (end + length > field.size() - 1)
-            break;
-        end += length;
-    }
+    std::size_t end = WholeCharacterBytes(AsChars(field.first(field.size() - 1)), codePage);
     std::fill(field.begin() + static_cast<std::ptrdiff_t>(end), field.end(), 0);
 }
 
@@ -91,9 +76,14 @@ void TerminateWideField(std::span<std::uint8_t> field) {
         if (LoadUnit(field, i) == L'\0')
             return;
     }
-    StoreUnit(field, units - 1, L'\0');
-    if (units >= 2 && IsHighSurrogate(LoadUnit(field, units - 2)))
-        StoreUnit(field, units - 2, L'\0');
+    // The last unit gives way to the terminator, and with it a high surrogate it would part.
+    std::size_t keep = units - 1;
+    if (units >= 2) {
+        const std::array<wchar_t, 2> lastTwo = {LoadUnit(field, units - 2), LoadUnit(field, units - 1)};
+        keep = units - 2 + WholeUnits(std::wstring_view(lastTwo.data(), lastTwo.size()), 1);
+    }
+    for (std::size_t i = keep; i < units; ++i)
+        StoreUnit(field, i, L'\0');
 }
 
 }  // namespace kelm
