@@ -174,6 +174,13 @@ const ValuePair* FindSupportedPair(const PrinterContext& context, const ItemRow*
     return nullptr;
 }
 
+// The row an item form found, also handed out through its optional out-parameter.
+const ItemRow* HandOut(const ItemRow* row, const ItemRow** foundRow) {
+    if (foundRow)
+        *foundRow = row;
+    return row;
+}
+
 }  // namespace
 
 std::span<std::uint8_t> GetRowValueAddress(PrinterContext& context, const ItemRow* row) {
@@ -203,17 +210,11 @@ std::uint32_t GetSavedRowValue(const PrinterContext& context, const ItemRow* row
 }
 
 std::uint32_t GetItemValue(const PrinterContext& context, ItemId id, const ItemRow** foundRow) {
-    const ItemRow* row = FindItemRow(context, id);
-    if (foundRow)
-        *foundRow = row;
-    return GetRowValue(context, row);
+    return GetRowValue(context, HandOut(FindItemRow(context, id), foundRow));
 }
 
 std::uint32_t GetSavedItemValue(const PrinterContext& context, ItemId id, const ItemRow** foundRow) {
-    const ItemRow* row = FindItemRow(context, id);
-    if (foundRow)
-        *foundRow = row;
-    return GetSavedRowValue(context, row);
+    return GetSavedRowValue(context, HandOut(FindItemRow(context, id), foundRow));
 }
 
 std::uint32_t MapValueToValueId(const PrinterContext& context, const ItemRow* row, std::uint32_t value) {
@@ -240,17 +241,11 @@ std::uint32_t GetRowValueId(const PrinterContext& context, const ItemRow* row) {
 }
 
 std::uint32_t GetItemValueId(const PrinterContext& context, ItemId id, const ItemRow** foundRow) {
-    const ItemRow* row = FindItemRow(context, id);
-    if (foundRow)
-        *foundRow = row;
-    return GetRowValueId(context, row);
+    return GetRowValueId(context, HandOut(FindItemRow(context, id), foundRow));
 }
 
 std::uint32_t GetSymbolValueId(const PrinterContext& context, SymbolId symbol, const ItemRow** foundRow) {
-    const ItemRow* row = FindItemRowBySymbol(context, symbol);
-    if (foundRow)
-        *foundRow = row;
-    return GetRowValueId(context, row);
+    return GetRowValueId(context, HandOut(FindItemRowBySymbol(context, symbol), foundRow));
 }
 
 std::uint32_t GetControlValueId(const PrinterContext& context, const ControlRecord* control) {

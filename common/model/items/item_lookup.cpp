@@ -37,7 +37,25 @@ const ItemRow* SearchItemRow(std::span<const ItemRow> rows, ItemId id) {
     return any != (rows | std::views::reverse).end() ? &*any : nullptr;
 }
 
-bool NameIs(const char* name, std::string_view wanted) { return name && std::string_view(name) == wanted; }
+// The first row that `matches`, or null.
+template <typename Row, typename Matches>
+const Row* FirstWhere(std::span<const Row> rows, Matches matches) {
+    auto found = std::ranges::find_if(rows, matches);
+    return found != rows.end() ? &*found : nullptr;
+}
+
+// The first row whose `member` equals `value`, or null.
+template <typename Row, typename Value, typename Member>
+const Row* FirstWith(std::span<const Row> rows, const Value& value, Member Row::*member) {
+    return FirstWhere(rows, [&](const Row& row) { return row.*member == value; });
+}
+
+// The first row whose name `member` is `name` exactly; rows without a name match nothing.
+template <typename Row>
+const Row* FirstNamed(std::span<const Row> rows, std::string_view name, const char* Row::*member) {
+    return FirstWhere(rows,
+                      [&](const Row& row) { return row.*member && std::string_view(row.*member) == name; });
+}
 
 }  // namespace
 
@@ -60,26 +78,18 @@ const ItemRow* FindItemRow(const PrinterContext& context, ItemId id) {
 const ItemRow* FindItemRowBySymbol(const PrinterContext& context, SymbolId symbol) {
     if (symbol == 0)
         return nullptr;
-    std::span<const ItemRow> rows = TablesOf(&context).items;
-    auto found = std::ranges::find(rows, symbol, &ItemRow::symbol);
-    if (found != rows.end())
-        return &*found;
+    if (const ItemRow* row = FirstWith(TablesOf(&context).items, symbol, &ItemRow::symbol))
+        return row;
     const SymbolNameRow* name = FindSymbolByNumber(symbol);
     return name ? FindItemRow(context, name->item) : nullptr;
 }
 
 const SymbolNameRow* FindSymbolByNumber(SymbolId symbol) {
-    std::span<const SymbolNameRow> rows = GetModelDescriptor().symbols;
-    auto found = std::ranges::find(rows, symbol, &SymbolNameRow::number);
-    return found != rows.end() ? &*found : nullptr;
+    return FirstWith(GetModelDescriptor().symbols, symbol, &SymbolNameRow::number);
 }
 
 const SymbolNameRow* FindSymbolByName(std::string_view name) {
-    for (const SymbolNameRow& row : GetModelDescriptor().symbols) {
-        if (NameIs(row.name, name))
-            return &row;
-    }
-    return nullptr;
+    return FirstNamed(GetModelDescriptor().symbols, name, &SymbolNameRow::name);
 }
 
 const wchar_t* GetItemKeyName(const PrinterContext& context, ItemId id) {
@@ -88,34 +98,23 @@ const wchar_t* GetItemKeyName(const PrinterContext& context, ItemId id) {
 }
 
 const ValueNameRow* FindValueNameByValue(ItemId item, std::uint32_t valueId) {
-    for (const ValueNameRow& row : GetModelDescriptor().valueNames) {
-        if (row.item == item &&
-            static_cast<std::uint16_t>(row.valueId) == static_cast<std::uint16_t>(valueId))
-            return &row;
-    }
-    return nullptr;
+    auto sameId = [&](const ValueNameRow& row) {
+        return row.item == item &&
+               static_cast<std::uint16_t>(row.valueId) == static_cast<std::uint16_t>(valueId);
+    };
+    return FirstWhere(GetModelDescriptor().valueNames, sameId);
 }
 
 const ValueNameRow* FindValueNameByName(std::string_view keyword) {
-    for (const ValueNameRow& row : GetModelDescriptor().valueNames) {
-        if (NameIs(row.keyword, keyword))
-            return &row;
-    }
-    return nullptr;
+    return FirstNamed(GetModelDescriptor().valueNames, keyword, &ValueNameRow::keyword);
 }
 
 const PageRecord* FindPage(const PrinterContext& context, std::uint16_t dialogId) {
-    std::span<const PageRecord> pages = TablesOf(&context).pages;
-    auto found = std::ranges::find(pages, dialogId, &PageRecord::dialogId);
-    return found != pages.end() ? &*found : nullptr;
+    return FirstWith(TablesOf(&context).pages, dialogId, &PageRecord::dialogId);
 }
 
 const PageRecord* FindPageByName(const PrinterContext* context, std::string_view name) {
-    for (const PageRecord& page : TablesOf(context).pages) {
-        if (NameIs(page.name, name))
-            return &page;
-    }
-    return nullptr;
+    return FirstNamed(TablesOf(context).pages, name, &PageRecord::name);
 }
 
 const ControlRecord* GetPageControl(const PageRecord* page, std::size_t index) {
@@ -171,17 +170,11 @@ const MessageRow* GetMessageRow(const PrinterContext& context, std::size_t index
 }
 
 const MessageRow* FindMessage(const PrinterContext* context, SymbolId symbol) {
-    std::span<const MessageRow> messages = TablesOf(context).messages;
-    auto found = std::ranges::find(messages, symbol, &MessageRow::symbol);
-    return found != messages.end() ? &*found : nullptr;
+    return FirstWith(TablesOf(context).messages, symbol, &MessageRow::symbol);
 }
 
 const MessageRow* FindMessageByName(const PrinterContext* context, std::string_view name) {
-    for (const MessageRow& message : TablesOf(context).messages) {
-        if (NameIs(message.name, name))
-            return &message;
-    }
-    return nullptr;
+    return FirstNamed(TablesOf(context).messages, name, &MessageRow::name);
 }
 
 }  // namespace kelm
