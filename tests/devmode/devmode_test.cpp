@@ -6,13 +6,16 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "import_patch.h"
+#include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
 #include "model/devmode/devmode_fields.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/items/item_access.h"
 
 namespace kelm::test {
 namespace {
@@ -79,8 +82,8 @@ TEST_CASE("a DEVMODE too short for a field reads 0 there and is not written past
 
 TEST_CASE("each environment byte has its own offset, and setters store the low 8 bits") {
     struct Member {
-        std::span<std::uint8_t> (*set)(std::span<std::uint8_t>, std::uint32_t);
-        std::uint8_t (*get)(std::span<const std::uint8_t>);
+        std::function<std::span<std::uint8_t>(std::span<std::uint8_t>, std::uint32_t)> set;
+        std::function<std::uint8_t(std::span<const std::uint8_t>)> get;
         std::size_t offset;
     };
     for (const Member& m : {
@@ -104,6 +107,76 @@ TEST_CASE("each environment byte has its own offset, and setters store the low 8
         CHECK(std::count(devmode.begin(), devmode.end(), 0) == kDevmodeSize - 1);
     }
     CHECK(static_cast<std::size_t>(EnvironmentByte::BidiFunctions) == kDevmodeSize - 1);
+}
+
+TEST_CASE("the fixed places of the accessors are those of the items they stand for") {
+    const PrinterContext context = MakeContext();
+    struct Place {
+        std::size_t offset;
+        ItemId item;
+        std::uint16_t size;
+    };
+    for (const Place& p : {
+             Place{DevmodeOffset::JobBindingMode, Item::KLX_kdmDrenkoll, 4},
+             Place{DevmodeOffset::IniFileName, Item::kdmIniFileName, 16},
+             Place{DevmodeOffset::FirstVersionText, Item::kdmiCDCVerStr, 16},
+             Place{DevmodeOffset::SecondVersionText, Item::kdmiKPJLVerStr, 16},
+             Place{DevmodeOffset::SharedSettingsMarker, Item::kdmTcomMark, 8},
+             Place{DevmodeOffset::SharedSettingsVersion, Item::kdmTcomVersion, 1},
+             Place{DevmodeOffset::SharedSettingsRequest, Item::kdmTcomMember, 32},
+             Place{DevmodeOffset::SharedSettingsAnswer, Item::kdmTcomCaps, 32},
+             Place{DevmodeOffset::MachineId, Item::kdmMachineID, 1},
+             Place{DevmodeOffset::QualityFlags, Item::kdmQualityFunc168Line, 2},
+             Place{DevmodeOffset::QualityFlags, Item::kdmQualityFunc15, 2},
+             Place{DevmodeOffset::MachineType, Item::kdmMachineTypeColor, 1},
+             Place{DevmodeOffset::MachineType, Item::kdmMachineType7, 1},
+             Place{DevmodeOffset::DriverType, Item::kdmDriverType, 1},
+             Place{DevmodeOffset::FrontFunc, Item::kdmFrontFunc, 4},
+             Place{DevmodeOffset::Hidden2Flags, Item::kdmHidden2Func0, 4},
+             Place{DevmodeOffset::Hidden2Flags, Item::kdmHidden2Func31, 4},
+         }) {
+        CAPTURE(p.item);
+        const ItemRow* row = FindItemRow(context, p.item);
+        REQUIRE(row != nullptr);
+        CHECK(row->area == Area::Document);
+        CHECK(row->offset == p.offset);
+        CHECK(row->size == p.size);
+    }
+    // The environment bytes are items 607-623 in order.
+    const auto first = static_cast<std::uint16_t>(EnvironmentByte::CallSource);
+    for (std::uint16_t offset = first; offset <= static_cast<std::uint16_t>(EnvironmentByte::BidiFunctions);
+         ++offset) {
+        CAPTURE(offset);
+        const ItemRow* row = FindItemRow(context, static_cast<ItemId>(Item::KLX_kdmCallSrc + offset - first));
+        REQUIRE(row != nullptr);
+        CHECK(row->area == Area::Document);
+        CHECK(row->offset == offset);
+        CHECK(row->type == ValueType::UInt8);
+    }
+    CHECK(FindItemRow(context, Item::KLX_kdmBidiFunc)->offset == DevmodeOffset::EnvironmentBytes + 16);
+}
+
+TEST_CASE("what the DEVMODE accessors write, the items read, bit for bit") {
+    PrinterContext context = MakeContext();
+    std::span<std::uint8_t> devmode = GetCurrentDevmode(context);
+    SetDevmodeQualityFlags(devmode, 1u << 13);
+    CHECK(GetItemValue(context, Item::kdmQualityFuncTextBitmapSupport) == 1);
+    CHECK(GetItemValue(context, Item::kdmQualityFunc15) == 0);
+    SetDevmodeHidden2Flags(devmode, 0xffffffff);
+    CHECK(GetItemValue(context, Item::kdmHidden2Func15) == 1);
+    CHECK(GetItemValue(context, Item::kdmHidden2Func16) == 0);
+    SetDevmodeFrontFunc(devmode, 0x1ff);
+    CHECK(GetItemValue(context, Item::kdmFrontFunc) == 0xff);
+    SetItemValue(context, Item::kdmMachineType7, 1);
+    SetItemValue(context, Item::kdmDriverType, 1);
+    SetItemValue(context, Item::kdmMachineID, 169);
+    CHECK(GetDevmodeMachineType(devmode) == 0x80);
+    CHECK(GetDevmodeDriverType(devmode) == 1);
+    CHECK(GetDevmodeMachineId(devmode) == 169);
+    SetTerminalServerFlag(context, 0x101);
+    CHECK(GetItemValue(context, Item::KLX_kdmTSE) == 1);
+    SetItemValue(context, Item::KLX_kdmUserCodeGet, 3);
+    CHECK(GetUserCodeObtainedFlag(context) == 3);
 }
 
 TEST_CASE("the context forms use the context's DEVMODE, and do nothing without one") {

@@ -69,7 +69,9 @@ std::size_t GetPublicDevmodeSize();   // 220, or 148 on Windows 9x
 std::size_t GetPrivateDevmodeSize();  // 1016, or 1024 on Windows 9x
 std::size_t GetDevmodeSize();         // 1236, or 1172 on Windows 9x
 std::size_t GetPrinterConfigSize();   // 1020
-std::size_t GetSettingsBufferSize();  // 5372, or 5308 on Windows 9x
+// 6412, or 6348 on Windows 9x: the work store also holds the colour-profile texts
+// (settings_buffer.h).
+std::size_t GetSettingsBufferSize();
 
 // The DEVMODE of the context's current settings; empty when the context has no settings buffer.
 std::span<std::uint8_t> GetCurrentDevmode(PrinterContext& context);

@@ -3,7 +3,8 @@
 //
 // A setter stores the low 8 bits of its value. The context forms read and write the context's
 // current DEVMODE (nothing without a settings buffer, where reads give 0); the DEVMODE forms
-// read and write a given DEVMODE and give it back.
+// read and write a given DEVMODE and give it back. Each byte has only the named forms that its
+// callers use.
 #pragma once
 
 #include <cstdint>
@@ -41,177 +42,100 @@ std::uint8_t GetEnvironmentByte(std::span<const std::uint8_t> devmode, Environme
 std::span<std::uint8_t> SetEnvironmentByte(std::span<std::uint8_t> devmode, EnvironmentByte which,
                                            std::uint32_t value);
 
-// The named forms, as their callers know them.
-inline void SetCallSource(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::CallSource, value);
-}
-inline std::uint8_t GetCallSource(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::CallSource);
-}
-inline std::span<std::uint8_t> SetDevmodeCallSource(std::span<std::uint8_t> devmode, std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::CallSource, value);
-}
-inline std::uint8_t GetDevmodeCallSource(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::CallSource);
-}
+// The named forms are function objects over one byte each.
+template <EnvironmentByte Which>
+struct ContextByteSetter {
+    void operator()(PrinterContext& context, std::uint32_t value) const {
+        SetEnvironmentByte(context, Which, value);
+    }
+};
 
-inline void SetOsKind(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::OsKind, value);
-}
-inline std::uint8_t GetOsKind(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::OsKind);
-}
-inline std::span<std::uint8_t> SetDevmodeOsKind(std::span<std::uint8_t> devmode, std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::OsKind, value);
-}
-inline std::uint8_t GetDevmodeOsKind(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::OsKind);
-}
+template <EnvironmentByte Which>
+struct ContextByteGetter {
+    std::uint8_t operator()(const PrinterContext& context) const {
+        return GetEnvironmentByte(context, Which);
+    }
+};
 
-inline void SetBatchInstallFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::BatchInstall, value);
-}
-inline std::span<std::uint8_t> SetDevmodeBatchInstallFlag(std::span<std::uint8_t> devmode,
-                                                          std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::BatchInstall, value);
-}
-inline std::uint8_t GetDevmodeBatchInstallFlag(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::BatchInstall);
-}
+template <EnvironmentByte Which>
+struct DevmodeByteSetter {
+    std::span<std::uint8_t> operator()(std::span<std::uint8_t> devmode, std::uint32_t value) const {
+        return SetEnvironmentByte(devmode, Which, value);
+    }
+};
 
-inline void SetPrintLogFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::PrintLog, value);
-}
-inline std::uint8_t GetPrintLogFlag(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::PrintLog);
-}
-inline std::span<std::uint8_t> SetDevmodePrintLogFlag(std::span<std::uint8_t> devmode, std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::PrintLog, value);
-}
-inline std::uint8_t GetDevmodePrintLogFlag(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::PrintLog);
-}
+template <EnvironmentByte Which>
+struct DevmodeByteGetter {
+    std::uint8_t operator()(std::span<const std::uint8_t> devmode) const {
+        return GetEnvironmentByte(devmode, Which);
+    }
+};
 
-inline void SetBidirectionalFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::Bidirectional, value);
-}
-inline std::uint8_t GetBidirectionalFlag(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::Bidirectional);
-}
-inline std::span<std::uint8_t> SetDevmodeBidirectionalFlag(std::span<std::uint8_t> devmode,
-                                                           std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::Bidirectional, value);
-}
-inline std::uint8_t GetDevmodeBidirectionalFlag(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::Bidirectional);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::CallSource> SetCallSource;
+inline constexpr ContextByteGetter<EnvironmentByte::CallSource> GetCallSource;
+inline constexpr DevmodeByteSetter<EnvironmentByte::CallSource> SetDevmodeCallSource;
+inline constexpr DevmodeByteGetter<EnvironmentByte::CallSource> GetDevmodeCallSource;
 
-inline void SetNoPermissionFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::NoPermission, value);
-}
-inline std::uint8_t GetNoPermissionFlag(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::NoPermission);
-}
-inline std::span<std::uint8_t> SetDevmodeNoPermissionFlag(std::span<std::uint8_t> devmode,
-                                                          std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::NoPermission, value);
-}
-inline std::uint8_t GetDevmodeNoPermissionFlag(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::NoPermission);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::OsKind> SetOsKind;
+inline constexpr ContextByteGetter<EnvironmentByte::OsKind> GetOsKind;
+inline constexpr DevmodeByteSetter<EnvironmentByte::OsKind> SetDevmodeOsKind;
+inline constexpr DevmodeByteGetter<EnvironmentByte::OsKind> GetDevmodeOsKind;
 
-inline void SetPresentUiMode(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::PresentUiMode, value);
-}
-inline std::uint8_t GetPresentUiMode(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::PresentUiMode);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::BatchInstall> SetBatchInstallFlag;
+inline constexpr DevmodeByteSetter<EnvironmentByte::BatchInstall> SetDevmodeBatchInstallFlag;
+inline constexpr DevmodeByteGetter<EnvironmentByte::BatchInstall> GetDevmodeBatchInstallFlag;
 
-inline void SetBidiSupportFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::BidiSupport, value);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::PrintLog> SetPrintLogFlag;
+inline constexpr ContextByteGetter<EnvironmentByte::PrintLog> GetPrintLogFlag;
+inline constexpr DevmodeByteSetter<EnvironmentByte::PrintLog> SetDevmodePrintLogFlag;
+inline constexpr DevmodeByteGetter<EnvironmentByte::PrintLog> GetDevmodePrintLogFlag;
 
-inline void SetServerClientMode(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::ServerClientMode, value);
-}
-inline std::uint8_t GetServerClientMode(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::ServerClientMode);
-}
-inline std::span<std::uint8_t> SetDevmodeServerClientMode(std::span<std::uint8_t> devmode,
-                                                          std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::ServerClientMode, value);
-}
-inline std::uint8_t GetDevmodeServerClientMode(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::ServerClientMode);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::Bidirectional> SetBidirectionalFlag;
+inline constexpr ContextByteGetter<EnvironmentByte::Bidirectional> GetBidirectionalFlag;
+inline constexpr DevmodeByteSetter<EnvironmentByte::Bidirectional> SetDevmodeBidirectionalFlag;
+inline constexpr DevmodeByteGetter<EnvironmentByte::Bidirectional> GetDevmodeBidirectionalFlag;
 
-inline void SetUserCodeFixedFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::UserCodeFixed, value);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::NoPermission> SetNoPermissionFlag;
+inline constexpr ContextByteGetter<EnvironmentByte::NoPermission> GetNoPermissionFlag;
+inline constexpr DevmodeByteSetter<EnvironmentByte::NoPermission> SetDevmodeNoPermissionFlag;
+inline constexpr DevmodeByteGetter<EnvironmentByte::NoPermission> GetDevmodeNoPermissionFlag;
 
-inline void SetUserCodeObtainedFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::UserCodeObtained, value);
-}
-inline std::uint8_t GetUserCodeObtainedFlag(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::UserCodeObtained);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::PresentUiMode> SetPresentUiMode;
+inline constexpr ContextByteGetter<EnvironmentByte::PresentUiMode> GetPresentUiMode;
 
-inline void SetDrenkollInstalledFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::DrenkollInstalled, value);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::BidiSupport> SetBidiSupportFlag;
 
-inline void SetPropertyType(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::PropertyType, value);
-}
-inline std::span<std::uint8_t> SetDevmodePropertyType(std::span<std::uint8_t> devmode, std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::PropertyType, value);
-}
-inline std::uint8_t GetDevmodePropertyType(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::PropertyType);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::ServerClientMode> SetServerClientMode;
+inline constexpr ContextByteGetter<EnvironmentByte::ServerClientMode> GetServerClientMode;
+inline constexpr DevmodeByteSetter<EnvironmentByte::ServerClientMode> SetDevmodeServerClientMode;
+inline constexpr DevmodeByteGetter<EnvironmentByte::ServerClientMode> GetDevmodeServerClientMode;
 
-inline void SetUserCodeDllFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::UserCodeDll, value);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::UserCodeFixed> SetUserCodeFixedFlag;
 
-inline void SetTerminalServerFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::TerminalServer, value);
-}
-inline std::uint8_t GetTerminalServerFlag(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::TerminalServer);
-}
-inline std::span<std::uint8_t> SetDevmodeTerminalServerFlag(std::span<std::uint8_t> devmode,
-                                                            std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::TerminalServer, value);
-}
-inline std::uint8_t GetDevmodeTerminalServerFlag(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::TerminalServer);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::UserCodeObtained> SetUserCodeObtainedFlag;
+inline constexpr ContextByteGetter<EnvironmentByte::UserCodeObtained> GetUserCodeObtainedFlag;
 
-inline void SetAdminFlag(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::Admin, value);
-}
-inline std::uint8_t GetAdminFlag(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::Admin);
-}
-inline std::span<std::uint8_t> SetDevmodeAdminFlag(std::span<std::uint8_t> devmode, std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::Admin, value);
-}
-inline std::uint8_t GetDevmodeAdminFlag(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::Admin);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::DrenkollInstalled> SetDrenkollInstalledFlag;
 
-inline void SetBidiFunctions(PrinterContext& context, std::uint32_t value) {
-    SetEnvironmentByte(context, EnvironmentByte::BidiFunctions, value);
-}
-inline std::uint8_t GetBidiFunctions(const PrinterContext& context) {
-    return GetEnvironmentByte(context, EnvironmentByte::BidiFunctions);
-}
-inline std::span<std::uint8_t> SetDevmodeBidiFunctions(std::span<std::uint8_t> devmode, std::uint32_t value) {
-    return SetEnvironmentByte(devmode, EnvironmentByte::BidiFunctions, value);
-}
-inline std::uint8_t GetDevmodeBidiFunctions(std::span<const std::uint8_t> devmode) {
-    return GetEnvironmentByte(devmode, EnvironmentByte::BidiFunctions);
-}
+inline constexpr ContextByteSetter<EnvironmentByte::PropertyType> SetPropertyType;
+inline constexpr DevmodeByteSetter<EnvironmentByte::PropertyType> SetDevmodePropertyType;
+inline constexpr DevmodeByteGetter<EnvironmentByte::PropertyType> GetDevmodePropertyType;
+
+inline constexpr ContextByteSetter<EnvironmentByte::UserCodeDll> SetUserCodeDllFlag;
+
+inline constexpr ContextByteSetter<EnvironmentByte::TerminalServer> SetTerminalServerFlag;
+inline constexpr ContextByteGetter<EnvironmentByte::TerminalServer> GetTerminalServerFlag;
+inline constexpr DevmodeByteSetter<EnvironmentByte::TerminalServer> SetDevmodeTerminalServerFlag;
+inline constexpr DevmodeByteGetter<EnvironmentByte::TerminalServer> GetDevmodeTerminalServerFlag;
+
+inline constexpr ContextByteSetter<EnvironmentByte::Admin> SetAdminFlag;
+inline constexpr ContextByteGetter<EnvironmentByte::Admin> GetAdminFlag;
+inline constexpr DevmodeByteSetter<EnvironmentByte::Admin> SetDevmodeAdminFlag;
+inline constexpr DevmodeByteGetter<EnvironmentByte::Admin> GetDevmodeAdminFlag;
+
+inline constexpr ContextByteSetter<EnvironmentByte::BidiFunctions> SetBidiFunctions;
+inline constexpr ContextByteGetter<EnvironmentByte::BidiFunctions> GetBidiFunctions;
+inline constexpr DevmodeByteSetter<EnvironmentByte::BidiFunctions> SetDevmodeBidiFunctions;
+inline constexpr DevmodeByteGetter<EnvironmentByte::BidiFunctions> GetDevmodeBidiFunctions;
 
 }  // namespace kelm
