@@ -106,7 +106,7 @@ TEST_CASE("each environment byte has its own offset, and setters store the low 8
         CHECK(m.get(devmode) == 0xa5);
         CHECK(std::count(devmode.begin(), devmode.end(), 0) == kDevmodeSize - 1);
     }
-    CHECK(static_cast<std::size_t>(EnvironmentByte::BidiFunctions) == kDevmodeSize - 1);
+    CHECK(EnvironmentByte::BidiFunctions == kDevmodeSize - 1);
 }
 
 TEST_CASE("the fixed places of the accessors are those of the items they stand for") {
@@ -143,9 +143,8 @@ TEST_CASE("the fixed places of the accessors are those of the items they stand f
         CHECK(row->size == p.size);
     }
     // The environment bytes are items 607-623 in order.
-    const auto first = static_cast<std::uint16_t>(EnvironmentByte::CallSource);
-    for (std::uint16_t offset = first; offset <= static_cast<std::uint16_t>(EnvironmentByte::BidiFunctions);
-         ++offset) {
+    const std::uint16_t first = EnvironmentByte::CallSource;
+    for (std::uint16_t offset = first; offset <= EnvironmentByte::BidiFunctions; ++offset) {
         CAPTURE(offset);
         const ItemRow* row = FindItemRow(context, static_cast<ItemId>(Item::KLX_kdmCallSrc + offset - first));
         REQUIRE(row != nullptr);

@@ -11,12 +11,14 @@
 #include <span>
 
 #include "kelm/printer_context.h"
+#include "model/devmode/devmode_fields.h"
 #include "model/devmode/devmode_layout.h"
 
 namespace kelm {
 
-// The value of each enumerator is the byte's DEVMODE offset.
-enum class EnvironmentByte : std::uint16_t {
+// The DEVMODE offset of each byte.
+namespace EnvironmentByte {
+enum : std::uint16_t {
     CallSource = DevmodeOffset::EnvironmentBytes,
     OsKind,
     BatchInstall,
@@ -35,107 +37,78 @@ enum class EnvironmentByte : std::uint16_t {
     Admin,
     BidiFunctions,
 };
+}  // namespace EnvironmentByte
 
-std::uint8_t GetEnvironmentByte(const PrinterContext& context, EnvironmentByte which);
-void SetEnvironmentByte(PrinterContext& context, EnvironmentByte which, std::uint32_t value);
-std::uint8_t GetEnvironmentByte(std::span<const std::uint8_t> devmode, EnvironmentByte which);
-std::span<std::uint8_t> SetEnvironmentByte(std::span<std::uint8_t> devmode, EnvironmentByte which,
-                                           std::uint32_t value);
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::CallSource> SetCallSource;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::CallSource> GetCallSource;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::CallSource> SetDevmodeCallSource;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::CallSource> GetDevmodeCallSource;
 
-// The named forms are function objects over one byte each.
-template <EnvironmentByte Which>
-struct ContextByteSetter {
-    void operator()(PrinterContext& context, std::uint32_t value) const {
-        SetEnvironmentByte(context, Which, value);
-    }
-};
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::OsKind> SetOsKind;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::OsKind> GetOsKind;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::OsKind> SetDevmodeOsKind;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::OsKind> GetDevmodeOsKind;
 
-template <EnvironmentByte Which>
-struct ContextByteGetter {
-    std::uint8_t operator()(const PrinterContext& context) const {
-        return GetEnvironmentByte(context, Which);
-    }
-};
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::BatchInstall> SetBatchInstallFlag;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::BatchInstall> SetDevmodeBatchInstallFlag;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::BatchInstall> GetDevmodeBatchInstallFlag;
 
-template <EnvironmentByte Which>
-struct DevmodeByteSetter {
-    std::span<std::uint8_t> operator()(std::span<std::uint8_t> devmode, std::uint32_t value) const {
-        return SetEnvironmentByte(devmode, Which, value);
-    }
-};
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::PrintLog> SetPrintLogFlag;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::PrintLog> GetPrintLogFlag;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::PrintLog> SetDevmodePrintLogFlag;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::PrintLog> GetDevmodePrintLogFlag;
 
-template <EnvironmentByte Which>
-struct DevmodeByteGetter {
-    std::uint8_t operator()(std::span<const std::uint8_t> devmode) const {
-        return GetEnvironmentByte(devmode, Which);
-    }
-};
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::Bidirectional> SetBidirectionalFlag;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::Bidirectional> GetBidirectionalFlag;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::Bidirectional> SetDevmodeBidirectionalFlag;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::Bidirectional> GetDevmodeBidirectionalFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::CallSource> SetCallSource;
-inline constexpr ContextByteGetter<EnvironmentByte::CallSource> GetCallSource;
-inline constexpr DevmodeByteSetter<EnvironmentByte::CallSource> SetDevmodeCallSource;
-inline constexpr DevmodeByteGetter<EnvironmentByte::CallSource> GetDevmodeCallSource;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::NoPermission> SetNoPermissionFlag;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::NoPermission> GetNoPermissionFlag;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::NoPermission> SetDevmodeNoPermissionFlag;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::NoPermission> GetDevmodeNoPermissionFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::OsKind> SetOsKind;
-inline constexpr ContextByteGetter<EnvironmentByte::OsKind> GetOsKind;
-inline constexpr DevmodeByteSetter<EnvironmentByte::OsKind> SetDevmodeOsKind;
-inline constexpr DevmodeByteGetter<EnvironmentByte::OsKind> GetDevmodeOsKind;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::PresentUiMode> SetPresentUiMode;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::PresentUiMode> GetPresentUiMode;
 
-inline constexpr ContextByteSetter<EnvironmentByte::BatchInstall> SetBatchInstallFlag;
-inline constexpr DevmodeByteSetter<EnvironmentByte::BatchInstall> SetDevmodeBatchInstallFlag;
-inline constexpr DevmodeByteGetter<EnvironmentByte::BatchInstall> GetDevmodeBatchInstallFlag;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::BidiSupport> SetBidiSupportFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::PrintLog> SetPrintLogFlag;
-inline constexpr ContextByteGetter<EnvironmentByte::PrintLog> GetPrintLogFlag;
-inline constexpr DevmodeByteSetter<EnvironmentByte::PrintLog> SetDevmodePrintLogFlag;
-inline constexpr DevmodeByteGetter<EnvironmentByte::PrintLog> GetDevmodePrintLogFlag;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::ServerClientMode> SetServerClientMode;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::ServerClientMode> GetServerClientMode;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::ServerClientMode>
+    SetDevmodeServerClientMode;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::ServerClientMode>
+    GetDevmodeServerClientMode;
 
-inline constexpr ContextByteSetter<EnvironmentByte::Bidirectional> SetBidirectionalFlag;
-inline constexpr ContextByteGetter<EnvironmentByte::Bidirectional> GetBidirectionalFlag;
-inline constexpr DevmodeByteSetter<EnvironmentByte::Bidirectional> SetDevmodeBidirectionalFlag;
-inline constexpr DevmodeByteGetter<EnvironmentByte::Bidirectional> GetDevmodeBidirectionalFlag;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::UserCodeFixed> SetUserCodeFixedFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::NoPermission> SetNoPermissionFlag;
-inline constexpr ContextByteGetter<EnvironmentByte::NoPermission> GetNoPermissionFlag;
-inline constexpr DevmodeByteSetter<EnvironmentByte::NoPermission> SetDevmodeNoPermissionFlag;
-inline constexpr DevmodeByteGetter<EnvironmentByte::NoPermission> GetDevmodeNoPermissionFlag;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::UserCodeObtained> SetUserCodeObtainedFlag;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::UserCodeObtained> GetUserCodeObtainedFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::PresentUiMode> SetPresentUiMode;
-inline constexpr ContextByteGetter<EnvironmentByte::PresentUiMode> GetPresentUiMode;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::DrenkollInstalled>
+    SetDrenkollInstalledFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::BidiSupport> SetBidiSupportFlag;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::PropertyType> SetPropertyType;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::PropertyType> SetDevmodePropertyType;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::PropertyType> GetDevmodePropertyType;
 
-inline constexpr ContextByteSetter<EnvironmentByte::ServerClientMode> SetServerClientMode;
-inline constexpr ContextByteGetter<EnvironmentByte::ServerClientMode> GetServerClientMode;
-inline constexpr DevmodeByteSetter<EnvironmentByte::ServerClientMode> SetDevmodeServerClientMode;
-inline constexpr DevmodeByteGetter<EnvironmentByte::ServerClientMode> GetDevmodeServerClientMode;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::UserCodeDll> SetUserCodeDllFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::UserCodeFixed> SetUserCodeFixedFlag;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::TerminalServer> SetTerminalServerFlag;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::TerminalServer> GetTerminalServerFlag;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::TerminalServer>
+    SetDevmodeTerminalServerFlag;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::TerminalServer>
+    GetDevmodeTerminalServerFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::UserCodeObtained> SetUserCodeObtainedFlag;
-inline constexpr ContextByteGetter<EnvironmentByte::UserCodeObtained> GetUserCodeObtainedFlag;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::Admin> SetAdminFlag;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::Admin> GetAdminFlag;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::Admin> SetDevmodeAdminFlag;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::Admin> GetDevmodeAdminFlag;
 
-inline constexpr ContextByteSetter<EnvironmentByte::DrenkollInstalled> SetDrenkollInstalledFlag;
-
-inline constexpr ContextByteSetter<EnvironmentByte::PropertyType> SetPropertyType;
-inline constexpr DevmodeByteSetter<EnvironmentByte::PropertyType> SetDevmodePropertyType;
-inline constexpr DevmodeByteGetter<EnvironmentByte::PropertyType> GetDevmodePropertyType;
-
-inline constexpr ContextByteSetter<EnvironmentByte::UserCodeDll> SetUserCodeDllFlag;
-
-inline constexpr ContextByteSetter<EnvironmentByte::TerminalServer> SetTerminalServerFlag;
-inline constexpr ContextByteGetter<EnvironmentByte::TerminalServer> GetTerminalServerFlag;
-inline constexpr DevmodeByteSetter<EnvironmentByte::TerminalServer> SetDevmodeTerminalServerFlag;
-inline constexpr DevmodeByteGetter<EnvironmentByte::TerminalServer> GetDevmodeTerminalServerFlag;
-
-inline constexpr ContextByteSetter<EnvironmentByte::Admin> SetAdminFlag;
-inline constexpr ContextByteGetter<EnvironmentByte::Admin> GetAdminFlag;
-inline constexpr DevmodeByteSetter<EnvironmentByte::Admin> SetDevmodeAdminFlag;
-inline constexpr DevmodeByteGetter<EnvironmentByte::Admin> GetDevmodeAdminFlag;
-
-inline constexpr ContextByteSetter<EnvironmentByte::BidiFunctions> SetBidiFunctions;
-inline constexpr ContextByteGetter<EnvironmentByte::BidiFunctions> GetBidiFunctions;
-inline constexpr DevmodeByteSetter<EnvironmentByte::BidiFunctions> SetDevmodeBidiFunctions;
-inline constexpr DevmodeByteGetter<EnvironmentByte::BidiFunctions> GetDevmodeBidiFunctions;
+inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::BidiFunctions> SetBidiFunctions;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::BidiFunctions> GetBidiFunctions;
+inline constexpr DevmodeFieldSetter<std::uint8_t, EnvironmentByte::BidiFunctions> SetDevmodeBidiFunctions;
+inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::BidiFunctions> GetDevmodeBidiFunctions;
 
 }  // namespace kelm
