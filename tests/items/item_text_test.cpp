@@ -107,6 +107,10 @@ TEST_CASE("8-bit fields are cut between double-byte characters, never inside one
     std::array<std::uint8_t, 4> single = {'a', 'b', 'c', 'd'};
     TerminateAnsiField(single, 1252);
     CHECK(single == std::array<std::uint8_t, 4>{'a', 'b', 'c', 0});
+    // A three-byte UTF-8 character that the terminator would cut goes whole.
+    std::array<std::uint8_t, 4> utf8 = {'a', 0xe6, 0x97, 0xa5};
+    TerminateAnsiField(utf8, CP_UTF8);
+    CHECK(utf8 == std::array<std::uint8_t, 4>{'a', 0, 0, 0});
 }
 
 TEST_CASE("a wide field without terminator is ended without leaving half a surrogate pair") {
