@@ -4,15 +4,15 @@
 // thread-local storage and then hands every reason to DllMain with the same arguments.
 #include <windows.h>
 
-#include "platform/driver_mutex.h"
+#include "settings/lifetime/core_lifetime.h"
 
 // Start-up is lazy: attach only resets the driver mutex state, which creates the mutex on first
-// use. Detach closes it. Always TRUE.
-extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, LPVOID /*reserved*/) {
+// use. Detach frees the core's process-wide state. Always TRUE.
+extern "C" BOOL WINAPI DllMain(HINSTANCE /*module*/, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        kelm::InitDriverMutex();
+        kelm::StartCoreForProcess();
     } else if (reason == DLL_PROCESS_DETACH) {
-        kelm::CloseDriverMutex();
+        kelm::StopCoreForProcess(reserved != nullptr);
     }
     return TRUE;
 }

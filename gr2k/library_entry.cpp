@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include "library_module.h"
-#include "platform/driver_mutex.h"
+#include "settings/lifetime/core_lifetime.h"
 
 namespace kelm::rendering {
 namespace {
@@ -19,13 +19,13 @@ HINSTANCE LibraryModule() { return gLibraryModule; }
 }  // namespace kelm::rendering
 
 // Start-up is lazy: attach keeps the module handle and resets the driver mutex state, which
-// creates the mutex on first use. Detach closes it. Always TRUE.
-extern "C" BOOL WINAPI DllEntryPoint(HINSTANCE module, DWORD reason, LPVOID /*reserved*/) {
+// creates the mutex on first use. Detach frees the core's process-wide state. Always TRUE.
+extern "C" BOOL WINAPI DllEntryPoint(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         kelm::rendering::gLibraryModule = module;
-        kelm::InitDriverMutex();
+        kelm::StartCoreForProcess();
     } else if (reason == DLL_PROCESS_DETACH) {
-        kelm::CloseDriverMutex();
+        kelm::StopCoreForProcess(reserved != nullptr);
     }
     return TRUE;
 }

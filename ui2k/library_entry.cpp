@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "library_module.h"
-#include "platform/driver_mutex.h"
+#include "settings/lifetime/core_lifetime.h"
 
 namespace kelm::ui {
 namespace {
@@ -20,13 +20,13 @@ HINSTANCE LibraryModule() { return gLibraryModule; }
 }  // namespace kelm::ui
 
 // Start-up is lazy: attach keeps the module handle and resets the driver mutex state, which
-// creates the mutex on first use. Detach closes it. Always TRUE.
-extern "C" BOOL WINAPI DllInitialize(HINSTANCE module, DWORD reason, LPVOID /*reserved*/) {
+// creates the mutex on first use. Detach frees the core's process-wide state. Always TRUE.
+extern "C" BOOL WINAPI DllInitialize(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         kelm::ui::gLibraryModule = module;
-        kelm::InitDriverMutex();
+        kelm::StartCoreForProcess();
     } else if (reason == DLL_PROCESS_DETACH) {
-        kelm::CloseDriverMutex();
+        kelm::StopCoreForProcess(reserved != nullptr);
     }
     return TRUE;
 }

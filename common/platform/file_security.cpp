@@ -16,9 +16,40 @@ namespace {
 constexpr BYTE kInheritToAll = OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE;
 constexpr DWORD kAllFileAccess = FILE_ALL_ACCESS;  // 0x1F01FF
 
-bool IsLink(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+// The entry itself, opened to set its security: a link or junction in its place is opened as
+// such, never followed.
+UniqueFileHandle OpenEntry(const std::wstring& path, SECURITY_INFORMATION what) {
+    DWORD access = FILE_READ_ATTRIBUTES;
+    if (what & OWNER_SECURITY_INFORMATION)
+        access |= WRITE_OWNER;
+    if (what & DACL_SECURITY_INFORMATION)
+        access |= WRITE_DAC;
+    return UniqueFileHandle(
+        CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+}
+
+// True for an entry that belongs to the folder alone: not a link or junction, and not a second
+// name of a file elsewhere (a hard link would carry the change out of the folder).
+bool IsOwnEntry(HANDLE entry) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(entry, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        return false;
+    return (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || info.nNumberOfLinks == 1;
+}
+
+// Sets the security on the handle that was checked, so that nothing put in the entry's place in
+// between receives it. False when the entry is not the folder's own; a failing set is not
+// reported.
+bool SetEntrySecurity(const std::wstring& path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {
+    UniqueFileHandle entry = OpenEntry(path, what);
+    if (!entry)
+        return true;
+    if (!IsOwnEntry(entry.get()))
+        return false;
+    SetKernelObjectSecurity(entry.get(), what, descriptor);
+    return true;
 }
 
 void ApplyToEntries(const std::wstring& folder, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
@@ -29,12 +60,11 @@ void ApplyToEntries(const std::wstring& folder, SECURITY_INFORMATION what, PSECU
         if (path.empty() || listing.IsLink())
             continue;
         if (!listing.IsFolder()) {
-            SetFileSecurityW(path.c_str(), what, descriptor);
+            SetEntrySecurity(path, what, descriptor);
             continue;
         }
-        if (scope & SecurityScope::Subfolders)
-            SetFileSecurityW(path.c_str(), what, descriptor);
-        if (scope & SecurityScope::SubfolderItems)
+        bool own = (scope & SecurityScope::Subfolders) == 0 || SetEntrySecurity(path, what, descriptor);
+        if (own && (scope & SecurityScope::SubfolderItems))
             ApplyToEntries(path, what, descriptor, scope);
     }
 }
@@ -42,9 +72,8 @@ void ApplyToEntries(const std::wstring& folder, SECURITY_INFORMATION what, PSECU
 bool Apply(std::wstring_view folder, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor,
            unsigned scope) {
     std::wstring path(folder);
-    if (path.empty() || IsLink(path))
+    if (path.empty() || !SetEntrySecurity(path, what, descriptor))
         return false;
-    SetFileSecurityW(path.c_str(), what, descriptor);
     if ((scope & SecurityScope::FolderOnly) == 0)
         ApplyToEntries(path, what, descriptor, scope);
     return true;

@@ -3,7 +3,7 @@
 // Owner: the built-in administrators group. Access list: one entry that allows Everyone all file
 // access (0x1F01FF), inherited by files and folders (object and container inherit). Every user
 // writes in that folder, so links and junctions in it (and a link in its place) are never
-// followed.
+// followed, and a file that has further names (hard links) elsewhere is left alone.
 #pragma once
 
 #include <string_view>
@@ -21,7 +21,7 @@ enum : unsigned {
 }
 
 // Sets the administrators group as owner. False when the descriptor cannot be built or the
-// folder is a link; failures of single entries are not reported.
+// folder is a link; failures of single entries are not reported, nor a folder that is missing.
 bool SetAdministratorsOwner(std::wstring_view folder, unsigned scope);
 
 // Sets the Everyone access list. Results as for SetAdministratorsOwner.

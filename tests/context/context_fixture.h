@@ -10,9 +10,9 @@
 #include "import_patch.h"
 #include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
-#include "model/context/parked_contexts.h"
-#include "model/context/saved_settings.h"
 #include "model/items/item_access.h"
+#include "settings/context/parked_contexts.h"
+#include "settings/context/saved_settings.h"
 
 namespace kelm::test {
 

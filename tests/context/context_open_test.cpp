@@ -10,9 +10,9 @@
 
 #include "context_fixture.h"
 #include "kelm/library_traits.h"
-#include "model/context/context_open.h"
-#include "model/context/conversion_flag.h"
 #include "printer_without_description.h"
+#include "settings/context/context_open.h"
+#include "settings/context/conversion_flag.h"
 #include "test_printer.h"
 #include "wide_text.h"
 

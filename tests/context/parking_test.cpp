@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "context_fixture.h"
-#include "model/context/context_open.h"
-#include "model/context/conversion_flag.h"
-#include "model/context/parked_contexts.h"
 #include "model/items/context_words.h"
+#include "settings/context/context_open.h"
+#include "settings/context/conversion_flag.h"
+#include "settings/context/parked_contexts.h"
 #include "test_printer.h"
 
 namespace kelm {

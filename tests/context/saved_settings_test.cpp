@@ -7,8 +7,8 @@
 
 #include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
-#include "model/context/saved_settings.h"
 #include "model/items/item_access.h"
+#include "settings/context/saved_settings.h"
 
 namespace kelm {
 namespace {

@@ -8,8 +8,8 @@
 
 #include "context_fixture.h"
 #include "live_allocations.h"
-#include "model/context/context_open.h"
-#include "model/context/conversion_flag.h"
+#include "settings/context/context_open.h"
+#include "settings/context/conversion_flag.h"
 #include "test_printer.h"
 
 namespace kelm {

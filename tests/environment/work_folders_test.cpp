@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "import_patch.h"
@@ -106,7 +108,7 @@ TEST_CASE("the user's work folder is in the profile, or beside a settings ini al
     CHECK(GetUserWorkFolder(context) == profile + L"\\_kelm");
 }
 
-// What SetFileSecurityW was asked to set, path by path.
+// What SetKernelObjectSecurity was asked to set, by the path its handle was opened with.
 struct SecurityCall {
     std::wstring path;
     SECURITY_INFORMATION what = 0;
@@ -118,6 +120,30 @@ struct SecurityCall {
 };
 std::vector<SecurityCall> securityCalls;
 
+// The paths that the handles of the code under test were opened with, and the handles whose
+// entry is to look like a second name of a file elsewhere.
+std::map<HANDLE, std::wstring> openedPaths;
+std::wstring hardLinkName;
+decltype(&CreateFileW) realCreateFile = nullptr;
+decltype(&GetFileInformationByHandle) realFileInformation = nullptr;
+
+HANDLE WINAPI RecordOpen(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES attributes,
+                         DWORD disposition, DWORD flags, HANDLE templateFile) {
+    HANDLE handle = realCreateFile(path, access, share, attributes, disposition, flags, templateFile);
+    if (handle != INVALID_HANDLE_VALUE)
+        openedPaths[handle] = path;
+    return handle;
+}
+
+BOOL WINAPI ReportHardLink(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info) {
+    const BOOL read = realFileInformation(file, info);
+    const std::wstring& path = openedPaths[file];
+    if (read && !hardLinkName.empty() && path.size() >= hardLinkName.size() &&
+        path.compare(path.size() - hardLinkName.size(), hardLinkName.size(), hardLinkName) == 0)
+        info->nNumberOfLinks = 2;
+    return read;
+}
+
 std::wstring SidText(PSID sid) {
     std::wstring text = L"S-1-" + std::to_wstring(GetSidIdentifierAuthority(sid)->Value[5]);
     for (BYTE index = 0; index < *GetSidSubAuthorityCount(sid); ++index)
@@ -125,9 +151,9 @@ std::wstring SidText(PSID sid) {
     return text;
 }
 
-BOOL WINAPI RecordSecurity(LPCWSTR path, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {
+BOOL WINAPI RecordSecurity(HANDLE entry, SECURITY_INFORMATION what, PSECURITY_DESCRIPTOR descriptor) {
     SecurityCall call;
-    call.path = path;
+    call.path = openedPaths[entry];
     call.what = what;
     PSID owner = nullptr;
     BOOL defaulted = FALSE;
@@ -181,8 +207,15 @@ TEST_CASE("the machine work folder is made hidden, owned by the administrators, 
     FakeRegistry registry;
     const std::wstring folder = base.File(L"_kelm");
     registry.SetText(kDriverKey, kMachineWorkFolderValue, folder);
-    ImportPatch security(GetModuleHandleW(nullptr), "advapi32.dll", "SetFileSecurityW", &RecordSecurity);
+    const HMODULE program = GetModuleHandleW(nullptr);
+    ImportPatch open(program, "kernel32.dll", "CreateFileW", &RecordOpen);
+    ImportPatch information(program, "kernel32.dll", "GetFileInformationByHandle", &ReportHardLink);
+    ImportPatch security(program, "advapi32.dll", "SetKernelObjectSecurity", &RecordSecurity);
+    REQUIRE(open.active());
+    REQUIRE(information.active());
     REQUIRE(security.active());
+    realCreateFile = open.original<std::remove_pointer_t<decltype(realCreateFile)>>();
+    realFileInformation = information.original<std::remove_pointer_t<decltype(realFileInformation)>>();
     securityCalls.clear();
     CHECK(CreateMachineWorkFolder(printer.handle()));
     DWORD attributes = GetFileAttributesW(folder.c_str());
@@ -203,6 +236,17 @@ TEST_CASE("the machine work folder is made hidden, owned by the administrators, 
     CheckWorkFolderSecurity(CallsFor(folder));
     CheckWorkFolderSecurity(CallsFor(folder + L"\\TK00C170.ini"));
     CHECK(CallsFor(folder + L"\\sub").empty());
+
+    // A second name of a file elsewhere keeps that file's security.
+    HANDLE linked =
+        CreateFileW((folder + L"\\linked.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    CloseHandle(linked);
+    hardLinkName = L"\\linked.ini";
+    securityCalls.clear();
+    CHECK(ApplyWorkFolderSecurity(ContextOn(printer.handle())));
+    CheckWorkFolderSecurity(CallsFor(folder + L"\\TK00C170.ini"));
+    CHECK(CallsFor(folder + L"\\linked.ini").empty());
+    hardLinkName.clear();
 
     registry.SetText(kDriverKey, kMachineWorkFolderValue, base.File(L"no\\such\\_kelm"));
     CHECK_FALSE(CreateMachineWorkFolder(printer.handle()));

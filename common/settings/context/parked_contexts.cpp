@@ -1,12 +1,12 @@
-#include "model/context/parked_contexts.h"
+#include "settings/context/parked_contexts.h"
 
 #include <windows.h>
 
 #include <array>
 #include <utility>
 
-#include "model/context/saved_settings.h"
 #include "platform/spooler.h"
+#include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
 
 namespace kelm {

@@ -1,4 +1,4 @@
-#include "model/context/conversion_flag.h"
+#include "settings/context/conversion_flag.h"
 
 namespace kelm {
 namespace {

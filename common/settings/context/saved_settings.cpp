@@ -1,4 +1,4 @@
-#include "model/context/saved_settings.h"
+#include "settings/context/saved_settings.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,12 +1,12 @@
-#include "model/context/context_open.h"
+#include "settings/context/context_open.h"
 
 #include <utility>
 
 #include "model/cache/option_database_loader.h"
-#include "model/context/conversion_flag.h"
-#include "model/context/parked_contexts.h"
-#include "model/context/saved_settings.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "settings/context/conversion_flag.h"
+#include "settings/context/parked_contexts.h"
+#include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
 
 namespace kelm {
