@@ -1,0 +1,128 @@
+// The model description that ships with the driver: it compiles cleanly, and what it declares is
+// what the driver relies on.
+#include <doctest/doctest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "kelm/model_ids.h"
+#include "model/description/description_compiler.h"
+#include "model/description/description_file.h"
+#include "model/options/option_access.h"
+#include "test_paths.h"
+
+namespace kelm {
+
+std::ostream& operator<<(std::ostream& out, const SkippedStatement& s) {
+    return out << "line " << s.line << " " << s.keyword << " (reason " << static_cast<int>(s.reason) << ")";
+}
+std::ostream& operator<<(std::ostream& out, const UnresolvedName& n) {
+    return out << "line " << n.line << " " << n.name << " (kind " << static_cast<int>(n.kind) << ")";
+}
+
+}  // namespace kelm
+
+namespace kelm::test {
+namespace {
+
+const CompileResult& ShippedDescription() {
+    static const CompileResult result = [] {
+        const std::wstring path = std::wstring(kPackageDir) + L"\\TK2EM169.KMD";
+        const MappedFile file(path.c_str());
+        REQUIRE(file);
+        std::optional<CompileResult> compiled = CompileDescription(file.Bytes(), AnsiCodePage());
+        REQUIRE(compiled.has_value());
+        return std::move(*compiled);
+    }();
+    return result;
+}
+
+TEST_CASE("the shipped description compiles without a skipped statement or an unresolved name") {
+    const CompileResult& result = ShippedDescription();
+    for (const SkippedStatement& skipped : result.skipped)
+        FAIL_CHECK(skipped);
+    for (const UnresolvedName& name : result.unresolved)
+        FAIL_CHECK(name);
+    CHECK(result.database.fileVersion == u"4.88");
+    CHECK(result.database.resourceLibraryName == u"TK2EL1us.dll");
+}
+
+const OptionDatabase& Database() { return ShippedDescription().database; }
+
+std::span<const ListValue> ValuesOf(ItemId item) {
+    const OptionNode* option = FindOptionNode(Database(), item);
+    REQUIRE(option != nullptr);
+    REQUIRE(option->values != kNone);
+    const auto* list = std::get_if<std::vector<ListValue>>(&Database().values[option->values]);
+    REQUIRE(list != nullptr);
+    return *list;
+}
+
+constexpr std::int32_t kTenthsPerInch = 254;
+// Custom sizes give the size of the largest custom paper in 1/1200 inch, rounded into tenths of a
+// millimetre, so their dots may stand off by a little more than one.
+constexpr std::int32_t kDotTolerance = 2;
+
+// The unconditional printable area of a paper for a resolution and orientation, or null.
+const PageArea* StandardArea(const ListValue& paper, std::uint16_t resolution, std::uint16_t orientation) {
+    for (const PageArea& area : paper.areas) {
+        if (area.resolution == resolution && area.orientation == orientation && area.conditionSymbol == 0)
+            return &area;
+    }
+    return nullptr;
+}
+
+TEST_CASE("every paper has its size and, for both resolutions and orientations, an area inside its page") {
+    struct Resolution {
+        std::uint16_t valueId;
+        std::int32_t dpi;
+    };
+    constexpr Resolution kResolutions[] = {{Value::IDS_RESOLUTION_600DPI, 600},
+                                           {Value::IDS_RESOLUTION_1200DPI, 1200}};
+    const std::span<const ListValue> papers = ValuesOf(Item::dmPaperSize);
+    CHECK(papers.size() == 31);
+    for (const ListValue& paper : papers) {
+        CAPTURE(paper.valueId);
+        CHECK(paper.paperWidth > 0);
+        CHECK(paper.paperLength > paper.paperWidth / 2);
+        for (const Resolution& resolution : kResolutions) {
+            const std::int32_t width = paper.paperWidth * resolution.dpi / kTenthsPerInch;
+            const std::int32_t length = paper.paperLength * resolution.dpi / kTenthsPerInch;
+            const PageArea* portrait =
+                StandardArea(paper, resolution.valueId, Value::IDS_ORIENTATION_PORTRAIT);
+            const PageArea* landscape =
+                StandardArea(paper, resolution.valueId, Value::IDS_ORIENTATION_LANDSCAPE);
+            REQUIRE(portrait != nullptr);
+            REQUIRE(landscape != nullptr);
+            CHECK(std::abs(portrait->pageWidth - width) <= kDotTolerance);
+            CHECK(std::abs(portrait->pageLength - length) <= kDotTolerance);
+            CHECK(landscape->pageWidth == portrait->pageLength);
+            CHECK(landscape->pageLength == portrait->pageWidth);
+            for (const PageArea* area : {portrait, landscape}) {
+                CHECK(area->left > 0);
+                CHECK(area->top > 0);
+                CHECK(area->left * 2 + area->width == area->pageWidth);
+                CHECK(area->top * 2 + area->height == area->pageLength);
+            }
+        }
+        // The maximum print area of a setting comes before its standard area, so that it is found first.
+        for (std::size_t i = 0; i < paper.areas.size(); ++i) {
+            const PageArea& area = paper.areas[i];
+            if (area.conditionSymbol == 0)
+                continue;
+            CHECK(area.conditionSymbol == Symbol::KLX_IDC_INIT_CHOICE_PRINTAREA);
+            CHECK(area.conditionValue == Value::IDS_PRINTAREA_MAXIMUM);
+            REQUIRE(i + 1 < paper.areas.size());
+            const PageArea& standard = paper.areas[i + 1];
+            CHECK(standard.conditionSymbol == 0);
+            CHECK(standard.orientation == area.orientation);
+            CHECK(standard.width < area.width);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kelm::test
