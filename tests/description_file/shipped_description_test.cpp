@@ -2,6 +2,7 @@
 // what the driver relies on.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <span>
@@ -121,6 +122,32 @@ TEST_CASE("every paper has its size and, for both resolutions and orientations, 
             CHECK(standard.orientation == area.orientation);
             CHECK(standard.width < area.width);
         }
+    }
+}
+
+TEST_CASE("the trays hold only papers the model has, and every paper has a tray") {
+    const std::span<const ListValue> papers = ValuesOf(Item::dmPaperSize);
+    const std::span<const ListValue> trays = ValuesOf(Item::dmDefaultSource);
+    CHECK(trays.size() == 8);
+    auto isPaper = [&](std::uint16_t id) {
+        return std::ranges::any_of(papers, [&](const ListValue& paper) { return paper.valueId == id; });
+    };
+    auto isInFixedTray = [&](std::uint16_t id) {
+        return std::ranges::any_of(trays, [&](const ListValue& tray) {
+            return tray.valueId != Value::IDS_SOURCE_AUTO &&
+                   std::ranges::find(tray.papers, id) != tray.papers.end();
+        });
+    };
+    for (const ListValue& tray : trays) {
+        CAPTURE(tray.valueId);
+        CHECK_FALSE(tray.papers.empty());
+        CHECK_FALSE(tray.command.empty());
+        for (const std::uint16_t paper : tray.papers)
+            CHECK(isPaper(paper));
+    }
+    for (const ListValue& paper : papers) {
+        CAPTURE(paper.valueId);
+        CHECK(isInFixedTray(paper.valueId));
     }
 }
 
