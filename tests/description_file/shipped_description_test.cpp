@@ -12,7 +12,10 @@
 #include "kelm/model_ids.h"
 #include "model/description/description_compiler.h"
 #include "model/description/description_file.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
+#include "option_db_builder.h"
 #include "test_paths.h"
 
 namespace kelm {
@@ -148,6 +151,102 @@ TEST_CASE("the trays hold only papers the model has, and every paper has a tray"
     for (const ListValue& paper : papers) {
         CAPTURE(paper.valueId);
         CHECK(isInFixedTray(paper.valueId));
+    }
+}
+
+// The stored value that the description's default gives an item: list defaults are value ids,
+// which the item's value map turns into stored values.
+std::uint32_t DefaultStoredValue(PrinterContext& context, ItemId item) {
+    const OptionNode* option = FindOptionNode(context, item);
+    REQUIRE(option != nullptr);
+    const std::uint32_t value = GetOptionDefault(context, item);
+    if (!(option->type & UiType::ListBit))
+        return value;
+    return MapValueIdToValue(context, FindItemRow(context, item), value);
+}
+
+TEST_CASE("the defaults of the public fields, resolutions, languages and driver type are the model's own") {
+    PrinterContext context = MakeContextWith(&Database());
+    const ModelRecord& model = *GetModelDescriptor().model;
+    struct Expected {
+        ItemId item;
+        std::int32_t value;
+    };
+    const Expected expected[] = {
+        {Item::dmOrientation, model.defaultOrientation},
+        {Item::dmPaperSize, model.defaultPaperSize},
+        {Item::dmScale, model.defaultScale},
+        {Item::dmCopies, model.defaultCopies},
+        {Item::dmDefaultSource, model.defaultSource},
+        {Item::dmPrintQuality, model.defaultPrintQuality},
+        {Item::dmColor, model.defaultColor},
+        {Item::dmDuplex, model.defaultDuplex},
+        {Item::dmYResolution, model.defaultYResolution},
+        {Item::dmTTOption, model.defaultTTOption},
+        {Item::dmCollate, model.defaultCollate},
+        {Item::dmICMMethod, static_cast<std::int32_t>(model.defaultIcmMethod)},
+        {Item::dmICMIntent, static_cast<std::int32_t>(model.defaultIcmIntent)},
+        {Item::dmMediaType, static_cast<std::int32_t>(model.defaultMediaType)},
+        {Item::dmDitherType, static_cast<std::int32_t>(model.defaultDitherType)},
+        {Item::kdmDstResolutionW, model.defaultDstResolutionW},
+        {Item::kdmDstResolutionH, model.defaultDstResolutionH},
+        {Item::kdmLanguageID, model.defaultLanguageId},
+        {Item::kdmDspLanguageID, model.defaultDspLanguageId},
+        {Item::kdmDspUnit, model.defaultDspUnit},
+        {Item::kdmExtPrintArea, model.defaultExtPrintArea},
+        // Without the build's own driver type the driver refuses the DEVMODEs it wrote.
+        {Item::kdmDriverType, model.driverType},
+    };
+    for (const Expected& row : expected) {
+        CAPTURE(row.item);
+        CHECK(DefaultStoredValue(context, row.item) == static_cast<std::uint32_t>(row.value));
+    }
+}
+
+TEST_CASE("settings that no code sets have the defaults the driver relies on") {
+    struct Expected {
+        ItemId item;
+        std::uint32_t value;  // value id, number or flag, as the option declares it
+    };
+    constexpr Expected kExpected[] = {
+        {Item::kdmDriverType, 1},
+        {Item::kdmPresetNo, Value::IDS_PRESET_NONE},
+        {Item::kdmDstResolutionW, Value::IDS_RESOLUTION_600DPI},
+        {Item::kdmDstResolutionH, Value::IDS_RESOLUTION_600DPI},
+        {Item::kdmOutPaperSize, Value::IDS_PAPERSIZE_SAME},
+        {Item::kdmScaleH, 100},
+        {Item::kdmScaleV, 100},
+        {Item::wdmChapterMax, 50},
+        {Item::wdmChapterTrayMax, 3},
+        {Item::wdmInputFreeSizeType, 1},
+        {Item::kdmMediaType, Value::IDS_MEDIATYPE_PLAIN},
+        {Item::kdmOutputTrayID, Value::IDS_OUTPUT_PRINTER_DEFAULT},
+        {Item::kdmTrayField0, 1},
+        {Item::kdmTrayField1, 1},
+        {Item::kdmTrayField2, 1},
+        {Item::kdmTrayField3, 0},
+        {Item::kdmTrayField6, 0},
+        {Item::kdmTray1Paper, Value::IDS_PAPERSIZE_A4},
+        {Item::kdmTray3Paper, Value::IDS_PAPERSIZE_A3},
+        {Item::kdmTray30PaperExt1, Value::IDS_PAPERSIZE_A4},
+        {Item::kdmTray7Media, Value::IDS_MEDIATYPE_PLAIN},
+        {Item::kdmCoverDefTray, Value::IDS_SOURCE_TRAY2},
+        {Item::kdmChapterDefTray3, Value::IDS_SOURCE_TRAY3},
+    };
+    for (const Expected& row : kExpected) {
+        CAPTURE(row.item);
+        REQUIRE(FindOptionNode(Database(), row.item) != nullptr);
+        CHECK(GetDatabaseOptionDefault(Database(), row.item) == row.value);
+    }
+    // Every tray that the printer data keeps has all five of its settings.
+    constexpr ItemId kTrayIndexes[] = {0, 1, 2, 3, 4, 5, 6, 29};
+    constexpr ItemId kTrayItemBases[] = {Item::kdmTrayField0, Item::kdmTrayOrient0, Item::kdmTray1Paper,
+                                         Item::kdmTray1Media, Item::kdmTrayLock0};
+    for (const ItemId base : kTrayItemBases) {
+        for (const ItemId index : kTrayIndexes) {
+            CAPTURE(base + index);
+            CHECK(FindOptionNode(Database(), base + index) != nullptr);
+        }
     }
 }
 
