@@ -29,6 +29,21 @@ std::wstring TemporaryNameBeside(std::wstring_view target) {
     return name.data();
 }
 
+// The folder itself, held open while its entries are deleted: without delete sharing it can be
+// neither renamed nor removed, and so not be replaced by a junction meanwhile. Empty when it is
+// missing, not a folder, or a link or junction itself.
+UniqueFileHandle HoldFolder(const std::wstring& folder) {
+    UniqueFileHandle held(CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    constexpr DWORD kKind = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (held && (!GetFileInformationByHandle(held.get(), &info) ||
+                 (info.dwFileAttributes & kKind) != FILE_ATTRIBUTE_DIRECTORY))
+        held.reset();
+    return held;
+}
+
 // Copies to a temporary file beside the target, then puts it in the target's place.
 bool CopyIntoPlace(const std::wstring& target, const std::wstring& source) {
     std::wstring temporary = TemporaryNameBeside(target);
@@ -154,9 +169,8 @@ bool InstallFile(std::wstring_view target, std::wstring_view source, InstallMode
 }
 
 bool DeleteFolderTree(std::wstring_view folder) {
-    std::wstring root(folder);
-    DWORD attributes = GetFileAttributesW(root.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+    UniqueFileHandle held = HoldFolder(std::wstring(folder));
+    if (!held)
         return false;
     FolderListing listing(JoinPath(folder, L"*.*"));
     if (!listing.Listed())
