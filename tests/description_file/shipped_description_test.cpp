@@ -15,6 +15,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
+#include "model/rules/action_lists.h"
 #include "option_db_builder.h"
 #include "test_paths.h"
 
@@ -246,6 +247,38 @@ TEST_CASE("settings that no code sets have the defaults the driver relies on") {
         for (const ItemId index : kTrayIndexes) {
             CAPTURE(base + index);
             CHECK(FindOptionNode(Database(), base + index) != nullptr);
+        }
+    }
+}
+
+TEST_CASE("the actions of every installed option copy it into its mirror in the device mode") {
+    struct MirrorRange {
+        ItemId first;   // the first option of a word of the printer configuration
+        ItemId mirror;  // its copy in the device mode
+    };
+    constexpr MirrorRange kRanges[] = {
+        {Item::kdmSourceOptionTypeDuplex, Item::kdmInOptionSupportDuplex},
+        {Item::kdmOutputOptionTypeSimple, Item::kdmOutOptionSupportSimple},
+        {Item::kdmOutputOption2TypeFin3000NA2, Item::kdmOutOption2SupportFin3000NA2},
+        {Item::kdmOutputOption3TypeFoldingUnit, Item::kdmOutOption3SupportFoldingUnit},
+        {Item::kdmOutputOption4Type0, Item::kdmOutOption4Support0},
+    };
+    constexpr ItemId kOptionsPerWord = 32;
+    PrinterContext context = MakeContextWith(&Database());
+    for (const MirrorRange& range : kRanges) {
+        for (ItemId offset = 0; offset < kOptionsPerWord; ++offset) {
+            const ItemId option = range.first + offset;
+            const ItemId mirror = range.mirror + offset;
+            CAPTURE(option);
+            const OptionNode* node = FindOptionNode(context, option);
+            REQUIRE(node != nullptr);
+            CHECK(GetOptionDefault(context, option) == 0);
+            SetItemValue(context, option, 1);
+            RunOptionTransact(context, node);
+            CHECK(GetItemValue(context, mirror) == 1);
+            SetItemValue(context, option, 0);
+            RunOptionTransact(context, node);
+            CHECK(GetItemValue(context, mirror) == 0);
         }
     }
 }
