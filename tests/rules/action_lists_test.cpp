@@ -76,6 +76,19 @@ TEST_CASE("a dialog action ends the run after the actions before it") {
     CHECK(RunOptionTransact(context, nullptr) == 0);
 }
 
+TEST_CASE("a dialog action ends the run even when it names dialog 0") {
+    OptionDbBuilder builder;
+    const std::int32_t actions = builder.AddActions({OpenDialog(0), SetItem(Item::dmCopies, 5)});
+    const std::int32_t later = builder.AddActions({SetItem(Item::dmScale, 50)});
+    builder.AddRule(
+        {.option = kEntrySymbol, .actions = builder.AddTransacts({{kNone, actions}, {kNone, later}})});
+    PrinterContext context = MakeContextWith(&builder.database());
+
+    CHECK(RunSymbolActions(context, kEntrySymbol) == 0);
+    CHECK(GetItemValue(context, Item::dmCopies) == 0);
+    CHECK(GetItemValue(context, Item::dmScale) == 0);
+}
+
 std::uint16_t commandSeen = 0;
 bool RecordCommand(PrinterContext&, std::uint16_t command, void*) {
     commandSeen = command;

@@ -1,6 +1,7 @@
 #include "model/rules/action_lists.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
@@ -13,8 +14,9 @@
 namespace kelm {
 namespace {
 
-// The dialog id that ends the run, or 0 when every action ran.
-std::uint16_t RunActions(PrinterContext& context, std::span<const Action> actions) {
+// The dialog id of the action that ends the run, or none when every action ran. A dialog action
+// ends the run even when its id is 0.
+std::optional<std::uint16_t> RunActions(PrinterContext& context, std::span<const Action> actions) {
     const bool runBuiltIns = GetLibraryTraits().actionsRunBuiltInFunctions;
     for (const Action& action : actions) {
         if (action.targetKind == ActionTarget::Dialog)
@@ -24,7 +26,7 @@ std::uint16_t RunActions(PrinterContext& context, std::span<const Action> action
         else
             SetItemValueIdOrText(context, action.target, action.value);
     }
-    return 0;
+    return std::nullopt;
 }
 
 std::uint16_t RunTransactListAt(PrinterContext& context, std::int32_t list) {
@@ -50,8 +52,9 @@ std::uint16_t RunTransactList(PrinterContext& context, std::span<const Transact>
         previousHeld = holds;
         if (!holds)
             continue;
-        if (std::uint16_t dialog = RunActions(context, ListAt(database.actionLists, entry.actions)))
-            return dialog;
+        if (std::optional<std::uint16_t> dialog =
+                RunActions(context, ListAt(database.actionLists, entry.actions)))
+            return *dialog;
     }
     return 0;
 }

@@ -30,7 +30,8 @@ std::uint16_t RunSymbolActions(PrinterContext& context, SymbolId symbol);
 
 // The reaction of an alert to the pressed button (a dialog result, IDOK upward): its action list
 // runs and its result is dropped. Nothing happens for a null alert or a button without a
-// reaction.
+// reaction. The reaction also names a control of a page to take the focus; until the property
+// sheets keep their windows in the context, that focus stays where it is.
 void RunAlertButtonReaction(PrinterContext& context, const Alert* alert, std::uint16_t button);
 
 // RunAlertButtonReaction on the option's alert with that message; nothing without one.
