@@ -116,6 +116,24 @@ TEST_CASE_FIXTURE(SnapshotFixture,
     CHECK_FALSE(context.work.stashedFontTable.has_value());
 }
 
+TEST_CASE_FIXTURE(SnapshotFixture,
+                  "the table stashed for an outer dialog outlives the Cancel of an inner one") {
+    context.fonts.substitution = {RowNamed(L'P')};
+    PushSettingsSnapshot(context);
+    context.work.stashedFontTable = context.fonts.substitution;
+    context.fonts.substitution = {RowNamed(L'N')};
+    PushSettingsSnapshot(context);
+
+    PopSettingsSnapshot(context, true);
+    CHECK(context.fonts.substitution[0].faceName[0] == L'N');
+    REQUIRE(context.work.stashedFontTable.has_value());
+    CHECK((*context.work.stashedFontTable)[0].faceName[0] == L'P');
+
+    PopSettingsSnapshot(context, true);
+    CHECK(context.fonts.substitution[0].faceName[0] == L'P');
+    CHECK_FALSE(context.work.stashedFontTable.has_value());
+}
+
 TEST_CASE("a context without settings keeps no snapshots") {
     PrinterContext context;
     PrepareContextTables(context, 4, OpenMode::PropertySheets);

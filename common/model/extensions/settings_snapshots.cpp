@@ -20,7 +20,11 @@ void PopSettingsSnapshot(PrinterContext& context, bool restore) {
         return;
     SettingsSnapshot top = std::move(snapshots.back());
     snapshots.pop_back();
-    context.work.stashedFontTable.reset();
+    auto& stash = context.work.stashedFontTable;
+    // Cancel gives up the replacement only for the snapshot that holds the stashed table: a table
+    // replaced before an inner dialog opened is still the stash of the outer one.
+    if (!restore || (stash && *stash == top.fonts.substitution))
+        stash.reset();
     if (!restore)
         return;
     *context.settings = top.settings;

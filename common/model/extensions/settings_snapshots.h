@@ -15,8 +15,9 @@ void PushSettingsSnapshot(PrinterContext& context);
 
 // Drops the newest snapshot. With `restore` it first becomes the current settings again, the
 // settings-changed flag and every row's change state are cleared and SnapshotRestored is
-// broadcast; without it the current settings stay. Either way the font table stashed since the
-// push is given up. Nothing happens when no snapshot is left.
+// broadcast; the stashed font table is given up when it is the one the snapshot holds. Without
+// `restore` the current settings stay and any stashed font table is given up. Nothing happens
+// when no snapshot is left.
 void PopSettingsSnapshot(PrinterContext& context, bool restore);
 
 }  // namespace kelm
