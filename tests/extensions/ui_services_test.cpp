@@ -176,6 +176,12 @@ TEST_CASE("presets are appended to the printer's section, and clearing leaves th
     AppendPresetEntry(context, L"C:\\presets\\c.ksr", L"New", L"");
     CHECK(read(L"PresetList0Name") == L"New");
     CHECK(read(L"Count") == L"1");
+
+    // A damaged count is taken as the signed number it reads as.
+    REQUIRE(WriteIniString(printer.name(), L"Count", L"-1", ini));
+    AppendPresetEntry(context, L"C:\\presets\\d.ksr", L"Odd", L"");
+    CHECK(read(L"PresetList-1Name") == L"Odd");
+    CHECK(read(L"Count") == L"0");
 }
 
 }  // namespace
