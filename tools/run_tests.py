@@ -49,8 +49,15 @@ def parse_args():
 
 
 def read_manifest(manifest):
-    lines = manifest.read_text().splitlines()
-    return [Path(line) for line in lines if line.strip()]
+    """Gives the programs that may run side by side and those that must run alone: a manifest
+    line is a program's path, followed by a tab and "exclusive" for the latter."""
+    shared, exclusive = [], []
+    for line in manifest.read_text().splitlines():
+        if not line.strip():
+            continue
+        path, _, mark = line.partition("\t")
+        (exclusive if mark.strip() == "exclusive" else shared).append(Path(path))
+    return shared, exclusive
 
 
 def command_for(program, wine, text_filter):
@@ -152,7 +159,7 @@ def report(outcome):
 def main():
     args = parse_args()
     args.logs.mkdir(parents=True, exist_ok=True)
-    programs = read_manifest(args.manifest)
+    shared, exclusive = read_manifest(args.manifest)
     running = RunningSet()
 
     def interrupted(signum, _frame):
@@ -163,13 +170,19 @@ def main():
     signal.signal(signal.SIGTERM, interrupted)
 
     passed = failed = 0
+
+    def count(outcome):
+        nonlocal passed, failed
+        report(outcome)
+        passed += outcome.passed
+        failed += outcome.failed
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = [pool.submit(run_program, program, args, running) for program in programs]
+        futures = [pool.submit(run_program, program, args, running) for program in shared]
         for future in concurrent.futures.as_completed(futures):
-            outcome = future.result()
-            report(outcome)
-            passed += outcome.passed
-            failed += outcome.failed
+            count(future.result())
+    for program in exclusive:
+        count(run_program(program, args, running))
     print(f"{passed} passed, {failed} failed", flush=True)
     return 1 if failed else 0
 
