@@ -77,6 +77,12 @@ TEST_CASE("a list default may name a value declared later; one naming no value g
     CHECK(papers[2].command == "\x1b&l26A");
     CHECK(paper.defaultIndex == 2);
     CHECK(OptionOf(database, Symbol::KLX_RADIOLIST_1).defaultIndex == 0);
+    // Only the closing statement turns the declared value into its position.
+    const OptionDatabase unclosed = CompileDatabase(
+        "*OpenUI *KLX_RADIOLIST_1: PickOne\n"
+        "*KLX_RADIOLIST_1: IDList { IDS_ORIENTATION_PORTRAIT IDS_ORIENTATION_LANDSCAPE }\n"
+        "*DefaultKLX_RADIOLIST_1: IDS_ORIENTATION_LANDSCAPE\n");
+    CHECK(OptionOf(unclosed, Symbol::KLX_RADIOLIST_1).defaultIndex == Value::IDS_ORIENTATION_LANDSCAPE);
 }
 
 TEST_CASE("a value list, with values alone and braced with their commands") {

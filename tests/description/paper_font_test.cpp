@@ -19,7 +19,9 @@ TEST_CASE("a paper value gets its size and one printable area per accepted PageV
         "*PageValue Paper IDS_PAPERSIZE_A4: 600 Sideways \"1\"\n"
         "*PageValue Paper IDS_PAPERSIZE_A4: 600 IDS_ORIENTATION_PORTRAIT NoOption True \"1\"\n"
         "*PageValue Paper IDS_PAPERSIZE_A3: 600 IDS_ORIENTATION_PORTRAIT \"1\"\n"
+        "*PageValue Paper IDS_PAPERSIZE_A4: 600 IDS_ORIENTATION_PORTRAIT KLX_dmCollate False\n"
         "*PageValue Paper IDS_PAPERSIZE_A4: 600 IDS_ORIENTATION_PORTRAIT\n"
+        "*PageValue Paper IDS_PAPERSIZE_A4: - IDS_ORIENTATION_PORTRAIT \"1\"\n"
         "*CloseUI\n"
         "*OpenUI *KLX_RADIOLIST_1: PickOne\n"
         "*KLX_RADIOLIST_1 IDS_ORIENTATION_PORTRAIT: \"p\"\n"
@@ -35,17 +37,19 @@ TEST_CASE("a paper value gets its size and one printable area per accepted PageV
           std::vector<PageArea>{
               {Value::DMRESO_600DPI, Value::IDS_ORIENTATION_PORTRAIT, 0, 0, 100, 100, 4760, 6814, 4960, 7014},
               {300, Value::IDS_ORIENTATION_LANDSCAPE, Symbol::KLX_dmCollate, 1, 1, 2, 3, 0, 0, 0},
-              {600, Value::IDS_ORIENTATION_PORTRAIT, 0, 0, 0, 0, 0, 0, 0, 0},
+              {600, Value::IDS_ORIENTATION_PORTRAIT, Symbol::KLX_dmCollate, 0, 0, 0, 0, 0, 0, 0},
           });
     // Only a paper list has sizes.
     const std::vector<ListValue> orientations = ListOf(database, OptionOf(database, Symbol::KLX_RADIOLIST_1));
     CHECK(orientations[0].paperWidth == 0);
     CHECK(result.unresolved == std::vector<UnresolvedName>{{7, "Sideways", NameKind::ValueKeyword},
-                                                           {8, "NoOption", NameKind::Symbol}});
+                                                           {8, "NoOption", NameKind::Symbol},
+                                                           {12, "-", NameKind::ValueKeyword}});
     std::vector<std::uint32_t> refusedLines;
     for (const SkippedStatement& skipped : result.skipped)
         refusedLines.push_back(skipped.line);
-    CHECK(refusedLines == std::vector<std::uint32_t>{6, 7, 8, 9, 14});
+    // Without a quoted text, an area needs its condition; a resolution of 0 cancels.
+    CHECK(refusedLines == std::vector<std::uint32_t>{6, 7, 8, 9, 11, 12, 16});
 }
 
 TEST_CASE("a tray's papers are replaced whole, and one unknown paper cancels the statement") {

@@ -128,6 +128,17 @@ TEST_CASE("numbers embedded in words and the character tests") {
     CHECK(ParseEmbeddedNumber("12=Name3") == 12);
     CHECK(ParseEmbeddedNumber("1 2") == 1);
     CHECK(ParseEmbeddedNumber("99999999999") == static_cast<std::int32_t>(99999999999 & 0xffffffff));
+    // A "-" is a number's sign even with no digits behind it; any other byte starts no number.
+    TextCursor numbers(" -12 - 5 x");
+    char next = '\0';
+    CHECK(description::NextNumber(numbers, &next) == -12);
+    CHECK(next == ' ');
+    CHECK(description::NextNumber(numbers, &next) == 0);
+    CHECK(next == ' ');
+    CHECK(description::NextNumber(numbers, &next) == 5);
+    CHECK(description::NextNumber(numbers, &next) == 0);
+    CHECK(next == 'x');
+    CHECK(numbers.Peek() == 'x');
     CHECK(description::IsDigitString(""));
     CHECK(description::IsDigitString("0123"));
     CHECK_FALSE(description::IsDigitString("12a"));

@@ -145,6 +145,7 @@ TEST_CASE("rule records of all Exclusive statements form one list; a block needs
                 "  KLX_RADIOLIST_1 NULL IsPortrait }\n"
                 "*Exclusive: { { KLX_dmCopies } }\n"
                 "*Exclusive: { NoSuchOption Judge1 }\n"
+                "*Exclusive: KLX_dmCollate IsPortrait\n"
                 "*Item 3: { IDS_PAPERSIZE_A4 IsA4 }\n"
                 "*Alert 4: { IsA4 KLX_DuplexOnMessage MB_ICONSTOP MB_OK AlertAtOnce NULL }\n"
                 "*Transact 5: { NULL Action1 }\n"
@@ -158,13 +159,16 @@ TEST_CASE("rule records of all Exclusive statements form one list; a block needs
                                 {Symbol::KLX_RADIOLIST_1, kNone, 1, kNone, kNone, kNone, kNone},
                                 {Symbol::KLX_dmCopies, kNone, kNone, kNone, kNone, kNone, kNone},
                                 {0, 0, kNone, kNone, kNone, kNone, kNone},
+                                {Symbol::KLX_dmCollate, 1, kNone, kNone, kNone, kNone, kNone},
                             });
     CHECK(database.transactLists.size() == 2);
     CHECK(database.transactLists[1].empty());
     CHECK(database.valueRuleLists.size() == 1);
     CHECK(database.actionLists.size() == 1);
-    CHECK(result.skipped == std::vector<SkippedStatement>{{12, "Item", SkipReason::Refused},
-                                                          {13, "Action", SkipReason::Refused}});
+    // An unclosed Exclusive is refused but keeps the records it read; an unclosed block adds none.
+    CHECK(result.skipped == std::vector<SkippedStatement>{{7, "Exclusive", SkipReason::Refused},
+                                                          {13, "Item", SkipReason::Refused},
+                                                          {14, "Action", SkipReason::Refused}});
 }
 
 }  // namespace

@@ -1,4 +1,8 @@
 // Access to the options and value data that a compile pass is building.
+//
+// A statement that assumes an option type (NumericValue, StringValue, PageValue, SlotPaper, TTFS,
+// values and defaults) acts only on options of that type, so value data is only ever of the kind
+// its option's type word gives, and the cache writes each record with its own layout.
 #pragma once
 
 #include <cstdint>

@@ -225,13 +225,14 @@ ListValue NewListValue(std::uint16_t valueId, std::string_view command) {
     return value;
 }
 
-// "IDList { KEYWORD { KEYWORD "command" } ... }": values alone or braced with their command.
+// "IDList { KEYWORD { KEYWORD "command" } ... }": values alone or braced with their command. A
+// braced value takes its command from within its braces only, never from a later value.
 void CompileValueList(CompileState& state, std::int32_t option, std::string_view value) {
     TextCursor cursor(value);
     char terminator = '\0';
     const std::optional<std::string_view> first = NextWord(cursor, &terminator);
     if (!first || *first != "IDList" || terminator == '\0' || !SkipPastChar(cursor, '{')) {
-        if (first)
+        if (first && !first->empty())
             ReportUnresolved(state, *first, NameKind::Word);
         return;
     }

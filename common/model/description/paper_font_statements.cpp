@@ -31,7 +31,8 @@ bool OpenIdList(CompileState& state, TextCursor& cursor) {
 }
 
 // The inside of the next "{ ... }" group of a list, or nothing at the list's end or at anything
-// that is no group.
+// that is no group. Each group is read within its own braces, so one that lacks a text ends the
+// list there rather than taking the text of the group after it.
 std::optional<std::string_view> NextGroup(TextCursor& cursor) {
     char terminator = '\0';
     const std::optional<std::string_view> word = NextWord(cursor, &terminator);
@@ -50,18 +51,14 @@ constexpr std::int32_t PageArea::*kAreaNumbers[] = {
 std::uint16_t ResolutionOf(CompileState& state, std::string_view word) {
     if (const std::optional<std::uint16_t> id = state.names.FindValue(word))
         return *id;
-    std::size_t used = 0;
-    const auto number = static_cast<std::uint16_t>(ParseDecimal(word, &used));
-    if (used == 0)
+    if (word.find_first_of("0123456789") == std::string_view::npos)
         ReportUnresolved(state, word, NameKind::ValueKeyword);
-    return number;
+    return static_cast<std::uint16_t>(ParseDecimal(word));
 }
 
-// The option and value of an area's condition, as two words; a value that ends before them has
-// no condition.
+// The option and value of an area's condition, as two words; false when the option is unknown or
+// missing, so a value that ends after the orientation adds no area of zeros.
 bool ReadAreaCondition(CompileState& state, TextCursor& cursor, PageArea& area) {
-    if (cursor.AtEnd())
-        return true;
     const std::optional<std::string_view> optionName = NextWord(cursor);
     const std::optional<SymbolName> symbol = optionName ? state.names.FindSymbol(*optionName) : std::nullopt;
     if (!symbol) {

@@ -298,13 +298,11 @@ Outcome CompileAlertBlock(CompileState& state, const Statement& statement) {
 }
 
 // "Exclusive: { option hide disable valueRules alerts actions secondActions ... }": rule records,
-// all statements together forming one list in declaration order.
+// all statements together forming one list in declaration order. A record joins the list when its
+// option is read, so one whose value is never closed is refused but keeps the records it read.
 Outcome CompileExclusive(CompileState& state, const Statement& statement) {
-    std::vector<RawRule> records;
-    if (!ReadEntries<RawRule>(state, statement.value, kRuleFields, records))
-        return Outcome::Refused;
-    state.rules.insert(state.rules.end(), records.begin(), records.end());
-    return Outcome::Accepted;
+    const bool closed = ReadEntries<RawRule>(state, statement.value, kRuleFields, state.rules);
+    return closed ? Outcome::Accepted : Outcome::Refused;
 }
 
 }  // namespace kelm::description

@@ -46,13 +46,10 @@ std::int32_t ParseDecimal(std::string_view text, std::size_t* used) {
         value = value * 10 + static_cast<std::uint32_t>(text[position] - '0');
         ++position;
     }
-    if (position == digitsStart) {
-        if (used)
-            *used = 0;
-        return 0;
-    }
     if (used)
         *used = position;
+    if (position == digitsStart)
+        return 0;
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 

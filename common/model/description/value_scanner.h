@@ -40,11 +40,15 @@ private:
 // The next word, or nothing at the end of the text. Blanks and line ends before it and one
 // leading "*" are skipped; the word runs to the next blank, line end or separator, which is
 // reported as the terminator (NUL at the end). The cursor moves behind the terminator, except
-// that a double quote or a brace stays for the scanners of quoted texts and groups.
+// that a double quote or a brace stays for the scanners of quoted texts and groups: that byte
+// begins or ends the next part, so eating it would take a value's text from the following item
+// (IDS_A"a"), drop a template written as JobStart{, or let a list closed right after its last
+// word (FontType}) swallow what comes after it. Where a blank stands between, nothing changes.
 std::optional<std::string_view> NextWord(TextCursor& cursor, char* terminator = nullptr);
 
-// An optional "-" and decimal digits at the start of `text`; `used` counts the bytes of the
-// number, sign included (0 when there is none). Digits beyond 32 bits wrap around.
+// An optional "-" and decimal digits at the start of `text`; `used` counts the bytes taken, the
+// sign included, so a "-" without digits takes one byte and gives 0. Digits beyond 32 bits wrap
+// around, as a 32-bit reader of the text would take them.
 std::int32_t ParseDecimal(std::string_view text, std::size_t* used = nullptr);
 
 // The next number after blanks and line ends; `next` gets the byte behind it. At the end of the
