@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds the fuzzers for the host and runs them side by side, each for the given seconds.
+#
+#   run_fuzzers.sh FOLDER SECONDS
+#
+# FOLDER holds the build, the corpora (kept from run to run and grown by each), the logs and the
+# findings of the last run. The description fuzzers start from the seed texts beside this script
+# and the shipped description; the cache fuzzer from the blocks that those compile to. A crash,
+# a sanitizer report, an input that runs longer than TIMEOUT seconds or a memory blow-up is a
+# finding: the input is kept under FOLDER/findings/<fuzzer>/ and the script exits with 1.
+set -euo pipefail
+
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+FOLDER=$1
+SECONDS_EACH=$2
+TIMEOUT=25  # seconds one input may take under the sanitizers
+FUZZERS=(description description_dbcs cache)
+
+note() { printf '%s\n' "fuzz: $*" >&2; }
+
+mkdir -p "$FOLDER"
+exec 8>"$FOLDER/.lock"
+if ! flock -n 8; then
+    note "waiting for another fuzz run on $FOLDER"
+    flock 8
+fi
+
+if [[ ! -f $FOLDER/build.ninja ]]; then
+    CXX=clang++ cmake -G Ninja -S "$HERE" -B "$FOLDER" >/dev/null
+fi
+ninja -C "$FOLDER" >"$FOLDER/build.log" 2>&1 || {
+    cat "$FOLDER/build.log" >&2
+    note "the build failed"
+    exit 1
+}
+
+descriptionSeeds=$FOLDER/seeds/description
+cacheSeeds=$FOLDER/seeds/cache
+rm -rf "$FOLDER/seeds" "$FOLDER/findings"
+mkdir -p "$descriptionSeeds" "$cacheSeeds" "$FOLDER/logs"
+cp "$HERE"/seeds/*.kmd "$ROOT"/driverset/description/*.KMD "$descriptionSeeds/"
+"$FOLDER/bin/make_cache_seeds" "$cacheSeeds" "$descriptionSeeds"/*
+
+seeds_of() { [[ $1 == cache ]] && echo "$cacheSeeds" || echo "$descriptionSeeds"; }
+
+RUNNING=()
+stop_fuzzers() {
+    local pid
+    for pid in "${RUNNING[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+}
+trap stop_fuzzers EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+note "running ${FUZZERS[*]} for $SECONDS_EACH s each (logs: $FOLDER/logs)"
+for name in "${FUZZERS[@]}"; do
+    options=(-max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" -print_final_stats=1
+             -artifact_prefix="$FOLDER/findings/$name/")
+    [[ $name == cache ]] || options+=(-dict="$HERE/description.dict")
+    mkdir -p "$FOLDER/corpus/$name" "$FOLDER/findings/$name"
+    "$FOLDER/bin/fuzz_$name" "${options[@]}" "$FOLDER/corpus/$name" "$(seeds_of "$name")" \
+        >"$FOLDER/logs/$name.log" 2>&1 </dev/null 8>&- &
+    RUNNING+=($!)
+done
+
+failed=0
+for index in "${!FUZZERS[@]}"; do
+    name=${FUZZERS[index]}
+    log=$FOLDER/logs/$name.log
+    status=0
+    wait "${RUNNING[index]}" || status=$?
+    unset 'RUNNING[index]'
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    if ((status == 0)); then
+        note "$name: ${runs:-?} inputs, no finding"
+        continue
+    fi
+    failed=1
+    # The report from its first line on, without libFuzzer's own stack frames.
+    sed -n '/ERROR\|runtime error\|SUMMARY/,$p' "$log" | grep -v 'in fuzzer::\|in main \|libc_start\|in _start' |
+        head -n 40 >&2
+    note "$name: finding (exit status $status); log: $log"
+    for finding in "$FOLDER/findings/$name"/*; do
+        [[ -e $finding ]] && note "  input: $finding (rerun: $FOLDER/bin/fuzz_$name $finding)"
+    done
+done
+exit "$failed"
