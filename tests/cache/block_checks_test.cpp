@@ -130,6 +130,20 @@ const Damage kDamages[] = {
          paper.record.rule = paper.record.values;
          PutOption(b, paper);
      }},
+    {"rule link to the rule record of another option",
+     [](Block& b) {
+         OptionAt copies = OptionOf(b, Symbol::KLX_dmCopies);
+         REQUIRE(copies.record.rule != HeaderOf(b).firstRule);
+         copies.record.rule = HeaderOf(b).firstRule;
+         PutOption(b, copies);
+     }},
+    {"slot linking the option of another item",
+     [](Block& b) {
+         HeaderRecord header = HeaderOf(b);
+         header.slots[cache::SlotPosition(ItemSlotIndex(Item::dmCopies))] =
+             OptionOf(b, Symbol::KLX_IDC_PRESET_CHOICE_PAPERSIZE).offset;
+         PutHeader(b, header);
+     }},
     {"slot linking something that is no option",
      [](Block& b) {
          HeaderRecord header = HeaderOf(b);
@@ -201,7 +215,8 @@ const Damage kDamages[] = {
 TEST_CASE("A damaged block is refused") {
     REQUIRE(ReadDatabaseBlock(FullBlock()).has_value());
     for (const Damage& damage : kDamages) {
-        CAPTURE(damage.name);
+        const std::string name = damage.name;
+        CAPTURE(name);
         Block block = FullBlock();
         damage.apply(block);
         CHECK_FALSE(ReadDatabaseBlock(block).has_value());

@@ -103,6 +103,7 @@ TEST_CASE("What the block cannot hold is dropped the way the reader gives it bac
         },
         [](OptionDatabase& db) {  // references out of range are none
             OptionNode node = Node(Symbol::KLX_dmCopies, UiType::Numeric, 9);
+            node.item = Item::dmDeviceName;
             node.command = 4;
             node.rule = 3;
             db.options.push_back(node);

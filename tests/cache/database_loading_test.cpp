@@ -130,7 +130,8 @@ TEST_CASE("The versions decide whether a cache is used, deleted or written") {
         {"no cache", nullptr, "4.88", L"4.88", false, u"4.88"},
     };
     for (const VersionCase& c : kCases) {
-        CAPTURE(c.name);
+        const std::string name = c.name;
+        CAPTURE(name);
         FreeLoadedDatabases();
         TestFolder folder(L"versions");
         const std::wstring description = folder.File(L"TK2EM169.KMD");

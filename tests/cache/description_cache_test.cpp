@@ -66,7 +66,8 @@ TEST_CASE("A cache is current when it was written no earlier than its descriptio
         {"older", test::kNewTime, test::kOldTime, false},
     };
     for (const TimeCase& c : kCases) {
-        CAPTURE(c.name);
+        const std::string name = c.name;
+        CAPTURE(name);
         CacheFolder files;
         test::SetWriteTime(files.description, c.description);
         test::SetWriteTime(files.cache, c.cache);

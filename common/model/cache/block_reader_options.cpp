@@ -27,7 +27,7 @@ void BlockReader::ReadOptions(Link first) {
             node.command = ReadCommand(record.command);
         if (record.rule != 0) {
             const auto rule = rules_.find(record.rule);
-            if (rule == rules_.end())
+            if (rule == rules_.end() || db_.rules[rule->second].option != record.symbol)
                 Fail();
             node.rule = rule == rules_.end() ? kNone : rule->second;
         }
@@ -176,7 +176,7 @@ std::vector<PageArea> BlockReader::ReadAreas(Link first) {
     return areas;
 }
 
-// A slot links an option of the option list, or nothing.
+// A slot links an option of the option list that drives the slot's item, or nothing.
 void BlockReader::ReadSlots(const HeaderRecord& header) {
     db_.itemSlots.assign(kItemSlotCount, kNone);
     for (std::size_t slot = 0; slot < kItemSlotCount && !failed_; ++slot) {
@@ -184,7 +184,8 @@ void BlockReader::ReadSlots(const HeaderRecord& header) {
         if (link == 0)
             continue;
         const auto option = options_.find(link);
-        if (option == options_.end()) {
+        if (option == options_.end() ||
+            ItemSlotIndex(db_.options[option->second].item) != static_cast<std::int32_t>(slot)) {
             Fail();
             break;
         }

@@ -29,7 +29,8 @@ std::vector<std::uint8_t> WriteDatabaseBlock(const OptionDatabase& database);
 // The database of a block, every link, text, list and count checked: links inside the block and
 // of the right form, records inside the block and overlapping no other record (so lists end and
 // nothing is counted twice), conditions ending inside the block and valid, texts NUL-ended inside
-// the block, the rule region 4-aligned, and every option's value data of its type's kind.
+// the block, the rule region 4-aligned, every option's value data of its type's kind, every item
+// slot linking an option of its item and every option's rule record one of its symbol.
 // Nothing for any fault, or when memory runs out.
 //
 // The database comes back in this form: options, values and commands in list order, one command
