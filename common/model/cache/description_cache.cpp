@@ -83,6 +83,8 @@ std::optional<OptionDatabase> ReadDescriptionCache(std::wstring_view description
     const std::wstring cachePath = MakeCachePath(descriptionPath);
     if (cachePath.empty() || !IsCacheCurrent(std::wstring(descriptionPath), cachePath))
         return std::nullopt;
+    // Checked and read from a copy of its own: another program may write the file meanwhile, and
+    // no byte may change between its check and its use.
     std::vector<std::uint8_t> block;
     {
         const MappedFile file(cachePath.c_str());

@@ -30,9 +30,12 @@ std::unique_ptr<PrinterContext> TakeParkedPrinterContext(PrinterHandle printer, 
                                                          std::uint32_t mode);
 
 // Parks a closed context: it must have been opened completely with flags 0 and be closed with
-// flags 0, and its printer's name must be known. It is reset to its saved settings first and
-// then takes an empty slot, or, when both are taken, slot 1, whose occupant is handed back.
-// Gives the context to destroy: the refused one, the one it displaced, or null when nothing is.
+// flags 0, and its printer's name must be known. Only an open with flags 0 takes a context back,
+// and it expects all that such an open builds; any other context would only take a slot from one
+// that can be reused. The context is reset to its saved settings first, so that the next caller
+// does not start from what the last one merged in or cancelled, and then takes an empty slot,
+// or, when both are taken, slot 1, whose occupant is handed back. Gives the context to destroy:
+// the refused one, the one it displaced, or null when nothing is.
 std::unique_ptr<PrinterContext> ParkPrinterContext(std::unique_ptr<PrinterContext> context,
                                                    std::uint16_t closeFlags);
 
