@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "model/cache/block_format.h"
@@ -31,19 +32,47 @@ bool ReadWriteTime(const UniqueFileHandle& file, FILETIME& time) {
 }
 
 // Current: both files open and the cache was written no earlier than the description.
-bool IsCacheCurrent(const std::wstring& descriptionPath, const std::wstring& cachePath) {
+bool IsCacheCurrent(const UniqueFileHandle& description, const UniqueFileHandle& cache) {
     FILETIME descriptionTime{};
     FILETIME cacheTime{};
-    const UniqueFileHandle description = OpenForReading(descriptionPath);
-    const UniqueFileHandle cache = OpenForReading(cachePath);
     return ReadWriteTime(description, descriptionTime) && ReadWriteTime(cache, cacheTime) &&
            CompareFileTime(&cacheTime, &descriptionTime) >= 0;
 }
 
-std::uint32_t TotalSizeOf(std::span<const std::uint8_t> block) {
-    std::uint32_t size = 0;
-    std::memcpy(&size, block.data() + offsetof(cache::HeaderRecord, totalSize), sizeof size);
-    return size;
+bool ReadExactly(const UniqueFileHandle& file, std::uint8_t* bytes, DWORD size) {
+    DWORD read = 0;
+    return ReadFile(file.get(), bytes, size, &read, nullptr) && read == size;
+}
+
+// The block of a cache file: more than a header, and as long as its header says. It is read
+// into memory of its own, so no other program can change a byte between its check and its use,
+// and a failing disk gives a failed read where a mapping would fault. The size field is read
+// first, so a file of another size costs no memory. Empty when the file is no such block, cannot
+// be read whole, or needs more memory than there is.
+std::vector<std::uint8_t> ReadCacheBlock(const UniqueFileHandle& file) {
+    constexpr DWORD kSizeFieldEnd = offsetof(cache::HeaderRecord, totalSize) + sizeof(std::uint32_t);
+    LARGE_INTEGER fileSize{};
+    if (!GetFileSizeEx(file.get(), &fileSize) || fileSize.QuadPart <= cache::kHeaderSize ||
+        fileSize.QuadPart > MAXDWORD) {
+        return {};
+    }
+    const auto size = static_cast<DWORD>(fileSize.QuadPart);
+    std::array<std::uint8_t, kSizeFieldEnd> start{};
+    std::uint32_t totalSize = 0;
+    if (!ReadExactly(file, start.data(), kSizeFieldEnd))
+        return {};
+    std::memcpy(&totalSize, start.data() + offsetof(cache::HeaderRecord, totalSize), sizeof totalSize);
+    if (totalSize != size)
+        return {};
+    try {
+        std::vector<std::uint8_t> block(size);
+        std::memcpy(block.data(), start.data(), start.size());
+        if (!ReadExactly(file, block.data() + kSizeFieldEnd, size - kSizeFieldEnd))
+            return {};
+        return block;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 // The folder that holds a path's file; "." for a bare file name.
@@ -81,20 +110,14 @@ std::wstring MakeCachePath(std::wstring_view descriptionPath) {
 
 std::optional<OptionDatabase> ReadDescriptionCache(std::wstring_view descriptionPath) {
     const std::wstring cachePath = MakeCachePath(descriptionPath);
-    if (cachePath.empty() || !IsCacheCurrent(std::wstring(descriptionPath), cachePath))
+    if (cachePath.empty())
         return std::nullopt;
-    // Checked and read from a copy of its own: another program may write the file meanwhile, and
-    // no byte may change between its check and its use.
-    std::vector<std::uint8_t> block;
-    {
-        const MappedFile file(cachePath.c_str());
-        if (!file)
-            return std::nullopt;
-        const std::span<const std::uint8_t> bytes = file.Bytes();
-        if (bytes.size() <= cache::kHeaderSize || TotalSizeOf(bytes) != bytes.size())
-            return std::nullopt;
-        block.assign(bytes.begin(), bytes.end());
-    }
+    const UniqueFileHandle cache = OpenForReading(cachePath);
+    if (!IsCacheCurrent(OpenForReading(std::wstring(descriptionPath)), cache))
+        return std::nullopt;
+    const std::vector<std::uint8_t> block = ReadCacheBlock(cache);
+    if (block.empty())
+        return std::nullopt;
     return ReadDatabaseBlock(block);
 }
 
