@@ -1,11 +1,15 @@
 // Loading option databases: the process's list, the cache and its version tests, damaged caches,
 // a second process, and a context of an installed printer.
+#include <windows.h>
+#include <winspool.h>
+
 #include <array>
 #include <memory>
 #include <string>
 
 #include "block_fixture.h"
 #include "cache_files.h"
+#include "import_patch.h"
 #include "model/cache/database_block.h"
 #include "model/cache/description_cache.h"
 #include "model/cache/loaded_databases.h"
@@ -268,6 +272,69 @@ TEST_CASE("A context of an installed printer loads its driver's description once
 
     PrinterContext noPrinter = ModelContext();
     CHECK(LoadOptionDatabase(noPrinter) == nullptr);
+    FreeLoadedDatabases();
+}
+
+// Whether another thread could take the driver mutex at once; a mutex that does not exist is
+// free.
+DWORD WINAPI TryDriverMutex(void* free) {
+    HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, L"KelmMutexTse");
+    const DWORD result = mutex ? WaitForSingleObject(mutex, 0) : WAIT_OBJECT_0;
+    const bool taken = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+    if (taken && mutex)
+        ReleaseMutex(mutex);
+    if (mutex)
+        CloseHandle(mutex);
+    *static_cast<bool*>(free) = taken;
+    return 0;
+}
+
+bool IsDriverMutexFree() {
+    constexpr DWORD kThreadWait = 10000;
+    bool free = false;
+    HANDLE thread = CreateThread(nullptr, 0, &TryDriverMutex, &free, 0, nullptr);
+    REQUIRE(thread != nullptr);
+    CHECK(WaitForSingleObject(thread, kThreadWait) == WAIT_OBJECT_0);
+    CloseHandle(thread);
+    return free;
+}
+
+// The spooler's answer for the printer's driver, and whether the driver mutex was free meanwhile.
+struct DriverQueries {
+    static inline test::ImportPatch* patch = nullptr;
+    static inline int calls = 0;
+    static inline int whileFree = 0;
+
+    static BOOL WINAPI Query(HANDLE printer, LPWSTR environment, DWORD level, LPBYTE buffer, DWORD size,
+                             LPDWORD needed) {
+        ++calls;
+        whileFree += IsDriverMutexFree();
+        return patch->original<decltype(GetPrinterDriverW)>()(printer, environment, level, buffer, size,
+                                                              needed);
+    }
+};
+
+TEST_CASE("A printer's description is found and loaded under the driver mutex, unless the context has none") {
+    test::TestPrinter printer(L"mutex");
+    REQUIRE(printer.ready());
+    test::ImportPatch patch(GetModuleHandleW(nullptr), "winspool.drv", "GetPrinterDriverW",
+                            &DriverQueries::Query);
+    REQUIRE(patch.active());
+    DriverQueries::patch = &patch;
+    for (const bool useMutex : {true, false}) {
+        CAPTURE(useMutex);
+        FreeLoadedDatabases();
+        DriverQueries::calls = 0;
+        DriverQueries::whileFree = 0;
+        PrinterContext context = ModelContext();
+        context.printer = printer.handle();
+        context.work.useMutex = useMutex;
+        CHECK(LoadOptionDatabase(context) != nullptr);
+        CHECK(DriverQueries::calls > 0);
+        CHECK(DriverQueries::whileFree == (useMutex ? 0 : DriverQueries::calls));
+        CHECK(IsDriverMutexFree());
+    }
+    DriverQueries::patch = nullptr;
     FreeLoadedDatabases();
 }
 
