@@ -202,6 +202,21 @@ const Damage kDamages[] = {
          text.size = 0x7fffffff;
          PutRecord(b, item + sizeof(cache::TemplateItemHead), text);
      }},
+    {"a variant behind the options that own value data",
+     [](Block& b) {
+         const std::vector<OptionAt> options = test::OptionsOf(b);
+         REQUIRE(options.size() > 2);
+         REQUIRE(options.front().record.variant != 0);
+         OptionAt variant = options.front();
+         OptionAt last = options.back();
+         auto header = HeaderOf(b);
+         header.optionList = variant.record.next;
+         PutHeader(b, header);
+         last.record.next = variant.offset;
+         PutOption(b, last);
+         variant.record.next = 0;
+         PutOption(b, variant);
+     }},
     {"tray paper count beyond the block",
      [](Block& b) {
          const Link tray = OptionOf(b, Symbol::KLX_dmDefaultSource).record.values;

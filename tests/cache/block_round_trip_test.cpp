@@ -81,9 +81,10 @@ TEST_CASE("What the block cannot hold is dropped the way the reader gives it bac
         [](OptionDatabase& db) {  // empty lists and value data of another kind are none
             db.values.push_back(std::vector<ListValue>{});
             db.values.push_back(std::vector<ListValue>{ValueOf(Value::IDS_PAPERSIZE_A4)});
+            // Variants and Identity options stand at the front of a packed option list.
+            db.options.push_back(Node(Symbol::KLX_dmCopies, UiType::Numeric | UiType::Identity, 1, 5));
             db.options.push_back(Node(Symbol::KLX_RADIOLIST_1, UiType::PickOne, 0));
             db.options.push_back(Node(Symbol::KLX_dmCopies, UiType::Numeric, 1));
-            db.options.push_back(Node(Symbol::KLX_dmCopies, UiType::Numeric | UiType::Identity, 1, 5));
             db.conditions.push_back({{CellKind::Literal, 1}, {CellKind::Operator, Op::End}});
             db.valueRuleLists.push_back({});
             db.transactLists.push_back({{0, kNone}});
@@ -147,7 +148,7 @@ TEST_CASE("What the block cannot hold is dropped the way the reader gives it bac
         const std::optional<OptionDatabase> lists = ReadDatabaseBlock(WriteDatabaseBlock(database));
         REQUIRE(lists.has_value());
         CHECK(lists->values.empty());
-        CHECK(lists->options[0].values == kNone);
+        CHECK(lists->options[1].values == kNone);
         CHECK(lists->rules[0].valueRules == kNone);
         CHECK(lists->rules[0].actions == 0);
     }

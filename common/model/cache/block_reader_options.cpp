@@ -4,13 +4,20 @@
 namespace kelm::cache {
 
 // The option list, then what each option links. An option with variant field 0 owns its value
-// data; the others (variants and Identity options) must link data that such an option owns.
+// data; the others (variants and Identity options) must link data that such an option owns, and
+// stand at the front of the list: the writer writes the list from its end, so the data they share
+// is written before them. A list in another order could not be written back whole.
 void BlockReader::ReadOptions(Link first) {
     std::vector<OptionRecord> records;
+    bool ownersBegun = false;
     for (Link at = first; at != 0 && !failed_;) {
         OptionRecord record{};
         if (!Take(at, record))
             break;
+        if (record.variant == 0)
+            ownersBegun = true;
+        else if (ownersBegun)
+            Fail();
         options_.emplace(at, static_cast<std::int32_t>(records.size()));
         records.push_back(record);
         at = record.next;
