@@ -7,8 +7,10 @@
 
 #include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
+#include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
 #include "settings/context/saved_settings.h"
+#include "test_library_traits.h"
 
 namespace kelm {
 namespace {
@@ -78,6 +80,20 @@ TEST_CASE("the saved copy is its own: later changes of the current settings leav
     REQUIRE(FreeSavedFontLists(context));
     CHECK(context.savedFonts == FontTables{});
     CHECK(GetSavedItemValue(context, Item::kdmDeviceFontNum) == 1);
+}
+
+TEST_CASE("a reset gives the page extensions fresh private data") {
+    constexpr std::uint32_t kPrivateSize = 4;
+    static constexpr PageExtensionRow kRows[] = {{.privateDataSize = kPrivateSize}};
+    static constexpr LibraryTraits kTraits{.pageExtensions = kRows};
+    const test::ScopedLibraryTraits traits(kTraits);
+    PrinterContext context = MakeContext();
+    LoadPageExtensions(context);
+    REQUIRE(context.work.pageExtensions.size() == 1);
+    context.work.pageExtensions[0].privateData[0] = 0x5a;
+    ResetToSavedSettings(context);
+    REQUIRE(context.work.pageExtensions.size() == 1);
+    CHECK(context.work.pageExtensions[0].privateData == std::vector<std::uint8_t>(kPrivateSize, 0));
 }
 
 TEST_CASE("a context without settings has no saved copy") {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelm/model_ids.h"
+#include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
 
 namespace kelm {
@@ -55,6 +56,9 @@ void ResetToSavedSettings(PrinterContext& context) {
     context.work.settingsChanged = false;
     for (ItemState& state : context.itemStates)
         state.flags &= static_cast<std::uint16_t>(~ItemStateFlag::ChangeMask);
+    // The page extensions' private data is the last caller's sheet state too: start it afresh.
+    UnloadPageExtensions(context);
+    LoadPageExtensions(context);
 }
 
 }  // namespace kelm

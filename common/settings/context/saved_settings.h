@@ -19,7 +19,8 @@ bool FreeSavedFontLists(PrinterContext& context);
 
 // Makes the saved copy the current settings again and drops what the sheets of the last caller
 // left: the page shown, the snapshots and the stashed font table, the page requests, the change
-// marks and the settings-changed flag. A context without settings only loses that sheet state.
+// marks, the settings-changed flag and the page extensions' private data. A context without settings only
+// loses that sheet state.
 void ResetToSavedSettings(PrinterContext& context);
 
 }  // namespace kelm
