@@ -72,5 +72,14 @@ TEST_CASE("evaluating every derived item writes no setting and marks nothing") {
     CHECK_FALSE(context.work.settingsChanged);
 }
 
+TEST_CASE("staple and punch positions take their landscape ids when the sheet is turned") {
+    PrinterContext context = ContextWith({{Item::dmOrientation, kPortrait}, {Item::kdmStapleType, 34}});
+    const ItemRow* staple = FindItemRow(context, Item::kdmStapleType);
+    CHECK(GetRowValueId(context, staple) == Value::IDB_E_STP_1SL_P);
+    SetItemValue(context, Item::dmOrientation, kLandscape);
+    CHECK(GetRowValueId(context, staple) == Value::IDB_E_STP_1SL_L);
+    CHECK(Value::IDB_E_STP_1SL_L == 6377);
+}
+
 }  // namespace
 }  // namespace kelm::test

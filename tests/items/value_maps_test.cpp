@@ -66,10 +66,12 @@ TEST_CASE("a refused or unknown stored value is its own id, and an unknown id it
     CHECK(MapValueIdToValue(context, nullptr, 6249) == 6249);
 }
 
-TEST_CASE("the staple type keeps its portrait list in a landscape document") {
+TEST_CASE("the staple type keeps its portrait list in a landscape document printed on an unturned sheet") {
     PrinterContext context = MakeContext();
     const ItemRow row = RowWithMap(context, Item::kdmStapleType, &kStapleMap);
     SetItemValue(context, Item::dmOrientation, kLandscape);
+    SetItemValue(context, Item::kdmFuncSelectNup, 1);
+    SetItemValue(context, Item::kdmNUPType, 1);
     // Its list follows the sheet through the finisher, not the document's orientation.
     CHECK(MapValueToValueId(context, &row, 34) == 6357);
 }
@@ -93,9 +95,10 @@ TEST_CASE("the model's maps: a refused paper keeps its number, A4 is 41, and N-u
     CHECK(GetItemValueId(context, Item::kdmNUPType) == 6292);
     CHECK(GetItemValueId(context, Item::kdmDuplexType) == 6309);
 
-    // The sheet-orientation flag is not computed yet: the staple type reads its first list.
+    // A landscape document without N-up or duplex turns the sheet: the staple type reads its
+    // landscape list.
     SetItemValue(context, Item::kdmStapleType, 34);
-    CHECK(GetItemValueId(context, Item::kdmStapleType) == 6357);
+    CHECK(GetItemValueId(context, Item::kdmStapleType) == 6377);
 }
 
 TEST_CASE("items are found by their symbols, and values by their names") {

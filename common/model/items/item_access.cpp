@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "kelm/model_ids.h"
+#include "model/derived/paper_sources.h"
 #include "model/devmode/byte_fields.h"
 #include "model/items/context_words.h"
 #include "model/items/text_fields.h"
@@ -136,9 +137,8 @@ void MarkWritten(PrinterContext& context, const ItemRow* row) {
 }
 
 // The sheet-orientation flag: whether the sheet runs through the finisher turned, so that punch and
-// staple positions take their landscape ids. It is a derived value of the trays and the paper,
-// which this core does not compute yet; until it does, the flag reads as clear.
-bool IsPrintSheetLandscape(const PrinterContext&) { return false; }
+// staple positions take their landscape ids.
+bool IsPrintSheetLandscape(const PrinterContext& context) { return GetPrintPaperOrient(context) == 1; }
 
 bool UsesLandscapeList(const PrinterContext& context, const ItemRow& row) {
     switch (row.id) {
