@@ -8,6 +8,7 @@
 #include "platform/system_paths.h"
 #include "settings/environment/driver_files.h"
 #include "stand_ins.h"
+#include "test_files.h"
 #include "test_folder.h"
 #include "test_model.h"
 #include "test_printer.h"
@@ -18,29 +19,12 @@ namespace {
 
 using test::ContextOn;
 using test::DriverInfoStandIn;
+using test::ReadText;
+using test::SetWriteTime;
 using test::TestFolder;
 using test::TestPrinter;
-
-void WriteText(const std::wstring& path, std::string_view text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    REQUIRE(file != INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-std::string ReadText(const std::wstring& path) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string text(256, '\0');
-    DWORD read = 0;
-    ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-    CloseHandle(file);
-    text.resize(read);
-    return text;
-}
+using test::WriteText;
+using test::WriteTimeOf;
 
 TEST_CASE("an absolute target is filled from the driver folder, by its own name or the source name") {
     TestPrinter printer;
@@ -56,14 +40,7 @@ TEST_CASE("an absolute target is filled from the driver folder, by its own name 
     CHECK(InstallDriverFile(target, L"", InstallMode::Refresh, context));
     CHECK(ReadText(target) == "list");
     WriteText(target, "edited");  // same name, but the time is set back to the source's below
-    HANDLE source = CreateFileW(drivers.File(L"TK00C171.ini").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, 0, nullptr);
-    FILETIME time{};
-    GetFileTime(source, nullptr, nullptr, &time);
-    CloseHandle(source);
-    HANDLE copy = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    SetFileTime(copy, nullptr, nullptr, &time);
-    CloseHandle(copy);
+    SetWriteTime(target, WriteTimeOf(drivers.File(L"TK00C171.ini")));
     CHECK_FALSE(InstallDriverFile(target, L"", InstallMode::Refresh, context));
     CHECK(ReadText(target) == "edited");
 

@@ -8,6 +8,7 @@
 #include "import_patch.h"
 #include "last_error.h"
 #include "platform/files.h"
+#include "test_files.h"
 #include "test_folder.h"
 #include "wide_text.h"
 
@@ -15,40 +16,12 @@ namespace kelm {
 namespace {
 
 using test::ImportPatch;
+using test::kNewTime;
+using test::kOldTime;
+using test::ReadText;
+using test::SetWriteTime;
 using test::TestFolder;
-
-void WriteText(const std::wstring& path, std::string_view text) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    REQUIRE(file != INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
-std::string ReadText(const std::wstring& path) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return "<missing>";
-    std::string text(4096, '\0');
-    DWORD read = 0;
-    ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-    CloseHandle(file);
-    text.resize(read);
-    return text;
-}
-
-void SetWriteTime(const std::wstring& path, ULONGLONG ticks) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    REQUIRE(file != INVALID_HANDLE_VALUE);
-    FILETIME time{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
-    SetFileTime(file, nullptr, nullptr, &time);
-    CloseHandle(file);
-}
-
-constexpr ULONGLONG kOldTime = 130000000000000000ULL;
-constexpr ULONGLONG kNewTime = 131000000000000000ULL;
+using test::WriteText;
 
 bool HasNoTemporaryFile(const TestFolder& folder) {
     WIN32_FIND_DATAW data{};
