@@ -5,17 +5,9 @@
 #include "last_error.h"
 #include "platform/environment.h"
 #include "platform/spooler.h"
-#include "test_paths.h"
 #include "test_printer.h"
 
 namespace kelm::test {
-namespace {
-
-constexpr DWORD kDriverVersion = 3;
-
-std::wstring PackageFile(const wchar_t* name) { return std::wstring(kPackageDir) + L"\\" + name; }
-
-}  // namespace
 
 PrinterWithoutDescription::PrinterWithoutDescription()
     : folder_(L"nodescription"), tag_(UniqueTestName(L"nodescription")) {
@@ -42,43 +34,18 @@ bool PrinterWithoutDescription::InstallDriver() {
     std::wstring rendering = folder_.File(tag_ + L"_100.dll");
     std::wstring ui = folder_.File(tag_ + L"_130.dll");
     std::wstring description = folder_.File(tag_ + L".KMD");
-    if (!CopyFileW(PackageFile(L"TK2EE100.dll").c_str(), rendering.c_str(), FALSE) ||
-        !CopyFileW(PackageFile(L"TK2EE130.dll").c_str(), ui.c_str(), FALSE) ||
-        !CopyFileW(PackageFile(L"TK2EM169.KMD").c_str(), description.c_str(), FALSE)) {
+    if (!CopyFileW(PackageFile(kRenderingLibrary).c_str(), rendering.c_str(), FALSE) ||
+        !CopyFileW(PackageFile(kUiLibrary).c_str(), ui.c_str(), FALSE) ||
+        !CopyFileW(PackageFile(kDescriptionFile).c_str(), description.c_str(), FALSE)) {
         return false;
     }
-    std::wstring environment = kBuildEnvironment;
-    std::wstring dataType = L"RAW";
-    DRIVER_INFO_3W info{};
-    info.cVersion = kDriverVersion;
-    info.pName = driverName_.data();
-    info.pEnvironment = environment.data();
-    info.pDriverPath = rendering.data();
-    info.pDataFile = description.data();
-    info.pConfigFile = ui.data();
-    info.pDefaultDataType = dataType.data();
-    driverAdded_ = AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info),
-                                       APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY) != FALSE;
+    driverAdded_ = AddDriver(
+        driverName_, {.rendering = rendering, .ui = ui, .description = description, .dependents = {}});
     return driverAdded_;
 }
 
 bool PrinterWithoutDescription::InstallPrinter() {
-    std::wstring port = folder_.File(L"output.prn");
-    std::wstring processor = L"WinPrint";
-    std::wstring dataType = L"RAW";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = printerName_.data();
-    info.pPortName = port.data();
-    info.pDriverName = driverName_.data();
-    info.pPrintProcessor = processor.data();
-    info.pDatatype = dataType.data();
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
-    if (added == nullptr)
-        return false;
-    ClosePrinter(added);
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (!OpenPrinterW(printerName_.data(), &handle_, &defaults))
-        handle_ = nullptr;
+    handle_ = AddAndOpenPrinter(printerName_, driverName_, folder_.File(L"output.prn"));
     return handle_ != nullptr;
 }
 

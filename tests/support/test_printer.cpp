@@ -9,22 +9,13 @@
 
 #include "last_error.h"
 #include "missing_exports.h"
+#include "platform/environment.h"
 #include "test_paths.h"
 
 namespace kelm::test {
 namespace {
 
-constexpr wchar_t kRenderingLibrary[] = L"TK2EE100.dll";
-constexpr wchar_t kUiLibrary[] = L"TK2EE130.dll";
-constexpr wchar_t kInterfaceLibrary[] = L"TK2EE140.dll";
-constexpr wchar_t kDescriptionFile[] = L"TK2EM169.KMD";
 constexpr std::array kDriverFiles{kRenderingLibrary, kUiLibrary, kInterfaceLibrary, kDescriptionFile};
-
-#ifdef _WIN64
-constexpr wchar_t kEnvironment[] = L"Windows x64";
-#else
-constexpr wchar_t kEnvironment[] = L"Windows NT x86";
-#endif
 
 constexpr wchar_t kInstallMutexName[] = L"kelm-test-driver-install";
 constexpr DWORD kInstallWaitMs = 120'000;
@@ -32,8 +23,6 @@ constexpr DWORD kDriverVersion = 3;
 constexpr wchar_t kOutputFileName[] = L"output.prn";
 constexpr int kEnumerationTries = 50;
 constexpr DWORD kEnumerationRetryMs = 10;
-
-std::wstring PackageFile(const wchar_t* name) { return std::wstring(kPackageDir) + L"\\" + name; }
 
 std::optional<std::vector<char>> ReadWholeFile(const std::wstring& path) {
     HANDLE file =
@@ -55,7 +44,7 @@ std::optional<std::vector<char>> ReadWholeFile(const std::wstring& path) {
 std::wstring DriverDirectory() {
     std::array<wchar_t, MAX_PATH> directory{};
     DWORD needed = 0;
-    if (!GetPrinterDriverDirectoryW(nullptr, const_cast<wchar_t*>(kEnvironment), 1,
+    if (!GetPrinterDriverDirectoryW(nullptr, const_cast<wchar_t*>(kBuildEnvironment), 1,
                                     reinterpret_cast<BYTE*>(directory.data()),
                                     static_cast<DWORD>(directory.size() * sizeof(wchar_t)), &needed)) {
         return {};
@@ -66,10 +55,10 @@ std::wstring DriverDirectory() {
 bool DriverIsRegistered() {
     DWORD needed = 0;
     DWORD count = 0;
-    EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kEnvironment), 1, nullptr, 0, &needed, &count);
+    EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kBuildEnvironment), 1, nullptr, 0, &needed, &count);
     std::vector<BYTE> buffer(needed);
-    if (needed == 0 || !EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kEnvironment), 1, buffer.data(),
-                                            needed, &needed, &count)) {
+    if (needed == 0 || !EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kBuildEnvironment), 1,
+                                            buffer.data(), needed, &needed, &count)) {
         return false;
     }
     const auto* drivers = reinterpret_cast<const DRIVER_INFO_1W*>(buffer.data());
@@ -98,24 +87,10 @@ bool InstalledDriverIsCurrent() {
 }
 
 bool AddTestDriver() {
-    std::wstring renderingPath = PackageFile(kRenderingLibrary);
-    std::wstring uiPath = PackageFile(kUiLibrary);
-    std::wstring dataPath = PackageFile(kDescriptionFile);
-    std::wstring dependentFiles = PackageFile(kInterfaceLibrary) + L'\0' + L'\0';
-    std::wstring name = kTestDriverName;
-    std::wstring environment = kEnvironment;
-    std::wstring dataType = L"RAW";
-    DRIVER_INFO_3W info{};
-    info.cVersion = kDriverVersion;
-    info.pName = name.data();
-    info.pEnvironment = environment.data();
-    info.pDriverPath = renderingPath.data();
-    info.pDataFile = dataPath.data();
-    info.pConfigFile = uiPath.data();
-    info.pDependentFiles = dependentFiles.data();
-    info.pDefaultDataType = dataType.data();
-    return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info),
-                               APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY) != FALSE;
+    return AddDriver(kTestDriverName, {.rendering = PackageFile(kRenderingLibrary),
+                                       .ui = PackageFile(kUiLibrary),
+                                       .description = PackageFile(kDescriptionFile),
+                                       .dependents = PackageFile(kInterfaceLibrary) + L'\0' + L'\0'});
 }
 
 bool InstallOnce() {
@@ -158,6 +133,44 @@ std::optional<std::vector<std::wstring>> EnumerateLocalPrinters() {
 
 }  // namespace
 
+std::wstring PackageFile(const wchar_t* name) { return std::wstring(kPackageDir) + L"\\" + name; }
+
+bool AddDriver(std::wstring name, DriverFiles files) {
+    std::wstring environment = kBuildEnvironment;
+    std::wstring dataType = L"RAW";
+    DRIVER_INFO_3W info{};
+    info.cVersion = kDriverVersion;
+    info.pName = name.data();
+    info.pEnvironment = environment.data();
+    info.pDriverPath = files.rendering.data();
+    info.pDataFile = files.description.data();
+    info.pConfigFile = files.ui.data();
+    info.pDependentFiles = files.dependents.empty() ? nullptr : files.dependents.data();
+    info.pDefaultDataType = dataType.data();
+    return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info),
+                               APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY) != FALSE;
+}
+
+HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port) {
+    std::wstring processor = L"WinPrint";
+    std::wstring dataType = L"RAW";
+    PRINTER_INFO_2W info{};
+    info.pPrinterName = name.data();
+    info.pPortName = port.data();
+    info.pDriverName = driver.data();
+    info.pPrintProcessor = processor.data();
+    info.pDatatype = dataType.data();
+    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+    if (added == nullptr)
+        return nullptr;
+    ClosePrinter(added);
+    HANDLE opened = nullptr;
+    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterW(name.data(), &opened, &defaults))
+        return nullptr;
+    return opened;
+}
+
 bool InstallTestDriver() {
     static const bool installed = GuardMissingDriverExports() && InstallOnce();
     return installed;
@@ -184,24 +197,7 @@ TestPrinter::TestPrinter(std::wstring_view hint, TestPrinterOptions options)
         return;
     }
     name_ = kTestPrinterPrefix + UniqueTestName(hint) + std::wstring(options.nameSuffix);
-    std::wstring driver = kTestDriverName;
-    std::wstring processor = L"WinPrint";
-    std::wstring dataType = L"RAW";
-    PRINTER_INFO_2W info{};
-    info.pPrinterName = name_.data();
-    info.pPortName = outputPath_.data();
-    info.pDriverName = driver.data();
-    info.pPrintProcessor = processor.data();
-    info.pDatatype = dataType.data();
-    HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
-    if (added == nullptr) {
-        return;
-    }
-    ClosePrinter(added);
-    PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
-    if (!OpenPrinterW(name_.data(), &handle_, &defaults)) {
-        handle_ = nullptr;
-    }
+    handle_ = AddAndOpenPrinter(name_, kTestDriverName, outputPath_);
 }
 
 TestPrinter::~TestPrinter() {

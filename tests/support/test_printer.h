@@ -17,6 +17,32 @@ inline constexpr wchar_t kTestDriverName[] = L"KELM Test Driver";
 // The start of every test printer's name.
 inline constexpr wchar_t kTestPrinterPrefix[] = L"KELM ";
 
+// The files of the driver set in this build's package folder.
+inline constexpr wchar_t kRenderingLibrary[] = L"TK2EE100.dll";
+inline constexpr wchar_t kUiLibrary[] = L"TK2EE130.dll";
+inline constexpr wchar_t kInterfaceLibrary[] = L"TK2EE140.dll";
+inline constexpr wchar_t kDescriptionFile[] = L"TK2EM169.KMD";
+
+// The full path of a file in this build's package folder.
+std::wstring PackageFile(const wchar_t* name);
+
+// What a driver is added from. The spooler copies the files into its driver folder.
+struct DriverFiles {
+    std::wstring rendering;
+    std::wstring ui;
+    std::wstring description;
+    std::wstring dependents;  // each name ended by a NUL and the list by one more; empty for none
+};
+
+// Adds the driver `name` at level 3, version 3, for the environment of this program's spooler,
+// with RAW as its default data type: the rendering library as the driver, the user-interface
+// library as the configuration file, the description as the data file. True when it was added.
+bool AddDriver(std::wstring name, DriverFiles files);
+
+// Adds the printer `name` on `driver`, printing RAW data through WinPrint to the file `port`, and
+// opens it with PRINTER_ALL_ACCESS. Null when either fails; a printer added but not opened stays.
+HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port);
+
 // Installs the driver from this build's package folder once per process (level 3: rendering
 // library, user-interface library as the configuration file, the model description as the data
 // file, the interface library as a dependent file) for the environment of this program's
