@@ -9,9 +9,9 @@
 namespace kelm {
 namespace {
 
-// The area offsets' place inside the private header, counted from the private part's start.
-constexpr std::size_t kAreaOffsetsInPrivate = DevmodeOffset::DocumentAreaOffset - DevmodeOffset::PrivateMark;
-constexpr std::size_t kAreaOffsetsEnd = DevmodeOffset::WorkStoreOffset + 2 - DevmodeOffset::PrivateMark;
+// A private header field's place counted from the private part's start, wherever that lies.
+constexpr std::size_t InPrivate(std::uint16_t offset) { return offset - DevmodeOffset::PrivateMark; }
+constexpr std::size_t kAreaOffsetsEnd = InPrivate(DevmodeOffset::WorkStoreOffset) + sizeof(std::uint16_t);
 
 std::uint16_t Field(std::span<const std::uint8_t> devmode, std::uint16_t offset) {
     return LoadLittleEndian<std::uint16_t>(devmode, offset);
@@ -135,11 +135,11 @@ void RefreshPrivateSizes(std::span<std::uint8_t> devmode) {
     std::span<std::uint8_t> privatePart = GetPrivatePart(devmode);
     if (privatePart.size() < kAreaOffsetsEnd)
         return;
-    std::span<std::uint8_t> offsets = privatePart.subspan(kAreaOffsetsInPrivate);
     const auto devmodeSize = static_cast<std::uint16_t>(GetDevmodeSize());
-    StoreLittleEndian(offsets, 0, kDocumentAreaBase);
-    StoreLittleEndian(offsets, 2, devmodeSize);
-    StoreLittleEndian(offsets, 4, static_cast<std::uint16_t>(devmodeSize + GetPrinterConfigSize()));
+    StoreLittleEndian(privatePart, InPrivate(DevmodeOffset::DocumentAreaOffset), kDocumentAreaBase);
+    StoreLittleEndian(privatePart, InPrivate(DevmodeOffset::PrinterConfigOffset), devmodeSize);
+    StoreLittleEndian(privatePart, InPrivate(DevmodeOffset::WorkStoreOffset),
+                      static_cast<std::uint16_t>(devmodeSize + GetPrinterConfigSize()));
 }
 
 int CopyDevmodeForm(std::span<const std::uint8_t> source, std::span<std::uint8_t> destination) {
