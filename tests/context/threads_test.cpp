@@ -23,6 +23,29 @@ constexpr std::size_t kThreads = 8;
 constexpr int kRoundsPerThread = 60;
 constexpr DWORD kThreadWaitMs = 120'000;
 
+// How far a run of threads got: how many started, and what waiting for them all gave.
+struct ThreadRun {
+    std::size_t started = 0;
+    DWORD waited = WAIT_FAILED;
+};
+
+// Starts kThreads threads of `routine`, thread i on argumentOf(i), waits for them all and closes
+// them. Starting stops at the first thread that cannot be made.
+template <typename ArgumentOf>
+ThreadRun RunThreads(LPTHREAD_START_ROUTINE routine, ArgumentOf argumentOf) {
+    std::array<HANDLE, kThreads> threads{};
+    ThreadRun run;
+    for (; run.started < kThreads; ++run.started) {
+        threads[run.started] = CreateThread(nullptr, 0, routine, argumentOf(run.started), 0, nullptr);
+        if (threads[run.started] == nullptr)
+            break;
+    }
+    run.waited = WaitForMultipleObjects(static_cast<DWORD>(run.started), threads.data(), TRUE, kThreadWaitMs);
+    for (std::size_t i = 0; i < run.started; ++i)
+        CloseHandle(threads[i]);
+    return run;
+}
+
 struct Worker {
     HANDLE printer = nullptr;
     std::uint16_t id = 0;
@@ -61,24 +84,15 @@ TEST_CASE("threads that open and close contexts on two printers share the slots 
     const long before = LiveAllocations();
 
     std::array<Worker, kThreads> workers{};
-    std::array<HANDLE, kThreads> threads{};
-    std::size_t started = 0;
-    for (; started < kThreads; ++started) {
-        const std::size_t i = started;
+    const ThreadRun run = RunThreads(OpenAndClose, [&](std::size_t i) {
         workers[i] = Worker{i % 2 ? second.handle() : first.handle(), static_cast<std::uint16_t>(i + 1)};
-        threads[i] = CreateThread(nullptr, 0, OpenAndClose, &workers[i], 0, nullptr);
-        if (threads[i] == nullptr)
-            break;
-    }
-    const DWORD waited =
-        WaitForMultipleObjects(static_cast<DWORD>(started), threads.data(), TRUE, kThreadWaitMs);
-    for (std::size_t i = 0; i < started; ++i)
-        CloseHandle(threads[i]);
+        return &workers[i];
+    });
     ExpireParkedContexts(true);
     const long after = LiveAllocations();
 
-    REQUIRE(started == kThreads);
-    REQUIRE(waited == WAIT_OBJECT_0);
+    REQUIRE(run.started == kThreads);
+    REQUIRE(run.waited == WAIT_OBJECT_0);
     for (const Worker& worker : workers) {
         CAPTURE(worker.id);
         CHECK(worker.failures == 0);
@@ -113,22 +127,12 @@ TEST_CASE("parking, displacing and expiring from many threads at once lose and s
     ExpireParkedContexts(true);
     const long before = LiveAllocations();
     std::array<bool, 2> expireAll{false, true};
-    std::array<HANDLE, kThreads> threads{};
-    std::size_t started = 0;
-    for (; started < kThreads; ++started) {
-        threads[started] = CreateThread(nullptr, 0, ParkAndExpire, &expireAll[started % 2], 0, nullptr);
-        if (threads[started] == nullptr)
-            break;
-    }
-    const DWORD waited =
-        WaitForMultipleObjects(static_cast<DWORD>(started), threads.data(), TRUE, kThreadWaitMs);
-    for (std::size_t i = 0; i < started; ++i)
-        CloseHandle(threads[i]);
+    const ThreadRun run = RunThreads(ParkAndExpire, [&](std::size_t i) { return &expireAll[i % 2]; });
     ExpireParkedContexts(true);
     const long after = LiveAllocations();
 
-    REQUIRE(started == kThreads);
-    REQUIRE(waited == WAIT_OBJECT_0);
+    REQUIRE(run.started == kThreads);
+    REQUIRE(run.waited == WAIT_OBJECT_0);
     CHECK(after == before);
 }
 
