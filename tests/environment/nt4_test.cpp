@@ -24,13 +24,8 @@ using test::FakeRegistry;
 using test::ImportPatch;
 using test::TestPrinter;
 
-BOOL WINAPI ReportWindowsNt4(LPOSVERSIONINFOW info) {
-    info->dwMajorVersion = 4;
-    info->dwMinorVersion = 0;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-    return TRUE;
-}
-const ImportPatch windowsNt4(GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW", &ReportWindowsNt4);
+const ImportPatch windowsNt4(GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW",
+                             &test::ReportWindowsNt<4, 0>);
 
 TEST_CASE("the machine work folder is the system folder and a user's lies beneath it") {
     REQUIRE(windowsNt4.active());

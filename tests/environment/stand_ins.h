@@ -68,6 +68,16 @@ private:
     std::unique_ptr<ImportPatch> patch_;
 };
 
+// A GetVersionExW that answers Windows NT `major`.`minor`, for an ImportPatch that a test program
+// holds from its start.
+template <DWORD major, DWORD minor>
+BOOL WINAPI ReportWindowsNt(LPOSVERSIONINFOW info) {
+    info->dwMajorVersion = major;
+    info->dwMinorVersion = minor;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    return TRUE;
+}
+
 // The Windows form (Z:\...) of a path of the build machine.
 std::wstring HostPathForWine(std::string_view hostPath);
 

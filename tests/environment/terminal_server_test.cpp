@@ -21,16 +21,11 @@ using test::ImportPatch;
 using test::TestPrinter;
 
 // Windows XP on a terminal server, from before the first question of the process.
-BOOL WINAPI ReportWindowsXp(LPOSVERSIONINFOW info) {
-    info->dwMajorVersion = 5;
-    info->dwMinorVersion = 1;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-    return TRUE;
-}
 BOOL WINAPI SuiteIsTerminal(LPOSVERSIONINFOEXW info, DWORD type, DWORDLONG) {
     return type == VER_SUITENAME && info->wSuiteMask == VER_SUITE_TERMINAL;
 }
-const ImportPatch windowsXp(GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW", &ReportWindowsXp);
+const ImportPatch windowsXp(GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW",
+                            &test::ReportWindowsNt<5, 1>);
 const ImportPatch terminalSuite(GetModuleHandleW(nullptr), "kernel32.dll", "VerifyVersionInfoW",
                                 &SuiteIsTerminal);
 
