@@ -11,20 +11,10 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 FOLDER=$1
 
 note() { printf '%s\n' "bench: $*" >&2; }
+# shellcheck source=../host_build.sh
+source "$HERE/../host_build.sh"
 
 mkdir -p "$FOLDER/work"
-exec 8>"$FOLDER/.lock"
-if ! flock -n 8; then
-    note "waiting for another bench run on $FOLDER"
-    flock 8
-fi
-
-if [[ ! -f $FOLDER/build.ninja ]]; then
-    CXX=g++ cmake -G Ninja -S "$HERE" -B "$FOLDER" >/dev/null
-fi
-ninja -C "$FOLDER" >"$FOLDER/build.log" 2>&1 || {
-    cat "$FOLDER/build.log" >&2
-    note "the build failed"
-    exit 1
-}
+lock_build_folder "$FOLDER" bench
+build_for_host g++ "$HERE" "$FOLDER"
 "$FOLDER/bin/kelm_bench" "$FOLDER/work" 8>&-

@@ -18,22 +18,12 @@ TIMEOUT=25  # seconds one input may take under the sanitizers
 FUZZERS=(description description_dbcs cache)
 
 note() { printf '%s\n' "fuzz: $*" >&2; }
+# shellcheck source=../host_build.sh
+source "$HERE/../host_build.sh"
 
 mkdir -p "$FOLDER"
-exec 8>"$FOLDER/.lock"
-if ! flock -n 8; then
-    note "waiting for another fuzz run on $FOLDER"
-    flock 8
-fi
-
-if [[ ! -f $FOLDER/build.ninja ]]; then
-    CXX=clang++ cmake -G Ninja -S "$HERE" -B "$FOLDER" >/dev/null
-fi
-ninja -C "$FOLDER" >"$FOLDER/build.log" 2>&1 || {
-    cat "$FOLDER/build.log" >&2
-    note "the build failed"
-    exit 1
-}
+lock_build_folder "$FOLDER" fuzz
+build_for_host clang++ "$HERE" "$FOLDER"
 
 descriptionSeeds=$FOLDER/seeds/description
 cacheSeeds=$FOLDER/seeds/cache
