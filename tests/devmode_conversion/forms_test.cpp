@@ -54,7 +54,7 @@ void CheckAreaOffsets(std::span<const std::uint8_t> devmode, std::size_t private
     CHECK(At<std::uint16_t>(devmode, at + 4) == kDevmodeSize + kPrinterConfigSize);
 }
 
-TEST_CASE("the specification version follows the public size, else the DEVMODE's own") {
+TEST_CASE("the dmSpecVersion follows the public size, else the DEVMODE's own") {
     struct Case {
         Form form;
         std::uint16_t expected;

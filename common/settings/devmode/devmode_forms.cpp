@@ -69,7 +69,7 @@ std::size_t CopyPrefix(std::span<const std::uint8_t> source, std::span<std::uint
 }
 
 // The public prefix, after which the destination gets back its own size and version fields and
-// the specification version of its own size.
+// the dmSpecVersion of its own size.
 std::size_t CopyPublicPart(std::span<const std::uint8_t> sourcePublic, std::span<std::uint8_t> destination) {
     FormFields kept = ReadFormFields(destination);
     kept.specVersion = GetDevmodeSpecVersion(destination);

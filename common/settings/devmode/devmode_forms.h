@@ -30,7 +30,7 @@ enum : std::uint16_t {
 };
 }
 
-// The public sizes and specification versions of the known DEVMODEW forms.
+// The public sizes and dmSpecVersion values of the known DEVMODEW forms.
 inline constexpr std::uint16_t kPublicSize351 = 188;  // the 3.51 form
 inline constexpr std::uint16_t kPublicSize400 = 212;
 inline constexpr std::uint16_t kPublicSize401 = 220;
@@ -53,7 +53,7 @@ std::span<std::uint8_t> GetPublicPart(std::span<std::uint8_t> devmode);
 std::span<const std::uint8_t> GetPrivatePart(std::span<const std::uint8_t> devmode);
 std::span<std::uint8_t> GetPrivatePart(std::span<std::uint8_t> devmode);
 
-// The specification version that the public size stands for (188: 0x320, 212: 0x400, 220:
+// The dmSpecVersion that the public size stands for (188: 0x320, 212: 0x400, 220:
 // 0x401), else the DEVMODE's own dmSpecVersion; 0 for an absent DEVMODE.
 std::uint16_t GetDevmodeSpecVersion(std::span<const std::uint8_t> devmode);
 
@@ -65,7 +65,7 @@ void RefreshPrivateSizes(std::span<std::uint8_t> devmode);
 
 // Copies a DEVMODE of this platform's public size into a destination of any form. Gives the
 // bytes copied (public plus private), or kDevmodeCopyRefused when either DEVMODE is absent or of
-// specification version 0, or the source's dmSize is not GetPublicDevmodeSize. When a whole
+// dmSpecVersion 0, or the source's dmSize is not GetPublicDevmodeSize. When a whole
 // private part of this driver's size was copied, the destination's area offsets are refreshed.
 int CopyDevmodeForm(std::span<const std::uint8_t> source, std::span<std::uint8_t> destination);
 
