@@ -4,11 +4,8 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <initializer_list>
-#include <vector>
 
-#include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
@@ -17,7 +14,6 @@
 #include "model/rules/rule_queries.h"
 #include "option_db_builder.h"
 #include "shipped_description.h"
-#include "test_library_traits.h"
 
 namespace kelm::test {
 namespace {
@@ -32,6 +28,10 @@ constexpr std::uint32_t kPortrait = 1;   // dmOrientation
 constexpr std::uint32_t kLandscape = 2;  // dmOrientation
 constexpr std::uint32_t kTwoUp = 1;      // kdmNUPPOSTKind
 constexpr std::uint32_t kFourUp = 2;     // kdmNUPPOSTKind
+// Automatic load share in compatible mode (kdmLoadShare), whose pages the raster limit bounds,
+// and a page width beyond that limit.
+constexpr std::uint32_t kLoadShareCompatibleAuto = 16;
+constexpr std::uint32_t kOverRasterLimitDots = 40000;
 
 // A portrait 2-up document with the given settings on top.
 PrinterContext ContextWith(std::initializer_list<Setting> settings) {
@@ -43,29 +43,12 @@ PrinterContext ContextWith(std::initializer_list<Setting> settings) {
     return context;
 }
 
-// The derived items as a test sets them; the driver computes them from the settings. Unset ones
-// read 0.
-std::vector<Setting> derivedValues;
-std::uint32_t ReadDerivedItem(PrinterContext&, ItemId item) {
-    const auto found = std::ranges::find(derivedValues, item, &Setting::item);
-    return found == derivedValues.end() ? 0 : found->value;
-}
-const LibraryTraits& WithDerivedItems() {
-    static const LibraryTraits traits = [] {
-        LibraryTraits withHook;
-        withHook.derivedItems = ReadDerivedItem;
-        return withHook;
-    }();
-    return traits;
-}
-
 TEST_CASE("the rules offer trays, output trays, job types and finishing only with their units") {
     struct Case {
         ItemId item;
         std::uint32_t valueId;  // 0: the option itself
         std::initializer_list<Setting> settings;
         bool hidden;
-        std::initializer_list<Setting> derived = {};
     };
     const Case cases[] = {
         {Item::dmDefaultSource, Value::IDS_SOURCE_LCT_TRAY4, {}, true},
@@ -106,9 +89,8 @@ TEST_CASE("the rules offer trays, output trays, job types and finishing only wit
         {Item::kdmStapleType, Value::IDB_E_STP_1L_L, {{Item::kdmOutputOption2TypeFIN2NA, kOn}}, true},
         {Item::kdmStapleType,
          Value::IDB_E_STP_1L_L,
-         {{Item::kdmOutputOption2TypeFIN2NA, kOn}},
-         false,
-         {{Item::KLX_PrintPaperOrient, kOn}}},
+         {{Item::kdmOutputOption2TypeFIN2NA, kOn}, {Item::dmOrientation, kLandscape}},
+         false},
         {Item::kdmStapleType,
          Value::IDB_E_STP_1L_P,
          {{Item::kdmOutputOption2TypeFIN2NA, kOn}, {Item::kdmOutputOptionTypeFinBF, kOn}},
@@ -126,9 +108,8 @@ TEST_CASE("the rules offer trays, output trays, job types and finishing only wit
         {Item::kdmPunchType, Value::IDB_E_PUN3_L_L, {{Item::kdmOutputOption2TypeFIN3NA, kOn}}, true},
         {Item::kdmPunchType,
          Value::IDB_E_PUN3_L_P,
-         {{Item::kdmOutputOption2TypeFIN3NA, kOn}},
-         true,
-         {{Item::KLX_PrintPaperOrient, kOn}}},
+         {{Item::kdmOutputOption2TypeFIN3NA, kOn}, {Item::dmOrientation, kLandscape}},
+         true},
         {Item::kdmFuncSelectFold, 0, {}, true},
         {Item::kdmFuncSelectFold, 0, {{Item::kdmOutputOption3TypeFoldingUnit, kOn}}, false},
         {Item::kdmDuplexType,
@@ -151,11 +132,9 @@ TEST_CASE("the rules offer trays, output trays, job types and finishing only wit
          {{Item::kdmNUPPOSTKind, kFourUp}, {Item::dmOrientation, kLandscape}},
          false},
     };
-    const ScopedLibraryTraits scope(WithDerivedItems());
     for (const Case& c : cases) {
         CAPTURE(c.item);
         CAPTURE(c.valueId);
-        derivedValues.assign(c.derived.begin(), c.derived.end());
         PrinterContext context = ContextWith(c.settings);
         CHECK(IsValueHidden(context, FindOptionNode(context, c.item), c.valueId) == c.hidden);
     }
@@ -184,9 +163,11 @@ TEST_CASE("the actions switch off a function whose unit is not installed, and ke
 }
 
 TEST_CASE("alerts name their messages and their OK reactions repair the setting") {
-    const ScopedLibraryTraits scope(WithDerivedItems());
-    derivedValues.clear();  // the page-size limit (KLX_ResolutionOverCheck) reads 0: over the limit
-    PrinterContext context = ContextWith({{Item::kdmDstResolutionW, 1200}, {Item::dmPrintQuality, 1200}});
+    // At 1200 dpi the destination page is wider than the raster limit.
+    PrinterContext context = ContextWith({{Item::kdmDstResolutionW, 1200},
+                                          {Item::dmPrintQuality, 1200},
+                                          {Item::kdmLoadShare, kLoadShareCompatibleAuto},
+                                          {Item::kdmDstPaperWidthDot, kOverRasterLimitDots}});
     const OptionNode* resolution = FindOptionNode(context, Item::kdmDstResolutionW);
     REQUIRE(GetActiveAlert(context, resolution) == Symbol::KLX_ResolutionSizeOverMessage);
     RunAlertAction(context, resolution, Symbol::KLX_ResolutionSizeOverMessage, IDOK);

@@ -23,17 +23,25 @@ constexpr std::uint16_t kCommandCode = 7;
 Action SetItem(ItemId item, std::uint32_t value) { return {item, ActionTarget::Item, value}; }
 Action OpenDialog(std::uint16_t dialog) { return {dialog, ActionTarget::Dialog, 0}; }
 
-// A derived item that counts how often conditions read it; it is always 0.
-int derivedReads = 0;
+// A page-extension item that counts how often conditions read it; it is always 0.
+int hookReads = 0;
 std::uint32_t CountedZero(PrinterContext&, ItemId) {
-    ++derivedReads;
+    ++hookReads;
     return 0;
+}
+
+// Whether the sheet is turned or the counted item is set: false for a portrait document.
+Condition TurnedSheetOrCounted() {
+    return {ItemCell(Item::KLX_PrintPaperOrient), ItemCell(Item::wdmJudgeHookUcf00), OperatorCell(Op::Or),
+            EndCell()};
 }
 
 TEST_CASE("entries run when their condition holds; a repeated false condition is evaluated once") {
     OptionDbBuilder builder;
-    const std::int32_t never = builder.AddCondition(ItemEquals(Item::Derived624, 1));
-    const std::int32_t always = builder.AddCondition(ItemEquals(Item::Derived624, 0));
+    Condition turned = TurnedSheetOrCounted();
+    const std::int32_t never = builder.AddCondition(turned);
+    turned.insert(turned.end() - 1, OperatorCell(Op::Not));
+    const std::int32_t always = builder.AddCondition(turned);
     const std::int32_t setCopies = builder.AddActions({SetItem(Item::dmCopies, 5)});
     const std::int32_t setCollate = builder.AddActions({SetItem(Item::dmCollate, 1)});
     const std::int32_t setScale = builder.AddActions({SetItem(Item::dmScale, 50)});
@@ -47,13 +55,14 @@ TEST_CASE("entries run when their condition holds; a repeated false condition is
     builder.AddList(kOptionSymbol, Item::dmPaperSize, {41});
     builder.AddRule({.option = kOptionSymbol, .actions = list});
     PrinterContext context = MakeContextWith(&builder.database());
+    SetItemValue(context, Item::dmOrientation, DMORIENT_PORTRAIT);
     LibraryTraits traits;
-    traits.derivedItems = CountedZero;
+    traits.pageExtensionItems = CountedZero;
     ScopedLibraryTraits scope(traits);
 
-    derivedReads = 0;
+    hookReads = 0;
     CHECK(RunOptionTransact(context, &builder.database().options[0]) == 0);
-    CHECK(derivedReads == 3);  // once for the two false entries, twice for the true ones
+    CHECK(hookReads == 3);  // once for the two false entries, twice for the true ones
     CHECK(GetItemValue(context, Item::dmCopies) == 0);
     CHECK(GetItemValue(context, Item::dmCollate) == 1);
     CHECK(GetItemValue(context, Item::dmScale) == 50);

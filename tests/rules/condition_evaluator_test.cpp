@@ -1,5 +1,6 @@
 // Conditions over the settings: value ids through the value maps, unsigned comparisons, text
-// lengths, derived items through the library's hooks, the shared value stack and its bounds.
+// lengths, derived items computed from the settings, page-extension items through the library's
+// hook, the shared value stack and its bounds.
 #include <doctest/doctest.h>
 #include <windows.h>
 
@@ -102,50 +103,64 @@ TEST_CASE("the stack is never left: a condition that would overflow it is 0") {
     CHECK(context.work.evaluator.depth == kEvaluatorStackSize);
 }
 
-// Derived items are computed by the library: these hooks count their calls and may evaluate a
-// condition of their own on the same stack.
-int derivedCalls = 0;
-std::uint32_t CountingDerivedItem(PrinterContext& context, ItemId item) {
-    ++derivedCalls;
+TEST_CASE("a derived item's value flows from the settings into the condition") {
+    PrinterContext context = MakeContextWith(nullptr);
+    SetItemValue(context, Item::dmOrientation, DMORIENT_PORTRAIT);
+    const Condition turned = ItemEquals(Item::KLX_PrintPaperOrient, 1);
+    const Condition unturned = Binary(ItemCell(Item::KLX_PrintPaperOrient), LiteralCell(0), Op::Equal);
+    CHECK(EvaluateCondition(turned, context) == 0);
+    CHECK(EvaluateCondition(unturned, context) == 1);
+    SetItemValue(context, Item::dmOrientation, DMORIENT_LANDSCAPE);
+    CHECK(EvaluateCondition(turned, context) == 1);
+    CHECK(EvaluateCondition(unturned, context) == 0);
+    // Above values already pushed, and with no hooks in place.
+    CHECK(EvaluateCondition(Condition{LiteralCell(1), ItemCell(Item::KLX_PrintPaperOrient),
+                                      OperatorCell(Op::Equal), EndCell()},
+                            context) == 1);
+    CHECK(context.work.evaluator.depth == 0);
+}
+
+// Page-extension items are computed by the library: these hooks count their calls and may
+// evaluate a condition of their own on the same stack.
+int pageCalls = 0;
+std::uint32_t CountingPageItem(PrinterContext& context, ItemId item) {
+    ++pageCalls;
     const std::uint32_t nested = EvaluateCondition(
         Condition{LiteralCell(2), LiteralCell(2), OperatorCell(Op::Equal), EndCell()}, context);
-    return item == Item::Derived624 ? 10 + nested : 20;
+    return item == Item::wdmJudgeHookUcf00 ? 10 + nested : 20;
 }
-std::uint32_t PageItem(PrinterContext&, ItemId item) { return item == Item::wdmJudgeHookUcf00 ? 7 : 0; }
 
-TEST_CASE("derived and page-extension items come from the library's hooks, unknown without them") {
+TEST_CASE("page-extension items come from the library's hook, unknown without it") {
     PrinterContext context = MakeContextWith(nullptr);
-    const Condition derived = ItemEquals(Item::Derived624, 11);
-    const Condition page = ItemEquals(Item::wdmJudgeHookUcf00, 7);
-    CHECK(EvaluateCondition(derived, context) == 0);
-    CHECK(EvaluateCondition(Binary(ItemCell(Item::Derived624), LiteralCell(0), Op::Equal), context) == 0);
+    const Condition page = ItemEquals(Item::wdmJudgeHookUcf00, 11);
     CHECK(EvaluateCondition(page, context) == 0);
+    CHECK(EvaluateCondition(Binary(ItemCell(Item::wdmJudgeHookUcf00), LiteralCell(0), Op::Equal), context) ==
+          0);
 
     LibraryTraits traits;
-    traits.derivedItems = CountingDerivedItem;
-    traits.pageExtensionItems = PageItem;
+    traits.pageExtensionItems = CountingPageItem;
     ScopedLibraryTraits scope(traits);
-    derivedCalls = 0;
     // The nested evaluation runs above the values already pushed.
-    CHECK(EvaluateCondition(
-              Condition{LiteralCell(11), ItemCell(Item::Derived624), OperatorCell(Op::Equal), EndCell()},
-              context) == 1);
-    CHECK(EvaluateCondition(page, context) == 1);
+    CHECK(EvaluateCondition(Condition{LiteralCell(11), ItemCell(Item::wdmJudgeHookUcf00),
+                                      OperatorCell(Op::Equal), EndCell()},
+                            context) == 1);
     CHECK(context.work.evaluator.depth == 0);
 
     SUBCASE("the same item twice in a row is read once") {
-        derivedCalls = 0;
-        CHECK(EvaluateCondition(Binary(ItemCell(Item::Derived624), ItemCell(Item::Derived624), Op::Equal),
-                                context) == 1);
-        CHECK(derivedCalls == 1);
+        pageCalls = 0;
+        CHECK(EvaluateCondition(
+                  Binary(ItemCell(Item::wdmJudgeHookUcf00), ItemCell(Item::wdmJudgeHookUcf00), Op::Equal),
+                  context) == 1);
+        CHECK(pageCalls == 1);
     }
     SUBCASE("an item read again after another one is read again") {
-        derivedCalls = 0;
-        CHECK(EvaluateCondition(
-                  Condition{ItemCell(Item::Derived624), ItemCell(Item::Derived625), OperatorCell(Op::Less),
-                            ItemCell(Item::Derived624), OperatorCell(Op::Less), EndCell()},
-                  context) == 1);
-        CHECK(derivedCalls == 3);
+        pageCalls = 0;
+        CHECK(
+            EvaluateCondition(Condition{ItemCell(Item::wdmJudgeHookUcf00), ItemCell(Item::wdmJudgeHookUcf01),
+                                        OperatorCell(Op::Less), ItemCell(Item::wdmJudgeHookUcf00),
+                                        OperatorCell(Op::Less), EndCell()},
+                              context) == 1);
+        CHECK(pageCalls == 3);
     }
 }
 

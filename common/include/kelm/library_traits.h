@@ -13,17 +13,16 @@
 
 namespace kelm {
 
-// Computes the value of an item that is not stored but derived from other settings. It may
-// evaluate further conditions of the same context.
-using DerivedItemHook = std::uint32_t (*)(PrinterContext& context, ItemId item);
+// Computes the value of a page-extension hook item from the current settings. It may evaluate
+// further conditions of the same context.
+using PageItemHook = std::uint32_t (*)(PrinterContext& context, ItemId item);
 
 struct LibraryTraits {
     // The library's page-extension rows, in table order.
     std::span<const PageExtensionRow> pageExtensions;
-    // Values of the derived items 624-751 and of the page-extension items 964-1123 in conditions.
-    // Without a hook such an item counts as unknown, which makes the condition false.
-    DerivedItemHook derivedItems = nullptr;
-    DerivedItemHook pageExtensionItems = nullptr;
+    // Values of the page-extension hook items 964-1123 in conditions. Without a hook such an item
+    // counts as unknown, which makes the condition false.
+    PageItemHook pageExtensionItems = nullptr;
     // A description action on wdmBuiltInFunc runs the built-in function its value names; without
     // this the action writes the item like any other.
     bool actionsRunBuiltInFunctions = false;

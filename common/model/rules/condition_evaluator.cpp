@@ -6,6 +6,7 @@
 
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
+#include "model/derived/derived_items.h"
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
 #include "model/options/database_records.h"
@@ -121,7 +122,7 @@ private:
         if (!row)
             return std::nullopt;
         if (IsDerivedItem(item))
-            return CallHook(GetLibraryTraits().derivedItems, item);
+            return EvaluateDerivedItem(item, context_);
         if (IsPageExtensionItem(item))
             return CallHook(GetLibraryTraits().pageExtensionItems, item);
         if (IsAnsiTextType(row->type) || IsWideTextType(row->type))
@@ -130,7 +131,7 @@ private:
     }
 
     // A hook may evaluate conditions itself: they start above the values pushed so far.
-    std::optional<std::uint32_t> CallHook(DerivedItemHook hook, ItemId item) {
+    std::optional<std::uint32_t> CallHook(PageItemHook hook, ItemId item) {
         if (!hook)
             return std::nullopt;
         stack_.depth = depth_;

@@ -6,9 +6,10 @@
 // compare unsigned; there is no precedence, the compiler has already ordered the cells. A cell of
 // an unknown kind or operator is passed over.
 //
-// The values live on the context's evaluator stack, shared by nested evaluations (a derived item
-// may evaluate conditions of its own); each evaluation leaves the depth as it found it. Nothing is
-// allocated.
+// The values live on the context's evaluator stack, shared by nested evaluations (the library's
+// page-extension hook may evaluate conditions of its own); each evaluation leaves the depth as it
+// found it. Derived items are computed here from the settings and evaluate no condition. Nothing
+// is allocated.
 #pragma once
 
 #include <cstdint>
