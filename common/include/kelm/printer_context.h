@@ -47,6 +47,13 @@ enum : std::uint32_t {
 };
 }
 
+// Bits of the flags of the latest DEVMODE take-in (ContextWorkArea::takeInFlags).
+namespace TakeInFlag {
+enum : std::uint32_t {
+    SharedSettings = 0x40000000,  // a shared-settings request was valid: rejected zoom values are clamped
+};
+}
+
 // Change state and run-time flags of one item row, kept per context.
 struct ItemState {
     std::uint16_t flags = 0;         // ItemStateFlag bits
@@ -101,6 +108,7 @@ struct ContextWorkArea {
     std::uint16_t openFlags = 0;           // OpenFlag bits and kind, as the open passed them
     std::uint16_t kind = 0;                // low byte of the open flags
     std::uint32_t mode = 0;                // open mode
+    std::uint32_t takeInFlags = 0;         // TakeInFlag bits of the latest DEVMODE take-in
     bool useMutex = true;                  // open flag NoLock was clear
     bool checkRights = true;               // open flag NoRightsCheck was clear
     bool openComplete = false;             // every part of the open was built; only such are parked
