@@ -27,6 +27,7 @@ TEST_CASE("fields the description does not define take the system's values") {
         {"color", IsValidColor, DMCOLOR_COLOR, 3},
         {"TrueType", IsValidTTOption, DMTT_DOWNLOAD_OUTLINE, 5},
         {"TrueType low", IsValidTTOption, DMTT_BITMAP, -1},
+        {"print quality", IsValidPrintQuality, 600, 601},
         {"resolution keyword", IsResolutionKeyword, DMRES_HIGH, DMRES_HIGH - 1},
         {"resolution keyword high", IsResolutionKeyword, DMRES_DRAFT, 0},
     };
@@ -80,6 +81,15 @@ TEST_CASE("an orientation the value map knows is valid even when its rule hides 
     CHECK(IsValidOrientation(DMORIENT_LANDSCAPE, context));
     CHECK_FALSE(IsValidOrientation(3, context));
     CHECK(GetItemValue(context, Item::dmOrientation) == 0);  // a list option is not repaired
+}
+
+TEST_CASE("an orientation whose option is no list is repaired and then accepted") {
+    ValidationDatabase db;
+    db.AddBoolean(Item::dmOrientation, 1);
+    PrinterContext context = MakeContextWith(&db.builder.database());
+    SetItemValue(context, Item::dmOrientation, DMORIENT_LANDSCAPE);
+    CHECK(IsValidOrientation(DMORIENT_LANDSCAPE, context));
+    CHECK(GetItemValue(context, Item::dmOrientation) == DMORIENT_PORTRAIT);
 }
 
 }  // namespace
