@@ -1,7 +1,7 @@
-// The few Windows declarations that the item access and the text conversions of the core use,
-// for the native benchmark build, which reads items of a context on the host. Text converts as
-// in the single-byte code page of native builds: every byte is the character of the same number,
-// and a character above 255 has no byte.
+// The few Windows declarations that the item access, the derived items and the text conversions
+// of the core use, for the native benchmark build, which reads items of a context on the host. Text converts
+// as in the single-byte code page of native builds: every byte is the character of the same number, and a
+// character above 255 has no byte.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,11 @@ inline constexpr UINT CP_ACP = 0;
 inline constexpr UINT CP_UTF8 = 65001;
 inline constexpr short DMORIENT_PORTRAIT = 1;
 inline constexpr short DMORIENT_LANDSCAPE = 2;
+inline constexpr short DMPAPER_LETTER = 1;
+inline constexpr short DMPAPER_A4 = 9;
+
+// Named by the system-environment header, whose version record the benchmark never reads.
+struct OSVERSIONINFOW;
 
 // The single-byte code page that native builds stand in for the ANSI code page.
 inline constexpr UINT kNativeSingleByteCodePage = 28591;
