@@ -1,8 +1,11 @@
-// What the core reads of the interface library for other programs.
+// What the core reads of the interface library, which other programs load to read and change
+// settings: no property sheet, no messages to a user, no page tables of its own.
 //
-// The page-extension rows come with the library's feature modules; until those exist the table
-// is empty. Page-extension hook items are computed as in every library. Description actions on
-// wdmBuiltInFunc set the item like any other.
+// A take-in leaves the shared-settings request, the user-code provider and the job-control data
+// alone; new settings carry no shared-settings marker, keep their work store under a stored
+// DEVMODE and never ask the registry for the companion application; the context's language is
+// that of kdmLanguageID. Custom sizes keep the DEVMODE's portrait order; two quality values are
+// always offered; a shorter font table leaves the longer one's rows in place.
 #include "kelm/library_traits.h"
 
 #include "model/derived/derived_items.h"
@@ -10,8 +13,25 @@
 namespace kelm {
 
 const LibraryTraits& GetLibraryTraits() {
-    static constexpr LibraryTraits traits{.pageExtensions = {},
-                                          .pageExtensionItems = EvaluatePageDerivedItem};
+    static constexpr LibraryTraits traits{
+        .pageExtensions = {},
+        .pageExtensionItems = EvaluatePageDerivedItem,
+        .actionsRunBuiltInFunctions = false,
+        .takeInAppliesSharedSettings = false,
+        .takeInAsksUserCodeProvider = false,
+        .takeInFetchesJobControlData = false,
+        .takeInChecksCompanionApp = true,
+        .defaultsCheckCompanionApp = false,
+        .storedDevmodeResetsWorkStore = false,
+        .writesSharedSettingsMark = false,
+        .languageFromHelpFile = false,
+        .mergeTakesExplicitCustomSize = false,
+        .srcPaperSwap = SrcPaperSwap::ItemsOnly,
+        .dstPaperSwap = DstPaperSwap::FlagAndLandscape,
+        .customSizeSwap = CustomSizeSwap::CustomWithFlag,
+        .offersQualityMacroValues = true,
+        .deletesStaleFontRows = false,
+    };
     return traits;
 }
 

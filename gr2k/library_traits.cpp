@@ -1,8 +1,9 @@
-// What the core reads of the rendering library.
+// What the core reads of the rendering library, which shows no window and runs while a job
+// prints. It is built like the interface library, and parts from it where a job needs it.
 //
-// The page-extension rows come with the library's feature modules; until those exist the table
-// is empty. Page-extension hook items are computed as in every library. Description actions on
-// wdmBuiltInFunc set the item like any other.
+// A take-in also leaves the companion application's byte alone, and the merge takes a custom
+// code's explicit size. Custom sizes turn with the DEVMODE's orientation in the source geometry
+// and with their own row's orientation in the printed sheet's.
 #include "kelm/library_traits.h"
 
 #include "model/derived/derived_items.h"
@@ -10,8 +11,25 @@
 namespace kelm {
 
 const LibraryTraits& GetLibraryTraits() {
-    static constexpr LibraryTraits traits{.pageExtensions = {},
-                                          .pageExtensionItems = EvaluatePageDerivedItem};
+    static constexpr LibraryTraits traits{
+        .pageExtensions = {},
+        .pageExtensionItems = EvaluatePageDerivedItem,
+        .actionsRunBuiltInFunctions = false,
+        .takeInAppliesSharedSettings = false,
+        .takeInAsksUserCodeProvider = false,
+        .takeInFetchesJobControlData = false,
+        .takeInChecksCompanionApp = false,
+        .defaultsCheckCompanionApp = false,
+        .storedDevmodeResetsWorkStore = false,
+        .writesSharedSettingsMark = false,
+        .languageFromHelpFile = false,
+        .mergeTakesExplicitCustomSize = true,
+        .srcPaperSwap = SrcPaperSwap::Landscape,
+        .dstPaperSwap = DstPaperSwap::RowOrientation,
+        .customSizeSwap = CustomSizeSwap::CustomByOrientation,
+        .offersQualityMacroValues = true,
+        .deletesStaleFontRows = false,
+    };
     return traits;
 }
 

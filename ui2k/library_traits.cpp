@@ -1,4 +1,4 @@
-// What the core reads of the user-interface library.
+// What the core reads of the user-interface library: the core's own behaviour throughout.
 //
 // The page-extension rows come with the library's feature modules; until those exist the table
 // is empty. Page-extension hook items are computed as in every library. Description actions on

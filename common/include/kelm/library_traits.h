@@ -1,6 +1,10 @@
 // What the core needs of the library it is linked into. The core is compiled once; where the
 // three libraries behave differently, it reads these traits, one field for each difference.
 //
+// The defaults are the core's own behaviour, which the user-interface library keeps throughout;
+// the interface library and the rendering library (which shows no window and runs while a job
+// prints) each set the fields where they part from it.
+//
 // Each library (and each test program) defines GetLibraryTraits; the core reaches up into its
 // library only through these fields.
 #pragma once
@@ -17,6 +21,26 @@ namespace kelm {
 // further conditions of the same context.
 using PageItemHook = std::uint32_t (*)(PrinterContext& context, ItemId item);
 
+// When SetSrcPaper exchanges a custom size's length and width.
+enum class SrcPaperSwap : std::uint8_t {
+    FlagAndLandscape,  // the caller's flag is 1 and the DEVMODE's orientation is landscape
+    ItemsOnly,         // as FlagAndLandscape for the geometry items; the DEVMODE keeps portrait order
+    Landscape,         // whenever the DEVMODE's orientation is landscape, whatever the flag
+};
+
+// When SetDstPaper exchanges a custom size's length and width.
+enum class DstPaperSwap : std::uint8_t {
+    FlagAndLandscape,  // the caller's flag is 1 and the DEVMODE's orientation is landscape
+    RowOrientation,    // the custom-size row's own orientation (wdmFreeSizeOrient) is landscape
+};
+
+// When the custom-size getters exchange length and width.
+enum class CustomSizeSwap : std::uint8_t {
+    WithFlag,             // only with the DEVMODE flag, for custom and DEVMODE sizes alike
+    CustomWithFlag,       // with the flag a custom size; the DEVMODE's own size never
+    CustomByOrientation,  // with the flag a custom size; without it by the row's orientation
+};
+
 struct LibraryTraits {
     // The library's page-extension rows, in table order.
     std::span<const PageExtensionRow> pageExtensions;
@@ -26,6 +50,28 @@ struct LibraryTraits {
     // A description action on wdmBuiltInFunc runs the built-in function its value names; without
     // this the action writes the item like any other.
     bool actionsRunBuiltInFunctions = false;
+
+    // Steps of a DEVMODE take-in that not every library runs.
+    bool takeInAppliesSharedSettings = true;  // the shared-settings request of the incoming DEVMODE
+    bool takeInAsksUserCodeProvider = true;
+    bool takeInFetchesJobControlData = true;
+    bool takeInChecksCompanionApp = true;  // the companion job-binding application's environment byte
+
+    // Building the settings of a new context.
+    bool defaultsCheckCompanionApp = true;     // else the companion application's byte is always off
+    bool storedDevmodeResetsWorkStore = true;  // the work store takes its defaults under a stored DEVMODE
+    bool writesSharedSettingsMark = true;      // the private header carries the shared-settings marker
+    bool languageFromHelpFile = true;          // else the context's language code is that of kdmLanguageID
+
+    // Paper.
+    bool mergeTakesExplicitCustomSize = false;  // a named custom code with a positive size takes the size
+    SrcPaperSwap srcPaperSwap = SrcPaperSwap::FlagAndLandscape;
+    DstPaperSwap dstPaperSwap = DstPaperSwap::FlagAndLandscape;
+    CustomSizeSwap customSizeSwap = CustomSizeSwap::WithFlag;
+
+    // Values and stores.
+    bool offersQualityMacroValues = false;  // kdmUserPrintMacro 160 and item 134 value 255 always pass
+    bool deletesStaleFontRows = true;       // a shorter substitution table deletes the longer one's rows
 };
 
 // Defined by every library and test program.
