@@ -1,0 +1,104 @@
+#include "settings/paper/resolution_coupling.h"
+
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "model/lists/feature_switches.h"
+#include "model/lists/settings_fixups.h"
+#include "settings/paper/public_fields.h"
+
+namespace kelm {
+namespace {
+
+// dmDuplex values.
+namespace Duplex {
+enum : std::uint32_t {
+    Simplex = 1,
+    Vertical = 2,    // DMDUP_VERTICAL: turned on the long edge of a portrait page
+    Horizontal = 3,  // DMDUP_HORIZONTAL: turned on the short edge of a portrait page
+};
+}
+
+// kdmDuplexType values bound at the top: top binding and the two top-bound booklets.
+namespace Binding {
+enum : std::uint32_t {
+    None = 0,
+    Top = 1,
+    TopBooklet = 17,
+    TopBookletSaddle = 20,
+};
+}
+
+bool IsTopBinding(std::uint32_t binding) {
+    return binding == Binding::Top || binding == Binding::TopBooklet || binding == Binding::TopBookletSaddle;
+}
+
+std::uint32_t DuplexOfBinding(std::uint32_t binding, bool landscape) {
+    if (binding == Binding::None)
+        return Duplex::Simplex;
+    const bool shortEdge = IsTopBinding(binding) != landscape;
+    return shortEdge ? Duplex::Horizontal : Duplex::Vertical;
+}
+
+}  // namespace
+
+std::uint32_t GetSourceResolution(const PrinterContext& context) {
+    return GetItemValue(context, Item::dmPrintQuality);
+}
+
+std::uint32_t GetDstResolutionW(const PrinterContext& context) {
+    return GetItemValue(context, Item::kdmDstResolutionW);
+}
+
+std::uint32_t GetDstResolutionH(const PrinterContext& context) {
+    return GetItemValue(context, Item::kdmDstResolutionH);
+}
+
+void SetSourceResolution(PrinterContext& context, std::uint32_t dpi) {
+    SetItemValue(context, Item::dmPrintQuality, dpi);
+}
+
+void SetYResolution(PrinterContext& context, std::uint32_t dpi) {
+    SetItemValue(context, Item::dmYResolution, dpi);
+}
+
+void SetDstResolutionW(PrinterContext& context, std::uint32_t dpi) {
+    SetItemValue(context, Item::kdmDstResolutionW, dpi);
+}
+
+void SetDstResolutionH(PrinterContext& context, std::uint32_t dpi) {
+    SetItemValue(context, Item::kdmDstResolutionH, dpi);
+}
+
+void SyncResolutionFromSource(PrinterContext& context, std::span<std::uint8_t>) {
+    const std::uint32_t dpi = GetSourceResolution(context);
+    SetYResolution(context, dpi);
+    SetDstResolutionW(context, dpi);
+    SetDstResolutionH(context, dpi);
+    SelectBalanceMacroForResolution(context, dpi);
+}
+
+void SyncResolutionFromDevice(PrinterContext& context, std::span<std::uint8_t>) {
+    const std::uint32_t dpi = GetDstResolutionW(context);
+    SetDstResolutionH(context, dpi);
+    SetSourceResolution(context, dpi);
+    SetYResolution(context, dpi);
+}
+
+void SetDevmodeDuplex(PrinterContext& context, std::span<std::uint8_t> devmode) {
+    if (GetItemValue(context, Item::kdmFuncSelectDuplex) == 0) {
+        SetDevmodeDuplexField(devmode, Duplex::Simplex);
+        return;
+    }
+    const std::uint32_t current = GetDevmodeDuplexField(devmode);
+    if (GetCustomFuncSwitch(context, Item::wdmCustomFunc0) != 0 && current != Duplex::Vertical &&
+        current != Duplex::Horizontal)
+        return;
+    const bool landscape = GetDevmodeOrientation(devmode) == Orientation::Landscape;
+    SetDevmodeDuplexField(devmode, DuplexOfBinding(GetItemValue(context, Item::kdmDuplexType), landscape));
+}
+
+void SetDevmodeMediaType(PrinterContext& context, std::span<std::uint8_t> devmode) {
+    SetDevmodeMediaTypeField(devmode, GetItemValue(context, Item::kdmMediaType));
+}
+
+}  // namespace kelm
