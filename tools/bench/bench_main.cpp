@@ -29,6 +29,7 @@
 #include "model/cache/database_block.h"
 #include "native_measures.h"
 #include "ppd_reference.h"
+#include "report.h"
 #include "timing.h"
 
 namespace kelm::bench {
@@ -41,52 +42,6 @@ constexpr double kCacheShareOfCompile = 1.0 / 3.0;
 constexpr std::size_t kConditionCount = 1000;
 constexpr std::size_t kEvaluationOptions = 64;
 constexpr std::size_t kAllocationRounds = 100;  // evaluations of all conditions while counting
-
-struct Line {
-    std::string measure;
-    std::string ours;
-    std::string reference;
-    std::optional<double> ratio;
-    std::string bound;
-    bool met;
-};
-
-class Report {
-public:
-    void Add(Line line) {
-        met_ = met_ && line.met;
-        lines_.push_back(std::move(line));
-    }
-    // A measure that could not be made.
-    void Fail(const std::string& what) {
-        met_ = false;
-        std::printf("bench: cannot measure: %s\n", what.c_str());
-    }
-    void Print() const {
-        std::printf("%-46s %-14s %-30s %-7s %-16s\n", "measure", "ours", "reference", "ratio", "bound");
-        for (const Line& line : lines_) {
-            const std::string ratio = line.ratio ? Format("%.2f", *line.ratio) : "-";
-            std::printf("%-46s %-14s %-30s %-7s %-16s %s\n", line.measure.c_str(), line.ours.c_str(),
-                        line.reference.c_str(), ratio.c_str(), line.bound.c_str(),
-                        line.met ? "ok" : "MISSED");
-        }
-    }
-    bool AllMet() const { return met_; }
-
-    template <class... Args>
-    static std::string Format(const char* format, Args... args) {
-        char text[128];
-        std::snprintf(text, sizeof text, format, args...);
-        return text;
-    }
-
-private:
-    std::vector<Line> lines_;
-    bool met_ = true;
-};
-
-std::string Milliseconds(double seconds) { return Report::Format("%.3f ms", seconds * 1e3); }
-std::string Microseconds(double seconds) { return Report::Format("%.1f us", seconds * 1e6); }
 
 // One size of the description and of the PPD file, written and checked to have the same shape.
 struct SizedPair {
