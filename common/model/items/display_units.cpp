@@ -113,7 +113,10 @@ std::uint32_t DisplayUnitsToItem(PrinterContext& context, ItemId item, std::int3
 }
 
 ExtentLimits ToDisplayLimits(const PrinterContext& context, ExtentLimits limits) {
-    std::uint32_t unit = UnitOf(context);
+    return ToDisplayLimits(UnitOf(context), limits);
+}
+
+ExtentLimits ToDisplayLimits(std::uint32_t unit, ExtentLimits limits) {
     ExtentLimits shown{DeviceToDisplayUnits(unit, limits.minimum, kInternalResolution),
                        DeviceToDisplayUnits(unit, limits.maximum, kInternalResolution)};
     if (DisplayToDeviceUnits(unit, shown.minimum, kInternalResolution) < limits.minimum &&

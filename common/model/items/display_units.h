@@ -49,9 +49,10 @@ std::uint32_t ItemToDisplayUnits(const PrinterContext& context, ItemId item, std
 // negative display value gives 0 and writes nothing.
 std::uint32_t DisplayUnitsToItem(PrinterContext& context, ItemId item, std::int32_t displayValue);
 
-// Limits in 1/1200 inch as display values, rounded inward so that both ends convert back inside
-// the limits.
+// Limits in 1/1200 inch as display values of the context's unit or of a DisplayUnit, rounded
+// inward so that both ends convert back inside the limits.
 ExtentLimits ToDisplayLimits(const PrinterContext& context, ExtentLimits limits);
+ExtentLimits ToDisplayLimits(std::uint32_t unit, ExtentLimits limits);
 
 // The model's custom paper width (for wdmFreeSizeWidth) or length (for wdmFreeSizeLength) in
 // display values; empty for other items.
