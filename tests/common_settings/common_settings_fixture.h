@@ -12,6 +12,7 @@
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
 #include "settings/common_settings/common_settings_block.h"
+#include "settings/paper/option_actions.h"
 #include "shipped_description.h"
 
 namespace kelm::test {
@@ -47,6 +48,14 @@ inline PrinterContext ShippedContext(std::initializer_list<Setting> settings = {
     PrinterContext context = MakeContextWith(&Database());
     SetItemValue(context, Item::dmOrientation, kPortrait);
     Apply(context, settings);
+    return context;
+}
+
+// A context whose installed options are these settings, with the option actions run so that the
+// DEVMODE's copies of the installed options follow, as in an opened context.
+inline PrinterContext InstalledContext(std::initializer_list<Setting> installed) {
+    PrinterContext context = ShippedContext(installed);
+    RunAllOptionActions(context);
     return context;
 }
 
