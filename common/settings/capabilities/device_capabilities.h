@@ -80,7 +80,7 @@ std::int32_t ListResolutionValues(PrinterContext& context, void* output, Resolut
 std::int32_t ListResolutions(PrinterContext& context, ResolutionPair* pairs);
 
 // The landscape rotation of the model, in degrees.
-std::uint32_t GetOrientationAngle(const PrinterContext& context);
+std::uint32_t GetOrientationAngle(const ModelRecord& model);
 
 // Whether the DEVMODE's private machine type marks a colour machine.
 bool IsColorMachineDevmode(std::span<const std::uint8_t> devmode);

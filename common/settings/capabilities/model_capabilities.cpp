@@ -45,7 +45,7 @@ std::uint32_t GetMaxPaperExtent(const ModelRecord& model, PaperExtentPoint* exte
     return PackExtent(model, true, extent);
 }
 
-std::uint32_t GetOrientationAngle(const PrinterContext& context) { return context.model.landscapeRotation; }
+std::uint32_t GetOrientationAngle(const ModelRecord& model) { return model.landscapeRotation; }
 
 bool IsColorMachineDevmode(std::span<const std::uint8_t> devmode) {
     return (GetDevmodeMachineType(devmode) & kColorMachine) != 0;

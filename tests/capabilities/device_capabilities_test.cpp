@@ -1,0 +1,224 @@
+// The device capabilities as programs see them: through the system's DeviceCapabilitiesW, which
+// calls the user-interface library's DrvDeviceCapabilities with a null printer handle, and through
+// that export called directly.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "test_printer.h"
+
+namespace kelm {
+namespace {
+
+using test::TestPrinter;
+
+constexpr DWORD kFailed = 0xffffffff;
+constexpr std::uint8_t kGuardByte = 0xab;
+constexpr std::size_t kGuardBytes = 64;
+
+// A caller's buffer of `count` entries of `entrySize` bytes and guard bytes behind them.
+class GuardedBuffer {
+public:
+    GuardedBuffer(std::size_t count, std::size_t entrySize)
+        : used_(count * entrySize), bytes_(used_ + kGuardBytes, kGuardByte) {}
+    void* data() { return bytes_.data(); }
+    const std::uint8_t* bytes() const { return bytes_.data(); }
+    bool guardIntact() const {
+        return std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(used_), bytes_.end(),
+                           [](std::uint8_t byte) { return byte == kGuardByte; });
+    }
+    template <class Entry>
+    Entry At(std::size_t index) const {
+        Entry entry;
+        std::memcpy(&entry, bytes_.data() + index * sizeof(Entry), sizeof(Entry));
+        return entry;
+    }
+
+private:
+    std::size_t used_;
+    std::vector<std::uint8_t> bytes_;
+};
+
+DWORD Ask(const TestPrinter& printer, WORD capability, void* output = nullptr,
+          const DEVMODEW* devmode = nullptr) {
+    return static_cast<DWORD>(
+        DeviceCapabilitiesW(printer.name().c_str(), L"", capability, static_cast<LPWSTR>(output), devmode));
+}
+
+// Asks for the count, then fills a buffer of exactly that many entries; the guard behind it must
+// stay.
+GuardedBuffer Fill(const TestPrinter& printer, WORD capability, std::size_t entrySize, DWORD* count) {
+    *count = Ask(printer, capability);
+    REQUIRE(*count != kFailed);
+    GuardedBuffer buffer(*count, entrySize);
+    CHECK(Ask(printer, capability, buffer.data()) == *count);
+    CHECK(buffer.guardIntact());
+    return buffer;
+}
+
+using DrvDeviceCapabilitiesFunction = DWORD(WINAPI*)(HANDLE, PWSTR, WORD, void*, DEVMODEW*);
+
+// The export of the package's user-interface library.
+class UiLibrary {
+public:
+    UiLibrary() : module_(LoadLibraryW(test::PackageFile(test::kUiLibrary).c_str())) {
+        if (module_ != nullptr)
+            function_ = reinterpret_cast<DrvDeviceCapabilitiesFunction>(
+                reinterpret_cast<void*>(GetProcAddress(module_, "DrvDeviceCapabilities")));
+    }
+    ~UiLibrary() {
+        if (module_ != nullptr)
+            FreeLibrary(module_);
+    }
+    UiLibrary(const UiLibrary&) = delete;
+    UiLibrary& operator=(const UiLibrary&) = delete;
+
+    bool loaded() const { return function_ != nullptr; }
+    DrvDeviceCapabilitiesFunction function() const { return function_; }
+
+private:
+    HMODULE module_;
+    DrvDeviceCapabilitiesFunction function_ = nullptr;
+};
+
+TEST_CASE("the paper lists are parallel, exact in size, and name the description's papers") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    DWORD papers = 0;
+    DWORD sizes = 0;
+    const GuardedBuffer codes = Fill(printer, DC_PAPERS, sizeof(WORD), &papers);
+    const GuardedBuffer dimensions = Fill(printer, DC_PAPERSIZE, sizeof(POINT), &sizes);
+    CHECK(sizes == papers);
+    REQUIRE(papers > 2);
+
+    // A3 leads the list, A4 follows, and each code's size is the description's.
+    CHECK(codes.At<WORD>(0) == DMPAPER_A3);
+    CHECK(codes.At<WORD>(1) == DMPAPER_A4);
+    CHECK(dimensions.At<POINT>(1).x == 2100);
+    CHECK(dimensions.At<POINT>(1).y == 2970);
+    CHECK(dimensions.At<POINT>(0).x == 2970);
+    CHECK(dimensions.At<POINT>(0).y == 4200);
+}
+
+TEST_CASE("paper sources and resolutions") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    DWORD bins = 0;
+    const GuardedBuffer codes = Fill(printer, DC_BINS, sizeof(WORD), &bins);
+    REQUIRE(bins > 0);
+    CHECK(codes.At<WORD>(0) == DMBIN_AUTO);
+
+    DWORD resolutions = 0;
+    const GuardedBuffer pairs = Fill(printer, DC_ENUMRESOLUTIONS, 2 * sizeof(LONG), &resolutions);
+    REQUIRE(resolutions >= 1);
+    CHECK(pairs.At<LONG>(0) == 600);
+    CHECK(pairs.At<LONG>(1) == 600);
+}
+
+TEST_CASE("extents, constants and the indexes that are not answered") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    POINTS extent{};
+    CHECK(Ask(printer, DC_MINEXTENT, &extent) == (1397u << 16 | 1397u));
+    CHECK(extent.x == 1397);
+    CHECK(extent.y == 1397);
+    CHECK(Ask(printer, DC_MAXEXTENT, &extent) == (4580u << 16 | 3050u));
+    CHECK(extent.x == 3050);
+    CHECK(extent.y == 4580);
+
+    const struct {
+        WORD capability;
+        DWORD answer;
+    } cases[] = {
+        {DC_SIZE, 220},
+        {DC_EXTRA, 1016},
+        {DC_VERSION, 0x0401},
+        {DC_DRIVER, 0x0400},
+        {DC_ORIENTATION, 90},
+        {DC_COPIES, 999},
+        {DC_FILEDEPENDENCIES, 0},
+        {DC_PRINTRATEUNIT, 1},
+        {DC_NUP, 0},
+        {DC_PERSONALITY, 1},
+        {DC_BINADJUST, kFailed},
+        {DC_EMF_COMPLIANT, kFailed},
+        {DC_TRUETYPE, DCTT_BITMAP},
+        {DC_DATATYPE_PRODUCED, kFailed},
+        {DC_MANUFACTURER, kFailed},
+        {DC_MODEL, kFailed},
+        {DC_PRINTERMEM, kFailed},
+        {DC_MEDIATYPENAMES, kFailed},
+        {DC_MEDIATYPES, kFailed},
+        {0, kFailed},
+        {40, kFailed},
+        {DC_DUPLEX, kFailed},
+        {DC_PRINTRATE, 0},
+        {DC_STAPLE, 0},
+    };
+    for (const auto& test : cases) {
+        CAPTURE(test.capability);
+        CHECK(Ask(printer, test.capability) == test.answer);
+    }
+
+    wchar_t personality[40];
+    std::fill(std::begin(personality), std::end(personality), L'?');
+    CHECK(Ask(printer, DC_PERSONALITY, personality) == 1);
+    CHECK(std::wstring(personality) == L"KELM");
+    CHECK(std::all_of(personality + 4, personality + 32, [](wchar_t c) { return c == 0; }));
+    CHECK(personality[32] == L'?');
+}
+
+TEST_CASE("the duplex answer reads the printer's Duplex value") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    wchar_t name[] = L"Duplex";
+    for (DWORD value : {1u, 0u}) {
+        CAPTURE(value);
+        REQUIRE(SetPrinterDataW(printer.handle(), name, REG_DWORD, reinterpret_cast<BYTE*>(&value),
+                                sizeof value) == ERROR_SUCCESS);
+        CHECK(Ask(printer, DC_DUPLEX) == value);
+    }
+}
+
+TEST_CASE("one buffer may be the DEVMODE and the output") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    const DWORD papers = Ask(printer, DC_PAPERS);
+    REQUIRE(papers != kFailed);
+    std::vector<WORD> expected(papers);
+    Ask(printer, DC_PAPERS, expected.data());
+
+    std::vector<std::uint8_t> shared(std::max<std::size_t>(sizeof(DEVMODEW), papers * sizeof(WORD)));
+    auto* devmode = reinterpret_cast<DEVMODEW*>(shared.data());
+    devmode->dmSize = sizeof(DEVMODEW);
+    devmode->dmSpecVersion = DM_SPECVERSION;
+    devmode->dmFields = DM_PAPERSIZE;
+    devmode->dmPaperSize = DMPAPER_A4;
+    CHECK(Ask(printer, DC_PAPERS, shared.data(), devmode) == papers);
+    CHECK(std::equal(expected.begin(), expected.end(), reinterpret_cast<const WORD*>(shared.data())));
+}
+
+TEST_CASE("the export opens the printer by name for a null handle, and takes an empty device name") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    const UiLibrary library;
+    REQUIRE(library.loaded());
+    const DWORD papers = Ask(printer, DC_PAPERS);
+    std::wstring name = printer.name();
+    wchar_t empty[] = L"";
+    CHECK(library.function()(nullptr, name.data(), DC_PAPERS, nullptr, nullptr) == papers);
+    CHECK(library.function()(printer.handle(), empty, DC_PAPERS, nullptr, nullptr) == papers);
+    CHECK(library.function()(printer.handle(), nullptr, DC_BINS, nullptr, nullptr) == Ask(printer, DC_BINS));
+    CHECK(library.function()(nullptr, empty, DC_PAPERS, nullptr, nullptr) == kFailed);
+    CHECK(library.function()(nullptr, empty, DC_SIZE, nullptr, nullptr) == 220);
+}
+
+}  // namespace
+}  // namespace kelm
