@@ -1,7 +1,7 @@
 // Applying a shared-settings request to the DEVMODE that carries it.
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -64,10 +64,17 @@ struct NupLayout {
     std::uint32_t type;  // kdmNUPType
 };
 constexpr std::uint8_t kNupByOrientationCode = 2;
-constexpr std::uint32_t kTwoUp = 1;
-constexpr std::uint32_t kTwoUpLeftToRight = 1;
-constexpr std::uint32_t kTwoUpTopToBottom = 3;
-constexpr NupLayout kNupLayouts[] = {{kTwoUp, 2}, {2, 33}, {2, 34}, {2, 37}, {2, 38}};
+constexpr std::uint32_t kTwoUp = 1;   // IDS_NUP_2IN1
+constexpr std::uint32_t kFourUp = 2;  // IDS_NUP_4IN1
+constexpr NupLayout kTwoUpLeftToRight{kTwoUp, 1};
+constexpr NupLayout kTwoUpTopToBottom{kTwoUp, 3};
+constexpr NupLayout kNupLayouts[] = {
+    {kTwoUp, 2},    // right to left
+    {kFourUp, 33},  // right then down
+    {kFourUp, 34},  // down then right
+    {kFourUp, 37},  // left then down
+    {kFourUp, 38},  // down then left
+};
 
 std::uint32_t ApplyFinishing(PrinterContext& context, const FinishingField& field, std::uint8_t code) {
     if (code == kKeepCode)
@@ -123,7 +130,7 @@ std::uint32_t ApplyNup(PrinterContext& context, std::uint8_t code) {
     NupLayout layout{kRejected, kRejected};
     if (code == kNupByOrientationCode) {
         const bool portrait = GetItemValue(context, Item::dmOrientation) == kPortrait;
-        layout = {kTwoUp, portrait ? kTwoUpLeftToRight : kTwoUpTopToBottom};
+        layout = portrait ? kTwoUpLeftToRight : kTwoUpTopToBottom;
     } else if (const std::size_t index = code - (kNupByOrientationCode + 1u);
                index < std::size(kNupLayouts)) {
         layout = kNupLayouts[index];
@@ -169,9 +176,9 @@ void CopyCurrentDevmodeTo(PrinterContext& context, std::span<std::uint8_t> devmo
 // configuration and work store stay in place for the rules to read.
 bool ApplyRequestedItems(PrinterContext& context, std::span<std::uint8_t> devmode, Block request) {
     const std::span<std::uint8_t> current = CurrentDevmode(context);
-    std::optional<std::vector<std::uint8_t>> saved;
+    std::vector<std::uint8_t> saved;
     try {
-        saved.emplace(current.begin(), current.end());
+        saved.assign(current.begin(), current.end());
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -179,7 +186,7 @@ bool ApplyRequestedItems(PrinterContext& context, std::span<std::uint8_t> devmod
         std::span<std::uint8_t> target;
         const std::vector<std::uint8_t>& bytes;
         ~Restore() { std::copy(bytes.begin(), bytes.end(), target.begin()); }
-    } restore{current, *saved};
+    } restore{current, saved};
     std::copy(devmode.begin(), devmode.begin() + current.size(), current.begin());
 
     RunListedItemTransacts(context, ApplyRequestFields(context, request));
