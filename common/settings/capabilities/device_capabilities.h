@@ -45,6 +45,7 @@ struct PaperExtentPoint {
 struct ResolutionPair {
     std::int32_t x;
     std::int32_t y;
+    friend bool operator==(const ResolutionPair&, const ResolutionPair&) = default;
 };
 
 // The two forms of the resolution list.
