@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,32 @@ TEST_CASE("the duplex answer reads the printer's Duplex value") {
         REQUIRE(SetPrinterDataW(printer.handle(), name, REG_DWORD, reinterpret_cast<BYTE*>(&value),
                                 sizeof value) == ERROR_SUCCESS);
         CHECK(Ask(printer, DC_DUPLEX) == value);
+    }
+}
+
+// A DEVMODE of the driver's size with the private machine-type byte.
+std::vector<std::uint8_t> DevmodeWithMachineType(std::uint8_t machineType) {
+    constexpr std::size_t kPrivateSize = 1016;
+    constexpr std::size_t kMachineTypeOffset = 810;
+    std::vector<std::uint8_t> bytes(sizeof(DEVMODEW) + kPrivateSize);
+    auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    std::wcscpy(devmode->dmDeviceName, L"KELM");
+    devmode->dmSpecVersion = DM_SPECVERSION;
+    devmode->dmSize = sizeof(DEVMODEW);
+    devmode->dmDriverExtra = kPrivateSize;
+    bytes[kMachineTypeOffset] = machineType;
+    return bytes;
+}
+
+TEST_CASE("the colour answer reads the machine type of the printer's stored DEVMODE") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    for (std::uint8_t machineType : {0x03, 0x02}) {
+        CAPTURE(machineType);
+        std::vector<std::uint8_t> devmode = DevmodeWithMachineType(machineType);
+        PRINTER_INFO_9W info{reinterpret_cast<DEVMODEW*>(devmode.data())};
+        REQUIRE(SetPrinterW(printer.handle(), 9, reinterpret_cast<BYTE*>(&info), 0));
+        CHECK(Ask(printer, DC_COLORDEVICE) == (machineType & 0x01u));
     }
 }
 
