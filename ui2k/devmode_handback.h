@@ -1,0 +1,25 @@
+// Handing the settings of a context back to the caller of the document properties.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "kelm/printer_context.h"
+
+namespace kelm::ui {
+
+// The caller of the document properties as the hand-back sees it: its fMode (DocumentMode bits)
+// and its DEVMODEs, each spanning the bytes that its size fields claim; empty for none. The
+// input and the output may be one buffer.
+struct DocumentCall {
+    std::uint32_t mode = 0;
+    std::span<const std::uint8_t> input;
+    std::span<std::uint8_t> output;
+};
+
+// Writes the context's DEVMODE into the caller's output when the call has DM_UPDATE or DM_COPY;
+// without either nothing is done. The output takes the smaller form of the context's and the
+// caller's input DEVMODE. Always true.
+bool HandBackDevmode(PrinterContext& context, const DocumentCall& call);
+
+}  // namespace kelm::ui

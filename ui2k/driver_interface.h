@@ -1,0 +1,52 @@
+// Records of the printer-driver interface that the spooler passes to the user-interface library
+// and that no header of the toolchain declares. Layouts are the interface's own.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace kelm::ui {
+
+// What DocumentPropertiesW hands to DrvDocumentPropertySheets, and what the library builds itself
+// for the document properties. cbOut is set by the driver to the size of its whole DEVMODE.
+struct DocumentPropertyHeader {
+    WORD cbSize;
+    WORD reserved;
+    HANDLE hPrinter;
+    wchar_t* pszPrinterName;
+    DEVMODEW* pdmIn;
+    DEVMODEW* pdmOut;
+    DWORD cbOut;
+    DWORD fMode;
+};
+
+// What the spooler hands to DevQueryPrintEx for a job about to be sent.
+struct DevQueryPrintInfo {
+    WORD cbSize;
+    WORD level;
+    HANDLE hPrinter;
+    DEVMODEW* pDevMode;
+    wchar_t* pszErrorStr;
+    DWORD cchErrorStr;
+    DWORD cchNeeded;
+};
+
+// Bits of the fMode of the document properties (DM_UPDATE, DM_COPY, DM_PROMPT, DM_MODIFY and
+// the three the platform headers lack).
+namespace DocumentMode {
+enum : DWORD {
+    Update = DM_UPDATE,  // 1: the printer's settings take the result
+    Copy = DM_COPY,      // 2: the result is written to the output DEVMODE
+    Prompt = DM_PROMPT,  // 4: show the document sheets
+    Modify = DM_MODIFY,  // 8: merge the input DEVMODE first
+    Advanced = 0x10,
+    NoPermission = 0x20,
+    UserDefault = 0x40,
+};
+}
+
+// DOCUMENTPROPERTYHEADER's size as the library fills it in.
+inline constexpr WORD kDocumentPropertyHeaderSize = sizeof(DocumentPropertyHeader);
+
+}  // namespace kelm::ui
