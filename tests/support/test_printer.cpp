@@ -4,7 +4,9 @@
 #include <winspool.h>
 
 #include <array>
+#include <cwchar>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "last_error.h"
@@ -15,14 +17,58 @@
 namespace kelm::test {
 namespace {
 
-constexpr std::array kDriverFiles{kRenderingLibrary, kUiLibrary, kInterfaceLibrary, kDescriptionFile};
-
 constexpr wchar_t kInstallMutexName[] = L"kelm-test-driver-install";
 constexpr DWORD kInstallWaitMs = 120'000;
 constexpr DWORD kDriverVersion = 3;
 constexpr wchar_t kOutputFileName[] = L"output.prn";
 constexpr int kEnumerationTries = 50;
 constexpr DWORD kEnumerationRetryMs = 10;
+constexpr DWORD kInfSectionChars = 32768;
+constexpr DWORD kInfValueChars = MAX_PATH;
+#if defined(_WIN64)
+constexpr wchar_t kPlatformDecoration[] = L".NTamd64";
+#else
+constexpr wchar_t kPlatformDecoration[] = L".NTx86";
+#endif
+
+// The lines of an INF section as the profile functions give them, without comments; empty for a
+// missing section.
+std::vector<std::wstring> ReadInfSection(const std::wstring& inf, const std::wstring& section) {
+    std::vector<wchar_t> buffer(kInfSectionChars);
+    const DWORD length = GetPrivateProfileSectionW(section.c_str(), buffer.data(),
+                                                   static_cast<DWORD>(buffer.size()), inf.c_str());
+    std::vector<std::wstring> lines;
+    for (const wchar_t* line = buffer.data(); line < buffer.data() + length && *line != L'\0';
+         line += std::wcslen(line) + 1) {
+        if (*line != L';')
+            lines.emplace_back(line);
+    }
+    return lines;
+}
+
+std::wstring ReadInfValue(const std::wstring& inf, const std::wstring& section, const wchar_t* key) {
+    std::array<wchar_t, kInfValueChars> value{};
+    GetPrivateProfileStringW(section.c_str(), key, L"", value.data(), static_cast<DWORD>(value.size()),
+                             inf.c_str());
+    return value.data();
+}
+
+// The first field of the value of a "key=value,..." line, without spaces; empty without one.
+std::wstring FirstValueField(std::wstring_view line) {
+    const std::size_t equals = line.find(L'=');
+    if (equals == std::wstring_view::npos)
+        return {};
+    std::wstring_view value = line.substr(equals + 1);
+    value = value.substr(0, value.find(L','));
+    const std::size_t first = value.find_first_not_of(L' ');
+    const std::size_t last = value.find_last_not_of(L' ');
+    return first == std::wstring_view::npos ? std::wstring{}
+                                            : std::wstring(value.substr(first, last - first + 1));
+}
+
+std::wstring FirstLineValue(const std::vector<std::wstring>& lines) {
+    return lines.empty() ? std::wstring{} : FirstValueField(lines.front());
+}
 
 std::optional<std::vector<char>> ReadWholeFile(const std::wstring& path) {
     HANDLE file =
@@ -71,14 +117,14 @@ bool DriverIsRegistered() {
 }
 
 // The installed copies equal the package, so installing again would change nothing.
-bool InstalledDriverIsCurrent() {
+bool InstalledDriverIsCurrent(const DriverSet& set) {
     const std::wstring directory = DriverDirectory();
     if (directory.empty() || !DriverIsRegistered()) {
         return false;
     }
-    for (const wchar_t* name : kDriverFiles) {
+    for (const std::wstring& name : set.files) {
         const auto installed = ReadWholeFile(directory + L"\\" + name);
-        const auto packaged = ReadWholeFile(PackageFile(name));
+        const auto packaged = ReadWholeFile(PackageFile(name.c_str()));
         if (!installed || !packaged || *installed != *packaged) {
             return false;
         }
@@ -86,14 +132,27 @@ bool InstalledDriverIsCurrent() {
     return true;
 }
 
-bool AddTestDriver() {
-    return AddDriver(kTestDriverName, {.rendering = PackageFile(kRenderingLibrary),
-                                       .ui = PackageFile(kUiLibrary),
-                                       .description = PackageFile(kDescriptionFile),
-                                       .dependents = PackageFile(kInterfaceLibrary) + L'\0' + L'\0'});
+bool AddTestDriver(const DriverSet& set) {
+    std::wstring dependents;
+    for (const std::wstring& name : set.dependentFiles()) {
+        dependents += PackageFile(name.c_str()) + L'\0';
+    }
+    if (!dependents.empty()) {
+        dependents += L'\0';
+    }
+    return AddDriver(kTestDriverName,
+                     {.rendering = PackageFile(set.driverFile.c_str()),
+                      .ui = PackageFile(set.configFile.c_str()),
+                      .description = PackageFile(set.dataFile.c_str()),
+                      .dependents = std::move(dependents)},
+                     set.helpFile.empty() ? std::wstring{} : PackageFile(set.helpFile.c_str()));
 }
 
 bool InstallOnce() {
+    const std::optional<DriverSet> set = ReadPackageDriverSet();
+    if (!set) {
+        return false;
+    }
     HANDLE mutex = CreateMutexW(nullptr, FALSE, kInstallMutexName);
     if (mutex == nullptr) {
         return false;
@@ -101,7 +160,7 @@ bool InstallOnce() {
     const DWORD wait = WaitForSingleObject(mutex, kInstallWaitMs);
     bool installed = false;
     if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
-        installed = InstalledDriverIsCurrent() || AddTestDriver();
+        installed = InstalledDriverIsCurrent(*set) || AddTestDriver(*set);
         ReleaseMutex(mutex);
     }
     CloseHandle(mutex);
@@ -135,7 +194,46 @@ std::optional<std::vector<std::wstring>> EnumerateLocalPrinters() {
 
 std::wstring PackageFile(const wchar_t* name) { return std::wstring(kPackageDir) + L"\\" + name; }
 
-bool AddDriver(std::wstring name, DriverFiles files) {
+std::vector<std::wstring> DriverSet::dependentFiles() const {
+    std::vector<std::wstring> dependents;
+    for (const std::wstring& name : files) {
+        const bool hasRole = _wcsicmp(name.c_str(), driverFile.c_str()) == 0 ||
+                             _wcsicmp(name.c_str(), configFile.c_str()) == 0 ||
+                             _wcsicmp(name.c_str(), dataFile.c_str()) == 0 ||
+                             _wcsicmp(name.c_str(), helpFile.c_str()) == 0;
+        if (!hasRole) {
+            dependents.push_back(name);
+        }
+    }
+    return dependents;
+}
+
+std::optional<DriverSet> ReadPackageDriverSet() {
+    const std::wstring inf = PackageFile(kDriverSetInf);
+    const std::wstring models = FirstLineValue(ReadInfSection(inf, L"Manufacturer"));
+    if (models.empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::wstring> modelLines = ReadInfSection(inf, models + kPlatformDecoration);
+    if (modelLines.empty()) {
+        modelLines = ReadInfSection(inf, models);
+    }
+    const std::wstring install = FirstLineValue(modelLines);
+    if (install.empty()) {
+        return std::nullopt;
+    }
+    DriverSet set{.driverFile = ReadInfValue(inf, install, L"DriverFile"),
+                  .configFile = ReadInfValue(inf, install, L"ConfigFile"),
+                  .dataFile = ReadInfValue(inf, install, L"DataFile"),
+                  .helpFile = ReadInfValue(inf, install, L"HelpFile"),
+                  .files = ReadInfSection(inf, ReadInfValue(inf, install, L"CopyFiles"))};
+    if (set.driverFile.empty() || set.configFile.empty() || set.dataFile.empty() || set.files.empty()) {
+        return std::nullopt;
+    }
+    return set;
+}
+
+bool AddDriver(std::wstring name, DriverFiles files, std::wstring helpFile) {
     std::wstring environment = kBuildEnvironment;
     std::wstring dataType = L"RAW";
     DRIVER_INFO_3W info{};
@@ -146,6 +244,7 @@ bool AddDriver(std::wstring name, DriverFiles files) {
     info.pDataFile = files.description.data();
     info.pConfigFile = files.ui.data();
     info.pDependentFiles = files.dependents.empty() ? nullptr : files.dependents.data();
+    info.pHelpFile = helpFile.empty() ? nullptr : helpFile.data();
     info.pDefaultDataType = dataType.data();
     return AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&info),
                                APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY) != FALSE;

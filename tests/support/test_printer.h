@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,29 @@ inline constexpr wchar_t kRenderingLibrary[] = L"TK2EE100.dll";
 inline constexpr wchar_t kUiLibrary[] = L"TK2EE130.dll";
 inline constexpr wchar_t kInterfaceLibrary[] = L"TK2EE140.dll";
 inline constexpr wchar_t kDescriptionFile[] = L"TK2EM169.KMD";
+// The INF in the package that installs the whole set; the tests install what it names.
+inline constexpr wchar_t kDriverSetInf[] = L"KELM.inf";
 
 // The full path of a file in this build's package folder.
 std::wstring PackageFile(const wchar_t* name);
+
+// The driver set as the package's INF installs it, file names without folders: the files of its
+// roles, and every file it copies (these and the dependent files).
+struct DriverSet {
+    std::wstring driverFile;
+    std::wstring configFile;
+    std::wstring dataFile;
+    std::wstring helpFile;
+    std::vector<std::wstring> files;
+
+    // The copied files that have none of the four roles, in the INF's order.
+    std::vector<std::wstring> dependentFiles() const;
+};
+
+// Reads the package's INF: its first manufacturer, that manufacturer's first model (the models
+// section decorated for this build's platform when there is one), and the model's install
+// section. Empty when a part is missing.
+std::optional<DriverSet> ReadPackageDriverSet();
 
 // What a driver is added from. The spooler copies the files into its driver folder.
 struct DriverFiles {
@@ -36,17 +57,17 @@ struct DriverFiles {
 
 // Adds the driver `name` at level 3, version 3, for the environment of this program's spooler,
 // with RAW as its default data type: the rendering library as the driver, the user-interface
-// library as the configuration file, the description as the data file. True when it was added.
-bool AddDriver(std::wstring name, DriverFiles files);
+// library as the configuration file, the description as the data file, and the dependent files
+// and the help file when given. True when it was added.
+bool AddDriver(std::wstring name, DriverFiles files, std::wstring helpFile = {});
 
 // Adds the printer `name` on `driver`, printing RAW data through WinPrint to the file `port`, and
 // opens it with PRINTER_ALL_ACCESS. Null when either fails; a printer added but not opened stays.
 HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port);
 
-// Installs the driver from this build's package folder once per process (level 3: rendering
-// library, user-interface library as the configuration file, the model description as the data
-// file, the interface library as a dependent file) for the environment of this program's
-// spooler. Processes of one run take turns, and an installation whose files already equal the
+// Installs the driver from this build's package folder once per process, at level 3 with the
+// files of the package's INF in their roles (ReadPackageDriverSet), for the environment of this
+// program's spooler. Processes of one run take turns, and an installation whose files already equal the
 // package is kept. True when the driver is installed.
 bool InstallTestDriver();
 
