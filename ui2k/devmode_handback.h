@@ -18,8 +18,9 @@ struct DocumentCall {
 };
 
 // Writes the context's DEVMODE into the caller's output when the call has DM_UPDATE or DM_COPY;
-// without either nothing is done. The output takes the smaller form of the context's and the
-// caller's input DEVMODE. Always true.
+// without either nothing is done. With DM_COPY the shared-settings answer block is built first.
+// The output takes the smaller form of the context's and the caller's input DEVMODE. Always
+// true.
 bool HandBackDevmode(PrinterContext& context, const DocumentCall& call);
 
 }  // namespace kelm::ui
