@@ -50,7 +50,8 @@ enum : std::uint32_t {
 // Bits of the flags of the latest DEVMODE take-in (ContextWorkArea::takeInFlags).
 namespace TakeInFlag {
 enum : std::uint32_t {
-    SharedSettings = 0x40000000,  // a shared-settings request was valid: rejected zoom values are clamped
+    SettingsFileFixUps = 0x10000000,  // fix-ups after a settings file was loaded: its resolution stays as it is
+    SharedSettings = 0x40000000,      // a shared-settings request was valid: rejected zoom values are clamped
 };
 }
 

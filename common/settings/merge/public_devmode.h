@@ -1,0 +1,79 @@
+// The fields of a DEVMODE's public part that the merge reads and writes, by their DEVMODEW
+// offsets, and the dmFields bits that name them (the platform's DM_ constants).
+//
+// A field reads 0 and ignores writes outside a short span, as the byte accessors do. The 16-bit
+// fields are signed, as the system declares them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "model/devmode/byte_fields.h"
+
+namespace kelm {
+
+template <FieldNumber Number>
+struct PublicDevmodeField {
+    std::uint16_t offset;
+
+    Number Get(std::span<const std::uint8_t> devmode) const {
+        return LoadLittleEndian<Number>(devmode, offset);
+    }
+    void Set(std::span<std::uint8_t> devmode, Number value) const {
+        StoreLittleEndian(devmode, offset, value);
+    }
+};
+
+using ShortDevmodeField = PublicDevmodeField<std::int16_t>;
+using WordDevmodeField = PublicDevmodeField<std::uint16_t>;
+using LongDevmodeField = PublicDevmodeField<std::uint32_t>;
+
+namespace PublicField {
+inline constexpr WordDevmodeField SpecVersion{offsetof(DEVMODEW, dmSpecVersion)};
+inline constexpr WordDevmodeField DriverVersion{offsetof(DEVMODEW, dmDriverVersion)};
+inline constexpr WordDevmodeField Size{offsetof(DEVMODEW, dmSize)};
+inline constexpr WordDevmodeField DriverExtra{offsetof(DEVMODEW, dmDriverExtra)};
+inline constexpr LongDevmodeField Fields{offsetof(DEVMODEW, dmFields)};
+inline constexpr ShortDevmodeField Orientation{offsetof(DEVMODEW, dmOrientation)};
+inline constexpr ShortDevmodeField PaperSize{offsetof(DEVMODEW, dmPaperSize)};
+inline constexpr ShortDevmodeField PaperLength{offsetof(DEVMODEW, dmPaperLength)};
+inline constexpr ShortDevmodeField PaperWidth{offsetof(DEVMODEW, dmPaperWidth)};
+inline constexpr ShortDevmodeField Scale{offsetof(DEVMODEW, dmScale)};
+inline constexpr ShortDevmodeField Copies{offsetof(DEVMODEW, dmCopies)};
+inline constexpr ShortDevmodeField DefaultSource{offsetof(DEVMODEW, dmDefaultSource)};
+inline constexpr ShortDevmodeField PrintQuality{offsetof(DEVMODEW, dmPrintQuality)};
+inline constexpr ShortDevmodeField Color{offsetof(DEVMODEW, dmColor)};
+inline constexpr ShortDevmodeField Duplex{offsetof(DEVMODEW, dmDuplex)};
+inline constexpr ShortDevmodeField YResolution{offsetof(DEVMODEW, dmYResolution)};
+inline constexpr ShortDevmodeField TTOption{offsetof(DEVMODEW, dmTTOption)};
+inline constexpr ShortDevmodeField Collate{offsetof(DEVMODEW, dmCollate)};
+inline constexpr LongDevmodeField IcmMethod{offsetof(DEVMODEW, dmICMMethod)};
+inline constexpr LongDevmodeField IcmIntent{offsetof(DEVMODEW, dmICMIntent)};
+inline constexpr LongDevmodeField MediaType{offsetof(DEVMODEW, dmMediaType)};
+inline constexpr LongDevmodeField DitherType{offsetof(DEVMODEW, dmDitherType)};
+}  // namespace PublicField
+
+inline constexpr std::size_t kFormNameOffset = offsetof(DEVMODEW, dmFormName);
+inline constexpr std::size_t kFormNameBytes = CCHFORMNAME * sizeof(WCHAR);
+
+// The wide dmFormName field (text_fields.h reads and writes it); empty in a short span.
+template <class Byte>
+std::span<Byte> FormNameField(std::span<Byte> devmode) {
+    if (devmode.size() < kFormNameOffset + kFormNameBytes)
+        return {};
+    return devmode.subspan(kFormNameOffset, kFormNameBytes);
+}
+
+// Sets or clears bits of dmFields.
+inline void SetDevmodeFieldBits(std::span<std::uint8_t> devmode, std::uint32_t bits, bool on = true) {
+    const std::uint32_t fields = PublicField::Fields.Get(devmode);
+    PublicField::Fields.Set(devmode, on ? (fields | bits) : (fields & ~bits));
+}
+inline bool HasDevmodeFields(std::span<const std::uint8_t> devmode, std::uint32_t bits) {
+    return (PublicField::Fields.Get(devmode) & bits) == bits;
+}
+
+}  // namespace kelm
