@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -36,8 +37,6 @@ constexpr wchar_t kPersonality[] = L"KELM";
 constexpr wchar_t kPagesPerMinuteKey[] = L"PPM";
 constexpr DWORD kPagesPerMinute = 1;  // PRINTRATEUNIT_PPM
 constexpr DWORD kFrontFuncSubstitutesFonts = 0x1;
-constexpr std::uint32_t kLastTray = 31;
-constexpr std::uint32_t kOn = 1;
 
 DWORD FromList(std::int32_t answer) { return static_cast<DWORD>(answer); }
 
@@ -94,9 +93,14 @@ DWORD AnswerDuplex(HANDLE printer, void*) {
     return value != 0 ? 1 : 0;
 }
 
+// Pages per minute from the driver's section of the install list; 0 without memory for the names.
 DWORD AnswerPrintRate(HANDLE printer, void*) {
-    return ReadIniInt(CopyDriverName(printer, Model()), kPagesPerMinuteKey, 0,
-                      CopyInstallListPath(printer, Model()));
+    try {
+        return ReadIniInt(CopyDriverName(printer, Model()), kPagesPerMinuteKey, 0,
+                          CopyInstallListPath(printer, Model()));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 // The colour bit of the printer's stored DEVMODE, read within its own size fields.

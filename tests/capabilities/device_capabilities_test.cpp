@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "kelm/model.h"
+#include "settings/environment/settings_paths.h"
 #include "test_printer.h"
 
 namespace kelm {
@@ -23,6 +25,8 @@ using test::TestPrinter;
 constexpr DWORD kFailed = 0xffffffff;
 constexpr std::uint8_t kGuardByte = 0xab;
 constexpr std::size_t kGuardBytes = 64;
+constexpr std::size_t kPaperNameChars = 64;
+constexpr std::size_t kBinNameChars = 24;
 
 // A caller's buffer of `count` entries of `entrySize` bytes and guard bytes behind them.
 class GuardedBuffer {
@@ -34,6 +38,13 @@ public:
     bool guardIntact() const {
         return std::all_of(bytes_.begin() + static_cast<std::ptrdiff_t>(used_), bytes_.end(),
                            [](std::uint8_t byte) { return byte == kGuardByte; });
+    }
+    // The zero-filled name slot `index` of kPaperNameChars characters, up to its terminator.
+    std::wstring Name(std::size_t index, std::size_t slotChars = kPaperNameChars) const {
+        std::vector<wchar_t> slot(slotChars);
+        std::memcpy(slot.data(), bytes_.data() + index * slotChars * sizeof(wchar_t),
+                    slotChars * sizeof(wchar_t));
+        return std::wstring(slot.data(), std::find(slot.begin(), slot.end(), L'\0') - slot.begin());
     }
     template <class Entry>
     Entry At(std::size_t index) const {
@@ -212,6 +223,18 @@ TEST_CASE("the colour answer reads the machine type of the printer's stored DEVM
         REQUIRE(SetPrinterW(printer.handle(), 9, reinterpret_cast<BYTE*>(&info), 0));
         CHECK(Ask(printer, DC_COLORDEVICE) == (machineType & 0x01u));
     }
+}
+
+TEST_CASE("the print rate is the install list's pages per minute for the driver") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    const std::wstring installList = CopyInstallListPath(printer.handle(), *GetModelDescriptor().model);
+    REQUIRE(!installList.empty());
+    REQUIRE(WritePrivateProfileStringW(test::kTestDriverName, L"PPM", L"45", installList.c_str()));
+    CHECK(Ask(printer, DC_PRINTRATE) == 45);
+    CHECK(Ask(printer, DC_PRINTRATEPPM) == 45);
+    WritePrivateProfileStringW(test::kTestDriverName, L"PPM", nullptr, installList.c_str());
+    CHECK(Ask(printer, DC_PRINTRATE) == 0);
 }
 
 TEST_CASE("one buffer may be the DEVMODE and the output") {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kelm/model_ids.h"
 #include "kelm/option_database.h"
 #include "kelm/printer_context.h"
 #include "model/items/item_lookup.h"
@@ -22,6 +23,11 @@ enum : std::uint32_t {
     ListingResolutions = 30,
     ListingSources = 33,
 };
+}
+
+// The items whose values the paper lists give.
+inline bool IsPaperListItem(ItemId item) {
+    return item == Item::dmPaperSize || item == Item::kdmOutPaperSize;
 }
 
 // Asks the page extensions whether the list keeps hidden values.

@@ -24,8 +24,6 @@ namespace {
 
 using namespace capabilities;
 
-bool IsPaperListItem(ItemId item) { return item == Item::dmPaperSize || item == Item::kdmOutPaperSize; }
-
 // The codes of the values' value-name rows, u16 each; any value without a row fails the list.
 std::int32_t ListCodes(PrinterContext& context, ItemId item, std::uint16_t type, bool keepHidden,
                        std::uint16_t* codes) {
