@@ -32,6 +32,7 @@ enum : std::uint32_t {
 }  // namespace Binding
 
 constexpr std::uint32_t kSizeFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
+constexpr std::uint32_t kSwitchOn = 1;  // kdmFuncSelectDuplex
 
 // The binding of the same kind (plain, booklet, folded booklet) at the top edge.
 std::uint32_t ToTopBinding(std::uint32_t binding) {
@@ -82,7 +83,7 @@ void CoupleDuplex(PrinterContext& context, std::span<const std::uint8_t> current
     const bool landscape = PublicField::Orientation.Get(current) == DMORIENT_LANDSCAPE;
     const bool topBinding = (duplex == DMDUP_VERTICAL) == landscape;
     if (GetItemValue(context, Item::kdmFuncSelectDuplex) == 0) {
-        SetItemValue(context, Item::kdmFuncSelectDuplex, 1);
+        SetItemValue(context, Item::kdmFuncSelectDuplex, kSwitchOn);
         SetItemValue(context, Item::kdmDuplexType, topBinding ? Binding::Top : Binding::Left);
         return;
     }
@@ -113,9 +114,13 @@ void CoupleSourcePaper(PrinterContext& context, std::span<std::uint8_t> current,
 
 // The environment bytes that follow the settings and the printer.
 void CoupleEnvironmentBytes(PrinterContext& context) {
-    SetPresentUiMode(context, GetItemValue(context, Item::kdmUIModeChange) != 0 ? 1 : 0);
-    SetBidiSupportFlag(context, IsBidiEnabled(context) ? 1 : 0);
-    SetServerClientMode(context, IsClientPrinter(context) ? 1 : 0);
+    SetPresentUiMode(context, GetItemValue(context, Item::kdmUIModeChange) != 0
+                                  ? Value::KDMPRESENTUIMODE_PRESET
+                                  : Value::KDMPRESENTUIMODE_TAB);
+    SetBidiSupportFlag(context,
+                       IsBidiEnabled(context) ? Value::KDMBIDISUPPORT_ON : Value::KDMBIDISUPPORT_OFF);
+    SetServerClientMode(
+        context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
 }
 
 bool IsItemTextEmpty(const PrinterContext& context, ItemId item) {
