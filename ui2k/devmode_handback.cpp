@@ -1,20 +1,75 @@
 #include "devmode_handback.h"
 
+#include <windows.h>
+
+#include <cstddef>
+
 #include "driver_interface.h"
+#include "kelm/model_ids.h"
+#include "model/devmode/byte_fields.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/environment_bytes.h"
+#include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
+#include "platform/environment.h"
+#include "settings/capabilities/device_capabilities.h"
 #include "settings/common_settings/common_settings.h"
 #include "settings/devmode/devmode_forms.h"
 
 namespace kelm::ui {
+namespace {
+
+// DEVMODEs from callers need not be aligned: their fields are read and written as bytes.
+constexpr std::size_t kFieldsOffset = offsetof(DEVMODEW, dmFields);
+constexpr std::size_t kCollateOffset = offsetof(DEVMODEW, dmCollate);
+constexpr std::size_t kCollateEnd = kCollateOffset + sizeof(short);
+
+bool HasCollateField(std::span<const std::uint8_t> devmode) {
+    const std::span<const std::uint8_t> fields = GetPublicPart(devmode);
+    return fields.size() >= kFieldsOffset + sizeof(DWORD) &&
+           (LoadLittleEndian<std::uint32_t>(fields, kFieldsOffset) & DM_COLLATE) != 0;
+}
+
+// dmCollate and its DM_COLLATE bit: set and 1 or 0 by the sort item when collation is offered,
+// cleared and 0 when it is not. Nothing for a public part that ends before dmCollate.
+void SetCollateFields(PrinterContext& context, std::span<std::uint8_t> devmode) {
+    const std::span<std::uint8_t> fields = GetPublicPart(devmode);
+    if (fields.size() < kCollateEnd)
+        return;
+    std::uint32_t fieldBits = LoadLittleEndian<std::uint32_t>(fields, kFieldsOffset);
+    std::int16_t collate = DMCOLLATE_FALSE;
+    if (CanCollate(context)) {
+        fieldBits |= DM_COLLATE;
+        if (GetItemValue(context, Item::kdmFuncSelectSort) != 0)
+            collate = DMCOLLATE_TRUE;
+    } else {
+        fieldBits &= ~static_cast<std::uint32_t>(DM_COLLATE);
+    }
+    StoreLittleEndian(fields, kFieldsOffset, fieldBits);
+    StoreLittleEndian(fields, kCollateOffset, collate);
+}
+
+}  // namespace
 
 bool HandBackDevmode(PrinterContext& context, const DocumentCall& call) {
     if ((call.mode & (DocumentMode::Update | DocumentMode::Copy)) == 0)
         return true;
     if ((call.mode & DocumentMode::Copy) != 0 && IsJobControlFeatureOn())
         BuildCommonSettingsCaps(context);
+    // The input may be the output buffer: what is read of it is read before the copy.
+    const bool inputCollates = HasCollateField(call.input);
     const std::span<const std::uint8_t> contextDevmode = GetCurrentDevmode(context).first(GetDevmodeSize());
-    CopyDevmodeOut(contextDevmode, call.input, call.output);
+    const bool copied = CopyDevmodeOut(contextDevmode, call.input, call.output) != HandBack::NoOutput;
+    if ((call.mode & DocumentMode::Copy) != 0 ||
+        (context.work.mode & OpenMode::DocumentPropertiesNoUi) != 0) {
+        const bool keepCallersCollate =
+            inputCollates &&
+            (IsWindows2000BeforeSp4() || GetCallSource(context) != Value::KDMCALLSRC_PROPERTY);
+        if (copied && !keepCallersCollate)
+            SetCollateFields(context, call.output);
+    } else {
+        SetCollateFields(context, GetCurrentDevmode(context));
+    }
     return true;
 }
 

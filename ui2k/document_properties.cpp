@@ -5,6 +5,7 @@
 
 #include "caller_devmode.h"
 #include "devmode_handback.h"
+#include "kelm/model_ids.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
 #include "platform/environment.h"
@@ -19,37 +20,24 @@ namespace {
 constexpr LONG kFailed = -1;
 constexpr LONG kAdvancedMode = DocumentMode::Copy | DocumentMode::Prompt | DocumentMode::Advanced;
 
-namespace EnvironmentValue {
-enum : std::uint32_t {
-    Off = 0,
-    On = 1,
-    CallFromApplication = 0,
-    CallFromSheet = 1,
-    OsNt40 = 0,
-    Os2000 = 1,
-    Server = 0,
-    Client = 1,
-};
-}
-
 LONG WholeDevmodeSize() { return static_cast<LONG>(GetDevmodeSize()); }
 
 void SetMergeEnvironment(PrinterContext& context, DWORD mode) {
     if (IsWindows2000OrLater()) {
-        SetCallSource(context, EnvironmentValue::CallFromSheet);
-        SetOsKind(context, EnvironmentValue::Os2000);
+        SetCallSource(context, Value::KDMCALLSRC_PROPERTY);
+        SetOsKind(context, Value::KDMOSKIND_2000);
     } else {
         const bool userDefault = (mode & DocumentMode::UserDefault) != 0;
-        SetCallSource(context,
-                      userDefault ? EnvironmentValue::CallFromSheet : EnvironmentValue::CallFromApplication);
-        SetOsKind(context, EnvironmentValue::OsNt40);
+        SetCallSource(context, userDefault ? Value::KDMCALLSRC_PROPERTY : Value::KDMCALLSRC_APPL);
+        SetOsKind(context, Value::KDMOSKIND_NT40);
     }
-    SetNoPermissionFlag(
-        context, (mode & DocumentMode::NoPermission) != 0 ? EnvironmentValue::On : EnvironmentValue::Off);
-    SetServerClientMode(context,
-                        IsClientPrinter(context) ? EnvironmentValue::Client : EnvironmentValue::Server);
+    SetNoPermissionFlag(context, (mode & DocumentMode::NoPermission) != 0 ? Value::KDMNOPERMISSION_ON
+                                                                          : Value::KDMNOPERMISSION_OFF);
+    SetServerClientMode(
+        context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
     const bool companionInstalled = IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding));
-    SetDrenkollInstalledFlag(context, companionInstalled ? EnvironmentValue::On : EnvironmentValue::Off);
+    SetDrenkollInstalledFlag(context,
+                             companionInstalled ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
 }
 
 LONG MergeIntoContext(PrinterContext& context, const DocumentPropertyHeader& header) {
