@@ -93,6 +93,18 @@ struct SettingsSnapshot {
     std::uint32_t pageRequests = 0;
 };
 
+// A row of the custom-size table; lengths in 1/1200 inch.
+struct CustomSizeRow {
+    std::wstring userName;  // wdmFreeSizeName
+    std::uint32_t width = 0;
+    std::uint32_t length = 0;
+    std::uint16_t tray = 0;         // a dmDefaultSource code
+    std::uint16_t orientation = 0;  // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
+};
+
+// Rows 0-9 the ten stored custom sizes, 10 the user size, 11 the print size.
+inline constexpr std::size_t kCustomSizeTableRows = 12;
+
 // State of the settings engine kept with the context.
 struct ContextWorkArea {
     bool settingsChanged = false;
@@ -103,6 +115,7 @@ struct ContextWorkArea {
     // until the snapshot taken before the change is popped.
     std::optional<std::vector<FontSubstitutionRow>> stashedFontTable;
     EvaluatorStack evaluator;
+    std::array<CustomSizeRow, kCustomSizeTableRows> customSizes{};
     // The library's page-extension rows, in table order.
     std::vector<PageExtensionInstance> pageExtensions;
     std::uint32_t settingsFileResult = 0;  // 0 done, 1 header refused, else a system error code

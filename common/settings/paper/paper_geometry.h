@@ -13,19 +13,9 @@
 
 #include "kelm/model.h"
 #include "kelm/printer_context.h"
+#include "model/items/paper_fit.h"
 
 namespace kelm {
-
-// Paper codes with a meaning of their own.
-namespace PaperCode {
-enum : std::uint32_t {
-    User = 256,               // DMPAPER_USER: the user size of items kdmPaperFreeSize*
-    FirstStoredCustom = 384,  // the ten stored custom sizes, 384-393
-    LastStoredCustom = 393,
-    PrintSize = 448,      // the print size of items kdmPrintFreeSize*
-    SameAsSource = 1024,  // kdmOutPaperSize: the output paper is the source paper
-};
-}
 
 // The value of dmPaperSize's list that stands for the custom page size.
 inline constexpr std::uint32_t kCustomPageSizeValue = 1024;
@@ -113,9 +103,9 @@ void SetSrcPaperOriented(PrinterContext& context, std::uint32_t code, ItemId ite
                          std::span<std::uint8_t> devmode);
 
 // The destination paper geometry (kdmDstPaperLengthDot to kdmDstYOffset) of paper `code` of
-// `item`'s value list, and kdmDstPaperLengthMM/WidthMM. Code 1024 is the source paper. Custom
-// sizes are not clamped to the model's limits and the DEVMODE is not written. The oriented form
-// turns a custom size for a landscape DEVMODE; the library's dstPaperSwap can part from that.
+// `item`'s value list, and kdmDstPaperLengthMM/WidthMM. Code OutputPaper::SameAsInput is the source paper.
+// Custom sizes are not clamped to the model's limits and the DEVMODE is not written. The oriented form turns
+// a custom size for a landscape DEVMODE; the library's dstPaperSwap can part from that.
 void SetDstPaper(PrinterContext& context, std::uint32_t code, ItemId item, std::span<std::uint8_t> devmode);
 void SetDstPaperOriented(PrinterContext& context, std::uint32_t code, ItemId item,
                          std::span<std::uint8_t> devmode);

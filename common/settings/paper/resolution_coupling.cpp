@@ -9,15 +9,6 @@
 namespace kelm {
 namespace {
 
-// dmDuplex values.
-namespace Duplex {
-enum : std::uint32_t {
-    Simplex = 1,
-    Vertical = 2,    // DMDUP_VERTICAL: turned on the long edge of a portrait page
-    Horizontal = 3,  // DMDUP_HORIZONTAL: turned on the short edge of a portrait page
-};
-}
-
 // kdmDuplexType values bound at the top: top binding and the two top-bound booklets.
 namespace Binding {
 enum : std::uint32_t {
@@ -32,11 +23,13 @@ bool IsTopBinding(std::uint32_t binding) {
     return binding == Binding::Top || binding == Binding::TopBooklet || binding == Binding::TopBookletSaddle;
 }
 
+// A top binding turns a portrait sheet on its short edge and a landscape one on its long edge;
+// the other bindings the other way round.
 std::uint32_t DuplexOfBinding(std::uint32_t binding, bool landscape) {
     if (binding == Binding::None)
-        return Duplex::Simplex;
+        return DMDUP_SIMPLEX;
     const bool shortEdge = IsTopBinding(binding) != landscape;
-    return shortEdge ? Duplex::Horizontal : Duplex::Vertical;
+    return shortEdge ? DMDUP_HORIZONTAL : DMDUP_VERTICAL;
 }
 
 }  // namespace
@@ -86,15 +79,15 @@ void SyncResolutionFromDevice(PrinterContext& context, std::span<std::uint8_t>) 
 
 void SetDevmodeDuplex(PrinterContext& context, std::span<std::uint8_t> devmode) {
     if (GetItemValue(context, Item::kdmFuncSelectDuplex) == 0) {
-        SetDevmodeDuplexField(devmode, Duplex::Simplex);
+        SetDevmodeDuplexField(devmode, DMDUP_SIMPLEX);
         return;
     }
     const std::uint32_t current = GetDevmodeDuplexField(devmode);
-    if (GetCustomFuncSwitch(context, Item::wdmCustomFunc0) != 0 && current != Duplex::Vertical &&
-        current != Duplex::Horizontal)
+    if (GetCustomFuncSwitch(context, Item::wdmCustomFunc0) != 0 && current != DMDUP_VERTICAL &&
+        current != DMDUP_HORIZONTAL)
         return;
-    const bool landscape = GetDevmodeOrientation(devmode) == Orientation::Landscape;
-    SetDevmodeDuplexField(devmode, DuplexOfBinding(GetItemValue(context, Item::kdmDuplexType), landscape));
+    SetDevmodeDuplexField(
+        devmode, DuplexOfBinding(GetItemValue(context, Item::kdmDuplexType), IsLandscapeDevmode(devmode)));
 }
 
 void SetDevmodeMediaType(PrinterContext& context, std::span<std::uint8_t> devmode) {

@@ -1,0 +1,102 @@
+#include "settings/paper/custom_size_table.h"
+
+#include <array>
+
+#include "kelm/model_ids.h"
+#include "model/derived/paper_sources.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
+
+namespace kelm {
+namespace {
+
+constexpr std::size_t kStoredCustomRows = 10;
+constexpr std::size_t kUserSizeRow = 10;
+constexpr std::size_t kPrintSizeRow = 11;
+
+// The items a row is copied into.
+struct FreeSizeItems {
+    ItemId name;
+    ItemId width;
+    ItemId length;
+    ItemId tray;
+    ItemId orientation;
+};
+
+constexpr FreeSizeItems kFreeSizeItems = {Item::wdmFreeSizeName, Item::wdmFreeSizeWidth,
+                                          Item::wdmFreeSizeLength, Item::wdmFreeSizeTray,
+                                          Item::wdmFreeSizeOrient};
+constexpr FreeSizeItems kSrcFreeSizeItems = {Item::wdmSrcFreeSizeName, Item::wdmSrcFreeSizeWidth,
+                                             Item::wdmSrcFreeSizeLength, Item::wdmSrcFreeSizeTray,
+                                             Item::wdmSrcFreeSizeOrient};
+
+// The items a row of the two special sizes is filled from; they have no name item.
+struct SpecialSizeItems {
+    std::uint32_t code;
+    ItemId width;
+    ItemId length;
+    ItemId tray;
+    ItemId orientation;
+};
+
+constexpr std::array<SpecialSizeItems, 2> kSpecialSizes = {{
+    {PaperCode::CustomEntered, Item::kdmPaperFreeSizeWidth, Item::kdmPaperFreeSizeLength,
+     Item::kdmPaperFreeSizeTray, Item::kdmPaperFreeSizeOrient},
+    {PaperCode::CustomOutput, Item::kdmPrintFreeSizeWidth, Item::kdmPrintFreeSizeLength,
+     Item::kdmPrintFreeSizeTray, Item::kdmPrintFreeSizeOrient},
+}};
+
+void CopyRowToItems(PrinterContext& context, const CustomSizeRow& row, const FreeSizeItems& items) {
+    SetRowString(context, FindItemRow(context, items.name), row.userName);
+    SetItemValueId(context, items.width, row.width);
+    SetItemValueId(context, items.length, row.length);
+    SetItemValue(context, items.tray, row.tray);
+    SetItemValue(context, items.orientation, row.orientation);
+}
+
+}  // namespace
+
+std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code) {
+    if (code >= static_cast<std::uint32_t>(PaperCode::StoredCustom1) &&
+        code <= static_cast<std::uint32_t>(PaperCode::StoredCustom10))
+        return code - PaperCode::StoredCustom1;
+    if (code == static_cast<std::uint32_t>(PaperCode::CustomEntered))
+        return kUserSizeRow;
+    if (code == static_cast<std::uint32_t>(PaperCode::CustomOutput))
+        return kPrintSizeRow;
+    return std::nullopt;
+}
+
+static_assert(kStoredCustomRows == PaperCode::StoredCustom10 - PaperCode::StoredCustom1 + 1);
+static_assert(kPrintSizeRow + 1 == kCustomSizeTableRows);
+
+void FillFreeSizeRowFromItems(PrinterContext& context, std::uint32_t code, CustomSizeRow& row) {
+    for (const SpecialSizeItems& special : kSpecialSizes) {
+        if (special.code != code)
+            continue;
+        row.width = GetItemValueId(context, special.width);
+        row.length = GetItemValueId(context, special.length);
+        row.tray = static_cast<std::uint16_t>(GetItemValue(context, special.tray));
+        row.orientation = static_cast<std::uint16_t>(GetItemValue(context, special.orientation));
+    }
+}
+
+const CustomSizeRow* RefreshFreeSizeRow(PrinterContext& context, std::uint32_t code) {
+    const std::optional<std::size_t> index = GetFreeSizeRowOfPaper(code);
+    if (!index)
+        return nullptr;
+    CustomSizeRow& row = context.work.customSizes[*index];
+    FillFreeSizeRowFromItems(context, code, row);
+    return &row;
+}
+
+void ApplyFreeSizeRow(PrinterContext& context, const CustomSizeRow& row) {
+    CopyRowToItems(context, row, kFreeSizeItems);
+}
+
+void ApplySrcFreeSizeRow(PrinterContext& context, const CustomSizeRow& row) {
+    CopyRowToItems(context, row, kSrcFreeSizeItems);
+}
+
+}  // namespace kelm

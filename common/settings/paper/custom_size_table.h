@@ -1,0 +1,32 @@
+// The custom-size table of a context (ContextWorkArea::customSizes): its rows, the paper code of
+// each row, and the copies between a row and the custom-size items.
+//
+// The pairs {row, paper code}: rows 0-9 the stored custom sizes 384-393, row 10 the user size 256
+// (items kdmPaperFreeSize*), row 11 the print size 448 (items kdmPrintFreeSize*).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "kelm/printer_context.h"
+
+namespace kelm {
+
+// The row of a paper code; empty for a code that has none.
+std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code);
+
+// Fills the row of code 256 from items kdmPaperFreeSize* and that of code 448 from items
+// kdmPrintFreeSize*; the rows of other codes are left.
+void FillFreeSizeRowFromItems(PrinterContext& context, std::uint32_t code, CustomSizeRow& row);
+
+// The row of `code` in the context's table, filled from the items first; null for a code that
+// has no row.
+const CustomSizeRow* RefreshFreeSizeRow(PrinterContext& context, std::uint32_t code);
+
+// The row into the custom-size items wdmFreeSizeName to wdmFreeSizeOrient.
+void ApplyFreeSizeRow(PrinterContext& context, const CustomSizeRow& row);
+// The row into the source custom-size items wdmSrcFreeSizeName to wdmSrcFreeSizeOrient.
+void ApplySrcFreeSizeRow(PrinterContext& context, const CustomSizeRow& row);
+
+}  // namespace kelm
