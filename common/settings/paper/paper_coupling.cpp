@@ -2,6 +2,7 @@
 
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
+#include "settings/capabilities/device_capabilities.h"
 
 namespace kelm {
 namespace {
@@ -24,5 +25,7 @@ std::optional<std::int32_t> GetSelectedQualitySetIndex(const PrinterContext& con
     return static_cast<std::int32_t>(GetItemValueId(context, Item::kdmUserPrintMacro)) -
            kFirstQualitySetValueId;
 }
+
+bool IsCollateAvailable(PrinterContext& context) { return CanCollate(context); }
 
 }  // namespace kelm

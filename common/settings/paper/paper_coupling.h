@@ -19,4 +19,7 @@ std::optional<std::uint32_t> GetSelectedStampIndex(const PrinterContext& context
 // else empty.
 std::optional<std::int32_t> GetSelectedQualitySetIndex(const PrinterContext& context);
 
+// Whether collation can be offered with the printer's installed options and current settings.
+bool IsCollateAvailable(PrinterContext& context);
+
 }  // namespace kelm

@@ -97,7 +97,7 @@ std::uint32_t SelectCustomSizeTray(PrinterContext& context, std::uint32_t code, 
 // The source paper geometry (kdmSrcPaperLengthDot to kdmSrcYOffset) of paper `code` of `item`'s
 // value list, and for a custom size the DEVMODE's paper length and width. A paper that is neither
 // custom nor offered with a page record changes nothing. The oriented form turns a custom size
-// for a landscape DEVMODE; the library's srcPaperSwap can part from that.
+// for a landscape DEVMODE; the library's srcPaperSwap may differ from that.
 void SetSrcPaper(PrinterContext& context, std::uint32_t code, ItemId item, std::span<std::uint8_t> devmode);
 void SetSrcPaperOriented(PrinterContext& context, std::uint32_t code, ItemId item,
                          std::span<std::uint8_t> devmode);
@@ -105,7 +105,7 @@ void SetSrcPaperOriented(PrinterContext& context, std::uint32_t code, ItemId ite
 // The destination paper geometry (kdmDstPaperLengthDot to kdmDstYOffset) of paper `code` of
 // `item`'s value list, and kdmDstPaperLengthMM/WidthMM. Code OutputPaper::SameAsInput is the source paper.
 // Custom sizes are not clamped to the model's limits and the DEVMODE is not written. The oriented form turns
-// a custom size for a landscape DEVMODE; the library's dstPaperSwap can part from that.
+// a custom size for a landscape DEVMODE; the library's dstPaperSwap may differ from that.
 void SetDstPaper(PrinterContext& context, std::uint32_t code, ItemId item, std::span<std::uint8_t> devmode);
 void SetDstPaperOriented(PrinterContext& context, std::uint32_t code, ItemId item,
                          std::span<std::uint8_t> devmode);
