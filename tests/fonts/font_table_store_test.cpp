@@ -8,6 +8,7 @@
 #include "option_db_builder.h"
 #include "printer_data_store.h"
 #include "settings/fonts/font_table_store.h"
+#include "test_library_traits.h"
 #include "test_printer.h"
 
 namespace kelm::test {
@@ -230,6 +231,25 @@ TEST_CASE("a shorter substitution table deletes the longer one's names after its
         CHECK_FALSE(store.Has(L"DevFontTable3"));
         CHECK(store.Has(L"FontTableNum"));
     }
+}
+
+TEST_CASE("the libraries that keep stale rows write a shorter table over a longer one's names") {
+    PrinterDataStore store;
+    PrinterDataPatch patch(store);
+    REQUIRE(WriteFontTableRows(kAnyPrinter, Pairs(5), 0));
+    store.log.clear();
+    LibraryTraits traits;
+    traits.deletesStaleFontRows = false;
+    ScopedLibraryTraits scoped(traits);
+
+    CHECK(WriteFontTableRows(kAnyPrinter, Pairs(3, L"b"), 0));
+
+    CHECK(store.log.back() == L"set LastFontTableNum");
+    for (const std::wstring& entry : store.log)
+        CHECK_FALSE(entry.starts_with(L"delete"));
+    CHECK(store.Bytes(L"FontTableNum") == CountBytes(3));
+    CHECK(store.Bytes(L"LastFontTableNum") == CountBytes(3));
+    CHECK(store.Bytes(L"TTFontTable5") == NameBytes(L"Face5"));
 }
 
 TEST_CASE("the default table is written once from the description and loads in place of the current one") {

@@ -2,6 +2,7 @@
 #include <doctest/doctest.h>
 
 #include "settings/validation/value_validation.h"
+#include "test_library_traits.h"
 #include "validation_fixture.h"
 
 namespace kelm::test {
@@ -244,6 +245,35 @@ TEST_CASE("items outside the description are answered without a change") {
     CHECK(CheckItemValueOffered(context, Item::dmColor, 1) == ValidationResult::Accepted);
     CHECK(GetItemValue(context, Item::kdmGammaC) == 77);
     CHECK(GetItemValue(context, Item::dmColor) == 2);
+}
+
+TEST_CASE("the libraries without a sheet keep the quality macro 160 and the colour mode 255") {
+    constexpr std::uint32_t kQualityMacro = 160;
+    constexpr std::uint32_t kQualityColorMode = 255;
+    ValidationDatabase db;
+    db.AddStoredList(Item::kdmUserPrintMacro, {32, 33});
+    db.AddStoredList(Item::kdmColorMode, {0, 1});
+    PrinterContext context = MakeContextWith(&db.builder.database());
+    const auto check = [&](ItemId item, std::uint32_t value) {
+        return CheckItemValue(context, FindItemRow(context, item), item, value,
+                              FindOptionNode(context, item));
+    };
+
+    CHECK(check(Item::kdmUserPrintMacro, kQualityMacro) == ValueCheck::NotOffered);
+    SetItemValue(context, Item::kdmUserPrintMacro, kQualityMacro);
+    ValidateItemValue(context, Item::kdmUserPrintMacro, kQualityMacro);
+    CHECK(GetItemValue(context, Item::kdmUserPrintMacro) == 32);
+
+    LibraryTraits traits;
+    traits.offersQualityMacroValues = true;
+    ScopedLibraryTraits scoped(traits);
+    CHECK(check(Item::kdmUserPrintMacro, kQualityMacro) == ValueCheck::Offered);
+    CHECK(check(Item::kdmColorMode, kQualityColorMode) == ValueCheck::Offered);
+    CHECK(check(Item::kdmUserPrintMacro, kQualityColorMode) == ValueCheck::NotOffered);
+    CHECK(check(Item::kdmColorMode, kQualityMacro) == ValueCheck::NotOffered);
+    SetItemValue(context, Item::kdmUserPrintMacro, kQualityMacro);
+    ValidateItemValue(context, Item::kdmUserPrintMacro, kQualityMacro);
+    CHECK(GetItemValue(context, Item::kdmUserPrintMacro) == kQualityMacro);
 }
 
 }  // namespace

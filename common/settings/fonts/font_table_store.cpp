@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "kelm/library_traits.h"
 #include "model/options/font_lists.h"
 
 namespace kelm {
@@ -234,7 +235,7 @@ bool WriteFontTableRows(PrinterHandle printer, std::span<const FontSubstitutionR
     const std::optional<std::uint16_t> lastCount = ReadCount(printer, kLastFontTableNumValue);
     if (!WriteCount(printer, kLastFontTableNumValue, count))
         return false;
-    if (lastCount.value_or(0) > count)
+    if (GetLibraryTraits().deletesStaleFontRows && lastCount.value_or(0) > count)
         DeleteNamePairs(printer, std::size_t{count} + 1, *lastCount);
     return true;
 }

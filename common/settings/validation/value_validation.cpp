@@ -3,6 +3,7 @@
 #include <array>
 #include <variant>
 
+#include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
@@ -178,6 +179,38 @@ void RepairItemValue(PrinterContext& context, const ItemRow* row, ItemId item, s
 
 bool IsDescribed(const ItemRow* row) { return row != nullptr && row->symbol != 0; }
 
+// The user quality macro and the colour mode that the libraries without a sheet keep whatever the
+// description offers.
+constexpr std::uint32_t kQualityMacroValue = 160;
+constexpr std::uint32_t kColorModeQualityValue = 255;
+
+bool IsQualityMacroValue(ItemId item, std::uint32_t value) {
+    return (item == Item::kdmUserPrintMacro && value == kQualityMacroValue) ||
+           (item == Item::kdmColorMode && value == kColorModeQualityValue);
+}
+
+ValueCheck CheckAgainstOptionAndRules(PrinterContext& context, const ItemRow* row, ItemId item,
+                                      std::uint32_t value, const OptionNode* node) {
+    const ListCheck list = CheckAgainstList(context, row, value, node);
+    if (list.decided)
+        return list.answer;
+    if (item == Item::kdmNUPType) {
+        if (IsSwitchOn(context, Item::kdmFuncSelectNup))
+            RepairNupKind(context, node, value, list.valueId);
+        return ValueCheck::Offered;
+    }
+    if (const GuardedItem* guarded = FindGuardedItem(item)) {
+        const bool refused =
+            IsSwitchOn(context, guarded->switchItem) && IsValueHidden(context, node, list.valueId);
+        return refused ? ValueCheck::Hidden : ValueCheck::Offered;
+    }
+    if (IsValueHidden(context, node, list.valueId))
+        return ValueCheck::Hidden;
+    if (IsValueDisabled(context, node, list.valueId))
+        return ValueCheck::Disabled;
+    return ValueCheck::Offered;
+}
+
 }  // namespace
 
 NupKind ClassifyNupValue(std::uint32_t nupType, std::uint32_t* pages) {
@@ -212,24 +245,10 @@ bool IsInNumericRange(const NumericValue& range, std::int32_t value) {
 
 ValueCheck CheckItemValue(PrinterContext& context, const ItemRow* row, ItemId item, std::uint32_t value,
                           const OptionNode* node) {
-    const ListCheck list = CheckAgainstList(context, row, value, node);
-    if (list.decided)
-        return list.answer;
-    if (item == Item::kdmNUPType) {
-        if (IsSwitchOn(context, Item::kdmFuncSelectNup))
-            RepairNupKind(context, node, value, list.valueId);
+    const ValueCheck check = CheckAgainstOptionAndRules(context, row, item, value, node);
+    if (GetLibraryTraits().offersQualityMacroValues && IsQualityMacroValue(item, value))
         return ValueCheck::Offered;
-    }
-    if (const GuardedItem* guarded = FindGuardedItem(item)) {
-        const bool refused =
-            IsSwitchOn(context, guarded->switchItem) && IsValueHidden(context, node, list.valueId);
-        return refused ? ValueCheck::Hidden : ValueCheck::Offered;
-    }
-    if (IsValueHidden(context, node, list.valueId))
-        return ValueCheck::Hidden;
-    if (IsValueDisabled(context, node, list.valueId))
-        return ValueCheck::Disabled;
-    return ValueCheck::Offered;
+    return check;
 }
 
 bool IsValueOffered(PrinterContext& context, const ItemRow* row, ItemId item, std::uint32_t value) {
