@@ -65,6 +65,7 @@ namespace ItemStateFlag {
 enum : std::uint16_t {
     ChangeMask = 0x0003,
     Changed = 0x0001,
+    StoredUnderKeyName = 0x0100,  // kept in the settings ini under its key name (page extensions' choice)
 };
 }
 

@@ -1,0 +1,174 @@
+#include "settings/persistence/settings_ini_items.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/derived/derived_items.h"
+#include "model/items/item_access.h"
+#include "model/items/item_text.h"
+#include "model/items/text_fields.h"
+#include "model/lists/item_lists.h"
+#include "platform/ini.h"
+#include "platform/text.h"
+#include "settings/environment/names.h"
+
+namespace kelm {
+namespace {
+
+constexpr ItemId kFirstPrinterConfigItem = 10001;
+constexpr ItemId kLastPrinterConfigItem = 10385;
+// A number key is read as at most this many characters.
+constexpr std::size_t kNumberChars = 16;
+// The default that tells a missing key from an empty one: this many more asterisks than the
+// item holds characters, read with one character more.
+constexpr std::size_t kProbeExtraChars = 9;
+constexpr wchar_t kProbeFill = L'*';
+
+// "X:..." is the only form of path taken.
+bool HasDrive(std::wstring_view path) { return path.size() >= 2 && path[1] == L':'; }
+
+bool IsFieldText(std::uint8_t type) { return type >= ValueType::AnsiText && type <= ValueType::Block2; }
+
+bool IsPrinterDataText(std::uint8_t type) {
+    return type >= ValueType::PrinterDataWideText && type <= ValueType::PrinterDataWideText2;
+}
+
+std::wstring_view SectionOf(PrinterContext& context, IniItemPlace place) {
+    return place.section != nullptr ? std::wstring_view(place.section) : GetPrinterName(context);
+}
+
+// Decimal text with an optional sign, up to the first character that is not a digit; wraps
+// modulo 2^32 as the 32-bit field would.
+std::uint32_t ParseNumber(std::wstring_view text) {
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == L'-' || text[at] == L'+'))
+        negative = text[at++] == L'-';
+    std::uint32_t number = 0;
+    for (; at < text.size() && text[at] >= L'0' && text[at] <= L'9'; ++at)
+        number = number * 10 + static_cast<std::uint32_t>(text[at] - L'0');
+    return negative ? 0u - number : number;
+}
+
+// The parsed number cut to the row's type, or to its size for the other types.
+std::uint32_t CutToRow(const ItemRow& row, std::uint32_t number) {
+    auto extend = [](auto cut) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(cut)); };
+    switch (row.type) {
+        case ValueType::Int8:
+            return extend(static_cast<std::int8_t>(number));
+        case ValueType::Int16:
+            return extend(static_cast<std::int16_t>(number));
+        case ValueType::Int32:
+        case ValueType::UInt32:
+            return number;
+        case ValueType::UInt8:
+            return static_cast<std::uint8_t>(number);
+        case ValueType::UInt16:
+            return static_cast<std::uint16_t>(number);
+    }
+    switch (row.size) {
+        case sizeof(std::uint8_t):
+            return static_cast<std::uint8_t>(number);
+        case sizeof(std::uint16_t):
+            return static_cast<std::uint16_t>(number);
+        case sizeof(std::uint32_t):
+            return number;
+    }
+    return 0;
+}
+
+std::wstring ReadKey(PrinterContext& context, IniItemPlace place, const wchar_t* defaultValue,
+                     std::size_t capacity, std::wstring_view iniPath) {
+    return ReadIniString(SectionOf(context, place), place.key, defaultValue, capacity, iniPath);
+}
+
+// A text of the settings buffer's text types. Only an item that must tell a missing key from an
+// empty one takes an empty value.
+bool ReadFieldText(PrinterContext& context, const ItemRow& row, IniItemPlace place,
+                   std::wstring_view iniPath) {
+    if (!NeedsAbsentKeyProbe(row.id)) {
+        const std::wstring text = ReadKey(context, place, L"", std::size_t{row.size} + 1, iniPath);
+        return !text.empty() && SetRowString(context, &row, text);
+    }
+    const std::size_t probeChars = std::size_t{row.size} + kProbeExtraChars;
+    const std::wstring probe(probeChars, kProbeFill);
+    const std::wstring text = ReadKey(context, place, probe.c_str(), probeChars + 2, iniPath);
+    if (!text.empty() && text.compare(0, probeChars, probe) == 0)
+        return false;
+    return SetRowString(context, &row, std::wstring_view(text).substr(0, row.size));
+}
+
+template <class Char>
+std::span<const std::uint8_t> BytesOf(const std::basic_string<Char>& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size() * sizeof(Char)};
+}
+
+// Texts kept as wide text in printer data; the 8-bit one is narrowed into its field.
+bool ReadPrinterDataText(PrinterContext& context, const ItemRow& row, IniItemPlace place,
+                         std::wstring_view iniPath) {
+    const std::wstring text = ReadKey(context, place, L"", row.size, iniPath);
+    if (text.empty())
+        return false;
+    if (row.type == ValueType::PrinterDataWidenedText)
+        SetRowValue(context, &row, BytesOf(WideToAnsi(text)));
+    else
+        SetRowValue(context, &row, BytesOf(text));
+    return true;
+}
+
+std::wstring FormatNumber(const PrinterContext& context, const ItemRow& row) {
+    const std::uint32_t value = GetRowValue(context, &row);
+    const bool isSigned = row.type == ValueType::Int8 || row.type == ValueType::Int16 ||
+                          row.type == ValueType::Int32 || IsBitType(row.type);
+    return isSigned ? std::to_wstring(static_cast<std::int32_t>(value)) : std::to_wstring(value);
+}
+
+std::wstring FormatText(const PrinterContext& context, const ItemRow& row) {
+    std::vector<wchar_t> buffer(std::size_t{row.size} + 1);
+    if (IsFieldText(row.type)) {
+        GetRowString(context, &row, buffer);
+    } else {
+        const std::span<const std::uint8_t> field = GetRowValueAddress(context, &row);
+        if (row.type == ValueType::PrinterDataWidenedText)
+            ReadAnsiField(buffer, field);
+        else
+            ReadWideField(buffer, field);
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place,
+                     std::wstring_view iniPath) {
+    if (row == nullptr || !HasDrive(iniPath) || place.key == nullptr)
+        return true;
+    if (IsFieldText(row->type))
+        return ReadFieldText(context, *row, place, iniPath);
+    if (IsPrinterDataText(row->type))
+        return ReadPrinterDataText(context, *row, place, iniPath);
+    const std::wstring text = ReadKey(context, place, L"", kNumberChars + 1, iniPath);
+    if (text.empty())
+        return false;
+    SetRowValue(context, row, CutToRow(*row, ParseNumber(text)));
+    return true;
+}
+
+bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace place,
+                    std::wstring_view iniPath) {
+    if (row == nullptr || !HasDrive(iniPath) || place.key == nullptr)
+        return true;
+    if (GetRowValueAddress(context, row).empty())
+        return false;
+    const bool text = IsFieldText(row->type) || IsPrinterDataText(row->type);
+    const std::wstring value = text ? FormatText(context, *row) : FormatNumber(context, *row);
+    return WriteIniString(SectionOf(context, place), place.key, value.c_str(), iniPath);
+}
+
+bool IsPrinterConfigFileItem(const ItemRow& row) {
+    return row.id >= kFirstPrinterConfigItem && row.id <= kLastPrinterConfigItem &&
+           !IsItemInGroup(ItemGroupIndex::NotInPrinterFile, row.id);
+}
+
+}  // namespace kelm
