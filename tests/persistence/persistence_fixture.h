@@ -34,10 +34,11 @@ struct PersistencePrinter {
     std::wstring iniPath = printer.folder().File(L"TK2ET170.ini");
     PrinterContext context = Open();
 
-    // A fresh context of `kind` on the same printer and settings ini.
+    // A fresh context of `kind` on the same printer and settings ini. It works without the driver
+    // mutex, which is machine-wide and which other test programs check meanwhile.
     PrinterContext Open(std::uint16_t kind = 0, std::uint32_t mode = OpenMode::PropertySheets) const {
         PrinterContext opened;
-        PrepareContextTables(opened, kind, mode);
+        PrepareContextTables(opened, static_cast<std::uint16_t>(kind | OpenFlag::NoLock), mode);
         opened.printer = printer.handle();
         opened.model.settingsIniName = iniPath.c_str();
         opened.work.pageExtensions = {{PageExtensionRow{.event = &KeepDesignatedPagesOnly}, {}}};
