@@ -32,6 +32,9 @@ constexpr std::uint32_t kFin1ShiftTray = 40;
 constexpr Setting kFinisherWithoutProofTray{Item::kdmOutputOptionTypeFin1000, kOn};
 constexpr std::uint32_t kFin1000ShiftTray = 5;
 
+constexpr std::uint32_t kSimplex = 1;          // dmDuplex DMDUP_SIMPLEX
+constexpr std::uint32_t kDuplexShortEdge = 3;  // dmDuplex DMDUP_HORIZONTAL
+
 TEST_CASE("each code of a request field sets its items, and a code outside the table rejects") {
     const RequestCase cases[] = {
         {"duplex off",
@@ -208,13 +211,17 @@ TEST_CASE("a DEVMODE shorter than the driver's, or a context without settings, i
     CHECK(devmode == sent);
 }
 
-TEST_CASE("the option actions of the written items run: duplex without its unit is switched off") {
+TEST_CASE(
+    "the option actions of the written items run and dmDuplex follows: duplex without its unit is switched "
+    "off") {
     for (const bool installed : {false, true}) {
         CAPTURE(installed);
         PrinterContext context = ShippedContext({{Item::kdmSourceOptionTypeDuplex, installed ? kOn : 0}});
         std::vector<std::uint8_t> devmode = RequestDevmode(context, {}, {{B::Duplex, 2}});
         REQUIRE(ApplyCommonSettings(context, devmode));
         CHECK(ItemOf(devmode, Item::kdmFuncSelectDuplex) == (installed ? kOn : 0));
+        // A portrait page bound at the top turns on its short edge.
+        CHECK(ItemOf(devmode, Item::dmDuplex) == (installed ? kDuplexShortEdge : kSimplex));
     }
 }
 
