@@ -12,9 +12,9 @@
 #include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
 #include "platform/environment.h"
-#include "settings/capabilities/device_capabilities.h"
 #include "settings/common_settings/common_settings.h"
 #include "settings/devmode/devmode_forms.h"
+#include "settings/paper/paper_coupling.h"
 
 namespace kelm::ui {
 namespace {
@@ -38,7 +38,7 @@ void SetCollateFields(PrinterContext& context, std::span<std::uint8_t> devmode) 
         return;
     std::uint32_t fieldBits = LoadLittleEndian<std::uint32_t>(fields, kFieldsOffset);
     std::int16_t collate = DMCOLLATE_FALSE;
-    if (CanCollate(context)) {
+    if (IsCollateAvailable(context)) {
         fieldBits |= DM_COLLATE;
         if (GetItemValue(context, Item::kdmFuncSelectSort) != 0)
             collate = DMCOLLATE_TRUE;
