@@ -4,8 +4,8 @@
 
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
-#include "settings/capabilities/device_capabilities.h"
 #include "settings/merge/public_devmode.h"
+#include "settings/paper/paper_coupling.h"
 
 namespace kelm {
 namespace {
@@ -22,7 +22,7 @@ void SetCollationOff(std::span<std::uint8_t> devmode) {
 }  // namespace
 
 void RepairCollation(PrinterContext& context, std::span<std::uint8_t> devmode) {
-    if (!CanCollate(context)) {
+    if (!IsCollateAvailable(context)) {
         SetCollationOff(devmode);
         return;
     }
@@ -35,7 +35,7 @@ void RepairCollation(PrinterContext& context, std::span<std::uint8_t> devmode) {
 void MergeCollation(PrinterContext& context, std::span<std::uint8_t> current,
                     std::span<const std::uint8_t> incoming) {
     SetCollationOff(current);
-    if (!CanCollate(context))
+    if (!IsCollateAvailable(context))
         return;
     SetDevmodeFieldBits(current, DM_COLLATE);
     if (!HasDevmodeFields(incoming, DM_COLLATE))
