@@ -7,7 +7,9 @@
 
 #include "common_settings_fixture.h"
 #include "settings/common_settings/common_settings.h"
+#include "settings/persistence/printer_data_store.h"
 #include "settings/validation/value_validation.h"
+#include "test_printer.h"
 
 namespace kelm::test {
 namespace {
@@ -198,6 +200,21 @@ TEST_CASE("the modes that rebuild give the context's DEVMODE back in place of th
         CHECK(devmode == CurrentDevmodeCopy(context));
         CHECK((context.work.takeInFlags & TakeInFlag::SharedSettings) != 0);
     }
+}
+
+TEST_CASE("defaults with the stored device settings load the printer's configuration into the context") {
+    TestPrinter printer(L"shared");
+    REQUIRE(printer.ready());
+    PrinterContext stored = ShippedContext({{Item::kdmSourceOptionTypeDuplex, kOn}});
+    REQUIRE(WriteItemToPrinterData(printer.handle(), stored,
+                                   FindItemRow(stored, Item::kdmSourceOptionTypeDuplex)));
+    PrinterContext context = ShippedContext();
+    context.printer = printer.handle();
+    std::vector<std::uint8_t> devmode =
+        RequestDevmode(context, {}, {{B::Mode, RequestMode::DefaultsAndDeviceSettings}});
+    REQUIRE(ApplyCommonSettings(context, devmode));
+    CHECK(GetItemValue(context, Item::kdmSourceOptionTypeDuplex) == kOn);
+    CHECK(devmode == CurrentDevmodeCopy(context));
 }
 
 TEST_CASE("a DEVMODE shorter than the driver's, or a context without settings, is refused") {

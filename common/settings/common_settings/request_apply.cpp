@@ -13,6 +13,7 @@
 #include "settings/common_settings/common_settings.h"
 #include "settings/common_settings/common_settings_block.h"
 #include "settings/paper/resolution_coupling.h"
+#include "settings/persistence/printer_data_store.h"
 
 namespace kelm {
 namespace {
@@ -216,6 +217,7 @@ bool ApplyCommonSettings(PrinterContext& context, std::span<std::uint8_t> devmod
             CopyCurrentDevmodeTo(context, devmode);
             return true;
         case RequestMode::DefaultsAndDeviceSettings:
+            LoadDeviceSettings(context.printer, DeviceSettingsKind::Printer, context);
             CopyCurrentDevmodeTo(context, devmode);
             return true;
         default:
