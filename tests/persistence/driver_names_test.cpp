@@ -48,9 +48,9 @@ TEST_CASE("the set-up writes the model's file names, the rendering library's and
     CHECK(std::wstring(reinterpret_cast<const wchar_t*>(printer.Value(L"DriverIniFileName")->data()), 12) ==
           L"TK2ET170.ini");
     CHECK(printer.Value(L"DriverGRFileName") == WideBytes(rendering, true));
-    const std::wstring interface =
+    const std::wstring interfaceLibrary =
         ReadIniString(L"DriversFileName", L"DriverEDFileName", L"", 26, GetInstallListPath(context));
-    CHECK(printer.Value(L"DriverEDFileName") == WideBytes(interface, true));
+    CHECK(printer.Value(L"DriverEDFileName") == WideBytes(interfaceLibrary, true));
 
     CHECK(WriteLogFileName(false, context));
     CHECK_FALSE(printer.Value(L"LogFileName"));
