@@ -3,6 +3,7 @@
 // failed writes.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "persistence_fixture.h"
 #include "settings/context/saved_settings.h"
 #include "settings/persistence/printer_data_store.h"
+#include "stand_ins.h"
 
 namespace kelm::test {
 namespace {
@@ -156,6 +158,26 @@ TEST_CASE("a save writes only the values that differ from the saved copy, unless
     recorder.written.clear();
     CHECK(SaveDeviceSettingsArea(printer.printer.handle(), context, kPrinterArea, SaveFlag::WriteUnchanged));
     CHECK(recorder.written.size() == 91);
+}
+
+TEST_CASE("on a printer connection the user-code use is saved only while the server logs user codes") {
+    PersistencePrinter printer;
+    REQUIRE(printer.printer.ready());
+    PrinterContext& context = printer.context;
+    SetItemValue(context, Item::kdmLogCodeUse, 1);
+    SetPrinterDataRecorder recorder;
+    REQUIRE(recorder.active());
+    const auto wroteUserCodeUse = [&] {
+        recorder.written.clear();
+        SaveDeviceSettingsArea(printer.printer.handle(), context, kPrinterArea, SaveFlag::WriteUnchanged);
+        return std::ranges::find(recorder.written, L"UserCodeUse") != recorder.written.end();
+    };
+
+    CHECK(wroteUserCodeUse());
+    ServerConnectionStandIn connection(printer.printer.handle());
+    CHECK_FALSE(wroteUserCodeUse());
+    SetItemValue(context, Item::kdmServerLogCode, 1);
+    CHECK(wroteUserCodeUse());
 }
 
 TEST_CASE("a refused printer-data write is reported, and the other values are still written") {
