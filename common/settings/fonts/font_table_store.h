@@ -9,7 +9,8 @@
 //   "DefFontTableNum", "TTFontDefTable%d", "DevFontDefTable%d"   the default substitution table
 //
 // Rows are always written before the count that covers them, and stale rows are deleted only
-// after the new count stands, so a reader never finds a count without its rows.
+// after the new count stands, so a reader never finds a count without its rows. Libraries whose
+// traits keep stale rows (deletesStaleFontRows off) leave them in place.
 #pragma once
 
 #include <windows.h>
@@ -56,9 +57,9 @@ bool WriteFontTable(PrinterHandle printer, const PrinterContext& context, std::u
 bool EnsureDefaultFontTable(PrinterHandle printer, const PrinterContext& context);
 
 // Writes the name pairs of `rows` (at most 65535), then the count ("FontTableNum" and
-// "LastFontTableNum", or "DefFontTableNum" with AsDefault), then, for the current table, deletes
-// the pairs of the last write beyond the new rows. Nothing is counted or deleted after a failed
-// row write. False when any write failed.
+// "LastFontTableNum", or "DefFontTableNum" with AsDefault), then, for the current table and where
+// the library deletes stale rows, the pairs of the last write beyond the new rows. Nothing is counted or
+// deleted after a failed row write. False when any write failed.
 bool WriteFontTableRows(PrinterHandle printer, std::span<const FontSubstitutionRow> rows,
                         std::uint32_t flags);
 
