@@ -1,4 +1,5 @@
-// A context over the shipped description with its DEVMODE, set item by item.
+// A context over the shipped description with its DEVMODE, set item by item as the derived-item
+// tests set theirs.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "derived_fixture.h"
 #include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
 #include "model/devmode/devmode_layout.h"
@@ -15,13 +17,6 @@
 #include "shipped_description.h"
 
 namespace kelm::test {
-
-struct Setting {
-    ItemId item;
-    std::uint32_t value;
-};
-
-inline constexpr std::uint32_t kOn = 1;
 
 // The six geometry items of a paper, in item order: length, width, printable length and width,
 // x and y offset.
@@ -56,10 +51,7 @@ struct PaperContext {
                {Item::kdmDstResolutionH, 600}});
     }
 
-    void Apply(std::initializer_list<Setting> settings) {
-        for (const Setting& setting : settings)
-            SetItemValue(context, setting.item, setting.value);
-    }
+    void Apply(std::initializer_list<Setting> settings) { test::Apply(context, settings); }
     std::uint32_t Value(ItemId item) const { return GetItemValue(context, item); }
     std::span<std::uint8_t> Devmode() { return GetCurrentDevmode(context); }
 };
