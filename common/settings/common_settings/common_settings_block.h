@@ -21,7 +21,6 @@
 namespace kelm::CommonSettings {
 
 inline constexpr std::size_t kBlockSize = 32;
-inline constexpr std::uint8_t kVersion = 5;
 
 // A rejected code stores all bits of the item's width; the take-in's validation repairs it.
 inline constexpr std::uint32_t kRejected = 0xffffffff;
