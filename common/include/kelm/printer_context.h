@@ -106,6 +106,17 @@ struct CustomSizeRow {
 // Rows 0-9 the ten stored custom sizes, 10 the user size, 11 the print size.
 inline constexpr std::size_t kCustomSizeTableRows = 12;
 
+// A library module loaded for a context and freed with it. The loader hands over the function that
+// frees the module, so that this record needs no system header.
+struct ModuleRelease {
+    void (*release)(void* module) = nullptr;
+    void operator()(void* module) const {
+        if (release != nullptr)
+            release(module);
+    }
+};
+using LoadedModule = std::unique_ptr<void, ModuleRelease>;
+
 // State of the settings engine kept with the context.
 struct ContextWorkArea {
     bool settingsChanged = false;
@@ -137,6 +148,13 @@ struct ContextWorkArea {
     std::wstring installListPath;
     std::wstring driverDirectory;
     std::wstring installerIniPath;
+
+    // The display language's two-letter code, which also names the ini sections of language-level
+    // lists and settings files; empty until the open sets it.
+    std::wstring languageCode;
+    // The language resource library and the language-neutral bitmap library, loaded on first use.
+    LoadedModule languageLibrary;
+    LoadedModule bitmapLibrary;
 };
 
 struct PrinterContext {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/items/display_units.h"
+
 namespace kelm {
 namespace {
 
@@ -46,5 +48,17 @@ constexpr std::array kCustomSizeLimits{
 }  // namespace
 
 std::span<const CustomSizeLimitRow> GetCustomSizeLimitTable() { return kCustomSizeLimits; }
+
+std::optional<ExtentLimits> FindFreeSizeLimits(const PrinterContext& context, std::uint16_t tray,
+                                               std::uint16_t orientation, bool length) {
+    for (const CustomSizeLimitRow& row : GetCustomSizeLimitTable()) {
+        if (row.tray != tray || row.orientation != orientation)
+            continue;
+        const CustomSizeLimits& limits = IsMetricUnit(context) ? row.millimetres : row.inches;
+        return length ? ExtentLimits{limits.lengthMinimum, limits.lengthMaximum}
+                      : ExtentLimits{limits.widthMinimum, limits.widthMaximum};
+    }
+    return std::nullopt;
+}
 
 }  // namespace kelm

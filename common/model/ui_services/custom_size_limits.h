@@ -3,7 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+
+#include "kelm/model.h"
+#include "kelm/printer_context.h"
 
 namespace kelm {
 
@@ -28,5 +32,10 @@ inline constexpr std::uint16_t kCustomSizeLimitKind = 3;
 
 // The rows of this model, in the order the dialog searches them.
 std::span<const CustomSizeLimitRow> GetCustomSizeLimitTable();
+
+// The length (`length` set) or width limits of the first row for the tray and orientation, from
+// the columns of the context's display unit; nothing when no row matches.
+std::optional<ExtentLimits> FindFreeSizeLimits(const PrinterContext& context, std::uint16_t tray,
+                                               std::uint16_t orientation, bool length);
 
 }  // namespace kelm
