@@ -48,10 +48,27 @@ enum : std::uint32_t {
 }
 
 // Bits of the flags of the latest DEVMODE take-in (ContextWorkArea::takeInFlags).
+// The low bits are the caller's DM_ mode bits; each caller ORs in a bit of its own.
 namespace TakeInFlag {
 enum : std::uint32_t {
-    SettingsFileFixUps = 0x10000000,  // fix-ups after a settings file was loaded: its resolution stays as it is
-    SharedSettings = 0x40000000,      // a shared-settings request was valid: rejected zoom values are clamped
+    Copy = 0x2,               // DM_COPY
+    Prompt = 0x4,             // DM_PROMPT: a document-properties call that prompts
+    Modify = 0x8,             // DM_MODIFY: every caller but the document property sheets
+    DeviceEnabled = 0x10000,  // the rendering library enables a device
+    DocumentStart = 0x20000,  // the rendering library starts a document
+    ApplicationInterface = 0x200000,
+    DeviceCapabilities = 0x1000000,
+    DocumentProperties = 0x2000000,  // the take-in runs even without Modify
+    DeviceSheets = 0x4000000,        // the device property sheets and the DEVMODE conversion
+    JobCheck = 0x8000000,
+    // Fix-ups after a settings file was loaded: its resolution stays as it is.
+    SettingsFileFixUps = 0x10000000,
+    WithoutSheet = 0x20000000,    // document properties without a sheet
+    SharedSettings = 0x40000000,  // a shared-settings request was valid: rejected zoom values are clamped
+    // Callers whose take-in reads the stored document settings again, and those whose take-in
+    // runs every option's actions.
+    ReloadsStoredSettings = Prompt | DocumentStart | ApplicationInterface | DeviceSheets | JobCheck,
+    RunsOptionActions = ReloadsStoredSettings | DeviceCapabilities | SettingsFileFixUps,
 };
 }
 

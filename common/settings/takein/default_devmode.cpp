@@ -1,0 +1,130 @@
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <new>
+
+#include "kelm/library_traits.h"
+#include "kelm/model_ids.h"
+#include "model/devmode/byte_fields.h"
+#include "model/devmode/devmode_layout.h"
+#include "model/items/item_access.h"
+#include "model/items/item_text.h"
+#include "model/lists/item_lists.h"
+#include "model/options/option_access.h"
+#include "model/ui_services/printer_default_devmode.h"
+#include "platform/spooler.h"
+#include "settings/devmode/devmode_forms.h"
+#include "settings/takein/devmode_takein.h"
+#include "settings/takein/environment_setters.h"
+#include "settings/takein/private_header.h"
+
+namespace kelm {
+namespace {
+
+// The kind that builds the defaults even where the stored DEVMODE could be taken as it is.
+constexpr std::uint16_t kKindAlwaysDefaults = 3;
+// The preset value ids 119-134 stand for presets 0-15.
+constexpr std::uint32_t kFirstPresetValueId = 119;
+// The first item of the work store.
+constexpr ItemId kFirstWorkStoreItem = 624;
+
+std::uint32_t PresetNumberDefault(const PrinterContext& context) {
+    const std::uint32_t valueId = GetOptionDefault(context, Item::kdmPresetNo);
+    return valueId >= kFirstPresetValueId ? valueId - kFirstPresetValueId : 0;
+}
+
+// The size fields of a DEVMODE that the spooler hands out, read as bytes: its DEVMODE need not
+// be aligned.
+struct StoredForm {
+    std::uint16_t size;
+    std::uint16_t driverExtra;
+    std::uint16_t driverVersion;
+};
+
+StoredForm ReadStoredForm(std::span<const std::uint8_t> devmode) {
+    return {LoadLittleEndian<std::uint16_t>(devmode, DevmodeHeader::Size),
+            LoadLittleEndian<std::uint16_t>(devmode, DevmodeHeader::DriverExtra),
+            LoadLittleEndian<std::uint16_t>(devmode, DevmodeHeader::DriverVersion)};
+}
+
+bool SameNonZeroForm(const StoredForm& stored, const StoredForm& own) {
+    return stored.size != 0 && stored.driverExtra != 0 && stored.driverVersion != 0 &&
+           stored.size == own.size && stored.driverExtra == own.driverExtra &&
+           stored.driverVersion == own.driverVersion;
+}
+
+}  // namespace
+
+void SetDriverVersionItem(PrinterContext& context) {
+    const wchar_t* version = context.model.descriptionVersion;
+    SetRowString(context, FindItemRow(context, Item::wdmDriverVersion), version != nullptr ? version : L"");
+}
+
+void SetWorkStoreDefaults(PrinterContext& context) {
+    const std::span<const ItemRow> items = context.tables->items;
+    auto first = std::ranges::find(items, kFirstWorkStoreItem, &ItemRow::id);
+    for (auto row = first; row != items.end(); ++row) {
+        if (row->area == Area::WorkStore)
+            SetRowValueId(context, &*row, GetOptionDefault(context, row->id));
+    }
+    SetDriverVersionItem(context);
+}
+
+void SetItemDefaultsFromDatabase(PrinterContext& context) {
+    WritePrivateHeader(GetCurrentDevmode(context), context);
+    for (const ItemRow& row : context.tables->items) {
+        if (row.id == Item::kdmPresetNo)
+            SetRowValueId(context, &row, PresetNumberDefault(context));
+        else if (!IsItemInGroup(ItemGroupIndex::FontTables, row.id))
+            SetItemValueIdOrText(context, row.id, GetOptionDefault(context, row.id));
+    }
+}
+
+void SetDefaultDevmode(PrinterContext& context) {
+    SetItemDefaultsFromDatabase(context);
+    SetDriverVersionItem(context);
+    WritePrivateHeaderStrings(context);
+    SetEnvironmentBytes(context);
+}
+
+void TakePrinterStoredDevmode(PrinterContext& context) {
+    std::span<std::uint8_t> current = GetCurrentDevmode(context);
+    if (current.empty())
+        return;
+    SpoolerInfo<PRINTER_INFO_2W> info = GetPrinterInfo<PRINTER_INFO_2W>(context.printer);
+    if (!info || info->pDevMode == nullptr)
+        return;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(info->pDevMode);
+    const StoredForm stored = ReadStoredForm({bytes, DevmodeHeader::FieldsEnd});
+    if (!SameNonZeroForm(stored, ReadStoredForm(current)))
+        return;
+    std::span<const std::uint8_t> devmode(bytes, std::size_t{stored.size} + stored.driverExtra);
+    if (!IsCurrentPrivateDevmode(devmode))
+        return;
+    const std::size_t length = std::min(devmode.size(), current.size());
+    std::copy_n(devmode.begin(), length, current.begin());
+}
+
+bool LoadPrinterDefaultDevmode(PrinterContext& context) {
+    return CopyPrinterDefaultDevmode(context) && IsSameModelAndSizeDevmode(GetCurrentDevmode(context));
+}
+
+std::unique_ptr<SettingsBuffer> CreateContextDevmode(PrinterContext& context, std::uint16_t kind) {
+    std::unique_ptr<SettingsBuffer> buffer(new (std::nothrow) SettingsBuffer());
+    if (!buffer)
+        return nullptr;
+    std::swap(context.settings, buffer);
+    if (LoadPrinterDefaultDevmode(context) && kind != kKindAlwaysDefaults) {
+        RefreshPrivateSizes(GetCurrentDevmode(context));
+        if (GetLibraryTraits().storedDevmodeResetsWorkStore)
+            SetWorkStoreDefaults(context);
+    } else {
+        SetDefaultDevmode(context);
+        TakePrinterStoredDevmode(context);
+    }
+    std::swap(context.settings, buffer);
+    return buffer;
+}
+
+}  // namespace kelm

@@ -1,0 +1,209 @@
+// Taking a caller's DEVMODE into a context: what is kept of the context, what of the incoming
+// DEVMODE, and how its settings version decides about its private part.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "kelm/library_traits.h"
+#include "model/devmode/devmode_fields.h"
+#include "model/devmode/environment_bytes.h"
+#include "settings/environment/registry_settings.h"
+#include "stand_ins.h"
+#include "takein_fixture.h"
+#include "test_library_traits.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr std::uint32_t kModify = TakeInFlag::Modify;
+constexpr std::uint32_t kCurrentVersion = 310;
+constexpr std::uint32_t kConvertedMark = 7;  // what the description's conversion step writes
+constexpr std::uint32_t kIncomingMark = 5;   // a private item of the incoming DEVMODE
+
+Action SetItem(ItemId item, std::uint32_t value) { return {item, ActionTarget::Item, value}; }
+
+// A description whose conversion entry marks kdmLanguageID and ends at the current version.
+struct ConvertingDescription {
+    ConvertingDescription() {
+        const std::int32_t actions = builder.AddActions({SetItem(Item::kdmLanguageID, kConvertedMark),
+                                                         SetItem(Item::wdmConvertVersion, kCurrentVersion)});
+        builder.AddRule(
+            {.option = Symbol::KLX_ConvertDevmode, .actions = builder.AddTransacts({{kNone, actions}})});
+    }
+    OptionDbBuilder builder;
+};
+
+TEST_CASE("a take-in without DM_MODIFY or the document-properties bit changes nothing") {
+    TakeInContext fixture(nullptr);
+    fixture.context.work.takeInFlags = 0x1234;
+    const SettingsBuffer before = *fixture.context.settings;
+    std::vector<std::uint8_t> incoming = fixture.Incoming(kCurrentVersion);
+    PutItem(incoming, Item::kdmDspLanguageID, kIncomingMark);
+    CHECK(TakeDevmode(fixture.context, incoming, TakeInFlag::Copy));
+    CHECK(fixture.context.work.takeInFlags == 0x1234);
+    CHECK(fixture.context.settings->bytes == before.bytes);
+}
+
+TEST_CASE("the settings version of a private part of this model decides what is taken of it") {
+    struct Case {
+        std::uint32_t version;
+        bool privateTaken;
+        bool converted;
+        std::uint32_t versionAfter;
+    };
+    const Case cases[] = {
+        {309, true, true, kCurrentVersion},
+        {kCurrentVersion, true, false, kCurrentVersion},
+        {311, true, false, 311},
+        {210, false, false, kCurrentVersion},
+    };
+    ConvertingDescription description;
+    for (const Case& test : cases) {
+        CAPTURE(test.version);
+        TakeInContext fixture(&description.builder.database());
+        std::vector<std::uint8_t> incoming = fixture.Incoming(test.version);
+        PutItem(incoming, Item::kdmDspLanguageID, kIncomingMark);
+        for (std::uint32_t flags : {kModify, std::uint32_t{TakeInFlag::DocumentProperties}}) {
+            CHECK(TakeDevmode(fixture.context, incoming, flags));
+            CHECK(fixture.context.work.takeInFlags == flags);
+        }
+        CHECK((ItemOf(fixture.context, Item::kdmDspLanguageID) == kIncomingMark) == test.privateTaken);
+        CHECK((ItemOf(fixture.context, Item::kdmLanguageID) == kConvertedMark) == test.converted);
+        CHECK(At<std::uint32_t>(fixture.Devmode(), DevmodeOffset::PrivateVersion) == test.versionAfter);
+    }
+}
+
+TEST_CASE("a DEVMODE of another model, size or driver version keeps the context's private part") {
+    TakeInContext fixture(nullptr);
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        std::uint16_t value;
+    };
+    const Case cases[] = {
+        {"another model code", DevmodeOffset::MachineId, static_cast<std::uint16_t>(Model().modelCode + 1)},
+        {"another private size", DevmodeHeader::DriverExtra, 1000},
+        {"another driver version", DevmodeHeader::DriverVersion, 0x0300},
+    };
+    for (const Case& test : cases) {
+        CAPTURE(std::string_view(test.name));
+        std::vector<std::uint8_t> incoming = fixture.Incoming(kCurrentVersion);
+        incoming.resize(kDevmodeSize + 64);
+        PutItem(incoming, Item::kdmDspLanguageID, kIncomingMark);
+        if (test.offset == DevmodeOffset::MachineId)
+            incoming[test.offset] = static_cast<std::uint8_t>(test.value);
+        else
+            Put<std::uint16_t>(std::span(incoming), test.offset, test.value);
+        CHECK(TakeDevmode(fixture.context, incoming, kModify));
+        CHECK(ItemOf(fixture.context, Item::kdmDspLanguageID) != kIncomingMark);
+        CHECK(IsCurrentPrivateDevmode(fixture.Devmode()));
+    }
+}
+
+// The bytes that a take-in keeps from the context, by their offsets.
+constexpr std::array kKeptBytes = {
+    EnvironmentByte::CallSource,       EnvironmentByte::OsKind,
+    EnvironmentByte::BatchInstall,     EnvironmentByte::PrintLog,
+    EnvironmentByte::Bidirectional,    EnvironmentByte::NoPermission,
+    EnvironmentByte::ServerClientMode, EnvironmentByte::PropertyType,
+    EnvironmentByte::TerminalServer,   EnvironmentByte::Admin,
+    EnvironmentByte::BidiFunctions,
+};
+
+TEST_CASE("the context's environment bytes and front functions outlast a take-in of any version") {
+    ConvertingDescription description;
+    for (std::uint32_t version : {kCurrentVersion, 309u, 210u}) {
+        CAPTURE(version);
+        TakeInContext fixture(&description.builder.database());
+        std::span<std::uint8_t> devmode = fixture.Devmode();
+        Put<std::uint32_t>(devmode, DevmodeOffset::FrontFunc, 0x1234);
+        std::vector<std::uint8_t> incoming = fixture.Incoming(version);
+        std::fill(incoming.begin() + EnvironmentByte::CallSource, incoming.end(), 0xa5);
+        Put<std::uint32_t>(std::span(incoming), DevmodeOffset::FrontFunc, 0x9876);
+        // An incoming public field that its dmFields does not name is not taken either.
+        Put<std::uint32_t>(std::span(incoming), DevmodeHeader::FieldsEnd, 0);
+        PutItem(incoming, Item::dmPaperSize, 999);
+        std::array<std::uint8_t, kKeptBytes.size()> before{};
+        for (std::size_t i = 0; i < kKeptBytes.size(); ++i)
+            before[i] = devmode[kKeptBytes[i]];
+        const std::uint32_t paperBefore = ItemOf(fixture.context, Item::dmPaperSize);
+
+        CHECK(TakeDevmode(fixture.context, incoming, kModify));
+        for (std::size_t i = 0; i < kKeptBytes.size(); ++i) {
+            CAPTURE(kKeptBytes[i]);
+            CHECK(devmode[kKeptBytes[i]] == before[i]);
+        }
+        CHECK(GetDevmodeFrontFunc(devmode) == 0x34);
+        CHECK(ItemOf(fixture.context, Item::dmPaperSize) == paperBefore);
+        // The bytes that are not kept come with a private part that is taken.
+        CHECK((devmode[EnvironmentByte::UserCodeFixed] == 0xa5) == (version != 210));
+    }
+}
+
+TEST_CASE("every text of a DEVMODE taken in ends inside its field") {
+    TakeInContext fixture(nullptr);
+    std::vector<std::uint8_t> incoming = fixture.Incoming(kCurrentVersion);
+    const ItemRow* ansi = FindItemRow(fixture.context, Item::kdmHFFontName);
+    const ItemRow* header = FindItemRow(fixture.context, Item::kdmIniFileName);
+    for (const ItemRow* row : {ansi, header})
+        std::fill_n(incoming.begin() + row->offset, row->size, 'A');
+    CHECK(TakeDevmode(fixture.context, incoming, kModify));
+    for (const ItemRow* row : {ansi, header}) {
+        CAPTURE(row->id);
+        std::span<const std::uint8_t> field = GetRowValueAddress(std::as_const(fixture.context), row);
+        CHECK(field.back() == 0);
+        CHECK(std::ranges::count(field, 'A') == row->size - 1);
+    }
+}
+
+TEST_CASE("the text-bitmap support and the second hidden function follow the description's defaults") {
+    constexpr std::uint32_t kHighBitsAndOne = 0xffff0001;
+    struct Case {
+        bool described;
+        std::uint32_t textBitmap;
+        std::uint32_t hidden2;
+    };
+    for (const Case& test : {Case{false, 0, kHighBitsAndOne}, Case{true, 1, 0x00000081}}) {
+        CAPTURE(test.described);
+        OptionDbBuilder builder;
+        if (test.described) {
+            builder.AddOption(
+                {.symbol = 0, .item = Item::kdmQualityFuncTextBitmapSupport, .type = UiType::Boolean},
+                ValueData(BooleanDefault(1)));
+            builder.AddOption({.symbol = 0, .item = Item::wdmCustomFunc1, .type = UiType::Boolean},
+                              ValueData(BooleanDefault(1)));
+        }
+        TakeInContext fixture(&builder.database());
+        std::vector<std::uint8_t> incoming = fixture.Incoming(kCurrentVersion);
+        Put<std::uint16_t>(std::span(incoming), DevmodeOffset::QualityFlags, test.described ? 0 : 0x2000);
+        Put<std::uint32_t>(std::span(incoming), DevmodeOffset::Hidden2Flags, kHighBitsAndOne);
+        CHECK(TakeDevmode(fixture.context, incoming, kModify));
+        CHECK(ItemOf(fixture.context, Item::kdmQualityFuncTextBitmapSupport) == test.textBitmap);
+        CHECK(GetDevmodeHidden2Flags(fixture.Devmode()) == test.hidden2);
+    }
+}
+
+TEST_CASE("the prompt bit and the companion application are taken from the call and the system") {
+    FakeRegistry registry;
+    registry.SetDword(kJobBindingKey, kInstallCountValue, 1);
+    for (bool checks : {true, false}) {
+        CAPTURE(checks);
+        LibraryTraits traits;
+        traits.takeInChecksCompanionApp = checks;
+        ScopedLibraryTraits scope(traits);
+        TakeInContext fixture(nullptr);
+        std::vector<std::uint8_t> incoming = fixture.Incoming(kCurrentVersion);
+        incoming[EnvironmentByte::DrenkollInstalled] = 0;
+        CHECK(TakeDevmode(fixture.context, incoming, kModify | TakeInFlag::Prompt));
+        CHECK(fixture.Devmode()[EnvironmentByte::DrenkollInstalled] == (checks ? 1 : 0));
+        CHECK(ItemOf(fixture.context, Item::wdmCtrlWorkPrompt) == 1);
+        CHECK(TakeDevmode(fixture.context, {}, kModify));
+        CHECK(ItemOf(fixture.context, Item::wdmCtrlWorkPrompt) == 0);
+        CHECK(ItemOf(fixture.context, Item::wdmUIStart) == 0);
+    }
+}
+
+}  // namespace
+}  // namespace kelm::test
