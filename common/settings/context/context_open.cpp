@@ -8,6 +8,7 @@
 #include "settings/context/parked_contexts.h"
 #include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
+#include "settings/takein/devmode_takein.h"
 
 namespace kelm {
 namespace {
@@ -53,6 +54,9 @@ std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, Prin
     if (kind < kFirstKindWithoutSettings) {
         context->options = LoadOptionDatabase(*context);
         if (context->options == nullptr)
+            return nullptr;
+        context->settings = CreateContextDevmode(*context, kind);
+        if (context->settings == nullptr)
             return nullptr;
         SaveSettingsCopy(*context);
     }
