@@ -40,12 +40,20 @@ struct EmptySlots {
     EmptySlots& operator=(const EmptySlots&) = delete;
 };
 
-// A committed number of copies marks a context: new contexts start from zeroed settings, and a
-// parked one comes back with what was committed.
+// A number of copies from kMarkBase on marks a context: new contexts start from the printer's
+// default number of copies, far below it, and a parked one comes back with what was committed.
+inline constexpr std::uint32_t kMarkBase = 500;
+inline void SetMark(PrinterContext& context, std::uint32_t mark) {
+    SetItemValue(context, Item::dmCopies, kMarkBase + mark);
+}
 inline void CommitMark(PrinterContext& context, std::uint32_t mark) {
-    SetItemValue(context, Item::dmCopies, mark);
+    SetMark(context, mark);
     SaveSettingsCopy(context);
 }
-inline std::uint32_t MarkOf(const PrinterContext& context) { return GetItemValue(context, Item::dmCopies); }
+// The mark of the context; 0 for one that carries none.
+inline std::uint32_t MarkOf(const PrinterContext& context) {
+    const std::uint32_t copies = GetItemValue(context, Item::dmCopies);
+    return copies >= kMarkBase ? copies - kMarkBase : 0;
+}
 
 }  // namespace kelm::test

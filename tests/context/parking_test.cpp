@@ -193,7 +193,7 @@ TEST_CASE("a reused context starts from what was opened or committed, without th
     SetItemValue(*context, Item::kdmDeviceFontNum, 2);
     SaveSettingsCopy(*context);
 
-    SetItemValue(*context, Item::dmCopies, 9);
+    test::SetMark(*context, 9);
     SetItemValue(*context, Item::kdmDeviceFontNum, 3);
     context->fonts.deviceFonts.resize(3);
     context->currentPage = Dialog::KLX_IDD_PRESET;

@@ -64,7 +64,7 @@ DWORD WINAPI OpenAndClose(void* argument) {
             continue;
         }
         context->currentPage = worker.id;
-        SetItemValue(*context, Item::dmCopies, worker.id);
+        test::SetMark(*context, worker.id);
         Sleep(round % 3);
         if (context->currentPage != worker.id || test::MarkOf(*context) != worker.id)
             ++worker.failures;
