@@ -10,6 +10,7 @@
 #include "kelm/model_ids.h"
 #include "model/devmode/byte_fields.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/environment_bytes.h"
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
 #include "settings/devmode/devmode_forms.h"
