@@ -205,5 +205,24 @@ TEST_CASE("the prompt bit and the companion application are taken from the call 
     }
 }
 
+TEST_CASE("a valid shared-settings request marks the take-in where the library applies it") {
+    constexpr std::size_t kValidByte = DevmodeOffset::SharedSettingsRequest + 1;
+    for (bool applies : {true, false}) {
+        CAPTURE(applies);
+        LibraryTraits traits;
+        traits.takeInAppliesSharedSettings = applies;
+        ScopedLibraryTraits scope(traits);
+        TakeInContext fixture(nullptr);
+        std::vector<std::uint8_t> incoming = fixture.Incoming(kCurrentVersion);
+        incoming[kValidByte] = 1;
+        CHECK(TakeDevmode(fixture.context, incoming, kModify));
+        CHECK(((fixture.context.work.takeInFlags & TakeInFlag::SharedSettings) != 0) == applies);
+        // Each take-in replaces the flags of the one before.
+        incoming[kValidByte] = 0;
+        CHECK(TakeDevmode(fixture.context, incoming, kModify));
+        CHECK(fixture.context.work.takeInFlags == kModify);
+    }
+}
+
 }  // namespace
 }  // namespace kelm::test

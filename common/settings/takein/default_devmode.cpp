@@ -24,14 +24,13 @@ namespace {
 
 // The kind that builds the defaults even where the stored DEVMODE could be taken as it is.
 constexpr std::uint16_t kKindAlwaysDefaults = 3;
-// The preset value ids 119-134 stand for presets 0-15.
+// The preset value ids 119-134 stand for presets 0-15; the one before them for no preset (-1).
 constexpr std::uint32_t kFirstPresetValueId = 119;
 // The first item of the work store.
 constexpr ItemId kFirstWorkStoreItem = 624;
 
 std::uint32_t PresetNumberDefault(const PrinterContext& context) {
-    const std::uint32_t valueId = GetOptionDefault(context, Item::kdmPresetNo);
-    return valueId >= kFirstPresetValueId ? valueId - kFirstPresetValueId : 0;
+    return GetOptionDefault(context, Item::kdmPresetNo) - kFirstPresetValueId;
 }
 
 // The size fields of a DEVMODE that the spooler hands out, read as bytes: its DEVMODE need not

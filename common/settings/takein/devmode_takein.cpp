@@ -12,10 +12,14 @@
 #include "model/devmode/environment_bytes.h"
 #include "model/items/item_access.h"
 #include "model/items/text_fields.h"
+#include "model/lists/feature_switches.h"
 #include "model/options/option_access.h"
+#include "settings/common_settings/common_settings.h"
 #include "settings/devmode/devmode_forms.h"
 #include "settings/devmode/settings_versions.h"
 #include "settings/environment/registry_settings.h"
+#include "settings/paper/option_actions.h"
+#include "settings/paper/paper_geometry.h"
 #include "settings/takein/environment_setters.h"
 
 namespace kelm {
@@ -140,6 +144,9 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
     if (!incoming.empty())
         CopyIncoming(context, incoming, scratch);
 
+    if (traits.takeInAppliesSharedSettings && IsJobControlFeatureOn())
+        ApplyCommonSettings(context, scratch);
+
     const KeptEnvironment kept = ReadKeptEnvironment(current);
     std::span<const std::uint8_t> scratchPrivate = PrivatePartOf(scratch);
     std::copy(scratchPrivate.begin(), scratchPrivate.end(), PrivatePartOf(current).begin());
@@ -151,6 +158,10 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
         SetDrenkollInstalledFlag(context,
                                  IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding)));
     SetItemValue(context, Item::wdmUIStart, 0);
+    if ((flags & TakeInFlag::RunsOptionActions) != 0)
+        RunAllOptionActions(context);
+    if ((context.work.takeInFlags & (TakeInFlag::SharedSettings | TakeInFlag::Prompt)) == 0)
+        SetDstPaper(context, GetItemValue(context, Item::kdmOutPaperSize), Item::kdmOutPaperSize, current);
     return true;
 }
 
