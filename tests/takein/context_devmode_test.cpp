@@ -61,6 +61,8 @@ std::vector<std::uint8_t> StoredDevmode(std::uint32_t settingsVersion) {
 TEST_CASE("a context opened to build defaults gets the private header and the description's defaults") {
     TestPrinter printer;
     REQUIRE(printer.ready());
+    // A stored DEVMODE that is not current is not copied over the defaults.
+    REQUIRE(StoreDevmode(printer.handle(), StoredDevmode(309)));
     auto context = Open(printer, kDefaultsKind);
     REQUIRE(context);
     std::span<std::uint8_t> devmode = GetCurrentDevmode(*context);
@@ -75,6 +77,11 @@ TEST_CASE("a context opened to build defaults gets the private header and the de
     CHECK(ItemText(*context, Item::wdmDriverVersion) == L"4.88");
     CHECK(devmode[EnvironmentByte::CallSource] == 1);
     CHECK(context->saved->bytes == context->settings->bytes);
+    CHECK(IsCurrentPrivateDevmode(devmode));
+    CHECK(At<std::uint16_t>(devmode, DevmodeHeader::Size) == kPublicDevmodeSize);
+    CHECK(At<std::uint16_t>(devmode, DevmodeHeader::DriverExtra) == kPrivateDevmodeSize);
+    CHECK(At<std::uint16_t>(devmode, DevmodeHeader::DriverVersion) == Model().driverVersion);
+    CHECK(GetItemValue(*context, Item::dmCopies) == static_cast<std::uint32_t>(Model().defaultCopies));
 }
 
 TEST_CASE(
@@ -88,6 +95,7 @@ TEST_CASE(
     const Case cases[] = {
         {Model().settingsVersion, kFullKind, true},
         {309, kFullKind, true},
+        {Model().settingsVersion, kDefaultsKind, true},
         {309, kDefaultsKind, false},
     };
     TestPrinter printer;

@@ -15,6 +15,7 @@
 #include "model/ui_services/printer_default_devmode.h"
 #include "platform/spooler.h"
 #include "settings/devmode/devmode_forms.h"
+#include "settings/merge/public_fields.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/takein/environment_setters.h"
 #include "settings/takein/private_header.h"
@@ -24,6 +25,8 @@ namespace {
 
 // The kind that builds the defaults even where the stored DEVMODE could be taken as it is.
 constexpr std::uint16_t kKindAlwaysDefaults = 3;
+// The kind whose items derived from the stored DEVMODE are derived again.
+constexpr std::uint16_t kKindRecoupled = 1;
 // The preset value ids 119-134 stand for presets 0-15; the one before them for no preset (-1).
 constexpr std::uint32_t kFirstPresetValueId = 119;
 // The first item of the work store.
@@ -83,6 +86,8 @@ void SetItemDefaultsFromDatabase(PrinterContext& context) {
 void SetDefaultDevmode(PrinterContext& context) {
     SetItemDefaultsFromDatabase(context);
     SetDriverVersionItem(context);
+    RepairPublicFields(context);
+    FinishDefaultDevmode(context);
     WritePrivateHeaderStrings(context);
     SetEnvironmentBytes(context);
 }
@@ -118,6 +123,8 @@ std::unique_ptr<SettingsBuffer> CreateContextDevmode(PrinterContext& context, st
         RefreshPrivateSizes(GetCurrentDevmode(context));
         if (GetLibraryTraits().storedDevmodeResetsWorkStore)
             SetWorkStoreDefaults(context);
+        if (kind == kKindRecoupled)
+            RecoupleDerivedItems(GetCurrentDevmode(context), context, RecoupleMode::DefaultDevmode);
     } else {
         SetDefaultDevmode(context);
         TakePrinterStoredDevmode(context);
