@@ -8,6 +8,7 @@
 #include "settings/context/parked_contexts.h"
 #include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
+#include "settings/persistence/printer_data_store.h"
 #include "settings/takein/devmode_takein.h"
 
 namespace kelm {
@@ -15,6 +16,8 @@ namespace {
 
 // Kinds from this one on have no option database and no settings.
 constexpr std::uint16_t kFirstKindWithoutSettings = 4;
+// The kind of a full open, which always loads the stored device settings.
+constexpr std::uint16_t kFullKind = 0;
 // Set-up and conversion kind that never asks for the driver's name.
 constexpr std::uint16_t kKindWithoutDriverName = 2;
 
@@ -58,6 +61,8 @@ std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, Prin
         context->settings = CreateContextDevmode(*context, kind);
         if (context->settings == nullptr)
             return nullptr;
+        if (kind == kFullKind || (openFlags & OpenFlag::ForceDeviceLoad) != 0)
+            LoadDeviceSettings(printer, DeviceSettingsKind::All, *context);
         SaveSettingsCopy(*context);
     }
     context->work.openComplete = true;

@@ -18,8 +18,10 @@
 #include "settings/devmode/devmode_forms.h"
 #include "settings/devmode/settings_versions.h"
 #include "settings/environment/registry_settings.h"
+#include "settings/merge/public_fields.h"
 #include "settings/paper/option_actions.h"
 #include "settings/paper/paper_geometry.h"
+#include "settings/persistence/printer_data_store.h"
 #include "settings/takein/environment_setters.h"
 
 namespace kelm {
@@ -151,16 +153,22 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
     std::span<const std::uint8_t> scratchPrivate = PrivatePartOf(scratch);
     std::copy(scratchPrivate.begin(), scratchPrivate.end(), PrivatePartOf(current).begin());
     WriteKeptEnvironment(current, kept);
-    TerminateDevmodeTexts(context);
     ApplyDescriptionSwitches(context);
+    MergePublicFields(current, scratch, context);
+    TerminateDevmodeTexts(context);
 
     if (traits.takeInChecksCompanionApp)
         SetDrenkollInstalledFlag(context,
                                  IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding)));
+    if ((flags & TakeInFlag::SettingsFileFixUps) == 0 && (flags & TakeInFlag::ReloadsStoredSettings) != 0)
+        LoadDeviceSettingsArea(context.printer, context, static_cast<int>(Area::Document), StoreMode::Plain);
+    CouplePublicFieldsToItems(current, scratch, context);
     SetItemValue(context, Item::wdmUIStart, 0);
     if ((flags & TakeInFlag::RunsOptionActions) != 0)
         RunAllOptionActions(context);
-    if ((context.work.takeInFlags & (TakeInFlag::SharedSettings | TakeInFlag::Prompt)) == 0)
+    if ((context.work.takeInFlags & (TakeInFlag::SharedSettings | TakeInFlag::Prompt)) != 0)
+        SyncPublicFieldsFromItems(current, context, RecoupleMode::TakeIn);
+    else
         SetDstPaper(context, GetItemValue(context, Item::kdmOutPaperSize), Item::kdmOutPaperSize, current);
     return true;
 }

@@ -10,8 +10,6 @@
 namespace kelm {
 namespace {
 
-std::uint8_t OnWhen(bool condition) { return condition ? EnvironmentValue::On : EnvironmentValue::Off; }
-
 bool IsCompanionAppInstalledForDefaults() {
     return GetLibraryTraits().defaultsCheckCompanionApp &&
            IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding));
@@ -21,22 +19,26 @@ bool IsCompanionAppInstalledForDefaults() {
 
 void SetEnvironmentBytes(PrinterContext& context) {
     SetCallSourceProperty(context);
-    SetOsKind(context, IsWindows2000OrLater() ? EnvironmentValue::OsKind2000 : EnvironmentValue::OsKindNt40);
-    SetTerminalServerFlag(context, OnWhen(IsTerminalServer(context.printer)));
-    SetAdminFlag(context, OnWhen(IsContextAdministrator(&context)));
+    SetOsKind(context, IsWindows2000OrLater() ? Value::KDMOSKIND_2000 : Value::KDMOSKIND_NT40);
+    SetTerminalServerFlag(context, IsTerminalServer(context.printer) ? Value::KDMTSE_ON : Value::KDMTSE_OFF);
+    SetAdminFlag(context, IsContextAdministrator(&context) ? Value::KDMADMIN_ON : Value::KDMADMIN_OFF);
     SetBatchInstallOn(context);
     SetPrintLogOff(context);
     SetBidirectionalOff(context);
     SetNoPermissionOff(context);
     SetPresentUiMode(context, GetItemValue(context, Item::kdmUIModeChange) != 0
-                                  ? EnvironmentValue::PresentUiModePreset
-                                  : EnvironmentValue::PresentUiModeTab);
-    SetBidiSupportFlag(context, OnWhen(IsBidiEnabled(context)));
-    SetServerClientMode(context,
-                        IsClientPrinter(context) ? EnvironmentValue::Client : EnvironmentValue::Server);
-    SetUserCodeFixedFlag(context, OnWhen(GetItemValue(context, Item::kdmLogCodeUse) != 0));
+                                  ? Value::KDMPRESENTUIMODE_PRESET
+                                  : Value::KDMPRESENTUIMODE_TAB);
+    SetBidiSupportFlag(context,
+                       IsBidiEnabled(context) ? Value::KDMBIDISUPPORT_ON : Value::KDMBIDISUPPORT_OFF);
+    SetServerClientMode(
+        context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
+    SetUserCodeFixedFlag(context, GetItemValue(context, Item::kdmLogCodeUse) != 0
+                                      ? Value::KDMUSERCODEFIX_ON
+                                      : Value::KDMUSERCODEFIX_OFF);
     SetUserCodeObtainedOff(context);
-    SetDrenkollInstalledFlag(context, OnWhen(IsCompanionAppInstalledForDefaults()));
+    SetDrenkollInstalledFlag(
+        context, IsCompanionAppInstalledForDefaults() ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
     SetPropertyTypeDocument(context);
     SetUserCodeFromDllOff(context);
 }

@@ -4,71 +4,50 @@
 // Each setter writes one byte and nothing without a settings buffer.
 #pragma once
 
+#include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
 #include "model/devmode/environment_bytes.h"
 
 namespace kelm {
 
-// Values of the two-valued environment bytes.
-namespace EnvironmentValue {
-enum : std::uint8_t {
-    Off = 0,
-    On = 1,
-    CallSourceApplication = 0,
-    CallSourceProperty = 1,
-    OsKind95 = 0,
-    OsKindNt40 = 1,
-    OsKind2000 = 2,
-    OsKind98 = 3,
-    PresentUiModeTab = 0,
-    PresentUiModePreset = 1,
-    Server = 0,
-    Client = 1,
-    PropertyDocument = 0,
-    PropertyPrinter = 1,
-};
-}  // namespace EnvironmentValue
-
-inline void SetCallSourceApplication(PrinterContext& c) {
-    SetCallSource(c, EnvironmentValue::CallSourceApplication);
+inline void SetCallSourceApplication(PrinterContext& c) { SetCallSource(c, Value::KDMCALLSRC_APPL); }
+inline void SetCallSourceProperty(PrinterContext& c) { SetCallSource(c, Value::KDMCALLSRC_PROPERTY); }
+inline void SetOsKindNt40(PrinterContext& c) { SetOsKind(c, Value::KDMOSKIND_NT40); }
+inline void SetOsKind2000(PrinterContext& c) { SetOsKind(c, Value::KDMOSKIND_2000); }
+inline void SetBatchInstallOff(PrinterContext& c) { SetBatchInstallFlag(c, Value::KDMBATCHINST_OFF); }
+inline void SetBatchInstallOn(PrinterContext& c) { SetBatchInstallFlag(c, Value::KDMBATCHINST_ON); }
+inline void SetPrintLogOff(PrinterContext& c) { SetPrintLogFlag(c, Value::KDMPRINTLOG_OFF); }
+inline void SetPrintLogOn(PrinterContext& c) { SetPrintLogFlag(c, Value::KDMPRINTLOG_ON); }
+inline void SetBidirectionalOff(PrinterContext& c) { SetBidirectionalFlag(c, Value::KDMBIDIRECT_OFF); }
+inline void SetBidirectionalOn(PrinterContext& c) { SetBidirectionalFlag(c, Value::KDMBIDIRECT_ON); }
+inline void SetNoPermissionOff(PrinterContext& c) { SetNoPermissionFlag(c, Value::KDMNOPERMISSION_OFF); }
+inline void SetNoPermissionOn(PrinterContext& c) { SetNoPermissionFlag(c, Value::KDMNOPERMISSION_ON); }
+inline void SetPresentUiModeTab(PrinterContext& c) { SetPresentUiMode(c, Value::KDMPRESENTUIMODE_TAB); }
+inline void SetPresentUiModePreset(PrinterContext& c) { SetPresentUiMode(c, Value::KDMPRESENTUIMODE_PRESET); }
+inline void SetBidiSupportOff(PrinterContext& c) { SetBidiSupportFlag(c, Value::KDMBIDISUPPORT_OFF); }
+inline void SetBidiSupportOn(PrinterContext& c) { SetBidiSupportFlag(c, Value::KDMBIDISUPPORT_ON); }
+inline void SetServerClientModeServer(PrinterContext& c) {
+    SetServerClientMode(c, Value::KDMSERVERCLIENT_SERVER);
 }
-inline void SetCallSourceProperty(PrinterContext& c) {
-    SetCallSource(c, EnvironmentValue::CallSourceProperty);
+inline void SetServerClientModeClient(PrinterContext& c) {
+    SetServerClientMode(c, Value::KDMSERVERCLIENT_CLIENT);
 }
-inline void SetOsKindNt40(PrinterContext& c) { SetOsKind(c, EnvironmentValue::OsKindNt40); }
-inline void SetOsKind2000(PrinterContext& c) { SetOsKind(c, EnvironmentValue::OsKind2000); }
-inline void SetBatchInstallOff(PrinterContext& c) { SetBatchInstallFlag(c, EnvironmentValue::Off); }
-inline void SetBatchInstallOn(PrinterContext& c) { SetBatchInstallFlag(c, EnvironmentValue::On); }
-inline void SetPrintLogOff(PrinterContext& c) { SetPrintLogFlag(c, EnvironmentValue::Off); }
-inline void SetPrintLogOn(PrinterContext& c) { SetPrintLogFlag(c, EnvironmentValue::On); }
-inline void SetBidirectionalOff(PrinterContext& c) { SetBidirectionalFlag(c, EnvironmentValue::Off); }
-inline void SetBidirectionalOn(PrinterContext& c) { SetBidirectionalFlag(c, EnvironmentValue::On); }
-inline void SetNoPermissionOff(PrinterContext& c) { SetNoPermissionFlag(c, EnvironmentValue::Off); }
-inline void SetNoPermissionOn(PrinterContext& c) { SetNoPermissionFlag(c, EnvironmentValue::On); }
-inline void SetPresentUiModeTab(PrinterContext& c) {
-    SetPresentUiMode(c, EnvironmentValue::PresentUiModeTab);
+inline void SetUserCodeFixedOff(PrinterContext& c) { SetUserCodeFixedFlag(c, Value::KDMUSERCODEFIX_OFF); }
+inline void SetUserCodeFixedOn(PrinterContext& c) { SetUserCodeFixedFlag(c, Value::KDMUSERCODEFIX_ON); }
+inline void SetUserCodeObtainedOff(PrinterContext& c) {
+    SetUserCodeObtainedFlag(c, Value::KDMUSERCODEGET_OFF);
 }
-inline void SetPresentUiModePreset(PrinterContext& c) {
-    SetPresentUiMode(c, EnvironmentValue::PresentUiModePreset);
+inline void SetUserCodeObtainedOn(PrinterContext& c) { SetUserCodeObtainedFlag(c, Value::KDMUSERCODEGET_ON); }
+inline void SetDrenkollInstalledOff(PrinterContext& c) {
+    SetDrenkollInstalledFlag(c, Value::KDMDKINSTALLED_OFF);
 }
-inline void SetBidiSupportOff(PrinterContext& c) { SetBidiSupportFlag(c, EnvironmentValue::Off); }
-inline void SetBidiSupportOn(PrinterContext& c) { SetBidiSupportFlag(c, EnvironmentValue::On); }
-inline void SetServerClientModeServer(PrinterContext& c) { SetServerClientMode(c, EnvironmentValue::Server); }
-inline void SetServerClientModeClient(PrinterContext& c) { SetServerClientMode(c, EnvironmentValue::Client); }
-inline void SetUserCodeFixedOff(PrinterContext& c) { SetUserCodeFixedFlag(c, EnvironmentValue::Off); }
-inline void SetUserCodeFixedOn(PrinterContext& c) { SetUserCodeFixedFlag(c, EnvironmentValue::On); }
-inline void SetUserCodeObtainedOff(PrinterContext& c) { SetUserCodeObtainedFlag(c, EnvironmentValue::Off); }
-inline void SetUserCodeObtainedOn(PrinterContext& c) { SetUserCodeObtainedFlag(c, EnvironmentValue::On); }
-inline void SetDrenkollInstalledOff(PrinterContext& c) { SetDrenkollInstalledFlag(c, EnvironmentValue::Off); }
-inline void SetDrenkollInstalledOn(PrinterContext& c) { SetDrenkollInstalledFlag(c, EnvironmentValue::On); }
-inline void SetPropertyTypeDocument(PrinterContext& c) {
-    SetPropertyType(c, EnvironmentValue::PropertyDocument);
+inline void SetDrenkollInstalledOn(PrinterContext& c) {
+    SetDrenkollInstalledFlag(c, Value::KDMDKINSTALLED_ON);
 }
-inline void SetPropertyTypePrinter(PrinterContext& c) {
-    SetPropertyType(c, EnvironmentValue::PropertyPrinter);
-}
-inline void SetUserCodeFromDllOff(PrinterContext& c) { SetUserCodeDllFlag(c, EnvironmentValue::Off); }
-inline void SetUserCodeFromDllOn(PrinterContext& c) { SetUserCodeDllFlag(c, EnvironmentValue::On); }
+inline void SetPropertyTypeDocument(PrinterContext& c) { SetPropertyType(c, Value::KDMPROPERTY_DOCUMENT); }
+inline void SetPropertyTypePrinter(PrinterContext& c) { SetPropertyType(c, Value::KDMPROPERTY_PRINTER); }
+inline void SetUserCodeFromDllOff(PrinterContext& c) { SetUserCodeDllFlag(c, Value::KDMUSERCODEDLL_OFF); }
+inline void SetUserCodeFromDllOn(PrinterContext& c) { SetUserCodeDllFlag(c, Value::KDMUSERCODEDLL_ON); }
 
 // Writes the defaults of every environment byte but the bidirectional functions: called from a
 // property sheet, on this system's kind of Windows, with the terminal-server and administrator
