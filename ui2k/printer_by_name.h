@@ -15,6 +15,8 @@ public:
     CallPrinter(HANDLE printer, const wchar_t* name);
 
     HANDLE get() const { return printer_; }
+    // Whether the handle was opened for the call.
+    bool opened() const { return static_cast<bool>(opened_); }
     explicit operator bool() const { return printer_ != nullptr; }
 
 private:
