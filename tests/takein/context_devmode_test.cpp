@@ -14,6 +14,7 @@
 #include "model/options/option_access.h"
 #include "settings/context/context_open.h"
 #include "settings/context/parked_contexts.h"
+#include "settings/resources/display_language.h"
 #include "takein_fixture.h"
 #include "test_library_traits.h"
 #include "test_printer.h"
@@ -78,6 +79,10 @@ TEST_CASE("a context opened to build defaults gets the private header and the de
     CHECK(devmode[EnvironmentByte::CallSource] == 1);
     CHECK(context->saved->bytes == context->settings->bytes);
     CHECK(IsCurrentPrivateDevmode(devmode));
+    CHECK(ItemText(*context, Item::kdmHFFontName) == L"Arial");
+    CHECK(ItemText(*context, Item::kdmCopyProtectFontName) == L"Arial");
+    CHECK(GetItemValue(*context, Item::kdmLanguageID) == GetHelpFileLanguageIndex(*context));
+    CHECK(GetItemValue(*context, Item::kdmDspLanguageID) == GetHelpFileLanguageIndex(*context));
     CHECK(At<std::uint16_t>(devmode, DevmodeHeader::Size) == kPublicDevmodeSize);
     CHECK(At<std::uint16_t>(devmode, DevmodeHeader::DriverExtra) == kPrivateDevmodeSize);
     CHECK(At<std::uint16_t>(devmode, DevmodeHeader::DriverVersion) == Model().driverVersion);

@@ -9,6 +9,7 @@
 #include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/resources/display_language.h"
 #include "settings/takein/devmode_takein.h"
 
 namespace kelm {
@@ -65,6 +66,7 @@ std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, Prin
             LoadDeviceSettings(printer, DeviceSettingsKind::All, *context);
         SaveSettingsCopy(*context);
     }
+    CacheContextLanguageCode(*context);
     context->work.openComplete = true;
     return context;
 }

@@ -2,7 +2,9 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <array>
 #include <new>
+#include <string_view>
 
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
@@ -16,6 +18,8 @@
 #include "platform/spooler.h"
 #include "settings/devmode/devmode_forms.h"
 #include "settings/merge/public_fields.h"
+#include "settings/resources/display_language.h"
+#include "settings/resources/resource_libraries.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/takein/environment_setters.h"
 #include "settings/takein/private_header.h"
@@ -31,6 +35,33 @@ constexpr std::uint16_t kKindRecoupled = 1;
 constexpr std::uint32_t kFirstPresetValueId = 119;
 // The first item of the work store.
 constexpr ItemId kFirstWorkStoreItem = 624;
+
+// The user-interface font of the language library's script.
+constexpr std::wstring_view kDefaultUiFont = L"Arial";
+constexpr std::wstring_view kJapaneseUiFont = L"\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af";
+// Room for the longest string a text default names.
+constexpr std::size_t kDefaultTextChars = 1025;
+
+std::wstring_view GetDefaultUiFontName(const PrinterContext& context) {
+    return IsJapaneseResourceLibrary(context) ? kJapaneseUiFont : kDefaultUiFont;
+}
+
+// A text item's default names a string of the language library; a number item's is a value id.
+void SetItemDefault(PrinterContext& context, const ItemRow& row, std::uint32_t valueId) {
+    if (!IsAnsiTextType(row.type) && !IsWideTextType(row.type)) {
+        SetItemValueIdOrText(context, row.id, valueId);
+        return;
+    }
+    std::array<wchar_t, kDefaultTextChars> text{};
+    if (valueId != 0)
+        LoadResourceString(context, valueId, text, false);
+    SetRowString(context, &row, text.data());
+}
+
+void SetLanguageItems(PrinterContext& context, std::uint16_t languageIndex) {
+    SetItemValue(context, Item::kdmLanguageID, languageIndex);
+    SetItemValue(context, Item::kdmDspLanguageID, languageIndex);
+}
 
 std::uint32_t PresetNumberDefault(const PrinterContext& context) {
     return GetOptionDefault(context, Item::kdmPresetNo) - kFirstPresetValueId;
@@ -79,8 +110,12 @@ void SetItemDefaultsFromDatabase(PrinterContext& context) {
         if (row.id == Item::kdmPresetNo)
             SetRowValueId(context, &row, PresetNumberDefault(context));
         else if (!IsItemInGroup(ItemGroupIndex::FontTables, row.id))
-            SetItemValueIdOrText(context, row.id, GetOptionDefault(context, row.id));
+            SetItemDefault(context, row, GetOptionDefault(context, row.id));
     }
+    SetLanguageItems(context, GetSpoolerHelpFileLanguageIndex(context));
+    const std::wstring_view font = GetDefaultUiFontName(context);
+    SetRowString(context, FindItemRow(context, Item::kdmHFFontName), font);
+    SetRowString(context, FindItemRow(context, Item::kdmCopyProtectFontName), font);
 }
 
 void SetDefaultDevmode(PrinterContext& context) {
@@ -90,6 +125,7 @@ void SetDefaultDevmode(PrinterContext& context) {
     FinishDefaultDevmode(context);
     WritePrivateHeaderStrings(context);
     SetEnvironmentBytes(context);
+    SetLanguageItems(context, GetHelpFileLanguageIndex(context));
 }
 
 void TakePrinterStoredDevmode(PrinterContext& context) {

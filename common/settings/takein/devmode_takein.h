@@ -42,7 +42,9 @@ std::unique_ptr<SettingsBuffer> CreateContextDevmode(PrinterContext& context, st
 // the environment bytes.
 void SetDefaultDevmode(PrinterContext& context);
 
-// The description defaults of every item, with the private header written first.
+// The description defaults of every item, with the private header written first: number items
+// take the default as a value id, text items the language library's string of that id; then the
+// language of the driver's help file and the default user-interface font.
 void SetItemDefaultsFromDatabase(PrinterContext& context);
 
 // Copies the printer's stored DEVMODE over the context's current one when its dmSize,
