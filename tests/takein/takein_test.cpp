@@ -9,6 +9,7 @@
 #include "kelm/library_traits.h"
 #include "model/devmode/devmode_fields.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/options/option_access.h"
 #include "settings/environment/registry_settings.h"
 #include "stand_ins.h"
 #include "takein_fixture.h"
@@ -222,6 +223,22 @@ TEST_CASE("a valid shared-settings request marks the take-in where the library a
         CHECK(TakeDevmode(fixture.context, incoming, kModify));
         CHECK(fixture.context.work.takeInFlags == kModify);
     }
+}
+
+TEST_CASE("a text item's default is the string of its id, never the id's bytes") {
+    constexpr std::uint16_t kStringId = 0x4142;  // would read as text if it were stored
+    OptionDbBuilder builder;
+    builder.AddOption({.symbol = 0, .item = Item::kdmHFString, .type = UiType::String},
+                      ValueData(StringValue{.defaultStringId = kStringId}));
+    PrinterContext context = MakeContextWith(&builder.database());
+    REQUIRE(GetOptionDefault(context, Item::kdmHFString) == kStringId);
+    std::span<std::uint8_t> devmode = GetCurrentDevmode(context);
+    const ItemRow* row = FindItemRow(context, Item::kdmHFString);
+    std::fill_n(devmode.begin() + row->offset, row->size, 'x');
+    SetDefaultDevmode(context);
+    // Without a language library the string cannot be had: the text is empty.
+    std::span<const std::uint8_t> field = GetRowValueAddress(std::as_const(context), row);
+    CHECK(std::ranges::count(field, 0) == row->size);
 }
 
 }  // namespace
