@@ -8,6 +8,7 @@
 #include "common_settings_fixture.h"
 #include "settings/common_settings/common_settings.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/takein/devmode_takein.h"
 #include "settings/validation/value_validation.h"
 #include "test_printer.h"
 
@@ -199,6 +200,19 @@ TEST_CASE("the modes that rebuild give the context's DEVMODE back in place of th
         REQUIRE(ApplyCommonSettings(context, devmode));
         CHECK(devmode == CurrentDevmodeCopy(context));
         CHECK((context.work.takeInFlags & TakeInFlag::SharedSettings) != 0);
+    }
+}
+
+TEST_CASE("a request for the defaults gives the default DEVMODE back in place of the request") {
+    for (std::uint8_t mode : {RequestMode::Defaults, RequestMode::DefaultsAndDeviceSettings}) {
+        CAPTURE(mode);
+        PrinterContext context = ShippedContext({{Item::dmCopies, 2}});
+        std::vector<std::uint8_t> devmode =
+            RequestDevmode(context, {{Item::dmCopies, 7}}, {{B::Mode, mode}, {B::Paper, 2}});
+        REQUIRE(ApplyCommonSettings(context, devmode));
+        CHECK(IsCurrentPrivateDevmode(devmode));
+        CHECK(ItemOf(devmode, Item::dmCopies) == 1);
+        CHECK(ItemOf(devmode, Item::kdmOutPaperSize) != 9);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "settings/common_settings/common_settings_block.h"
 #include "settings/paper/resolution_coupling.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/takein/devmode_takein.h"
 
 namespace kelm {
 namespace {
@@ -211,12 +212,14 @@ bool ApplyCommonSettings(PrinterContext& context, std::span<std::uint8_t> devmod
 
     switch (request[RequestByte::Mode]) {
         case RequestMode::Defaults:
+            SetDefaultDevmode(context);
             CopyCurrentDevmodeTo(context, devmode);
             return true;
         case RequestMode::RefreshFromPrinter:
             CopyCurrentDevmodeTo(context, devmode);
             return true;
         case RequestMode::DefaultsAndDeviceSettings:
+            SetDefaultDevmode(context);
             LoadDeviceSettings(context.printer, DeviceSettingsKind::Printer, context);
             CopyCurrentDevmodeTo(context, devmode);
             return true;
