@@ -35,7 +35,6 @@ constexpr std::uint16_t kCloseWithoutParking = 1;
 constexpr std::size_t kPersonalityChars = 32;
 constexpr wchar_t kPersonality[] = L"KELM";
 constexpr wchar_t kPagesPerMinuteKey[] = L"PPM";
-constexpr DWORD kPagesPerMinute = 1;  // PRINTRATEUNIT_PPM
 constexpr DWORD kFrontFuncSubstitutesFonts = 0x1;
 
 DWORD FromList(std::int32_t answer) { return static_cast<DWORD>(answer); }
@@ -130,7 +129,7 @@ DWORD AnswerDriverVersion(void*) { return Model().driverVersion; }
 DWORD AnswerZero(void*) { return 0; }
 DWORD AnswerOrientation(void*) { return GetOrientationAngle(Model()); }
 DWORD AnswerCopies(void*) { return static_cast<DWORD>(static_cast<std::int16_t>(Model().maxCopies)); }
-DWORD AnswerPrintRateUnit(void*) { return kPagesPerMinute; }
+DWORD AnswerPrintRateUnit(void*) { return PRINTRATEUNIT_PPM; }
 
 DWORD AnswerPersonality(void* output) {
     if (output != nullptr) {
