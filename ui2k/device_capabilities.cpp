@@ -22,6 +22,8 @@
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/paper/public_fields.h"
+#include "settings/resources/resource_libraries.h"
+#include "settings/takein/devmode_takein.h"
 
 namespace kelm::ui {
 namespace {
@@ -31,6 +33,9 @@ constexpr DWORD kFailed = 0xffffffff;
 // Any close flag keeps a context from being parked: one on a printer handle of our own must not
 // outlive the handle.
 constexpr std::uint16_t kCloseWithoutParking = 1;
+
+constexpr ItemId kTrayCount = 32;  // kdmTrayField0-31, and the paper items from kdmTray1Paper on
+constexpr std::uint32_t kTakeInFlags = TakeInFlag::DeviceCapabilities | TakeInFlag::Modify;
 
 constexpr std::size_t kPersonalityChars = 32;
 constexpr wchar_t kPersonality[] = L"KELM";
@@ -57,6 +62,16 @@ DWORD AnswerBins(PrinterContext& context, void* output) {
     return FromList(ListBinCodes(context, static_cast<std::uint16_t*>(output), Item::dmDefaultSource));
 }
 
+DWORD AnswerBinNames(PrinterContext& context, void* output) {
+    return FromList(
+        ListBinNames(context, static_cast<wchar_t*>(output), kBinNameChars, Item::dmDefaultSource));
+}
+
+DWORD AnswerPaperNames(PrinterContext& context, void* output) {
+    return FromList(
+        ListPaperNames(context, static_cast<wchar_t*>(output), kPaperNameChars, Item::dmPaperSize));
+}
+
 DWORD AnswerResolutions(PrinterContext& context, void* output) {
     return FromList(ListResolutions(context, static_cast<ResolutionPair*>(output)));
 }
@@ -67,6 +82,37 @@ DWORD AnswerTrueType(PrinterContext& context, void*) {
 }
 
 DWORD AnswerNothing(PrinterContext&, void*) { return kFailed; }
+
+struct ReadyPaper {
+    std::uint32_t code;
+    std::uint32_t valueId;
+};
+
+// The papers of the fitted trays, each once, in tray order; named in slots of kPaperNameChars.
+// Stored custom sizes are named by their texts too: their own names live in the custom paper
+// table, which this library does not read yet.
+DWORD AnswerMediaReady(PrinterContext& context, void* output) {
+    std::vector<ReadyPaper> papers;
+    for (ItemId tray = 0; tray < kTrayCount; ++tray) {
+        if (GetItemValue(context, static_cast<ItemId>(Item::kdmTrayField0 + tray)) == 0)
+            continue;
+        const auto paperItem = static_cast<ItemId>(Item::kdmTray1Paper + tray);
+        const std::uint32_t code = GetItemValue(context, paperItem);
+        if (code == 0 || std::any_of(papers.begin(), papers.end(),
+                                     [&](const ReadyPaper& paper) { return paper.code == code; }))
+            continue;
+        papers.push_back({code, GetItemValueId(context, paperItem)});
+    }
+    if (output != nullptr) {
+        auto* names = static_cast<wchar_t*>(output);
+        for (std::size_t index = 0; index < papers.size(); ++index) {
+            const std::span<wchar_t> slot(names + index * kPaperNameChars, kPaperNameChars);
+            std::fill(slot.begin(), slot.end(), L'\0');
+            LoadResourceString(context, papers[index].valueId, slot, true);
+        }
+    }
+    return static_cast<DWORD>(papers.size());
+}
 
 DWORD AnswerCollate(PrinterContext& context, void*) { return CanCollate(context) ? 1 : 0; }
 
@@ -165,9 +211,11 @@ constexpr CapabilityRow kCapabilities[] = {
     {.capability = DC_EXTRA, .plain = AnswerPrivateSize},
     {.capability = DC_VERSION, .plain = AnswerSpecVersion},
     {.capability = DC_DRIVER, .plain = AnswerDriverVersion},
+    {.capability = DC_BINNAMES, .withContext = AnswerBinNames},
     {.capability = DC_ENUMRESOLUTIONS, .withContext = AnswerResolutions},
     {.capability = DC_FILEDEPENDENCIES, .plain = AnswerZero},
     {.capability = DC_TRUETYPE, .withContext = AnswerTrueType, .takesDevmode = false},
+    {.capability = DC_PAPERNAMES, .withContext = AnswerPaperNames},
     {.capability = DC_ORIENTATION, .plain = AnswerOrientation},
     {.capability = DC_COPIES, .plain = AnswerCopies},
     {.capability = DC_BINADJUST, .withContext = AnswerNothing},
@@ -177,6 +225,7 @@ constexpr CapabilityRow kCapabilities[] = {
     {.capability = DC_PERSONALITY, .plain = AnswerPersonality},
     {.capability = DC_PRINTRATE, .withPrinter = AnswerPrintRate},
     {.capability = DC_PRINTRATEUNIT, .plain = AnswerPrintRateUnit},
+    {.capability = DC_MEDIAREADY, .withContext = AnswerMediaReady},
     {.capability = DC_STAPLE, .withContext = AnswerStaple},
     {.capability = DC_PRINTRATEPPM, .withPrinter = AnswerPrintRate},
     {.capability = DC_COLORDEVICE, .withPrinter = AnswerColorDevice},
@@ -205,13 +254,28 @@ private:
     HANDLE handle_;
 };
 
-DWORD AnswerWithContext(const CapabilityRow& row, const CallPrinter& printer, void* output, const DEVMODEW*) {
+// The caller's DEVMODE as far as its own size fields reach; empty without one.
+std::span<const std::uint8_t> CallerDevmode(const DEVMODEW* devmode) {
+    if (devmode == nullptr)
+        return {};
+    return {reinterpret_cast<const std::uint8_t*>(devmode),
+            std::size_t{devmode->dmSize} + devmode->dmDriverExtra};
+}
+
+// The DEVMODE is taken in before the answer is written: the output may be the DEVMODE's memory.
+DWORD AnswerWithContext(const CapabilityRow& row, const CallPrinter& printer, void* output,
+                        const DEVMODEW* devmode) {
     std::unique_ptr<PrinterContext> context =
         OpenPrinterContext(printer.get(), printer.get(), OpenMode::DeviceCapabilities);
     if (context == nullptr)
         return kFailed;
+    const std::uint16_t closeFlags = printer.ownsHandle() ? kCloseWithoutParking : 0;
+    if (row.takesDevmode && !TakeDevmode(*context, CallerDevmode(devmode), kTakeInFlags)) {
+        ClosePrinterContextEx(std::move(context), closeFlags);
+        return kFailed;
+    }
     const DWORD answer = row.withContext(*context, output);
-    ClosePrinterContextEx(std::move(context), printer.ownsHandle() ? kCloseWithoutParking : 0);
+    ClosePrinterContextEx(std::move(context), closeFlags);
     return answer;
 }
 

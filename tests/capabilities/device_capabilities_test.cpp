@@ -107,7 +107,10 @@ TEST_CASE("the paper lists are parallel, exact in size, and name the description
     DWORD sizes = 0;
     const GuardedBuffer codes = Fill(printer, DC_PAPERS, sizeof(WORD), &papers);
     const GuardedBuffer dimensions = Fill(printer, DC_PAPERSIZE, sizeof(POINT), &sizes);
+    DWORD names = 0;
+    const GuardedBuffer texts = Fill(printer, DC_PAPERNAMES, kPaperNameChars * sizeof(wchar_t), &names);
     CHECK(sizes == papers);
+    CHECK(names == papers);
     REQUIRE(papers > 2);
 
     // A3 leads the list, A4 follows, and each code's size is the description's.
@@ -117,6 +120,8 @@ TEST_CASE("the paper lists are parallel, exact in size, and name the description
     CHECK(dimensions.At<POINT>(1).y == 2970);
     CHECK(dimensions.At<POINT>(0).x == 2970);
     CHECK(dimensions.At<POINT>(0).y == 4200);
+    CHECK(texts.Name(0) == L"A3 (297 x 420 mm)");
+    CHECK(texts.Name(1) == L"A4 (210 x 297 mm)");
 }
 
 TEST_CASE("paper sources and resolutions") {
@@ -126,6 +131,10 @@ TEST_CASE("paper sources and resolutions") {
     const GuardedBuffer codes = Fill(printer, DC_BINS, sizeof(WORD), &bins);
     REQUIRE(bins > 0);
     CHECK(codes.At<WORD>(0) == DMBIN_AUTO);
+    DWORD binNames = 0;
+    const GuardedBuffer names = Fill(printer, DC_BINNAMES, kBinNameChars * sizeof(wchar_t), &binNames);
+    CHECK(binNames == bins);
+    CHECK(names.Name(0, kBinNameChars) == L"Auto Select");
 
     DWORD resolutions = 0;
     const GuardedBuffer pairs = Fill(printer, DC_ENUMRESOLUTIONS, 2 * sizeof(LONG), &resolutions);
@@ -237,6 +246,35 @@ TEST_CASE("the print rate is the install list's pages per minute for the driver"
     CHECK(Ask(printer, DC_PRINTRATE) == 0);
 }
 
+void SetBinaryValue(HANDLE printer, std::wstring name, std::uint32_t value, DWORD size) {
+    REQUIRE(SetPrinterDataW(printer, name.data(), REG_BINARY, reinterpret_cast<BYTE*>(&value), size) ==
+            ERROR_SUCCESS);
+}
+
+TEST_CASE("the media ready are the papers of the fitted trays, each once") {
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    CHECK(Ask(printer, DC_MEDIAREADY) == 0);
+
+    const struct {
+        const wchar_t* field;
+        const wchar_t* paper;
+        std::uint32_t code;
+    } trays[] = {{L"Tray1Field", L"Tray1Paper", DMPAPER_A4},
+                 {L"Tray2Field", L"Tray2Paper", DMPAPER_A4},
+                 {L"Tray3Field", L"Tray3Paper", 0},
+                 {L"Tray4Field", L"Tray4Paper", DMPAPER_A3}};
+    for (const auto& tray : trays) {
+        SetBinaryValue(printer.handle(), tray.field, 1, 4);
+        SetBinaryValue(printer.handle(), tray.paper, tray.code, 2);
+    }
+    DWORD count = 0;
+    const GuardedBuffer names = Fill(printer, DC_MEDIAREADY, kPaperNameChars * sizeof(wchar_t), &count);
+    REQUIRE(count == 2);
+    CHECK(names.Name(0) == L"A4 (210 x 297 mm)");
+    CHECK(names.Name(1) == L"A3 (297 x 420 mm)");
+}
+
 TEST_CASE("one buffer may be the DEVMODE and the output") {
     TestPrinter printer;
     REQUIRE(printer.ready());
@@ -251,6 +289,7 @@ TEST_CASE("one buffer may be the DEVMODE and the output") {
     devmode->dmSpecVersion = DM_SPECVERSION;
     devmode->dmFields = DM_PAPERSIZE;
     devmode->dmPaperSize = DMPAPER_A4;
+    CHECK((Ask(printer, DC_FIELDS, nullptr, devmode) & DM_PAPERSIZE) != 0);
     CHECK(Ask(printer, DC_PAPERS, shared.data(), devmode) == papers);
     CHECK(std::equal(expected.begin(), expected.end(), reinterpret_cast<const WORD*>(shared.data())));
 }

@@ -1,0 +1,45 @@
+// The name lists of the device capabilities: paper sources and papers by their display texts.
+#include <algorithm>
+
+#include "kelm/model_ids.h"
+#include "settings/capabilities/device_capabilities.h"
+#include "settings/capabilities/option_value_walk.h"
+#include "settings/resources/resource_libraries.h"
+
+namespace kelm {
+namespace {
+
+using namespace capabilities;
+
+// The value's display text, with its suffix, in the zero-filled slot `index` of the names.
+void WriteName(PrinterContext& context, wchar_t* names, std::size_t charsPerName, std::size_t index,
+               std::uint32_t valueId) {
+    if (names == nullptr || charsPerName == 0)
+        return;
+    const std::span<wchar_t> slot(names + index * charsPerName, charsPerName);
+    std::fill(slot.begin(), slot.end(), L'\0');
+    LoadResourceString(context, valueId, slot, true);
+}
+
+}  // namespace
+
+std::int32_t ListBinNames(PrinterContext& context, wchar_t* names, std::size_t charsPerName, ItemId) {
+    const bool keepHidden = ExtensionsKeepHiddenValues(context, ListEvent::ListingSources);
+    return WalkOptionValues(context, Item::dmDefaultSource, UiType::PickSlot, keepHidden, AnyValue,
+                            [&](const ListValue& value, std::size_t index) {
+                                WriteName(context, names, charsPerName, index, value.valueId);
+                            });
+}
+
+// Stored custom sizes are named by their texts too: their own names live in the custom paper
+// table, which this library does not read yet.
+std::int32_t ListPaperNames(PrinterContext& context, wchar_t* names, std::size_t charsPerName, ItemId item) {
+    if (!IsPaperListItem(item))
+        return kNoCapabilityList;
+    return WalkOptionValues(context, item, UiType::PickPage, false, AnyValue,
+                            [&](const ListValue& value, std::size_t index) {
+                                WriteName(context, names, charsPerName, index, value.valueId);
+                            });
+}
+
+}  // namespace kelm
