@@ -11,12 +11,13 @@
 #include <span>
 #include <vector>
 
+#include "caller_devmode.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/items/item_access.h"
-#include "platform/handles.h"
 #include "platform/ini.h"
 #include "platform/spooler.h"
+#include "printer_by_name.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/context/context_open.h"
 #include "settings/environment/names.h"
@@ -238,30 +239,6 @@ const CapabilityRow* FindCapability(WORD capability) {
     return row == std::end(kCapabilities) ? nullptr : row;
 }
 
-// The printer the answer works on: the caller's handle, or one opened by name while it is null.
-class CallPrinter {
-public:
-    CallPrinter(HANDLE printer, const wchar_t* deviceName) : handle_(printer) {
-        if (handle_ == nullptr && deviceName != nullptr && *deviceName != L'\0' &&
-            OpenPrinterW(const_cast<wchar_t*>(deviceName), owned_.put(), nullptr))
-            handle_ = owned_.get();
-    }
-    HANDLE get() const { return handle_; }
-    bool ownsHandle() const { return static_cast<bool>(owned_); }
-
-private:
-    UniquePrinter owned_;
-    HANDLE handle_;
-};
-
-// The caller's DEVMODE as far as its own size fields reach; empty without one.
-std::span<const std::uint8_t> CallerDevmode(const DEVMODEW* devmode) {
-    if (devmode == nullptr)
-        return {};
-    return {reinterpret_cast<const std::uint8_t*>(devmode),
-            std::size_t{devmode->dmSize} + devmode->dmDriverExtra};
-}
-
 // The DEVMODE is taken in before the answer is written: the output may be the DEVMODE's memory.
 DWORD AnswerWithContext(const CapabilityRow& row, const CallPrinter& printer, void* output,
                         const DEVMODEW* devmode) {
@@ -269,7 +246,7 @@ DWORD AnswerWithContext(const CapabilityRow& row, const CallPrinter& printer, vo
         OpenPrinterContext(printer.get(), printer.get(), OpenMode::DeviceCapabilities);
     if (context == nullptr)
         return kFailed;
-    const std::uint16_t closeFlags = printer.ownsHandle() ? kCloseWithoutParking : 0;
+    const std::uint16_t closeFlags = printer.opened() ? kCloseWithoutParking : 0;
     if (row.takesDevmode && !TakeDevmode(*context, CallerDevmode(devmode), kTakeInFlags)) {
         ClosePrinterContextEx(std::move(context), closeFlags);
         return kFailed;
@@ -289,7 +266,7 @@ DWORD AnswerDeviceCapabilities(HANDLE printer, const wchar_t* deviceName, WORD c
     if (row->plain != nullptr)
         return row->plain(output);
     const CallPrinter callPrinter(printer, deviceName);
-    if (callPrinter.get() == nullptr)
+    if (!callPrinter)
         return kFailed;
     if (row->withPrinter != nullptr)
         return row->withPrinter(callPrinter.get(), output);
