@@ -6,7 +6,16 @@
 #include <cstdint>
 #include <span>
 
+#include "kelm/printer_context.h"
+
 namespace kelm::ui {
+
+// How the document properties without a sheet and the job check take a caller's DEVMODE in (the
+// document properties add the caller's fMode). Named here, before the spooler's header can turn
+// DocumentProperties into a macro.
+inline constexpr std::uint32_t kMergeTakeInFlags =
+    TakeInFlag::WithoutSheet | TakeInFlag::DocumentProperties | TakeInFlag::Modify;
+inline constexpr std::uint32_t kJobTakeInFlags = TakeInFlag::JobCheck | TakeInFlag::Modify;
 
 // The bytes a caller's DEVMODE claims by its size fields, dmSize + dmDriverExtra (read as bytes:
 // a caller's DEVMODE need not be aligned); empty for null.

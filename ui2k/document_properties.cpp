@@ -12,7 +12,10 @@
 #include "platform/spooler.h"
 #include "printer_by_name.h"
 #include "settings/context/context_open.h"
+#include "settings/devmode/devmode_forms.h"
 #include "settings/environment/registry_settings.h"
+#include "settings/persistence/printer_data_store.h"
+#include "settings/takein/devmode_takein.h"
 
 namespace kelm::ui {
 namespace {
@@ -25,7 +28,14 @@ constexpr LONG kAdvancedMode = DocumentMode::Copy | DocumentMode::Prompt | Docum
 
 LONG WholeDevmodeSize() { return static_cast<LONG>(GetDevmodeSize()); }
 
-void SetMergeEnvironment(PrinterContext& context, DWORD mode) {
+// The environment bytes that a take-in may overwrite from the caller's DEVMODE and that the
+// merge puts back afterwards.
+struct KeptEnvironment {
+    bool companionInstalled = false;
+    bool userCodeObtained = false;
+};
+
+KeptEnvironment SetMergeEnvironment(PrinterContext& context, DWORD mode) {
     if (IsWindows2000OrLater()) {
         SetCallSource(context, Value::KDMCALLSRC_PROPERTY);
         SetOsKind(context, Value::KDMOSKIND_2000);
@@ -38,16 +48,45 @@ void SetMergeEnvironment(PrinterContext& context, DWORD mode) {
                                                                           : Value::KDMNOPERMISSION_OFF);
     SetServerClientMode(
         context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
-    const bool companionInstalled = IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding));
+    KeptEnvironment kept;
+    kept.companionInstalled = IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding));
     SetDrenkollInstalledFlag(context,
-                             companionInstalled ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
+                             kept.companionInstalled ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
+    kept.userCodeObtained = GetUserCodeObtainedFlag(context) == Value::KDMUSERCODEGET_ON;
+    return kept;
+}
+
+void RestoreEnvironment(PrinterContext& context, const KeptEnvironment& kept) {
+    SetDrenkollInstalledFlag(context,
+                             kept.companionInstalled ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
+    SetUserCodeObtainedFlag(context,
+                            kept.userCodeObtained ? Value::KDMUSERCODEGET_ON : Value::KDMUSERCODEGET_OFF);
+    SetUserCodeDllFlag(context, kept.userCodeObtained ? Value::KDMUSERCODEDLL_ON : Value::KDMUSERCODEDLL_OFF);
+}
+
+// A context whose DEVMODE has another size or another driver's private part starts from the
+// defaults and the printer's stored device settings.
+void RepairContextSettings(PrinterContext& context) {
+    const std::span<const std::uint8_t> devmode = GetCurrentDevmode(context).first(GetDevmodeSize());
+    const std::size_t claimed = std::size_t{GetPublicPart(devmode).size()} + GetPrivatePart(devmode).size();
+    if (claimed == GetDevmodeSize() && IsCurrentPrivateDevmode(devmode))
+        return;
+    SetDefaultDevmode(context);
+    context.fonts = {};
+    LoadDeviceSettings(context.printer, DeviceSettingsKind::All, context);
 }
 
 LONG MergeIntoContext(PrinterContext& context, const DocumentPropertyHeader& header) {
+    RepairContextSettings(context);
     const DocumentCall call{.mode = header.fMode,
                             .input = CallerDevmode(header.pdmIn),
                             .output = CallerOutputDevmode(header.pdmOut)};
-    SetMergeEnvironment(context, header.fMode);
+    const KeptEnvironment kept = SetMergeEnvironment(context, header.fMode);
+    if ((header.fMode & DocumentMode::Modify) != 0 && !call.input.empty()) {
+        if (!TakeDevmode(context, call.input, header.fMode | kMergeTakeInFlags))
+            return kFailed;
+        RestoreEnvironment(context, kept);
+    }
     if ((header.fMode & (DocumentMode::Update | DocumentMode::Copy)) != 0)
         HandBackDevmode(context, call);
     return 1;

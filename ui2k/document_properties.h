@@ -25,9 +25,9 @@ LONG ShowOrMergeDocumentProperties(HWND owner, HANDLE printer, wchar_t* deviceNa
                                    DEVMODEW* input, DWORD mode);
 
 // The merge without a sheet. Sets the header's cbOut to the size of the whole DEVMODE, which is
-// the answer for fMode 0 or no output DEVMODE. Otherwise sets the environment bytes of the call
-// and hands the printer's settings back with DM_UPDATE or DM_COPY: 1 when done, -1 when the
-// printer or its context fails. A null printer handle opens the printer by the
+// the answer for fMode 0 or no output DEVMODE. Otherwise takes the input DEVMODE in with
+// DM_MODIFY and hands the settings back with DM_UPDATE or DM_COPY: 1 when done, -1 when the
+// printer, its context or the take-in fails. A null printer handle opens the printer by the
 // header's name for the call.
 LONG MergeDocumentPropertiesWithoutUI(DocumentPropertyHeader& header);
 

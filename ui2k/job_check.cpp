@@ -2,9 +2,12 @@
 
 #include <memory>
 
+#include "caller_devmode.h"
 #include "settings/context/context_open.h"
+#include "settings/takein/devmode_takein.h"
 
 namespace kelm::ui {
+
 BOOL QueryPrintJob(DevQueryPrintInfo* info) {
     if (info == nullptr)
         return FALSE;
@@ -14,8 +17,9 @@ BOOL QueryPrintJob(DevQueryPrintInfo* info) {
         OpenPrinterContext(info->hPrinter, info->hPrinter, OpenMode::PropertySheets);
     if (!context)
         return FALSE;
+    const bool taken = TakeDevmode(*context, CallerDevmode(info->pDevMode), kJobTakeInFlags);
     ClosePrinterContext(std::move(context));
-    return TRUE;
+    return taken ? TRUE : FALSE;
 }
 
 }  // namespace kelm::ui

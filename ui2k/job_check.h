@@ -7,8 +7,9 @@
 
 namespace kelm::ui {
 
-// DevQueryPrintEx. A job with a DEVMODE is accepted when a context of its printer opens; FALSE
-// only for a null record or a printer whose context cannot be opened; TRUE without a DEVMODE.
+// DevQueryPrintEx. The job's DEVMODE is taken into a context of the printer, which checks and
+// repairs it, and every job so taken in is accepted. FALSE only for a null record, a printer
+// whose context cannot be opened or a DEVMODE that cannot be taken in; TRUE without a DEVMODE.
 // The error text of the record is never written.
 BOOL QueryPrintJob(DevQueryPrintInfo* info);
 

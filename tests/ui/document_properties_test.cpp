@@ -9,7 +9,10 @@
 #include <span>
 #include <string>
 
+#include "kelm/model_ids.h"
 #include "kelm/settings_buffer.h"
+#include "model/devmode/environment_bytes.h"
+#include "settings/takein/devmode_takein.h"
 #include "test_printer.h"
 #include "ui_library.h"
 
@@ -36,6 +39,32 @@ GuardedDevmode PrinterDevmode(TestPrinter& printer) {
     return devmode;
 }
 
+// This driver's whole DEVMODE: the public part, then this driver's current private part.
+bool IsDriversDevmode(const DEVMODEW& devmode) {
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(&devmode), kDevmodeSize);
+    return devmode.dmSize == kPublicDevmodeSize && devmode.dmDriverExtra == kPrivateDevmodeSize &&
+           IsCurrentPrivateDevmode(bytes);
+}
+
+// A DEVMODE of another driver: the public part and a private part of its own size and version.
+GuardedDevmode ForeignDevmode() {
+    constexpr WORD kForeignPrivateSize = 48;
+    constexpr WORD kForeignDriverVersion = 0x0123;
+    GuardedDevmode devmode(kPublicDevmodeSize + kForeignPrivateSize);
+    DEVMODEW& fields = *devmode.get();
+    std::wcscpy(fields.dmDeviceName, L"Another printer");
+    fields.dmSpecVersion = DM_SPECVERSION;
+    fields.dmDriverVersion = kForeignDriverVersion;
+    fields.dmSize = kPublicDevmodeSize;
+    fields.dmDriverExtra = kForeignPrivateSize;
+    fields.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+    fields.dmOrientation = DMORIENT_LANDSCAPE;
+    fields.dmPaperSize = DMPAPER_LETTER;
+    fields.dmCopies = 3;
+    std::memset(devmode.bytes() + kPublicDevmodeSize, 0x5a, kForeignPrivateSize);
+    return devmode;
+}
+
 }  // namespace
 
 TEST_CASE("A size query answers the size of the whole DEVMODE and writes nothing") {
@@ -57,6 +86,89 @@ TEST_CASE("A size query answers the size of the whole DEVMODE and writes nothing
     auto* advanced = UiExport<DrvAdvancedDocumentPropertiesFunction>("DrvAdvancedDocumentProperties");
     REQUIRE(static_cast<bool>(advanced));
     CHECK(advanced(nullptr, printer.handle(), name.data(), nullptr, nullptr) == kWholeDevmodeSize);
+}
+
+TEST_CASE("The output DEVMODE is this driver's whole DEVMODE, with or without an input") {
+    TestPrinter printer(L"output devmode");
+    REQUIRE(printer.ready());
+    const GuardedDevmode current = PrinterDevmode(printer);
+    CHECK(IsDriversDevmode(*current.get()));
+    CHECK(current.guardIntact());
+
+    SUBCASE("DM_IN_BUFFER without an input DEVMODE ignores the input") {
+        GuardedDevmode output(kDevmodeSize);
+        CHECK(QueryDocumentProperties(printer, printer.handle(), output.get(), nullptr,
+                                      DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK);
+        CHECK(IsDriversDevmode(*output.get()));
+        CHECK(std::memcmp(output.get(), current.get(), kDevmodeSize) == 0);
+        CHECK(output.guardIntact());
+    }
+    SUBCASE("the driver's own DEVMODE goes in and comes out whole") {
+        GuardedDevmode output(kDevmodeSize);
+        CHECK(QueryDocumentProperties(printer, printer.handle(), output.get(),
+                                      const_cast<DEVMODEW*>(current.get()),
+                                      DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK);
+        CHECK(IsDriversDevmode(*output.get()));
+        CHECK(output.guardIntact());
+    }
+}
+
+TEST_CASE("A changed field of the input DEVMODE reaches the output, also when both are one buffer") {
+    TestPrinter printer(L"merge input");
+    REQUIRE(printer.ready());
+    for (const bool oneBuffer : {false, true}) {
+        CAPTURE(oneBuffer);
+        GuardedDevmode input = PrinterDevmode(printer);
+        input.get()->dmFields |= DM_ORIENTATION;
+        input.get()->dmOrientation = DMORIENT_LANDSCAPE;
+        GuardedDevmode separate(kDevmodeSize);
+        DEVMODEW* output = oneBuffer ? input.get() : separate.get();
+        CHECK(QueryDocumentProperties(printer, printer.handle(), output, input.get(),
+                                      DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK);
+        CHECK(IsDriversDevmode(*output));
+        CHECK(output->dmOrientation == DMORIENT_LANDSCAPE);
+        CHECK(input.guardIntact());
+        CHECK(separate.guardIntact());
+    }
+}
+
+TEST_CASE("An input DEVMODE of another driver keeps its public fields") {
+    TestPrinter printer(L"foreign input");
+    REQUIRE(printer.ready());
+    GuardedDevmode input = ForeignDevmode();
+    GuardedDevmode output(kDevmodeSize);
+    CHECK(QueryDocumentProperties(printer, printer.handle(), output.get(), input.get(),
+                                  DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK);
+    CHECK(output.get()->dmOrientation == DMORIENT_LANDSCAPE);
+    CHECK(output.get()->dmPaperSize == DMPAPER_LETTER);
+    CHECK(output.get()->dmCopies == 3);
+    CHECK(output.guardIntact());
+    CHECK(input.guardIntact());
+}
+
+TEST_CASE("The handed-back DEVMODE says how the driver was called") {
+    TestPrinter printer(L"environment bytes");
+    REQUIRE(printer.ready());
+    auto* properties = UiExport<DrvDocumentPropertiesFunction>("DrvDocumentProperties");
+    REQUIRE(static_cast<bool>(properties));
+    struct Call {
+        DWORD mode;
+        std::uint8_t noPermission;
+    };
+    constexpr DWORD kNoPermission = 0x20;
+    for (const Call& call : {Call{DM_OUT_BUFFER, Value::KDMNOPERMISSION_OFF},
+                             Call{DM_OUT_BUFFER | kNoPermission, Value::KDMNOPERMISSION_ON}}) {
+        CAPTURE(call.mode);
+        GuardedDevmode output(kDevmodeSize);
+        std::wstring name = printer.name();
+        REQUIRE(properties(nullptr, printer.handle(), name.data(), output.get(), nullptr, call.mode) == IDOK);
+        const std::uint8_t* bytes = output.bytes();
+        CHECK(bytes[EnvironmentByte::CallSource] == Value::KDMCALLSRC_PROPERTY);
+        CHECK(bytes[EnvironmentByte::OsKind] == Value::KDMOSKIND_2000);
+        CHECK(bytes[EnvironmentByte::NoPermission] == call.noPermission);
+        CHECK(bytes[EnvironmentByte::ServerClientMode] == Value::KDMSERVERCLIENT_SERVER);
+        CHECK(output.guardIntact());
+    }
 }
 
 TEST_CASE("Without a printer handle the printer is opened by its name") {
