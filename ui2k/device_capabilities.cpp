@@ -14,6 +14,7 @@
 #include "caller_devmode.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "platform/ini.h"
 #include "platform/spooler.h"
@@ -22,7 +23,6 @@
 #include "settings/context/context_open.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
-#include "settings/paper/public_fields.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/takein/devmode_takein.h"
 
@@ -49,7 +49,9 @@ const ModelRecord& Model() { return *GetModelDescriptor().model; }
 
 // Answers from the settings of a context opened for the call.
 
-DWORD AnswerFields(PrinterContext& context, void*) { return GetDevmodeFields(GetCurrentDevmode(context)); }
+DWORD AnswerFields(PrinterContext& context, void*) {
+    return PublicField::Fields.Get(GetCurrentDevmode(context));
+}
 
 DWORD AnswerPapers(PrinterContext& context, void* output) {
     return FromList(ListPaperCodes(context, static_cast<std::uint16_t*>(output), Item::dmPaperSize));

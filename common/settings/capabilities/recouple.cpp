@@ -2,11 +2,11 @@
 #include "kelm/model_ids.h"
 #include "model/derived/page_size_limit.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/paper/option_actions.h"
 #include "settings/paper/paper_geometry.h"
-#include "settings/paper/public_fields.h"
 #include "settings/paper/resolution_coupling.h"
 
 namespace kelm {
@@ -22,7 +22,7 @@ std::int32_t RecoupleDependentItems(PrinterContext& context) {
     if (!CheckPageSizeLimit(context))
         SetItemValue(context, Item::dmPrintQuality, kFallbackPrintQuality);
     const std::span<std::uint8_t> devmode = GetCurrentDevmode(context);
-    SetDevmodeFields(devmode, GetDevmodeFields(devmode) | kPrintQualityField);
+    SetDevmodeFieldBits(devmode, kPrintQualityField);
     SyncResolutionFromSource(context, devmode);
     SetSrcPaper(context, GetItemValue(context, Item::dmPaperSize), Item::dmPaperSize, devmode);
     SetDstPaper(context, GetItemValue(context, Item::kdmOutPaperSize), Item::kdmOutPaperSize, devmode);

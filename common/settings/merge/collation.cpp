@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "kelm/model_ids.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
-#include "settings/merge/public_devmode.h"
 #include "settings/paper/paper_coupling.h"
 
 namespace kelm {

@@ -3,10 +3,10 @@
 #include <windows.h>
 
 #include "kelm/model_ids.h"
+#include "model/devmode/public_fields.h"
 #include "settings/merge/collation.h"
 #include "settings/merge/field_options.h"
 #include "settings/merge/paper_merge.h"
-#include "settings/merge/public_devmode.h"
 #include "settings/merge/public_fields.h"
 #include "settings/validation/public_field_validators.h"
 

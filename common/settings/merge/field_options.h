@@ -9,7 +9,7 @@
 #include "kelm/model.h"
 #include "kelm/option_database.h"
 #include "kelm/printer_context.h"
-#include "settings/merge/public_devmode.h"
+#include "model/devmode/public_fields.h"
 
 namespace kelm {
 

@@ -3,11 +3,11 @@
 
 #include "kelm/model_ids.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "model/items/text_fields.h"
 #include "settings/merge/collation.h"
 #include "settings/merge/field_options.h"
-#include "settings/merge/public_devmode.h"
 #include "settings/merge/public_fields.h"
 
 namespace kelm {

@@ -3,12 +3,12 @@
 
 #include "kelm/model_ids.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/devmode/public_fields.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
 #include "model/lists/settings_fixups.h"
 #include "platform/spooler.h"
-#include "settings/merge/public_devmode.h"
 #include "settings/merge/public_fields.h"
 #include "settings/paper/paper_coupling.h"
 #include "settings/validation/item_fallbacks.h"
@@ -80,7 +80,7 @@ void CoupleDuplex(PrinterContext& context, std::span<const std::uint8_t> current
             SetItemValue(context, Item::kdmFuncSelectDuplex, 0);
         return;
     }
-    const bool landscape = PublicField::Orientation.Get(current) == DMORIENT_LANDSCAPE;
+    const bool landscape = IsLandscapeDevmode(current);
     const bool topBinding = (duplex == DMDUP_VERTICAL) == landscape;
     if (GetItemValue(context, Item::kdmFuncSelectDuplex) == 0) {
         SetItemValue(context, Item::kdmFuncSelectDuplex, kSwitchOn);

@@ -7,12 +7,12 @@
 
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
+#include "model/devmode/public_fields.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/display_units.h"
 #include "model/items/item_access.h"
 #include "model/items/text_fields.h"
 #include "settings/merge/field_options.h"
-#include "settings/merge/public_devmode.h"
 #include "settings/merge/public_fields.h"
 #include "settings/paper/paper_geometry.h"
 #include "settings/validation/public_field_validators.h"
@@ -21,10 +21,6 @@ namespace kelm {
 namespace {
 
 constexpr std::uint32_t kSizeFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
-
-bool IsLandscape(std::span<const std::uint8_t> devmode) {
-    return PublicField::Orientation.Get(devmode) == DMORIENT_LANDSCAPE;
-}
 
 // Length and width of a DEVMODE, in tenths of a millimetre.
 struct DevmodeSize {
@@ -43,7 +39,7 @@ void SetSize(std::span<std::uint8_t> devmode, DevmodeSize size) {
 
 // In the rendering library a custom size is kept in landscape order in a landscape DEVMODE.
 DevmodeSize InLandscapeOrder(std::span<const std::uint8_t> devmode, DevmodeSize size) {
-    if (GetLibraryTraits().mergeTakesExplicitCustomSize && IsLandscape(devmode))
+    if (GetLibraryTraits().mergeTakesExplicitCustomSize && IsLandscapeDevmode(devmode))
         std::swap(size.length, size.width);
     return size;
 }

@@ -4,12 +4,12 @@
 
 #include "kelm/model_ids.h"
 #include "model/derived/page_size_limit.h"
+#include "model/devmode/public_fields.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
 #include "settings/capabilities/resolution_codes.h"
 #include "settings/merge/field_options.h"
-#include "settings/merge/public_devmode.h"
 #include "settings/merge/public_fields.h"
 #include "settings/validation/public_field_validators.h"
 #include "settings/validation/value_validation.h"

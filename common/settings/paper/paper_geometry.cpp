@@ -6,13 +6,13 @@
 
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
+#include "model/devmode/public_fields.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/display_units.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "settings/paper/custom_size_table.h"
 #include "settings/paper/option_actions.h"
-#include "settings/paper/public_fields.h"
 #include "settings/paper/resolution_coupling.h"
 
 namespace kelm {
@@ -81,8 +81,9 @@ std::uint32_t ClampToCustomLimits(PrinterContext& context, ItemId limitItem, std
     return length;
 }
 
-std::uint32_t ToDevmodeLength(std::uint32_t length) {
-    return DeviceToDisplayUnits(DisplayUnit::TenthsMillimetre, length, kInternalResolution);
+std::int16_t ToDevmodeLength(std::uint32_t length) {
+    return static_cast<std::int16_t>(
+        DeviceToDisplayUnits(DisplayUnit::TenthsMillimetre, length, kInternalResolution));
 }
 
 void SetSrcCustomPaper(PrinterContext& context, std::uint32_t code, const PrintableArea& area,
@@ -105,10 +106,10 @@ void SetSrcCustomPaper(PrinterContext& context, std::uint32_t code, const Printa
     if (event.answer == 0) {
         const auto [devmodeWidth, devmodeLength] =
             turnDevmode ? std::pair(length, width) : std::pair(width, length);
-        SetDevmodePaperLength(devmode, ToDevmodeLength(devmodeLength));
-        SetDevmodePaperWidth(devmode, ToDevmodeLength(devmodeWidth));
+        PublicField::PaperLength.Set(devmode, ToDevmodeLength(devmodeLength));
+        PublicField::PaperWidth.Set(devmode, ToDevmodeLength(devmodeWidth));
     }
-    SetDevmodeFields(devmode, GetDevmodeFields(devmode) | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_PAPERSIZE);
+    SetDevmodeFieldBits(devmode, DM_PAPERLENGTH | DM_PAPERWIDTH | DM_PAPERSIZE);
 }
 
 void SetSrcPaperGeometry(PrinterContext& context, std::uint32_t code, ItemId item,
@@ -123,12 +124,12 @@ void SetSrcPaperGeometry(PrinterContext& context, std::uint32_t code, ItemId ite
         return;
     WriteRecordGeometry(context, kSrcItems, *found);
     if (const std::optional<PaperSize> size = GetPageRecordSize(context, 0)) {
-        SetDevmodePaperLength(devmode, size->length);
-        SetDevmodePaperWidth(devmode, size->width);
+        PublicField::PaperLength.Set(devmode, static_cast<std::int16_t>(size->length));
+        PublicField::PaperWidth.Set(devmode, static_cast<std::int16_t>(size->width));
     }
     const std::uint32_t fields =
-        GetDevmodeFields(devmode) & ~static_cast<std::uint32_t>(DM_PAPERLENGTH | DM_PAPERWIDTH);
-    SetDevmodeFields(devmode, fields | DM_PAPERSIZE);
+        PublicField::Fields.Get(devmode) & ~static_cast<std::uint32_t>(DM_PAPERLENGTH | DM_PAPERWIDTH);
+    PublicField::Fields.Set(devmode, fields | DM_PAPERSIZE);
 }
 
 void CopySrcGeometryToDst(PrinterContext& context) {
@@ -203,10 +204,12 @@ void SetSrcPaperFromDevmodeSize(PrinterContext& context, std::span<std::uint8_t>
     const std::uint32_t dpi = GetSourceResolution(context);
     const std::uint32_t userSize = PaperValueId(context, Item::dmPaperSize, DMPAPER_USER);
     const PrintableArea area = GetPaperPrintableArea(context, userSize).value_or(PaperGeometry{}).area;
-    WriteCustomGeometry(
-        context, kSrcItems,
-        DisplayToDeviceUnits(DisplayUnit::TenthsMillimetre, GetDevmodePaperLength(devmode), dpi),
-        DisplayToDeviceUnits(DisplayUnit::TenthsMillimetre, GetDevmodePaperWidth(devmode), dpi), area);
+    WriteCustomGeometry(context, kSrcItems,
+                        DisplayToDeviceUnits(DisplayUnit::TenthsMillimetre,
+                                             GetDevmodeExtent(devmode, PublicField::PaperLength), dpi),
+                        DisplayToDeviceUnits(DisplayUnit::TenthsMillimetre,
+                                             GetDevmodeExtent(devmode, PublicField::PaperWidth), dpi),
+                        area);
 }
 
 }  // namespace kelm

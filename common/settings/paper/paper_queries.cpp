@@ -6,13 +6,13 @@
 #include "kelm/model_ids.h"
 #include "model/derived/paper_sources.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/display_units.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
 #include "settings/paper/custom_size_table.h"
 #include "settings/paper/paper_geometry.h"
-#include "settings/paper/public_fields.h"
 #include "settings/validation/value_validation.h"
 
 namespace kelm {
@@ -172,8 +172,9 @@ std::optional<PaperSize> GetDstPaperSize(PrinterContext& context) {
 PaperSize GetSelectedCustomPaperSize(PrinterContext& context, std::uint32_t code) {
     const std::span<const std::uint8_t> devmode = GetCurrentDevmode(std::as_const(context));
     const bool landscape = IsLandscapeContext(context);
-    if ((GetDevmodeFields(devmode) & DM_PAPERSIZE) == 0 || GetDevmodePaperSize(devmode) == DMPAPER_USER) {
-        const PaperSize size = {GetDevmodePaperWidth(devmode), GetDevmodePaperLength(devmode)};
+    if (!HasDevmodeFields(devmode, DM_PAPERSIZE) || PublicField::PaperSize.Get(devmode) == DMPAPER_USER) {
+        const PaperSize size = {GetDevmodeExtent(devmode, PublicField::PaperWidth),
+                                GetDevmodeExtent(devmode, PublicField::PaperLength)};
         const bool turn = landscape && GetLibraryTraits().customSizeSwap == CustomSizeSwap::WithFlag;
         return turn ? Turned(size) : size;
     }

@@ -1,10 +1,10 @@
 #include "settings/paper/resolution_coupling.h"
 
 #include "kelm/model_ids.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
 #include "model/lists/settings_fixups.h"
-#include "settings/paper/public_fields.h"
 
 namespace kelm {
 namespace {
@@ -25,7 +25,7 @@ bool IsTopBinding(std::uint32_t binding) {
 
 // A top binding turns a portrait sheet on its short edge and a landscape one on its long edge;
 // the other bindings the other way round.
-std::uint32_t DuplexOfBinding(std::uint32_t binding, bool landscape) {
+std::int16_t DuplexOfBinding(std::uint32_t binding, bool landscape) {
     if (binding == Binding::None)
         return DMDUP_SIMPLEX;
     const bool shortEdge = IsTopBinding(binding) != landscape;
@@ -79,19 +79,19 @@ void SyncResolutionFromDevice(PrinterContext& context, std::span<std::uint8_t>) 
 
 void SetDevmodeDuplex(PrinterContext& context, std::span<std::uint8_t> devmode) {
     if (GetItemValue(context, Item::kdmFuncSelectDuplex) == 0) {
-        SetDevmodeDuplexField(devmode, DMDUP_SIMPLEX);
+        PublicField::Duplex.Set(devmode, DMDUP_SIMPLEX);
         return;
     }
-    const std::uint32_t current = GetDevmodeDuplexField(devmode);
+    const std::int16_t current = PublicField::Duplex.Get(devmode);
     if (GetCustomFuncSwitch(context, Item::wdmCustomFunc0) != 0 && current != DMDUP_VERTICAL &&
         current != DMDUP_HORIZONTAL)
         return;
-    SetDevmodeDuplexField(
+    PublicField::Duplex.Set(
         devmode, DuplexOfBinding(GetItemValue(context, Item::kdmDuplexType), IsLandscapeDevmode(devmode)));
 }
 
 void SetDevmodeMediaType(PrinterContext& context, std::span<std::uint8_t> devmode) {
-    SetDevmodeMediaTypeField(devmode, GetItemValue(context, Item::kdmMediaType));
+    PublicField::MediaType.Set(devmode, GetItemValue(context, Item::kdmMediaType));
 }
 
 }  // namespace kelm

@@ -1,5 +1,5 @@
-// The fields of a DEVMODE's public part that the merge reads and writes, by their DEVMODEW
-// offsets, and the dmFields bits that name them (the platform's DM_ constants).
+// The fields of a DEVMODE's public part, by their DEVMODEW offsets, and the dmFields bits that
+// name them (the platform's DM_ constants).
 //
 // A field reads 0 and ignores writes outside a short span, as the byte accessors do. The 16-bit
 // fields are signed, as the system declares them.
@@ -74,6 +74,16 @@ inline void SetDevmodeFieldBits(std::span<std::uint8_t> devmode, std::uint32_t b
 }
 inline bool HasDevmodeFields(std::span<const std::uint8_t> devmode, std::uint32_t bits) {
     return (PublicField::Fields.Get(devmode) & bits) == bits;
+}
+
+inline bool IsLandscapeDevmode(std::span<const std::uint8_t> devmode) {
+    return PublicField::Orientation.Get(devmode) == DMORIENT_LANDSCAPE;
+}
+
+// dmPaperLength or dmPaperWidth as an extent: a negative one reads as 0.
+inline std::uint32_t GetDevmodeExtent(std::span<const std::uint8_t> devmode, ShortDevmodeField field) {
+    const std::int16_t extent = field.Get(devmode);
+    return extent > 0 ? static_cast<std::uint32_t>(extent) : 0;
 }
 
 }  // namespace kelm
