@@ -13,6 +13,7 @@
 #include "settings/environment/registry_settings.h"
 #include "settings/environment/work_folder_setup.h"
 #include "settings/environment/work_folders.h"
+#include "settings/persistence/printer_data_values.h"
 #include "stand_ins.h"
 #include "test_folder.h"
 #include "test_model.h"
@@ -30,7 +31,7 @@ using test::TestFolder;
 using test::TestPrinter;
 
 void SetClientFolder(HANDLE printer, const std::wstring& value) {
-    REQUIRE(SetPrinterDataW(printer, const_cast<LPWSTR>(kClientWorkFolderValue), REG_SZ,
+    REQUIRE(SetPrinterDataW(printer, const_cast<LPWSTR>(PrinterDataName::kClientWorkFolder), REG_SZ,
                             reinterpret_cast<LPBYTE>(const_cast<wchar_t*>(value.c_str())),
                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS);
 }

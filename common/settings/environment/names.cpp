@@ -3,13 +3,13 @@
 #include "platform/ini.h"
 #include "platform/spooler.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/persistence/printer_data_values.h"
 
 namespace kelm {
 
 namespace {
 
 constexpr wchar_t kModelsSection[] = L"Models";
-constexpr wchar_t kBatchInstallDoneKey[] = L"BatchInstallDone";
 
 }  // namespace
 
@@ -48,6 +48,6 @@ const std::wstring& GetModelName(PrinterContext& context) {
     return context.work.modelName;
 }
 
-std::wstring_view GetBatchInstallDoneKey() { return kBatchInstallDoneKey; }
+std::wstring_view GetBatchInstallDoneKey() { return PrinterDataName::kBatchInstallDone; }
 
 }  // namespace kelm

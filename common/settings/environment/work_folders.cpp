@@ -14,6 +14,7 @@
 #include "platform/spooler.h"
 #include "platform/system_paths.h"
 #include "settings/environment/registry_settings.h"
+#include "settings/persistence/printer_data_values.h"
 
 namespace kelm {
 
@@ -74,7 +75,7 @@ std::wstring FindMachineWorkFolder(const PrinterContext& context) {
 
 std::wstring FindMachineWorkFolderOfPrinter(PrinterHandle printer) {
     if (IsClientPrinterHandle(printer)) {
-        ClientWorkFolder client = ReadWorkFolderFromPrinterData(printer, kClientWorkFolderValue);
+        ClientWorkFolder client = ReadWorkFolderFromPrinterData(printer, PrinterDataName::kClientWorkFolder);
         if (client.result == FolderLookup::Found)
             return client.folder;
     }

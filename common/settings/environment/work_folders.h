@@ -14,8 +14,6 @@
 
 namespace kelm {
 
-inline constexpr wchar_t kClientWorkFolderValue[] = L"_KELMDirectoryClient";
-
 std::wstring GetMachineWorkFolder(const PrinterContext& context);
 std::wstring GetMachineWorkFolderOfPrinter(PrinterHandle printer);
 

@@ -11,21 +11,12 @@
 
 #include "kelm/library_traits.h"
 #include "model/options/font_lists.h"
+#include "settings/persistence/printer_data_values.h"
 
 namespace kelm {
 namespace {
 
-constexpr wchar_t kDeviceFontNumValue[] = L"DeviceFontNum";
-constexpr wchar_t kDeviceFontValue[] = L"DeviceFont";
-constexpr wchar_t kOptionFontNumValue[] = L"OptionFontNum";
-constexpr wchar_t kOptionFontValue[] = L"OptionFont";
-constexpr wchar_t kFontTableNumValue[] = L"FontTableNum";
-constexpr wchar_t kLastFontTableNumValue[] = L"LastFontTableNum";
-constexpr wchar_t kDefFontTableNumValue[] = L"DefFontTableNum";
-constexpr wchar_t kFaceNamePrefix[] = L"TTFontTable";
-constexpr wchar_t kDeviceNamePrefix[] = L"DevFontTable";
-constexpr wchar_t kDefaultFaceNamePrefix[] = L"TTFontDefTable";
-constexpr wchar_t kDefaultDeviceNamePrefix[] = L"DevFontDefTable";
+namespace Name = PrinterDataName;
 
 constexpr std::size_t kMaxRows = std::numeric_limits<std::uint16_t>::max();
 constexpr DWORD kNameBytes = kFontNameChars * sizeof(wchar_t);  // one 64-byte name value
@@ -82,9 +73,9 @@ struct DeviceFontKind {
     std::vector<DeviceFontRow> (*build)(const PrinterContext&);
 };
 
-constexpr DeviceFontKind kDeviceFonts{kDeviceFontNumValue, kDeviceFontValue, &FontTables::deviceFonts,
+constexpr DeviceFontKind kDeviceFonts{Name::kDeviceFontCount, Name::kDeviceFonts, &FontTables::deviceFonts,
                                       &BuildDeviceFontList};
-constexpr DeviceFontKind kOptionFonts{kOptionFontNumValue, kOptionFontValue, &FontTables::optionFonts,
+constexpr DeviceFontKind kOptionFonts{Name::kOptionFontCount, Name::kOptionFonts, &FontTables::optionFonts,
                                       &BuildOptionFontList};
 
 bool SkipsUnchanged(const PrinterContext& context, std::uint32_t flags) {
@@ -145,11 +136,11 @@ std::vector<FontSubstitutionRow> ReadSubstitutionTable(PrinterHandle printer, st
 
 bool LoadSubstitutionTable(PrinterHandle printer, PrinterContext& context) {
     context.fonts.substitution.clear();
-    std::optional<std::uint16_t> count = ReadCount(printer, kFontTableNumValue);
+    std::optional<std::uint16_t> count = ReadCount(printer, Name::kFontTableCount);
     if (!count) {
         if (!WriteFontTable(printer, context, FontWrite::FromDescription))
             return true;
-        count = ReadCount(printer, kFontTableNumValue);
+        count = ReadCount(printer, Name::kFontTableCount);
     }
     if (count.value_or(0) == 0)
         return true;
@@ -159,8 +150,8 @@ bool LoadSubstitutionTable(PrinterHandle printer, PrinterContext& context) {
 
 void DeleteNamePairs(PrinterHandle printer, std::size_t first, std::size_t last) {
     for (std::size_t row = first; row <= last; ++row) {
-        DeletePrinterDataW(printer, ValueName(NumberedName(kFaceNamePrefix, row).c_str()));
-        DeletePrinterDataW(printer, ValueName(NumberedName(kDeviceNamePrefix, row).c_str()));
+        DeletePrinterDataW(printer, ValueName(NumberedName(Name::kFaceNamePrefix, row).c_str()));
+        DeletePrinterDataW(printer, ValueName(NumberedName(Name::kDeviceNamePrefix, row).c_str()));
     }
 }
 
@@ -175,7 +166,7 @@ bool LoadFontTables(PrinterHandle printer, PrinterContext& context) {
 
 bool LoadDefaultFontTable(PrinterHandle printer, PrinterContext& context) {
     context.fonts.substitution.clear();
-    const std::optional<std::uint16_t> count = ReadCount(printer, kDefFontTableNumValue);
+    const std::optional<std::uint16_t> count = ReadCount(printer, Name::kDefaultFontTableCount);
     if (!count)
         return false;
     if (*count == 0)
@@ -207,7 +198,7 @@ bool WriteFontTable(PrinterHandle printer, const PrinterContext& context, std::u
 }
 
 bool EnsureDefaultFontTable(PrinterHandle printer, const PrinterContext& context) {
-    if (ReadCount(printer, kDefFontTableNumValue))
+    if (ReadCount(printer, Name::kDefaultFontTableCount))
         return true;
     return WriteFontTable(printer, context, FontWrite::FromDescription | FontWrite::AsDefault);
 }
@@ -215,8 +206,8 @@ bool EnsureDefaultFontTable(PrinterHandle printer, const PrinterContext& context
 bool WriteFontTableRows(PrinterHandle printer, std::span<const FontSubstitutionRow> rows,
                         std::uint32_t flags) {
     const bool asDefault = (flags & FontWrite::AsDefault) != 0;
-    const wchar_t* facePrefix = asDefault ? kDefaultFaceNamePrefix : kFaceNamePrefix;
-    const wchar_t* devicePrefix = asDefault ? kDefaultDeviceNamePrefix : kDeviceNamePrefix;
+    const wchar_t* facePrefix = asDefault ? Name::kDefaultFaceNamePrefix : Name::kFaceNamePrefix;
+    const wchar_t* devicePrefix = asDefault ? Name::kDefaultDeviceNamePrefix : Name::kDeviceNamePrefix;
     const std::uint16_t count = RowCount(rows.size());
     bool written = true;
     for (std::size_t row = 1; row <= count; ++row) {
@@ -229,11 +220,11 @@ bool WriteFontTableRows(PrinterHandle printer, std::span<const FontSubstitutionR
     if (!written)
         return false;
     if (asDefault)
-        return WriteCount(printer, kDefFontTableNumValue, count);
-    if (!WriteCount(printer, kFontTableNumValue, count))
+        return WriteCount(printer, Name::kDefaultFontTableCount, count);
+    if (!WriteCount(printer, Name::kFontTableCount, count))
         return false;
-    const std::optional<std::uint16_t> lastCount = ReadCount(printer, kLastFontTableNumValue);
-    if (!WriteCount(printer, kLastFontTableNumValue, count))
+    const std::optional<std::uint16_t> lastCount = ReadCount(printer, Name::kLastFontTableCount);
+    if (!WriteCount(printer, Name::kLastFontTableCount, count))
         return false;
     if (GetLibraryTraits().deletesStaleFontRows && lastCount.value_or(0) > count)
         DeleteNamePairs(printer, std::size_t{count} + 1, *lastCount);
@@ -242,8 +233,8 @@ bool WriteFontTableRows(PrinterHandle printer, std::span<const FontSubstitutionR
 
 DWORD ReadFontTableRows(PrinterHandle printer, std::span<FontSubstitutionRow> rows, std::uint32_t flags) {
     const bool asDefault = (flags & FontWrite::AsDefault) != 0;
-    const wchar_t* facePrefix = asDefault ? kDefaultFaceNamePrefix : kFaceNamePrefix;
-    const wchar_t* devicePrefix = asDefault ? kDefaultDeviceNamePrefix : kDeviceNamePrefix;
+    const wchar_t* facePrefix = asDefault ? Name::kDefaultFaceNamePrefix : Name::kFaceNamePrefix;
+    const wchar_t* devicePrefix = asDefault ? Name::kDefaultDeviceNamePrefix : Name::kDeviceNamePrefix;
     DWORD result = ERROR_SUCCESS;
     for (std::size_t row = 1; row <= rows.size(); ++row) {
         FontSubstitutionRow& names = rows[row - 1];
@@ -264,7 +255,7 @@ DWORD ReadFontTableRows(PrinterHandle printer, std::span<FontSubstitutionRow> ro
 }
 
 bool DeleteFontTableRows(PrinterHandle printer, std::uint16_t keptRows) {
-    const std::optional<std::uint16_t> lastCount = ReadCount(printer, kLastFontTableNumValue);
+    const std::optional<std::uint16_t> lastCount = ReadCount(printer, Name::kLastFontTableCount);
     if (lastCount.value_or(0) > keptRows)
         DeleteNamePairs(printer, std::size_t{keptRows} + 1, *lastCount);
     return true;

@@ -53,6 +53,18 @@ inline constexpr wchar_t kBidiExFlag[] = L"BidiExFlag";
 inline constexpr wchar_t kBidiFunc[] = L"BidiFunc";
 inline constexpr wchar_t kUserCode[] = L"UserCode";
 inline constexpr wchar_t kBatchInstallDone[] = L"BatchInstallDone";
+// The font tables; a prefix is followed by the row number.
+inline constexpr wchar_t kDeviceFontCount[] = L"DeviceFontNum";
+inline constexpr wchar_t kDeviceFonts[] = L"DeviceFont";
+inline constexpr wchar_t kOptionFontCount[] = L"OptionFontNum";
+inline constexpr wchar_t kOptionFonts[] = L"OptionFont";
+inline constexpr wchar_t kFontTableCount[] = L"FontTableNum";
+inline constexpr wchar_t kLastFontTableCount[] = L"LastFontTableNum";
+inline constexpr wchar_t kDefaultFontTableCount[] = L"DefFontTableNum";
+inline constexpr wchar_t kFaceNamePrefix[] = L"TTFontTable";
+inline constexpr wchar_t kDeviceNamePrefix[] = L"DevFontTable";
+inline constexpr wchar_t kDefaultFaceNamePrefix[] = L"TTFontDefTable";
+inline constexpr wchar_t kDefaultDeviceNamePrefix[] = L"DevFontDefTable";
 }  // namespace PrinterDataName
 
 // Every value of the printer's data key that the driver uses: 91 item values, then the others.
