@@ -7,6 +7,7 @@
 
 #include "kelm/model_ids.h"
 #include "model/items/context_words.h"
+#include "model/items/duplex_binding.h"
 #include "model/items/item_access.h"
 #include "model/lists/item_lists.h"
 
@@ -20,7 +21,7 @@ constexpr std::uint32_t kFullScale = 100;             // percent
 // Print methods (kdmPrnMethod) whose jobs are never moved to the standard paper.
 constexpr std::array kPrintMethodsWithoutFit = {5u, 7u};
 // Duplex types (kdmDuplexType) under which the fit scale is kept up to date.
-constexpr std::array kDuplexTypesWithFit = {1u, 2u, 3u};
+constexpr std::array<unsigned, 3> kDuplexTypesWithFit = {Binding::Top, Binding::Right, Binding::Left};
 
 std::uint32_t ValueOf(const PrinterContext& context, ItemId item) { return GetItemValue(context, item); }
 

@@ -5,6 +5,7 @@
 #include "model/devmode/environment_bytes.h"
 #include "model/devmode/public_fields.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "model/items/duplex_binding.h"
 #include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
 #include "model/lists/settings_fixups.h"
@@ -15,21 +16,6 @@
 
 namespace kelm {
 namespace {
-
-// Stored values of kdmDuplexType: the binding edge, also of the booklets.
-namespace Binding {
-enum : std::uint32_t {
-    Top = 1,
-    Right = 2,
-    Left = 3,
-    BookletTop = 17,
-    BookletRight = 18,
-    BookletLeft = 19,
-    FoldedBookletTop = 20,
-    FoldedBookletRight = 21,
-    FoldedBookletLeft = 22,
-};
-}  // namespace Binding
 
 constexpr std::uint32_t kSizeFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
 constexpr std::uint32_t kSwitchOn = 1;  // kdmFuncSelectDuplex

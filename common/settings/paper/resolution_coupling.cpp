@@ -2,26 +2,13 @@
 
 #include "kelm/model_ids.h"
 #include "model/devmode/public_fields.h"
+#include "model/items/duplex_binding.h"
 #include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
 #include "model/lists/settings_fixups.h"
 
 namespace kelm {
 namespace {
-
-// kdmDuplexType values bound at the top: top binding and the two top-bound booklets.
-namespace Binding {
-enum : std::uint32_t {
-    None = 0,
-    Top = 1,
-    TopBooklet = 17,
-    TopBookletSaddle = 20,
-};
-}
-
-bool IsTopBinding(std::uint32_t binding) {
-    return binding == Binding::Top || binding == Binding::TopBooklet || binding == Binding::TopBookletSaddle;
-}
 
 // A top binding turns a portrait sheet on its short edge and a landscape one on its long edge;
 // the other bindings the other way round.
