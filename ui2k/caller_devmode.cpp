@@ -2,26 +2,18 @@
 
 #include <cstddef>
 
-#include "model/devmode/byte_fields.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/public_fields.h"
 
 namespace kelm::ui {
-namespace {
-
-constexpr std::size_t kSizeOffset = offsetof(DEVMODEW, dmSize);
-constexpr std::size_t kDriverExtraOffset = offsetof(DEVMODEW, dmDriverExtra);
-constexpr std::size_t kSizeFieldsEnd = kDriverExtraOffset + sizeof(WORD);
-
-}  // namespace
 
 std::span<const std::uint8_t> CallerDevmode(const DEVMODEW* devmode) {
     if (devmode == nullptr)
         return {};
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(devmode);
-    const std::span<const std::uint8_t> sizeFields(bytes, kSizeFieldsEnd);
-    const std::size_t size = std::size_t{LoadLittleEndian<std::uint16_t>(sizeFields, kSizeOffset)} +
-                             LoadLittleEndian<std::uint16_t>(sizeFields, kDriverExtraOffset);
-    return {bytes, size};
+    const std::span<const std::uint8_t> sizeFields = DevmodeSizeFields(devmode);
+    const std::size_t size =
+        std::size_t{PublicField::Size.Get(sizeFields)} + PublicField::DriverExtra.Get(sizeFields);
+    return {reinterpret_cast<const std::uint8_t*>(devmode), size};
 }
 
 std::span<std::uint8_t> CallerOutputDevmode(DEVMODEW* devmode) {

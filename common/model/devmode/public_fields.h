@@ -56,6 +56,14 @@ inline constexpr LongDevmodeField MediaType{offsetof(DEVMODEW, dmMediaType)};
 inline constexpr LongDevmodeField DitherType{offsetof(DEVMODEW, dmDitherType)};
 }  // namespace PublicField
 
+// A DEVMODE whose length is not known yet (a caller's or the spooler's, which need not be aligned
+// either) is read no further than its size fields, dmSize and dmDriverExtra, until they are.
+inline constexpr std::size_t kDevmodeSizeFieldsEnd = offsetof(DEVMODEW, dmDriverExtra) + sizeof(WORD);
+
+inline std::span<const std::uint8_t> DevmodeSizeFields(const void* devmode) {
+    return {static_cast<const std::uint8_t*>(devmode), kDevmodeSizeFieldsEnd};
+}
+
 inline constexpr std::size_t kFormNameOffset = offsetof(DEVMODEW, dmFormName);
 inline constexpr std::size_t kFormNameBytes = CCHFORMNAME * sizeof(WCHAR);
 
