@@ -156,10 +156,9 @@ DWORD AnswerColorDevice(HANDLE printer, void*) {
     const SpoolerInfo<PRINTER_INFO_2W> info = GetPrinterInfo<PRINTER_INFO_2W>(printer);
     if (!info || info->pDevMode == nullptr)
         return kFailed;
-    const DEVMODEW& stored = *info->pDevMode;
+    const std::span<const std::uint8_t> stored = CallerDevmode(info->pDevMode);
     std::vector<std::uint8_t> copy(GetDevmodeSize());
-    const std::size_t storedSize = std::size_t{stored.dmSize} + stored.dmDriverExtra;
-    std::memcpy(copy.data(), &stored, std::min(storedSize, copy.size()));
+    std::memcpy(copy.data(), stored.data(), std::min(stored.size(), copy.size()));
     return IsColorMachineDevmode(copy) ? 1 : 0;
 }
 
