@@ -243,3 +243,21 @@ TEST_CASE("a text item's default is the string of its id, never the id's bytes")
 
 }  // namespace
 }  // namespace kelm::test
+
+namespace kelm::test {
+
+TEST_CASE("a take-in copies a custom source paper's size into the source custom-size items") {
+    constexpr std::uint32_t kUserSize = DMPAPER_USER;
+    constexpr std::uint32_t kWidth = 1234;
+    constexpr std::uint32_t kLength = 2345;
+    TakeInContext fixture(nullptr);
+    SetItemValue(fixture.context, Item::dmPaperSize, kUserSize);
+    SetItemValue(fixture.context, Item::kdmPaperFreeSizeWidth, kWidth);
+    SetItemValue(fixture.context, Item::kdmPaperFreeSizeLength, kLength);
+    REQUIRE(TakeDevmode(fixture.context, {}, kModify));
+    CHECK(ItemOf(fixture.context, Item::dmPaperSize) == kUserSize);
+    CHECK(ItemOf(fixture.context, Item::wdmSrcFreeSizeWidth) == kWidth);
+    CHECK(ItemOf(fixture.context, Item::wdmSrcFreeSizeLength) == kLength);
+}
+
+}  // namespace kelm::test

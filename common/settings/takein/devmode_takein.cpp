@@ -19,6 +19,7 @@
 #include "settings/devmode/settings_versions.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/merge/public_fields.h"
+#include "settings/paper/custom_size_table.h"
 #include "settings/paper/option_actions.h"
 #include "settings/paper/paper_geometry.h"
 #include "settings/persistence/printer_data_store.h"
@@ -127,6 +128,17 @@ void ApplyDescriptionSwitches(PrinterContext& context) {
     }
 }
 
+// A custom size on the source paper is brought up to date from its items and copied into the
+// source custom-size items before the output paper is measured again.
+void RefreshOutputPaper(PrinterContext& context, std::span<std::uint8_t> current) {
+    const std::uint32_t paper = GetItemValue(context, Item::dmPaperSize);
+    if (IsInCustomPaperTable(context, paper)) {
+        if (const CustomSizeRow* row = RefreshFreeSizeRow(context, paper))
+            ApplySrcFreeSizeRow(context, *row);
+    }
+    SetDstPaper(context, GetItemValue(context, Item::kdmOutPaperSize), Item::kdmOutPaperSize, current);
+}
+
 }  // namespace
 
 bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming, std::uint32_t flags) {
@@ -169,7 +181,7 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
     if ((context.work.takeInFlags & (TakeInFlag::SharedSettings | TakeInFlag::Prompt)) != 0)
         SyncPublicFieldsFromItems(current, context, RecoupleMode::TakeIn);
     else
-        SetDstPaper(context, GetItemValue(context, Item::kdmOutPaperSize), Item::kdmOutPaperSize, current);
+        RefreshOutputPaper(context, current);
     return true;
 }
 
