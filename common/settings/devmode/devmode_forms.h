@@ -17,16 +17,18 @@
 #include <cstdint>
 #include <span>
 
+#include "model/devmode/public_fields.h"
+
 namespace kelm {
 
-// Fields of the public DEVMODEW that the conversions read and write.
+// Offsets of the public DEVMODEW fields that the conversions read and write, all u16.
 namespace DevmodeHeader {
 enum : std::uint16_t {
-    SpecVersion = 64,    // dmSpecVersion, u16
-    DriverVersion = 66,  // dmDriverVersion, u16
-    Size = 68,           // dmSize, u16
-    DriverExtra = 70,    // dmDriverExtra, u16
-    FieldsEnd = 72,      // the smallest public part that holds the fields above
+    SpecVersion = PublicField::SpecVersion.offset,      // 64
+    DriverVersion = PublicField::DriverVersion.offset,  // 66
+    Size = PublicField::Size.offset,                    // 68
+    DriverExtra = PublicField::DriverExtra.offset,      // 70
+    FieldsEnd = kDevmodeSizeFieldsEnd,                  // 72: the smallest public part that holds them
 };
 }
 
