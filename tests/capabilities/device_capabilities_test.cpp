@@ -16,6 +16,7 @@
 #include "kelm/model.h"
 #include "settings/environment/settings_paths.h"
 #include "test_printer.h"
+#include "ui_library.h"
 
 namespace kelm {
 namespace {
@@ -74,31 +75,6 @@ GuardedBuffer Fill(const TestPrinter& printer, WORD capability, std::size_t entr
     CHECK(buffer.guardIntact());
     return buffer;
 }
-
-using DrvDeviceCapabilitiesFunction = DWORD(WINAPI*)(HANDLE, PWSTR, WORD, void*, DEVMODEW*);
-
-// The export of the package's user-interface library.
-class UiLibrary {
-public:
-    UiLibrary() : module_(LoadLibraryW(test::PackageFile(test::kUiLibrary).c_str())) {
-        if (module_ != nullptr)
-            function_ = reinterpret_cast<DrvDeviceCapabilitiesFunction>(
-                reinterpret_cast<void*>(GetProcAddress(module_, "DrvDeviceCapabilities")));
-    }
-    ~UiLibrary() {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
-    }
-    UiLibrary(const UiLibrary&) = delete;
-    UiLibrary& operator=(const UiLibrary&) = delete;
-
-    bool loaded() const { return function_ != nullptr; }
-    DrvDeviceCapabilitiesFunction function() const { return function_; }
-
-private:
-    HMODULE module_;
-    DrvDeviceCapabilitiesFunction function_ = nullptr;
-};
 
 TEST_CASE("the paper lists are parallel, exact in size, and name the description's papers") {
     TestPrinter printer;
@@ -297,16 +273,16 @@ TEST_CASE("one buffer may be the DEVMODE and the output") {
 TEST_CASE("the export opens the printer by name for a null handle, and takes an empty device name") {
     TestPrinter printer;
     REQUIRE(printer.ready());
-    const UiLibrary library;
-    REQUIRE(library.loaded());
+    auto* capabilities = test::UiExport<test::DrvDeviceCapabilitiesFunction>("DrvDeviceCapabilities");
+    REQUIRE(static_cast<bool>(capabilities));
     const DWORD papers = Ask(printer, DC_PAPERS);
     std::wstring name = printer.name();
     wchar_t empty[] = L"";
-    CHECK(library.function()(nullptr, name.data(), DC_PAPERS, nullptr, nullptr) == papers);
-    CHECK(library.function()(printer.handle(), empty, DC_PAPERS, nullptr, nullptr) == papers);
-    CHECK(library.function()(printer.handle(), nullptr, DC_BINS, nullptr, nullptr) == Ask(printer, DC_BINS));
-    CHECK(library.function()(nullptr, empty, DC_PAPERS, nullptr, nullptr) == kFailed);
-    CHECK(library.function()(nullptr, empty, DC_SIZE, nullptr, nullptr) == 220);
+    CHECK(capabilities(nullptr, name.data(), DC_PAPERS, nullptr, nullptr) == papers);
+    CHECK(capabilities(printer.handle(), empty, DC_PAPERS, nullptr, nullptr) == papers);
+    CHECK(capabilities(printer.handle(), nullptr, DC_BINS, nullptr, nullptr) == Ask(printer, DC_BINS));
+    CHECK(capabilities(nullptr, empty, DC_PAPERS, nullptr, nullptr) == kFailed);
+    CHECK(capabilities(nullptr, empty, DC_SIZE, nullptr, nullptr) == 220);
 }
 
 }  // namespace

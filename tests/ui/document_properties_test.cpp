@@ -21,10 +21,6 @@ namespace {
 
 constexpr LONG kWholeDevmodeSize = static_cast<LONG>(kDevmodeSize);
 
-using DrvDocumentPropertiesFunction = LONG WINAPI(HWND, HANDLE, wchar_t*, DEVMODEW*, DEVMODEW*, DWORD);
-using DrvAdvancedDocumentPropertiesFunction = LONG WINAPI(HWND, HANDLE, wchar_t*, DEVMODEW*, DEVMODEW*);
-using DrvDocumentPropertySheetsFunction = LONG WINAPI(void*, LPARAM);
-
 LONG QueryDocumentProperties(TestPrinter& printer, HANDLE handle, DEVMODEW* output, DEVMODEW* input,
                              DWORD mode) {
     std::wstring name = printer.name();

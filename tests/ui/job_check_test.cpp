@@ -14,19 +14,6 @@
 namespace kelm::test {
 namespace {
 
-// DEVQUERYPRINT_INFO, as the spooler passes it.
-struct QueryPrintInfo {
-    WORD cbSize;
-    WORD level;
-    HANDLE hPrinter;
-    DEVMODEW* pDevMode;
-    wchar_t* pszErrorStr;
-    DWORD cchErrorStr;
-    DWORD cchNeeded;
-};
-
-using DevQueryPrintExFunction = BOOL WINAPI(QueryPrintInfo*);
-
 constexpr WORD kQueryLevel = 1;
 constexpr DWORD kErrorChars = 64;
 constexpr wchar_t kUntouchedError[] = L"untouched";
@@ -60,8 +47,13 @@ TEST_CASE("Every job whose DEVMODE can be taken in is accepted, and no error tex
         CAPTURE(job.what);
         std::array<wchar_t, kErrorChars> error{};
         std::wcscpy(error.data(), kUntouchedError);
-        QueryPrintInfo info{sizeof(QueryPrintInfo), kQueryLevel, printer.handle(), job.devmode,
-                            error.data(),           kErrorChars, kUntouchedNeeded};
+        ui::DevQueryPrintInfo info{sizeof(ui::DevQueryPrintInfo),
+                                   kQueryLevel,
+                                   printer.handle(),
+                                   job.devmode,
+                                   error.data(),
+                                   kErrorChars,
+                                   kUntouchedNeeded};
         CHECK(query(&info) == TRUE);
         CHECK(std::wstring(error.data()) == kUntouchedError);
         CHECK(info.cchNeeded == kUntouchedNeeded);

@@ -1,5 +1,6 @@
 // The user-interface library of this build's package, loaded into the test program so that its
-// exports can be called as the spooler and applications call them.
+// exports can be called as the spooler and applications call them, with the types of those
+// exports and the records they take.
 #pragma once
 
 #include <windows.h>
@@ -7,7 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui2k/driver_interface.h"
+
 namespace kelm::test {
+
+using DrvDocumentPropertiesFunction = LONG WINAPI(HWND, HANDLE, wchar_t*, DEVMODEW*, DEVMODEW*, DWORD);
+using DrvAdvancedDocumentPropertiesFunction = LONG WINAPI(HWND, HANDLE, wchar_t*, DEVMODEW*, DEVMODEW*);
+// The first argument is the PROPSHEETUI_INFO of a sheet call; null for the properties without one,
+// whose DocumentPropertyHeader comes as the second.
+using DrvDocumentPropertySheetsFunction = LONG WINAPI(void*, LPARAM);
+using DrvDeviceCapabilitiesFunction = DWORD WINAPI(HANDLE, wchar_t*, WORD, void*, DEVMODEW*);
+using DevQueryPrintExFunction = BOOL WINAPI(ui::DevQueryPrintInfo*);
 
 // The package's TK2EE130.dll, loaded once per process; null when it cannot be loaded.
 HMODULE UiLibrary();
@@ -33,6 +44,7 @@ public:
     DEVMODEW* get() { return reinterpret_cast<DEVMODEW*>(bytes_.data()); }
     const DEVMODEW* get() const { return reinterpret_cast<const DEVMODEW*>(bytes_.data()); }
     std::uint8_t* bytes() { return bytes_.data(); }
+    const std::uint8_t* bytes() const { return bytes_.data(); }
     std::size_t size() const { return size_; }
 
     // True while every byte behind the DEVMODE still holds kGuardByte.

@@ -74,16 +74,17 @@ inline std::vector<std::uint8_t> MakeModelDevmode(std::uint32_t settingsVersion,
     return bytes;
 }
 
-// Bytes that end where a no-access page begins. Two pages of room come before it.
+// Bytes that end where a no-access page begins, with `room` bytes (whole pages, two by default)
+// before it.
 class GuardedBytes {
 public:
     static constexpr std::size_t kPage = 4096;
-    static constexpr std::size_t kRoom = 2 * kPage;
+    static constexpr std::size_t kDefaultRoom = 2 * kPage;
 
-    GuardedBytes() {
-        base_ = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, kRoom + kPage, MEM_COMMIT, PAGE_READWRITE));
+    explicit GuardedBytes(std::size_t room = kDefaultRoom) : room_((room + kPage - 1) / kPage * kPage) {
+        base_ = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, room_ + kPage, MEM_COMMIT, PAGE_READWRITE));
         DWORD previous = 0;
-        VirtualProtect(base_ + kRoom, kPage, PAGE_NOACCESS, &previous);
+        VirtualProtect(base_ + room_, kPage, PAGE_NOACCESS, &previous);
     }
     ~GuardedBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
     GuardedBytes(const GuardedBytes&) = delete;
@@ -91,13 +92,14 @@ public:
 
     // `bytes` copied so that they end at the guard page, cut to the room there is.
     std::span<std::uint8_t> Place(std::span<const std::uint8_t> bytes) {
-        const std::size_t length = std::min(bytes.size(), kRoom);
-        std::uint8_t* start = base_ + kRoom - length;
+        const std::size_t length = std::min(bytes.size(), room_);
+        std::uint8_t* start = base_ + room_ - length;
         std::memcpy(start, bytes.data(), length);
         return {start, length};
     }
 
 private:
+    std::size_t room_;
     std::uint8_t* base_ = nullptr;
 };
 
