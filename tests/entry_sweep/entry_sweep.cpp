@@ -175,8 +175,8 @@ std::vector<std::uint8_t> EntrySweep::HandBack(HANDLE printer, DEVMODEW* input) 
 }
 
 // A DEVMODE handed back is readable, passes the job check and comes back unchanged when it is taken
-// in again; in the driver's form it is this model's, of a settings version that a take-in keeps as
-// it is (the model's or a newer one, whose private size field is not checked).
+// in again. In the driver's form it is this model's, with a settings version that a take-in keeps as
+// it is (the model's or a newer one); its private size field is the caller's, which no take-in checks.
 void EntrySweep::CheckAccepted(HANDLE printer, const std::vector<std::uint8_t>& result) {
     REQUIRE(IsReadableDevmode(result));
     const bool ownForm = At<std::uint16_t>(result, DevmodeHeader::Size) == kPublicDevmodeSize &&
