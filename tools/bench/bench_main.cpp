@@ -13,6 +13,8 @@
 //   - loading the cache takes at most a third of compiling the description;
 //   - evaluating 1,000 two-term conditions takes no longer than ppdConflicts on 1,000
 //     constraints, and allocates nothing.
+// The driver's work on a printer of the system's spooler is measured apart, by the Windows
+// program of spooler/ that `./dev bench` runs under Wine after this one.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

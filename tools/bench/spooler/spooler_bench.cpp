@@ -1,0 +1,317 @@
+// The benchmarks of the driver's work on a printer of the system's spooler, each set against the
+// spooler calls that the same work would otherwise take, in the same run.
+//
+//   kelm_spooler_bench
+//
+// Runs under the spooler it measures, on a printer of its own with the driver of this build's
+// package, and prints a line for each measure. Exits with 1 when a bound is missed or a measure
+// cannot be made. The bounds:
+//   - merging a DEVMODE into a newly opened context (the work of a document-properties call
+//     without a sheet) takes at most half the time of reading the values that the open loads
+//     one by one with GetPrinterDataW;
+//   - answering DC_PAPERNAMES on a newly opened context keeps the same bound;
+//   - the driver's own work in a take-in on a context already open, the time of its system
+//     calls left out (system_call_clock.h), costs less than one GetPrinterW of the printer.
+// Shown beside them without a bound: one enumeration of the printer's values, which is how the
+// open reads the settings items, and the whole take-in with its system calls.
+//
+// Every run of a measure opens its own context and hands it back when the clock stops; it is
+// destroyed then, never closed, so that no parked context serves the next run.
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <cwctype>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kelm/model_ids.h"
+#include "kelm/printer_context.h"
+#include "model/devmode/public_fields.h"
+#include "platform/spooler.h"
+#include "report.h"
+#include "settings/capabilities/device_capabilities.h"
+#include "settings/context/context_open.h"
+#include "settings/persistence/printer_data_store.h"
+#include "settings/persistence/printer_data_values.h"
+#include "settings/takein/devmode_takein.h"
+#include "system_call_clock.h"
+#include "test_printer.h"
+#include "timing.h"
+
+namespace kelm::bench {
+namespace {
+
+// A bound on the ratio of our time to the reference's.
+struct Bound {
+    double share;
+    bool inclusive;  // the share itself still meets the bound
+    const char* text;
+
+    bool MetBy(double ratio) const { return inclusive ? ratio <= share : ratio < share; }
+};
+
+constexpr Bound kHalfOfOneByOne{0.5, true, "<= 1/2"};
+constexpr Bound kBelowGetPrinter{1.0, false, "< 1"};
+constexpr std::uint32_t kPrinterInfoLevel = 2;
+constexpr std::size_t kOwnWorkRuns = 101;
+// The take-ins of DocumentProperties(DM_IN_BUFFER | DM_OUT_BUFFER) without a sheet, and of
+// DeviceCapabilities.
+constexpr std::uint32_t kMergeTakeIn =
+    TakeInFlag::Copy | TakeInFlag::Modify | TakeInFlag::DocumentProperties | TakeInFlag::WithoutSheet;
+constexpr std::uint32_t kCapabilitiesTakeIn = TakeInFlag::DeviceCapabilities | TakeInFlag::Modify;
+constexpr wchar_t kDriverDataKey[] = L"PrinterDriverData";
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The values of the printer's data key, as one enumeration gives them.
+struct EnumeratedValues {
+    std::vector<std::wstring> names;
+    std::size_t largest = 0;  // bytes of the longest value
+};
+
+// A name of the enumeration, up to its zero or the end of the block. The spooler packs a name
+// straight behind data of any length, so it may start at an odd address.
+std::wstring CopyName(std::span<const std::byte> block, const wchar_t* name) {
+    std::wstring copy;
+    auto offset = static_cast<std::size_t>(reinterpret_cast<const std::byte*>(name) - block.data());
+    for (wchar_t unit = 0; offset + sizeof unit <= block.size(); offset += sizeof unit) {
+        std::memcpy(&unit, block.data() + offset, sizeof unit);
+        if (unit == L'\0')
+            break;
+        copy.push_back(unit);
+    }
+    return copy;
+}
+
+EnumeratedValues EnumerateValues(HANDLE printer) {
+    DWORD needed = 0;
+    DWORD count = 0;
+    EnumPrinterDataExW(printer, kDriverDataKey, nullptr, 0, &needed, &count);
+    std::vector<PRINTER_ENUM_VALUESW> block(needed / sizeof(PRINTER_ENUM_VALUESW) + 1);
+    const auto size = static_cast<DWORD>(block.size() * sizeof(PRINTER_ENUM_VALUESW));
+    EnumeratedValues values;
+    if (needed == 0 || EnumPrinterDataExW(printer, kDriverDataKey, reinterpret_cast<BYTE*>(block.data()),
+                                          size, &needed, &count) != ERROR_SUCCESS)
+        return values;
+    const std::span<const std::byte> bytes = std::as_bytes(std::span(block));
+    for (const PRINTER_ENUM_VALUESW& value : std::span(block).first(count)) {
+        values.names.push_back(CopyName(bytes, value.pValueName));
+        values.largest = std::max<std::size_t>(values.largest, value.cbData);
+    }
+    return values;
+}
+
+bool IsRowNumber(std::wstring_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](wchar_t c) { return std::iswdigit(c) != 0; });
+}
+
+// Whether a context's open reads the value: a settings item's or a font table's. The saved
+// default font table is read only when the defaults are asked for.
+bool IsLoadedByOpen(std::wstring_view name) {
+    for (const PrinterDataValue& value : GetPrinterDataValues()) {
+        if (value.writer != PrinterDataWriter::ItemStore && value.writer != PrinterDataWriter::FontTables)
+            continue;
+        const std::wstring_view known = value.name;
+        if (known.starts_with(L"DefFont") || known.starts_with(L"TTFontDef") ||
+            known.starts_with(L"DevFontDef") || known == L"LastFontTableNum")
+            continue;
+        if (value.numbered ? name.starts_with(known) && IsRowNumber(name.substr(known.size()))
+                           : name == known)
+            return true;
+    }
+    return false;
+}
+
+// Reads each named value with a GetPrinterDataW of its own into a buffer that holds the longest;
+// gives the bytes read.
+std::size_t ReadOneByOne(HANDLE printer, const std::vector<std::wstring>& names, std::span<BYTE> buffer) {
+    std::size_t total = 0;
+    for (const std::wstring& name : names) {
+        DWORD type = 0;
+        DWORD read = 0;
+        if (GetPrinterDataW(printer, const_cast<wchar_t*>(name.c_str()), &type, buffer.data(),
+                            static_cast<DWORD>(buffer.size()), &read) == ERROR_SUCCESS)
+            total += read;
+    }
+    return total;
+}
+
+// Reads every value of the printer's data key with one enumeration into a buffer that holds
+// them; gives the number of values.
+DWORD ReadByEnumeration(HANDLE printer, std::span<BYTE> buffer) {
+    DWORD needed = 0;
+    DWORD count = 0;
+    EnumPrinterDataExW(printer, kDriverDataKey, buffer.data(), static_cast<DWORD>(buffer.size()), &needed,
+                       &count);
+    return count;
+}
+
+DWORD EnumerationBytes(HANDLE printer) {
+    DWORD needed = 0;
+    DWORD count = 0;
+    EnumPrinterDataExW(printer, kDriverDataKey, nullptr, 0, &needed, &count);
+    return needed;
+}
+
+// One GetPrinterW at level 2 into a buffer that holds the answer; gives the bytes it needed.
+DWORD GetPrinterOnce(HANDLE printer, std::span<BYTE> buffer) {
+    DWORD needed = 0;
+    GetPrinterW(printer, kPrinterInfoLevel, buffer.data(), static_cast<DWORD>(buffer.size()), &needed);
+    return needed;
+}
+
+DWORD PrinterInfoBytes(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterW(printer, kPrinterInfoLevel, nullptr, 0, &needed);
+    return needed;
+}
+
+// The printer's stored DEVMODE, as an application that hands it to the driver has it.
+Bytes StoredDevmode(HANDLE printer) {
+    const SpoolerInfo<PRINTER_INFO_2W> info = GetPrinterInfo<PRINTER_INFO_2W>(printer);
+    if (!info || info->pDevMode == nullptr)
+        return {};
+    const std::span<const std::uint8_t> sizeFields = DevmodeSizeFields(info->pDevMode);
+    const std::size_t size =
+        std::size_t{PublicField::Size.Get(sizeFields)} + PublicField::DriverExtra.Get(sizeFields);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(info->pDevMode);
+    return {bytes, bytes + size};
+}
+
+// What a document-properties merge without a sheet does on a new context.
+std::unique_ptr<PrinterContext> MergeOnNewContext(HANDLE printer, std::span<const std::uint8_t> incoming) {
+    std::unique_ptr<PrinterContext> context =
+        OpenPrinterContext(printer, printer, OpenMode::DocumentPropertiesNoUi);
+    if (context && !TakeDevmode(*context, incoming, kMergeTakeIn))
+        context.reset();
+    return context;
+}
+
+// What a DC_PAPERNAMES query does on a new context; the names go into `names`, whose slots are
+// counted already. Null when the context cannot be had or no name was listed.
+std::unique_ptr<PrinterContext> PaperNamesOnNewContext(HANDLE printer, std::span<const std::uint8_t> incoming,
+                                                       std::vector<wchar_t>& names) {
+    std::unique_ptr<PrinterContext> context =
+        OpenPrinterContext(printer, printer, OpenMode::DeviceCapabilities);
+    if (context && (!TakeDevmode(*context, incoming, kCapabilitiesTakeIn) ||
+                    ListPaperNames(*context, names.data(), kPaperNameChars, Item::dmPaperSize) <= 0))
+        context.reset();
+    return context;
+}
+
+struct OwnWork {
+    double seconds = 0;     // the median of the runs
+    std::size_t calls = 0;  // system calls of one run
+};
+
+// The time of a run less the time it spent in the clock's system calls.
+template <class Run>
+OwnWork MeasureOwnWork(Run run, SystemCallClock& clock) {
+    std::vector<double> seconds;
+    OwnWork own;
+    for (std::size_t i = 0; i < kOwnWorkRuns; ++i) {
+        clock.Reset();
+        seconds.push_back(TimeOnce(run) - clock.Seconds());
+        own.calls = clock.Calls();
+    }
+    own.seconds = Median(std::move(seconds));
+    return own;
+}
+
+void AddLine(Report& report, const std::string& measure, const MedianSeconds& seconds,
+             const std::string& reference, const Bound* bound) {
+    const double ratio = seconds.ours / seconds.reference;
+    report.Add({measure, Milliseconds(seconds.ours), reference + " " + Milliseconds(seconds.reference), ratio,
+                bound != nullptr ? bound->text : "-", bound == nullptr || bound->MetBy(ratio)});
+}
+
+// Gives the printer every value that an open loads: a full open writes the font tables that it
+// finds missing, and the printer configuration is saved whole.
+bool StoreEveryLoadedValue(HANDLE printer) {
+    std::unique_ptr<PrinterContext> context = OpenPrinterContext(printer, printer, 0);
+    return context && SaveDeviceSettingsArea(printer, *context, static_cast<int>(Area::PrinterConfig),
+                                             SaveFlag::WriteUnchanged);
+}
+
+void Measure(HANDLE printer, Report& report) {
+    if (!StoreEveryLoadedValue(printer)) {
+        report.Fail("the printer's settings cannot be stored");
+        return;
+    }
+    EnumeratedValues values = EnumerateValues(printer);
+    std::erase_if(values.names, [](const std::wstring& name) { return !IsLoadedByOpen(name); });
+    const Bytes incoming = StoredDevmode(printer);
+    if (values.names.empty() || incoming.empty()) {
+        report.Fail("the printer has no stored values or no DEVMODE");
+        return;
+    }
+    std::vector<BYTE> valueBuffer(values.largest);
+    const auto oneByOne = [&] { return ReadOneByOne(printer, values.names, valueBuffer); };
+    const std::string oneByOneName = Report::Format("%zu x GetPrinterDataW", values.names.size());
+
+    if (!MergeOnNewContext(printer, incoming)) {
+        report.Fail("a merge on a new context");
+        return;
+    }
+    const MedianSeconds merge =
+        TimeSideBySide([&] { return MergeOnNewContext(printer, incoming); }, oneByOne);
+    AddLine(report, "merge on a new context", merge, oneByOneName, &kHalfOfOneByOne);
+
+    // The names are counted first, as an application does, on a context that took the same DEVMODE.
+    std::vector<wchar_t> names;
+    std::unique_ptr<PrinterContext> counting =
+        OpenPrinterContext(printer, printer, OpenMode::DeviceCapabilities);
+    if (counting && TakeDevmode(*counting, incoming, kCapabilitiesTakeIn))
+        names.resize(std::max(ListPaperNames(*counting, nullptr, kPaperNameChars, Item::dmPaperSize), 0) *
+                     kPaperNameChars);
+    counting.reset();
+    if (names.empty() || !PaperNamesOnNewContext(printer, incoming, names)) {
+        report.Fail("DC_PAPERNAMES on a new context");
+        return;
+    }
+    const MedianSeconds papers =
+        TimeSideBySide([&] { return PaperNamesOnNewContext(printer, incoming, names); }, oneByOne);
+    AddLine(report, "DC_PAPERNAMES on a new context", papers, oneByOneName, &kHalfOfOneByOne);
+
+    std::vector<BYTE> enumerationBuffer(EnumerationBytes(printer));
+    const MedianSeconds enumeration =
+        TimeSideBySide([&] { return ReadByEnumeration(printer, enumerationBuffer); }, oneByOne);
+    AddLine(report, "one enumeration of the printer's values", enumeration, oneByOneName, nullptr);
+
+    std::unique_ptr<PrinterContext> open =
+        OpenPrinterContext(printer, printer, OpenMode::DocumentPropertiesNoUi);
+    if (!open) {
+        report.Fail("no context for the printer");
+        return;
+    }
+    std::vector<BYTE> infoBuffer(PrinterInfoBytes(printer));
+    const MedianSeconds takeIn = TimeSideBySide([&] { return TakeDevmode(*open, incoming, kMergeTakeIn); },
+                                                [&] { return GetPrinterOnce(printer, infoBuffer); });
+    AddLine(report, "take-in on an open context", takeIn, "GetPrinterW", nullptr);
+    SystemCallClock clock;
+    const OwnWork own = MeasureOwnWork([&] { return TakeDevmode(*open, incoming, kMergeTakeIn); }, clock);
+    AddLine(report, Report::Format("take-in, without its %zu system calls", own.calls),
+            {own.seconds, takeIn.reference, takeIn.runs}, "GetPrinterW", &kBelowGetPrinter);
+}
+
+}  // namespace
+}  // namespace kelm::bench
+
+int main() {
+    using namespace kelm;
+    bench::Report report;
+    test::TestPrinter printer(L"bench");
+    if (!printer.ready())
+        report.Fail("no printer on the test driver");
+    else
+        bench::Measure(printer.handle(), report);
+    report.Print();
+    return report.AllMet() ? 0 : 1;
+}
