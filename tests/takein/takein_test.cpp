@@ -15,6 +15,9 @@
 #include "takein_fixture.h"
 #include "test_library_traits.h"
 
+// The system's DeviceCapabilities macro would rename the take-in flag of that name.
+#undef DeviceCapabilities
+
 namespace kelm::test {
 namespace {
 
@@ -258,6 +261,40 @@ TEST_CASE("a take-in copies a custom source paper's size into the source custom-
     CHECK(ItemOf(fixture.context, Item::dmPaperSize) == kUserSize);
     CHECK(ItemOf(fixture.context, Item::wdmSrcFreeSizeWidth) == kWidth);
     CHECK(ItemOf(fixture.context, Item::wdmSrcFreeSizeLength) == kLength);
+}
+
+// The print-area option's actions mark kdmDspLanguageID, so they show whether they ran.
+TEST_CASE("a take-in runs every option's actions only for the callers that ask for them") {
+    constexpr std::uint32_t kActionMark = 5;
+    OptionDbBuilder builder;
+    const std::int32_t mark = builder.AddActions({SetItem(Item::kdmDspLanguageID, kActionMark)});
+    builder.AddList(Symbol::KLX_IDC_INIT_CHOICE_PRINTAREA, Item::kdmExtPrintArea,
+                    {Value::IDS_PRINTAREA_STANDARD, Value::IDS_PRINTAREA_MAXIMUM});
+    builder.AddRule(
+        {.option = Symbol::KLX_IDC_INIT_CHOICE_PRINTAREA, .actions = builder.AddTransacts({{kNone, mark}})});
+    struct Case {
+        std::uint32_t flags;
+        bool runs;
+    };
+    const Case cases[] = {
+        {kModify, false},
+        {TakeInFlag::DocumentProperties, false},
+        {kModify | TakeInFlag::Copy | TakeInFlag::DeviceEnabled | TakeInFlag::WithoutSheet, false},
+        {kModify | TakeInFlag::Prompt, true},
+        {kModify | TakeInFlag::DocumentStart, true},
+        {kModify | TakeInFlag::ApplicationInterface, true},
+        {kModify | TakeInFlag::DeviceCapabilities, true},
+        {kModify | TakeInFlag::DeviceSheets, true},
+        {kModify | TakeInFlag::JobCheck, true},
+        {kModify | TakeInFlag::SettingsFileFixUps, true},
+    };
+    for (const Case& test : cases) {
+        CAPTURE(test.flags);
+        TakeInContext fixture(&builder.database());
+        REQUIRE(ItemOf(fixture.context, Item::kdmDspLanguageID) != kActionMark);
+        CHECK(TakeDevmode(fixture.context, {}, test.flags));
+        CHECK((ItemOf(fixture.context, Item::kdmDspLanguageID) == kActionMark) == test.runs);
+    }
 }
 
 }  // namespace kelm::test
