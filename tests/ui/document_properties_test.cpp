@@ -207,4 +207,38 @@ TEST_CASE("The document sheets are not offered: a prompt fails cleanly and chang
     CHECK(output.guardIntact());
 }
 
+TEST_CASE("The handed-back collate fields follow the sort switch when collation is offered") {
+    // kdmFuncSelectSort is bit 6 of the 32-bit field at this byte of the DEVMODE.
+    constexpr std::size_t kSortFieldByte = 436;
+    constexpr std::uint8_t kSortBit = 1u << 6;
+    TestPrinter printer(L"collate");
+    REQUIRE(printer.ready());
+    std::wstring name = printer.name();
+    const bool offered = DeviceCapabilitiesW(name.c_str(), nullptr, DC_COLLATE, nullptr, nullptr) == 1;
+    struct Call {
+        bool sort;
+        DWORD inputFields;
+        short inputCollate;
+    };
+    for (const Call& call : {Call{true, DM_COLLATE, DMCOLLATE_FALSE}, Call{true, 0, DMCOLLATE_FALSE},
+                             Call{false, DM_COLLATE, DMCOLLATE_TRUE}, Call{false, 0, DMCOLLATE_TRUE}}) {
+        CAPTURE(call.sort);
+        CAPTURE(call.inputFields);
+        CAPTURE(call.inputCollate);
+        GuardedDevmode input = PrinterDevmode(printer);
+        input.get()->dmFields = (input.get()->dmFields & ~DM_COLLATE) | call.inputFields;
+        input.get()->dmCollate = call.inputCollate;
+        std::uint8_t& sortField = input.bytes()[kSortFieldByte];
+        sortField = call.sort ? sortField | kSortBit : sortField & ~kSortBit;
+        GuardedDevmode output(kDevmodeSize);
+        REQUIRE(QueryDocumentProperties(printer, printer.handle(), output.get(), input.get(),
+                                        DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK);
+        CHECK(((output.bytes()[kSortFieldByte] & kSortBit) != 0) == call.sort);
+        CHECK(((output.get()->dmFields & DM_COLLATE) != 0) == offered);
+        const short collate = offered && call.sort ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+        CHECK(output.get()->dmCollate == collate);
+        CHECK(output.guardIntact());
+    }
+}
+
 }  // namespace kelm::test
