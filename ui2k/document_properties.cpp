@@ -21,9 +21,6 @@ namespace kelm::ui {
 namespace {
 
 constexpr LONG kFailed = -1;
-// A context on a handle opened for the call is not parked: the handle closes with the call, and a
-// later handle of the same value would take back a context with the settings of that time.
-constexpr std::uint16_t kCloseWithoutParking = 1;
 constexpr LONG kAdvancedMode = DocumentMode::Copy | DocumentMode::Prompt | DocumentMode::Advanced;
 
 LONG WholeDevmodeSize() { return static_cast<LONG>(GetDevmodeSize()); }
@@ -143,7 +140,7 @@ LONG MergeDocumentPropertiesWithoutUI(DocumentPropertyHeader& header) {
     LONG result = kFailed;
     if (context->options != nullptr)
         result = MergeIntoContext(*context, header);
-    ClosePrinterContextEx(std::move(context), printer.opened() ? kCloseWithoutParking : 0);
+    ClosePrinterContextEx(std::move(context), printer.ContextCloseFlags());
     return result;
 }
 
