@@ -115,6 +115,20 @@ TEST_CASE_FIXTURE(ContextFixture, "a value is tried on the settings, which are p
     CHECK_FALSE(IsCommandValueAvailable(context, &entry, nullptr));
 }
 
+TEST_CASE_FIXTURE(ContextFixture, "a trial sets every pair but checks only the first twenty") {
+    // The twenty-first pair turns the duplex switch off again: it is set, so the switch noted as
+    // on is lost and the value is not allowed.
+    std::array<ConditionTerm, 21> settings{};
+    settings.fill(And(Item::kdmFuncSelectDuplex, kOn));
+    settings.back() = And(Item::kdmFuncSelectDuplex, 0);
+    const CommandValue value{"OFF", 0, CommandValueFlag::SwitchesOff, settings};
+    const CommandEntry entry{.item = Item::kdmSortType,
+                             .kind = CommandKind::Enumerated | CommandKind::TryOnCopy,
+                             .category = CommandCategory::JobSettings};
+
+    CHECK_FALSE(IsCommandValueAvailable(context, &entry, &value));
+}
+
 TEST_CASE("resolution codes are found by code, by resolution and as the next code of one resolution") {
     REQUIRE(FindResolutionRow(17) != nullptr);
     CHECK(FindResolutionRow(17)->xDpi == 600);

@@ -23,20 +23,24 @@ struct TrialPair {
     std::uint32_t value;
 };
 
-// The pairs a trial sets, in order, at most kMaxTrialPairs.
+// Sets the pairs of a trial on the settings, in order, and notes the first kMaxTrialPairs of them
+// to be checked; later pairs are set all the same.
 class TrialPairs {
 public:
-    void Add(ItemId item, std::uint32_t value) {
+    explicit TrialPairs(PrinterContext& context) : context_(context) {}
+    void Set(ItemId item, std::uint32_t value) {
+        SetItemValue(context_, item, value);
         if (count_ < pairs_.size())
             pairs_[count_++] = {item, value};
     }
-    void AddAll(std::span<const ConditionTerm> settings) {
+    void SetAll(std::span<const ConditionTerm> settings) {
         for (const ConditionTerm& term : settings)
-            Add(term.item, term.value);
+            Set(term.item, term.value);
     }
     std::span<const TrialPair> pairs() const { return std::span(pairs_).first(count_); }
 
 private:
+    PrinterContext& context_;
     std::array<TrialPair, kMaxTrialPairs> pairs_{};
     std::size_t count_ = 0;
 };
@@ -48,13 +52,11 @@ bool SwitchesOff(const CommandValue& value) { return (value.flags & CommandValue
 bool TryValueOnSettings(PrinterContext& context, const CommandEntry& entry, const CommandValue& value) {
     const std::span<std::uint8_t> devmode = GetCurrentDevmode(context).first(GetDevmodeSize());
     const std::vector<std::uint8_t> saved(devmode.begin(), devmode.end());
-    TrialPairs trial;
+    TrialPairs trial(context);
     if (!SwitchesOff(value) && entry.item < kFirstUntriedItem)
-        trial.Add(entry.item, value.itemValue);
-    trial.AddAll(entry.testSettings);
-    trial.AddAll(value.settings);
-    for (const TrialPair& pair : trial.pairs())
-        SetItemValue(context, pair.item, pair.value);
+        trial.Set(entry.item, value.itemValue);
+    trial.SetAll(entry.testSettings);
+    trial.SetAll(value.settings);
     RecoupleDependentItems(context);
     const std::span<const TrialPair> pairs = trial.pairs();
     const bool kept = std::all_of(pairs.rbegin(), pairs.rend(), [&](const TrialPair& pair) {
