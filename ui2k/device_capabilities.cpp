@@ -23,6 +23,7 @@
 #include "settings/context/context_open.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/paper/custom_size_table.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/takein/devmode_takein.h"
 
@@ -30,10 +31,6 @@ namespace kelm::ui {
 namespace {
 
 constexpr DWORD kFailed = 0xffffffff;
-
-// Any close flag keeps a context from being parked: one on a printer handle of our own must not
-// outlive the handle.
-constexpr std::uint16_t kCloseWithoutParking = 1;
 
 constexpr ItemId kTrayCount = 32;  // kdmTrayField0-31, and the paper items from kdmTray1Paper on
 constexpr std::uint32_t kTakeInFlags = TakeInFlag::DeviceCapabilities | TakeInFlag::Modify;
@@ -91,9 +88,8 @@ struct ReadyPaper {
     std::uint32_t valueId;
 };
 
-// The papers of the fitted trays, each once, in tray order; named in slots of kPaperNameChars.
-// Stored custom sizes are named by their texts too: their own names live in the custom paper
-// table, which this library does not read yet.
+// The papers of the fitted trays, each once, in tray order; named in slots of kPaperNameChars, a
+// stored custom size by the name kept in the custom-size table.
 DWORD AnswerMediaReady(PrinterContext& context, void* output) {
     std::vector<ReadyPaper> papers;
     for (ItemId tray = 0; tray < kTrayCount; ++tray) {
@@ -111,7 +107,10 @@ DWORD AnswerMediaReady(PrinterContext& context, void* output) {
         for (std::size_t index = 0; index < papers.size(); ++index) {
             const std::span<wchar_t> slot(names + index * kPaperNameChars, kPaperNameChars);
             std::fill(slot.begin(), slot.end(), L'\0');
-            LoadResourceString(context, papers[index].valueId, slot, true);
+            if (IsStoredFreeSizePaper(papers[index].code))
+                CopyFreeSizeName(context, papers[index].code, slot);
+            else
+                LoadResourceString(context, papers[index].valueId, slot, true);
         }
     }
     return static_cast<DWORD>(papers.size());
@@ -247,7 +246,7 @@ DWORD AnswerWithContext(const CapabilityRow& row, const CallPrinter& printer, vo
         OpenPrinterContext(printer.get(), printer.get(), OpenMode::DeviceCapabilities);
     if (context == nullptr)
         return kFailed;
-    const std::uint16_t closeFlags = printer.opened() ? kCloseWithoutParking : 0;
+    const std::uint16_t closeFlags = printer.ContextCloseFlags();
     if (row.takesDevmode && !TakeDevmode(*context, CallerDevmode(devmode), kTakeInFlags)) {
         ClosePrinterContextEx(std::move(context), closeFlags);
         return kFailed;

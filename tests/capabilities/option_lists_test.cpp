@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "kelm/model_ids.h"
@@ -76,6 +77,8 @@ TEST_CASE_FIXTURE(ListFixture, "a hidden paper is missing from the codes and the
                {Value::IDS_FREESIZE1, 1200, 1800}});
     Hide(kPaperSymbol, Value::IDS_PAPERSIZE_A4);
     PrinterContext context = Context();
+    // The stored custom size 384 is named and measured (in 1/1200 inch) by its table row.
+    context.work.customSizes[0] = {.userName = L"Invoice", .width = 7000, .length = 10001};
 
     std::array<std::uint16_t, 6> codes;
     codes.fill(0xffff);
@@ -86,7 +89,14 @@ TEST_CASE_FIXTURE(ListFixture, "a hidden paper is missing from the codes and the
     CHECK(ListPaperSizes(context, sizes.data(), Item::dmPaperSize) == 3);
     CHECK(Entries(codes, 4) == std::vector<std::uint16_t>{8, 256, 384, 0xffff});
     CHECK(sizes[1].width == 1000);
-    CHECK(sizes[2].length == 1800);
+    CHECK(sizes[2].width == 1482);  // rounded up
+    CHECK(sizes[2].length == 2117);
+    std::array<wchar_t, 4 * kPaperNameChars> names;
+    names.fill(L'?');
+    CHECK(ListPaperNames(context, names.data(), kPaperNameChars, Item::dmPaperSize) == 3);
+    CHECK(std::wstring(names.data() + 2 * kPaperNameChars) == L"Invoice");
+    CHECK(names[3 * kPaperNameChars - 1] == L'\0');
+    CHECK(names[3 * kPaperNameChars] == L'?');
 
     SetItemValue(context, Item::dmCopies, kCopies);
     CHECK(ListPaperCodes(context, codes.data(), Item::dmPaperSize) == 4);

@@ -4,6 +4,7 @@
 #include "kelm/model_ids.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/capabilities/option_value_walk.h"
+#include "settings/paper/custom_size_table.h"
 #include "settings/resources/resource_libraries.h"
 
 namespace kelm {
@@ -31,14 +32,23 @@ std::int32_t ListBinNames(PrinterContext& context, wchar_t* names, std::size_t c
                             });
 }
 
-// Stored custom sizes are named by their texts too: their own names live in the custom paper
-// table, which this library does not read yet.
+// A stored custom size is named by the name kept in the custom-size table; every other paper,
+// also one without a value-name row, by its text.
 std::int32_t ListPaperNames(PrinterContext& context, wchar_t* names, std::size_t charsPerName, ItemId item) {
     if (!IsPaperListItem(item))
         return kNoCapabilityList;
     return WalkOptionValues(context, item, UiType::PickPage, false, AnyValue,
                             [&](const ListValue& value, std::size_t index) {
-                                WriteName(context, names, charsPerName, index, value.valueId);
+                                const ValueNameRow* row = FindValueNameByValue(item, value.valueId);
+                                if (row == nullptr || !IsStoredFreeSizePaper(row->storedValue)) {
+                                    WriteName(context, names, charsPerName, index, value.valueId);
+                                    return;
+                                }
+                                if (names == nullptr || charsPerName == 0)
+                                    return;
+                                const std::span<wchar_t> slot(names + index * charsPerName, charsPerName);
+                                std::fill(slot.begin(), slot.end(), L'\0');
+                                CopyFreeSizeName(context, row->storedValue, slot);
                             });
 }
 

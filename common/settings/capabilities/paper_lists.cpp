@@ -1,8 +1,10 @@
 // The paper and paper-source lists of the device capabilities, and the paper extents.
 #include "kelm/model_ids.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "model/items/display_units.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/capabilities/option_value_walk.h"
+#include "settings/paper/custom_size_table.h"
 
 namespace kelm {
 namespace capabilities {
@@ -40,6 +42,22 @@ std::int32_t ListCodes(PrinterContext& context, ItemId item, std::uint16_t type,
         });
 }
 
+// A stored custom size measures as the custom-size table keeps it, rounded up to tenths of a
+// millimetre; every other paper as its value record says.
+PaperSizePoint PaperSizeOf(PrinterContext& context, ItemId item, const ListValue& value) {
+    const ValueNameRow* row = FindValueNameByValue(item, value.valueId);
+    const CustomSizeRow* stored = row != nullptr && IsStoredFreeSizePaper(row->storedValue)
+                                      ? RefreshFreeSizeRow(context, row->storedValue)
+                                      : nullptr;
+    if (stored == nullptr)
+        return {value.paperWidth, value.paperLength};
+    const auto shown = [](std::uint32_t length) {
+        return static_cast<std::int32_t>(
+            DeviceToDisplayUnits(DisplayUnit::TenthsMillimetre, length, kInternalResolution));
+    };
+    return {shown(stored->width), shown(stored->length)};
+}
+
 }  // namespace
 
 std::int32_t ListBinCodes(PrinterContext& context, std::uint16_t* codes, ItemId) {
@@ -56,11 +74,11 @@ std::int32_t ListPaperCodes(PrinterContext& context, std::uint16_t* codes, ItemI
 std::int32_t ListPaperSizes(PrinterContext& context, PaperSizePoint* sizes, ItemId item) {
     if (!IsPaperListItem(item))
         return kNoCapabilityList;
-    return WalkOptionValues(
-        context, item, UiType::PickPage, false, AnyValue, [&](const ListValue& value, std::size_t index) {
-            if (sizes != nullptr)
-                StoreEntry(sizes, index, PaperSizePoint{value.paperWidth, value.paperLength});
-        });
+    return WalkOptionValues(context, item, UiType::PickPage, false, AnyValue,
+                            [&](const ListValue& value, std::size_t index) {
+                                if (sizes != nullptr)
+                                    StoreEntry(sizes, index, PaperSizeOf(context, item, value));
+                            });
 }
 
 }  // namespace kelm

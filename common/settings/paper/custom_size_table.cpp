@@ -1,5 +1,6 @@
 #include "settings/paper/custom_size_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "kelm/model_ids.h"
@@ -66,6 +67,20 @@ std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code) {
     if (code == static_cast<std::uint32_t>(PaperCode::CustomOutput))
         return kPrintSizeRow;
     return std::nullopt;
+}
+
+bool IsStoredFreeSizePaper(std::uint32_t code) {
+    return code >= static_cast<std::uint32_t>(PaperCode::StoredCustom1) &&
+           code <= static_cast<std::uint32_t>(PaperCode::StoredCustom10);
+}
+
+void CopyFreeSizeName(PrinterContext& context, std::uint32_t code, std::span<wchar_t> slot) {
+    const CustomSizeRow* row = RefreshFreeSizeRow(context, code);
+    if (row == nullptr || slot.empty())
+        return;
+    const std::size_t length = std::min(row->userName.size(), slot.size() - 1);
+    std::copy_n(row->userName.begin(), length, slot.begin());
+    slot[length] = L'\0';
 }
 
 static_assert(kStoredCustomRows == PaperCode::StoredCustom10 - PaperCode::StoredCustom1 + 1);

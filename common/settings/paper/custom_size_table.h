@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "kelm/printer_context.h"
 
@@ -15,6 +16,13 @@ namespace kelm {
 
 // The row of a paper code; empty for a code that has none.
 std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code);
+
+// Whether the code is one of the ten stored custom sizes (384-393).
+bool IsStoredFreeSizePaper(std::uint32_t code);
+
+// Writes the name of the custom size `code` from the context's table into `slot`, cut to fit with
+// its terminator; nothing for a code without a row or an empty slot.
+void CopyFreeSizeName(PrinterContext& context, std::uint32_t code, std::span<wchar_t> slot);
 
 // Fills the row of code 256 from items kdmPaperFreeSize* and that of code 448 from items
 // kdmPrintFreeSize*; the rows of other codes are left.
