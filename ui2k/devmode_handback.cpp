@@ -6,9 +6,9 @@
 
 #include "driver_interface.h"
 #include "kelm/model_ids.h"
-#include "model/devmode/byte_fields.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
 #include "platform/environment.h"
@@ -19,15 +19,10 @@
 namespace kelm::ui {
 namespace {
 
-// DEVMODEs from callers need not be aligned: their fields are read and written as bytes.
-constexpr std::size_t kFieldsOffset = offsetof(DEVMODEW, dmFields);
-constexpr std::size_t kCollateOffset = offsetof(DEVMODEW, dmCollate);
-constexpr std::size_t kCollateEnd = kCollateOffset + sizeof(short);
+constexpr std::size_t kCollateEnd = offsetof(DEVMODEW, dmCollate) + sizeof(short);
 
 bool HasCollateField(std::span<const std::uint8_t> devmode) {
-    const std::span<const std::uint8_t> fields = GetPublicPart(devmode);
-    return fields.size() >= kFieldsOffset + sizeof(DWORD) &&
-           (LoadLittleEndian<std::uint32_t>(fields, kFieldsOffset) & DM_COLLATE) != 0;
+    return (PublicField::Fields.Get(GetPublicPart(devmode)) & DM_COLLATE) != 0;
 }
 
 // dmCollate and its DM_COLLATE bit: set and 1 or 0 by the sort item when collation is offered,
@@ -36,7 +31,7 @@ void SetCollateFields(PrinterContext& context, std::span<std::uint8_t> devmode) 
     const std::span<std::uint8_t> fields = GetPublicPart(devmode);
     if (fields.size() < kCollateEnd)
         return;
-    std::uint32_t fieldBits = LoadLittleEndian<std::uint32_t>(fields, kFieldsOffset);
+    std::uint32_t fieldBits = PublicField::Fields.Get(fields);
     std::int16_t collate = DMCOLLATE_FALSE;
     if (IsCollateAvailable(context)) {
         fieldBits |= DM_COLLATE;
@@ -45,8 +40,8 @@ void SetCollateFields(PrinterContext& context, std::span<std::uint8_t> devmode) 
     } else {
         fieldBits &= ~static_cast<std::uint32_t>(DM_COLLATE);
     }
-    StoreLittleEndian(fields, kFieldsOffset, fieldBits);
-    StoreLittleEndian(fields, kCollateOffset, collate);
+    PublicField::Fields.Set(fields, fieldBits);
+    PublicField::Collate.Set(fields, collate);
 }
 
 }  // namespace
