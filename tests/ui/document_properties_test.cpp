@@ -241,4 +241,41 @@ TEST_CASE("The handed-back collate fields follow the sort switch when collation 
     }
 }
 
+TEST_CASE("The document sheets without sheet information merge the header's DEVMODEs and set cbOut") {
+    // DOCUMENTPROPERTYHEADER, as DocumentPropertiesW passes it.
+    struct PropertyHeader {
+        WORD cbSize;
+        WORD reserved;
+        HANDLE hPrinter;
+        wchar_t* pszPrinterName;
+        DEVMODEW* pdmIn;
+        DEVMODEW* pdmOut;
+        DWORD cbOut;
+        DWORD fMode;
+    };
+    TestPrinter printer(L"sheets without info");
+    REQUIRE(printer.ready());
+    auto* sheets = UiExport<DrvDocumentPropertySheetsFunction>("DrvDocumentPropertySheets");
+    REQUIRE(static_cast<bool>(sheets));
+    std::wstring name = printer.name();
+    GuardedDevmode input = PrinterDevmode(printer);
+    input.get()->dmFields |= DM_ORIENTATION;
+    input.get()->dmOrientation = DMORIENT_LANDSCAPE;
+    GuardedDevmode output(kDevmodeSize);
+    PropertyHeader header{
+        sizeof(PropertyHeader), 0, printer.handle(), name.data(), input.get(), output.get(), 0, 0};
+
+    CHECK(sheets(nullptr, reinterpret_cast<LPARAM>(&header)) == kWholeDevmodeSize);
+    CHECK(header.cbOut == static_cast<DWORD>(kDevmodeSize));
+    CHECK(output.get()->dmSize == 0);
+
+    header.cbOut = 0;
+    header.fMode = DM_IN_BUFFER | DM_OUT_BUFFER;
+    CHECK(sheets(nullptr, reinterpret_cast<LPARAM>(&header)) == 1);
+    CHECK(header.cbOut == static_cast<DWORD>(kDevmodeSize));
+    CHECK(IsDriversDevmode(*output.get()));
+    CHECK(output.get()->dmOrientation == DMORIENT_LANDSCAPE);
+    CHECK(output.guardIntact());
+}
+
 }  // namespace kelm::test
