@@ -207,6 +207,19 @@ TEST_CASE_FIXTURE(ListFixture,
         CHECK(answer.codes == std::vector<std::uint32_t>{3, 4, 1});
         CHECK(answer.guardIntact);
     }
+    SUBCASE("codes of one resolution in a row make one pair") {
+        AddNumber(kResolutionSymbol, Item::kdmDstResolutionW);
+        AddList(kResolutionCodeSymbol, Item::kdmDstResolutionBoth,
+                {Value::DMRESO_600DPI, Value::DMRESO_600DPI, Value::DMRESO_1200DPI, Value::DMRESO_600DPI});
+        PrinterContext context = Context();
+        SetItemValue(context, Item::kdmDstResolutionW, 600);
+        std::array<ResolutionPair, 4> pairs{};
+        std::array<std::uint32_t, 4> codes{};
+        CHECK(ListResolutionValues(context, pairs.data(), ResolutionForm::Pairs) == 3);
+        CHECK(Entries(pairs, 3) == std::vector<ResolutionPair>{{600, 600}, {1200, 1200}, {600, 600}});
+        CHECK(ListResolutionValues(context, codes.data(), ResolutionForm::Codes) == 4);
+        CHECK(Entries(codes, 4) == std::vector<std::uint32_t>{3, 3, 4, 3});
+    }
     SUBCASE("one entry of the current dpi while both are numbers") {
         AddNumber(kResolutionSymbol, Item::kdmDstResolutionW);
         AddNumber(kResolutionCodeSymbol, Item::kdmDstResolutionBoth);
