@@ -91,9 +91,7 @@ PaperSize LoadedCustomSize(PrinterContext& context, std::uint32_t code) {
 }
 
 std::optional<std::size_t> StoredCustomIndex(std::uint32_t code) {
-    const bool stored = code >= static_cast<std::uint32_t>(PaperCode::StoredCustom1) &&
-                        code <= static_cast<std::uint32_t>(PaperCode::StoredCustom10);
-    return stored ? GetFreeSizeRowOfPaper(code) : std::nullopt;
+    return IsStoredFreeSizePaper(code) ? GetFreeSizeRowOfPaper(code) : std::nullopt;
 }
 
 }  // namespace
