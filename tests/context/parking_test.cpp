@@ -14,6 +14,7 @@
 #include "settings/context/context_open.h"
 #include "settings/context/conversion_flag.h"
 #include "settings/context/parked_contexts.h"
+#include "settings/lifetime/core_lifetime.h"
 #include "test_printer.h"
 
 namespace kelm {
@@ -214,6 +215,21 @@ TEST_CASE("a reused context starts from what was opened or committed, without th
     CHECK_FALSE(reused->work.settingsChanged);
     for (const ItemState& state : reused->itemStates)
         REQUIRE((state.flags & ItemStateFlag::ChangeMask) == 0);
+}
+
+TEST_CASE("the library's detach destroys parked contexts however young; later opens start afresh") {
+    EmptySlots slots;
+    TestClock clock(kStart);
+    REQUIRE(clock.active());
+    TestPrinter printer;
+    REQUIRE(printer.ready());
+    ParkMarked(printer, {1, 2});
+    StopCoreForProcess(false);
+    StartCoreForProcess();
+    const std::unique_ptr<PrinterContext> context = Open(printer);
+    REQUIRE(context);
+    CHECK(MarkOf(*context) == 0);
+    CHECK(context->options != nullptr);
 }
 
 }  // namespace
