@@ -162,6 +162,16 @@ TEST_CASE("every text of a DEVMODE taken in ends inside its field") {
     }
 }
 
+TEST_CASE("the shared-settings answer block is taken in whole: it holds codes, not text") {
+    TakeInContext fixture(nullptr);
+    std::vector<std::uint8_t> incoming = fixture.Incoming(kCurrentVersion);
+    const ItemRow* caps = FindItemRow(fixture.context, Item::kdmTcomCaps);
+    std::fill_n(incoming.begin() + caps->offset, caps->size, 0x5a);
+    CHECK(TakeDevmode(fixture.context, incoming, kModify));
+    std::span<const std::uint8_t> field = GetRowValueAddress(std::as_const(fixture.context), caps);
+    CHECK(std::ranges::count(field, 0x5a) == caps->size);
+}
+
 TEST_CASE("the text-bitmap support and the second hidden function follow the description's defaults") {
     constexpr std::uint32_t kHighBitsAndOne = 0xffff0001;
     struct Case {

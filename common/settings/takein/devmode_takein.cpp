@@ -106,10 +106,14 @@ void CopyIncoming(PrinterContext& context, std::span<const std::uint8_t> incomin
     }
 }
 
+// The shared-settings request and answer are 32-byte blocks of codes, kept as text items only
+// for their width: every byte of them counts.
+bool IsSharedSettingsBlock(ItemId item) { return item == Item::kdmTcomMember || item == Item::kdmTcomCaps; }
+
 // Every text of the DEVMODE ends inside its field, whatever was copied into it.
 void TerminateDevmodeTexts(PrinterContext& context) {
     for (const ItemRow& row : context.tables->items) {
-        if (row.area != Area::Document)
+        if (row.area != Area::Document || IsSharedSettingsBlock(row.id))
             continue;
         if (IsAnsiTextType(row.type))
             TerminateAnsiField(GetRowValueAddress(context, &row));
