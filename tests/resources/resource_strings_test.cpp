@@ -26,7 +26,6 @@
 namespace kelm::test {
 namespace {
 
-constexpr wchar_t kLanguageLibrary[] = L"TK2EL1us.dll";
 constexpr std::uint32_t kEnglish = 1;
 constexpr std::uint32_t kJapanese = 0;
 constexpr std::uint32_t kMillimetres = 0;  // kdmDspUnit
@@ -40,17 +39,8 @@ constexpr std::uint32_t kLandscape = 2;
 constexpr std::uint32_t kPaperSizeInput = 1;  // wdmInputFreeSizeType: the entry dialog edits the paper
 constexpr std::uint32_t kOutputSizeInput = 0;
 
-// Puts the package's language library into the driver folder of the test driver, as an
-// installation of the driver set does, once per program.
-bool InstallLanguageLibrary(HANDLE printer) {
-    static const bool installed = [&] {
-        const std::wstring target = GetDriverDirectoryOrSpool(printer) + kLanguageLibrary;
-        return CopyFileW(PackageFile(kLanguageLibrary).c_str(), target.c_str(), FALSE) != FALSE;
-    }();
-    return installed;
-}
-
-// A context on a test printer whose description names the English language library.
+// A context on a test printer whose description names the English language library, which the
+// test driver's installation put into the driver folder with the rest of the driver set.
 struct LanguageFixture {
     TestPrinter printer{L"resources"};
     OptionDbBuilder builder;
@@ -58,7 +48,6 @@ struct LanguageFixture {
 
     LanguageFixture() {
         REQUIRE(printer.ready());
-        REQUIRE(InstallLanguageLibrary(printer.handle()));
         builder.database().resourceLibraryName = u"TK2EL1us.dll";
         context = MakeContextWith(&builder.database());
         context.printer = printer.handle();
