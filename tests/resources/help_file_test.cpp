@@ -5,15 +5,20 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelm/model_ids.h"
+#include "model/devmode/byte_fields.h"
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
 #include "platform/spooler.h"
 #include "settings/resources/display_language.h"
+#include "settings/resources/help_file.h"
 #include "settings/resources/resource_libraries.h"
+#include "test_files.h"
 #include "test_library_traits.h"
 #include "test_printer.h"
 #include "wide_text.h"
@@ -83,7 +88,10 @@ TEST_CASE_FIXTURE(HelpFileFixture, "only the file name of the stored help-file n
 TEST_CASE_FIXTURE(HelpFileFixture, "a context of kind 1 takes the language of the spooler's help file") {
     SetHelpFileName(L"TK2EL1gm.hlp");
     context.work.kind = kSpoolerKind;
-    // The test driver is installed without a help file.
+    // The test driver is installed with the package's help file.
+    const std::optional<std::wstring> spooler = ReadSpoolerHelpFileName(context);
+    REQUIRE(spooler);
+    CHECK(HelpFileNamePart(*spooler) == L"TK2EL1us.hlp");
     CHECK(GetHelpFileLanguageCode(context) == L"us");
     CHECK(GetSpoolerHelpFileLanguageIndex(context) == 1);
     CHECK(GetHelpFileLanguageIndex(context) == 4);
@@ -101,6 +109,18 @@ TEST_CASE_FIXTURE(HelpFileFixture,
     ScopedLibraryTraits scoped(traits);
     CacheContextLanguageCode(context);
     CHECK(context.work.languageCode == L"it");
+}
+
+// A WinHelp file begins with its magic number, the offset of its internal directory, the first
+// free block and its own length.
+TEST_CASE("the packaged help file is a WinHelp file of its own length") {
+    constexpr std::uint32_t kWinHelpMagic = 0x00035f3f;
+    constexpr std::size_t kDirectoryAt = 4;
+    constexpr std::size_t kLengthAt = 12;
+    const std::vector<std::uint8_t> help = ReadBytes(PackageFile(L"TK2EL1us.hlp"));
+    CHECK(LoadLittleEndian<std::uint32_t>(help, 0) == kWinHelpMagic);
+    CHECK(LoadLittleEndian<std::uint32_t>(help, kDirectoryAt) < help.size());
+    CHECK(LoadLittleEndian<std::uint32_t>(help, kLengthAt) == help.size());
 }
 
 }  // namespace
