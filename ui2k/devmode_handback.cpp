@@ -14,6 +14,7 @@
 #include "platform/environment.h"
 #include "settings/common_settings/common_settings.h"
 #include "settings/devmode/devmode_forms.h"
+#include "settings/job_control/job_control_items.h"
 #include "settings/paper/paper_coupling.h"
 
 namespace kelm::ui {
@@ -51,6 +52,7 @@ bool HandBackDevmode(PrinterContext& context, const DocumentCall& call) {
         return true;
     if ((call.mode & DocumentMode::Copy) != 0 && IsJobControlFeatureOn())
         BuildCommonSettingsCaps(context);
+    ClearJobControlItems(context, JobControlKind::HandBack);
     // The input may be the output buffer: what is read of it is read before the copy.
     const bool inputCollates = HasCollateField(call.input);
     const std::span<const std::uint8_t> contextDevmode = GetCurrentDevmode(context).first(GetDevmodeSize());

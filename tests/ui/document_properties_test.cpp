@@ -4,6 +4,7 @@
 #include <winspool.h>
 
 #include <doctest/doctest.h>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -12,6 +13,8 @@
 #include "kelm/model_ids.h"
 #include "kelm/settings_buffer.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/items/item_lookup.h"
+#include "option_db_builder.h"
 #include "settings/takein/devmode_takein.h"
 #include "test_printer.h"
 #include "ui_library.h"
@@ -126,6 +129,31 @@ TEST_CASE("A changed field of the input DEVMODE reaches the output, also when bo
         CHECK(input.guardIntact());
         CHECK(separate.guardIntact());
     }
+}
+
+TEST_CASE("A handed-back DEVMODE carries no password, user code or name of the job, but the fax number") {
+    TestPrinter printer(L"job secrets");
+    REQUIRE(printer.ready());
+    GuardedDevmode input = PrinterDevmode(printer);
+    PrinterContext scratch = MakeContextWith(nullptr);
+    const ItemId secrets[] = {Item::kdmUserCode, Item::kdmOwnerName,    Item::kdmJOBPassword,
+                              Item::kdmUserID,   Item::kdmDocumentName, Item::kdmStoredPassword};
+    const ItemRow* telNo = FindItemRow(scratch, Item::kdmTelNo);
+    for (const ItemId item : secrets) {
+        const ItemRow* row = FindItemRow(scratch, item);
+        std::memset(input.bytes() + row->offset, 'S', row->size - 1u);
+    }
+    std::memset(input.bytes() + telNo->offset, '5', 8);
+    GuardedDevmode output(kDevmodeSize);
+    REQUIRE(QueryDocumentProperties(printer, printer.handle(), output.get(), input.get(),
+                                    DM_IN_BUFFER | DM_OUT_BUFFER) == IDOK);
+    for (const ItemId item : secrets) {
+        CAPTURE(item);
+        const ItemRow* row = FindItemRow(scratch, item);
+        const std::span<const std::uint8_t> field(output.bytes() + row->offset, row->size);
+        CHECK(std::ranges::count(field, 0) == row->size);
+    }
+    CHECK(std::memcmp(output.bytes() + telNo->offset, "55555555", 8) == 0);
 }
 
 TEST_CASE("An input DEVMODE of another driver keeps its public fields") {
