@@ -14,13 +14,20 @@ constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\x64\\3\\";
 constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\w32x86\\2\\";
 #endif
 
+// A block that holds most answers at once; a call costs the spooler as much as a size query, so
+// the query is made only when the answer does not fit.
+constexpr DWORD kFirstBlockBytes = 4096;
+
 template <class Read>
-std::unique_ptr<std::byte[]> ReadAfterProbe(Read read) {
+std::unique_ptr<std::byte[]> ReadIntoBlock(Read read) {
+    auto block = std::make_unique<std::byte[]>(kFirstBlockBytes);
     DWORD needed = 0;
-    if (read(nullptr, 0, &needed) || GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0)
+    if (read(reinterpret_cast<LPBYTE>(block.get()), kFirstBlockBytes, &needed))
+        return block;
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= kFirstBlockBytes)
         return nullptr;
-    auto block = std::make_unique<std::byte[]>(needed);
-    DWORD size = needed;
+    block = std::make_unique<std::byte[]>(needed);
+    const DWORD size = needed;
     if (!read(reinterpret_cast<LPBYTE>(block.get()), size, &needed))
         return nullptr;
     return block;
@@ -29,13 +36,13 @@ std::unique_ptr<std::byte[]> ReadAfterProbe(Read read) {
 }  // namespace
 
 std::unique_ptr<std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, DWORD level) {
-    return ReadAfterProbe([&](LPBYTE buffer, DWORD size, DWORD* needed) {
+    return ReadIntoBlock([&](LPBYTE buffer, DWORD size, DWORD* needed) {
         return GetPrinterW(printer, level, buffer, size, needed) != FALSE;
     });
 }
 
 std::unique_ptr<std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level) {
-    return ReadAfterProbe([&](LPBYTE buffer, DWORD size, DWORD* needed) {
+    return ReadIntoBlock([&](LPBYTE buffer, DWORD size, DWORD* needed) {
         return GetPrinterDriverW(printer, nullptr, level, buffer, size, needed) != FALSE;
     });
 }

@@ -14,6 +14,10 @@ namespace {
 
 // The key of the values that GetPrinterDataW and SetPrinterDataW reach.
 constexpr wchar_t kPrinterDataKey[] = L"PrinterDriverData";
+// The first block of an enumeration holds a printer's values with room to spare; a larger set is
+// enumerated again into a block of the size the spooler names.
+constexpr std::size_t kFirstBlockBytes = 16384;
+constexpr int kEnumerationAttempts = 2;
 
 std::wstring Folded(std::wstring_view name) {
     std::wstring folded(name);
@@ -31,16 +35,22 @@ LPBYTE DataOf(std::span<const std::byte> data) {
 }  // namespace
 
 std::optional<PrinterDataImage> PrinterDataImage::Read(PrinterHandle printer) {
+    // The block holds PRINTER_ENUM_VALUESW records followed by the names and data they point to.
+    // A size query costs as much as the enumeration itself, so it is made only when the values do
+    // not fit the first block.
+    std::vector<PRINTER_ENUM_VALUESW> block(kFirstBlockBytes / sizeof(PRINTER_ENUM_VALUESW));
+    DWORD size = 0;
     DWORD needed = 0;
     DWORD count = 0;
-    const DWORD probe = EnumPrinterDataExW(printer, kPrinterDataKey, nullptr, 0, &needed, &count);
-    if (probe != ERROR_MORE_DATA && probe != ERROR_SUCCESS)
-        return std::nullopt;
-    // The block holds PRINTER_ENUM_VALUESW records followed by the names and data they point to.
-    std::vector<PRINTER_ENUM_VALUESW> block(needed / sizeof(PRINTER_ENUM_VALUESW) + 1);
-    const DWORD size = static_cast<DWORD>(block.size() * sizeof(PRINTER_ENUM_VALUESW));
-    if (needed != 0 && EnumPrinterDataExW(printer, kPrinterDataKey, reinterpret_cast<LPBYTE>(block.data()),
-                                          size, &needed, &count) != ERROR_SUCCESS)
+    DWORD result = ERROR_MORE_DATA;
+    for (int attempt = 0; attempt < kEnumerationAttempts && result == ERROR_MORE_DATA; ++attempt) {
+        if (attempt > 0)
+            block.resize(needed / sizeof(PRINTER_ENUM_VALUESW) + 1);
+        size = static_cast<DWORD>(block.size() * sizeof(PRINTER_ENUM_VALUESW));
+        result = EnumPrinterDataExW(printer, kPrinterDataKey, reinterpret_cast<LPBYTE>(block.data()), size,
+                                    &needed, &count);
+    }
+    if (result != ERROR_SUCCESS)
         return std::nullopt;
     PrinterDataImage image;
     count = needed == 0 ? 0 : std::min<DWORD>(count, size / sizeof(PRINTER_ENUM_VALUESW));
