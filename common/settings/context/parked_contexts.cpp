@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -51,6 +52,15 @@ bool Matches(const PrinterContext& context, PrinterHandle printer, std::uint32_t
     return context.printer == printer && context.work.mode == mode && context.work.printerName == name;
 }
 
+// Whether a slot holds a context of the printer handle and mode; only then is the printer's name
+// asked of the spooler, which costs as much as building much of a context.
+bool HasCandidate(PrinterHandle printer, std::uint32_t mode) {
+    SlotsLock lock;
+    return std::ranges::any_of(lock.slots(), [&](const Slot& slot) {
+        return slot.context && slot.context->printer == printer && slot.context->work.mode == mode;
+    });
+}
+
 bool MayPark(PrinterContext& context, std::uint16_t closeFlags) {
     return closeFlags == 0 && context.work.openComplete && context.work.openFlags == 0 &&
            !GetPrinterName(context).empty();
@@ -73,7 +83,7 @@ void ExpireParkedContexts(bool all) {
 std::unique_ptr<PrinterContext> TakeParkedPrinterContext(PrinterHandle printer, std::uint16_t openFlags,
                                                          std::uint32_t mode) {
     ExpireParkedContexts(false);
-    if (openFlags != 0)
+    if (openFlags != 0 || !HasCandidate(printer, mode))
         return nullptr;
     const std::optional<std::wstring> name = CopyCurrentPrinterName(printer);
     if (!name)
