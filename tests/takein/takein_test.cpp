@@ -116,6 +116,21 @@ constexpr std::array kKeptBytes = {
     EnvironmentByte::BidiFunctions,
 };
 
+TEST_CASE("a private part kept by model and version takes the driver's own size and area offsets") {
+    TakeInContext fixture(nullptr);
+    for (const std::uint32_t version : {kCurrentVersion, kCurrentVersion + 1}) {
+        CAPTURE(version);
+        std::vector<std::uint8_t> incoming = fixture.Incoming(version);
+        PutItem(incoming, Item::kdmDspLanguageID, kIncomingMark);
+        Put<std::uint32_t>(std::span(incoming), DevmodeOffset::PrivateSize, 4242);
+        Put<std::uint16_t>(std::span(incoming), DevmodeOffset::PrinterConfigOffset, 7);
+        CHECK(TakeDevmode(fixture.context, incoming, kModify));
+        CHECK(ItemOf(fixture.context, Item::kdmDspLanguageID) == kIncomingMark);
+        CHECK(IsSameModelAndSizeDevmode(fixture.Devmode()));
+        CHECK(At<std::uint16_t>(fixture.Devmode(), DevmodeOffset::PrinterConfigOffset) == kDevmodeSize);
+    }
+}
+
 TEST_CASE("the context's environment bytes and front functions outlast a take-in of any version") {
     ConvertingDescription description;
     for (std::uint32_t version : {kCurrentVersion, 309u, 210u}) {

@@ -168,6 +168,12 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
     const KeptEnvironment kept = ReadKeptEnvironment(current);
     std::span<const std::uint8_t> scratchPrivate = PrivatePartOf(scratch);
     std::copy(scratchPrivate.begin(), scratchPrivate.end(), PrivatePartOf(current).begin());
+    // A private part is kept by model and version alone: its size and area offsets are always
+    // the driver's own, so no odd value in them outlives the take-in and makes the settings
+    // unusable once stored.
+    StoreLittleEndian(current, DevmodeOffset::PrivateSize,
+                      static_cast<std::uint32_t>(GetPrivateDevmodeSize()));
+    RefreshPrivateSizes(current);
     WriteKeptEnvironment(current, kept);
     ApplyDescriptionSwitches(context);
     MergePublicFields(current, scratch, context);
