@@ -148,6 +148,21 @@ TEST_CASE("a custom-table paper takes its row's size, in landscape order in the 
     }
 }
 
+TEST_CASE("a custom-table paper's size follows the DEVMODE's orientation, not its row's") {
+    constexpr std::uint32_t kTenInches = 12000, kTwelveInches = 14400;  // 1/1200 inch
+    PrinterContext context = ShippedContext();
+    LibraryTraits traits = RenderingTraits();
+    traits.customSizeSwap = CustomSizeSwap::CustomByOrientation;
+    ScopedEventLog events(context, traits);
+    SetItemValue(context, Item::kdmPrintFreeSizeWidth, kTenInches);
+    SetItemValue(context, Item::kdmPrintFreeSizeLength, kTwelveInches);
+    SetItemValue(context, Item::kdmPrintFreeSizeOrient, DMORIENT_LANDSCAPE);
+    Merge(context, SizedIncoming(DM_PAPERSIZE, kPrintSize, 0, 0));
+    const DEVMODEW result = PublicPart(context);
+    CHECK(result.dmPaperLength == 3048);
+    CHECK(result.dmPaperWidth == 2540);
+}
+
 TEST_CASE("the rendering library keeps the user size items in portrait order") {
     for (const bool rendering : {false, true}) {
         CAPTURE(rendering);

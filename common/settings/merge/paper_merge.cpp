@@ -14,6 +14,7 @@
 #include "model/items/text_fields.h"
 #include "settings/merge/field_options.h"
 #include "settings/merge/public_fields.h"
+#include "settings/paper/custom_size_table.h"
 #include "settings/paper/paper_geometry.h"
 #include "settings/validation/public_field_validators.h"
 
@@ -82,11 +83,16 @@ void TakeExplicitSize(PrinterContext& context, std::span<std::uint8_t> current,
     SetUserSizeItems(context, current);
 }
 
-// A paper of the custom paper table: its row's size.
+std::int16_t ToDevmodeLength(std::uint32_t length) {
+    return static_cast<std::int16_t>(
+        DeviceToDisplayUnits(DisplayUnit::TenthsMillimetre, length, kInternalResolution));
+}
+
+// A paper of the custom paper table: its row's own size. The row's orientation plays no part and
+// the custom-size items, which belong to the output paper, are left alone.
 void TakeCustomTablePaper(PrinterContext& context, std::span<std::uint8_t> current, std::int16_t code) {
-    const PaperSize size = GetCustomPaperSize(context, static_cast<std::uint16_t>(code));
-    SetSize(current, InLandscapeOrder(current, {static_cast<std::int16_t>(size.length),
-                                                static_cast<std::int16_t>(size.width)}));
+    const CustomSizeRow& row = *RefreshFreeSizeRow(context, static_cast<std::uint16_t>(code));
+    SetSize(current, InLandscapeOrder(current, {ToDevmodeLength(row.length), ToDevmodeLength(row.width)}));
     PublicField::PaperSize.Set(current, code);
     SetDevmodeFieldBits(current, kSizeFields);
 }
