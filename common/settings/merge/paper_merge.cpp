@@ -83,16 +83,12 @@ void TakeExplicitSize(PrinterContext& context, std::span<std::uint8_t> current,
     SetUserSizeItems(context, current);
 }
 
-std::int16_t ToDevmodeLength(std::uint32_t length) {
-    return static_cast<std::int16_t>(
-        DeviceToDisplayUnits(DisplayUnit::TenthsMillimetre, length, kInternalResolution));
-}
-
 // A paper of the custom paper table: its row's own size. The row's orientation plays no part and
 // the custom-size items, which belong to the output paper, are left alone.
 void TakeCustomTablePaper(PrinterContext& context, std::span<std::uint8_t> current, std::int16_t code) {
     const CustomSizeRow& row = *RefreshFreeSizeRow(context, static_cast<std::uint16_t>(code));
-    SetSize(current, InLandscapeOrder(current, {ToDevmodeLength(row.length), ToDevmodeLength(row.width)}));
+    SetSize(current,
+            InLandscapeOrder(current, {ToDevmodePaperLength(row.length), ToDevmodePaperLength(row.width)}));
     PublicField::PaperSize.Set(current, code);
     SetDevmodeFieldBits(current, kSizeFields);
 }

@@ -81,11 +81,6 @@ std::uint32_t ClampToCustomLimits(PrinterContext& context, ItemId limitItem, std
     return length;
 }
 
-std::int16_t ToDevmodeLength(std::uint32_t length) {
-    return static_cast<std::int16_t>(
-        DeviceToDisplayUnits(DisplayUnit::TenthsMillimetre, length, kInternalResolution));
-}
-
 void SetSrcCustomPaper(PrinterContext& context, std::uint32_t code, const PrintableArea& area,
                        std::span<std::uint8_t> devmode, bool oriented) {
     const CustomSizeRow row = *RefreshFreeSizeRow(context, code);
@@ -106,8 +101,8 @@ void SetSrcCustomPaper(PrinterContext& context, std::uint32_t code, const Printa
     if (event.answer == 0) {
         const auto [devmodeWidth, devmodeLength] =
             turnDevmode ? std::pair(length, width) : std::pair(width, length);
-        PublicField::PaperLength.Set(devmode, ToDevmodeLength(devmodeLength));
-        PublicField::PaperWidth.Set(devmode, ToDevmodeLength(devmodeWidth));
+        PublicField::PaperLength.Set(devmode, ToDevmodePaperLength(devmodeLength));
+        PublicField::PaperWidth.Set(devmode, ToDevmodePaperLength(devmodeWidth));
     }
     SetDevmodeFieldBits(devmode, DM_PAPERLENGTH | DM_PAPERWIDTH | DM_PAPERSIZE);
 }
@@ -181,6 +176,11 @@ void SetDstPaperGeometry(PrinterContext& context, std::uint32_t code, ItemId ite
 }
 
 }  // namespace
+
+std::int16_t ToDevmodePaperLength(std::uint32_t length) {
+    return static_cast<std::int16_t>(
+        DeviceToDisplayUnits(DisplayUnit::TenthsMillimetre, length, kInternalResolution));
+}
 
 void SetSrcPaper(PrinterContext& context, std::uint32_t code, ItemId item, std::span<std::uint8_t> devmode) {
     SetSrcPaperGeometry(context, code, item, devmode, false);

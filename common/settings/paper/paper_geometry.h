@@ -94,6 +94,9 @@ enum : std::uint32_t {
 // The tray of custom paper `code`'s row as `mode` asks; 0 for any other code or mode.
 std::uint32_t SelectCustomSizeTray(PrinterContext& context, std::uint32_t code, std::uint32_t mode);
 
+// A length in 1/1200 inch as a DEVMODE paper length or width, in tenths of a millimetre.
+std::int16_t ToDevmodePaperLength(std::uint32_t length);
+
 // The source paper geometry (kdmSrcPaperLengthDot to kdmSrcYOffset) of paper `code` of `item`'s
 // value list, and for a custom size the DEVMODE's paper length and width. A paper that is neither
 // custom nor offered with a page record changes nothing. The oriented form turns a custom size
