@@ -9,9 +9,9 @@
 #include "model/items/item_access.h"
 #include "model/lists/feature_switches.h"
 #include "model/lists/settings_fixups.h"
-#include "platform/spooler.h"
 #include "settings/merge/public_fields.h"
 #include "settings/paper/paper_coupling.h"
+#include "settings/takein/environment_setters.h"
 #include "settings/validation/item_fallbacks.h"
 
 namespace kelm {
@@ -98,17 +98,6 @@ void CoupleSourcePaper(PrinterContext& context, std::span<std::uint8_t> current,
     }
 }
 
-// The environment bytes that follow the settings and the printer.
-void CoupleEnvironmentBytes(PrinterContext& context) {
-    SetPresentUiMode(context, GetItemValue(context, Item::kdmUIModeChange) != 0
-                                  ? Value::KDMPRESENTUIMODE_PRESET
-                                  : Value::KDMPRESENTUIMODE_TAB);
-    SetBidiSupportFlag(context,
-                       IsBidiEnabled(context) ? Value::KDMBIDISUPPORT_ON : Value::KDMBIDISUPPORT_OFF);
-    SetServerClientMode(
-        context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
-}
-
 bool IsItemTextEmpty(const PrinterContext& context, ItemId item) {
     const ItemRow* row = FindItemRow(context, item);
     const std::span<const std::uint8_t> field = GetRowValueAddress(context, row);
@@ -135,7 +124,7 @@ void CouplePublicFieldsToItems(std::span<std::uint8_t> current, std::span<const 
         SyncResolutionFromSource(context, current);
     CoupleSourcePaper(context, current, both);
     SetDstPaper(context, GetItemValue(context, Item::kdmOutPaperSize), Item::kdmOutPaperSize, current);
-    CoupleEnvironmentBytes(context);
+    SetCoupledEnvironmentBytes(context);
     if (IsItemTextEmpty(context, Item::kdmOther))
         SetDefaultOtherInfo(context);
     SetItemValue(context, Item::wdmUIStart, 0);
@@ -147,7 +136,7 @@ void RecoupleDerivedItems(std::span<std::uint8_t> devmode, PrinterContext& conte
     SetSrcPaper(context, static_cast<std::uint16_t>(PublicField::PaperSize.Get(devmode)), Item::dmPaperSize,
                 devmode);
     SetDstPaper(context, GetItemValue(context, Item::kdmOutPaperSize), Item::kdmOutPaperSize, devmode);
-    CoupleEnvironmentBytes(context);
+    SetCoupledEnvironmentBytes(context);
     if (mode == RecoupleMode::DefaultDevmode || mode == RecoupleMode::UserInterface ||
         mode == RecoupleMode::ResetOtherText)
         SetDefaultOtherInfo(context);

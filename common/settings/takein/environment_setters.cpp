@@ -17,6 +17,16 @@ bool IsCompanionAppInstalledForDefaults() {
 
 }  // namespace
 
+void SetCoupledEnvironmentBytes(PrinterContext& context) {
+    SetPresentUiMode(context, GetItemValue(context, Item::kdmUIModeChange) != 0
+                                  ? Value::KDMPRESENTUIMODE_PRESET
+                                  : Value::KDMPRESENTUIMODE_TAB);
+    SetBidiSupportFlag(context,
+                       IsBidiEnabled(context) ? Value::KDMBIDISUPPORT_ON : Value::KDMBIDISUPPORT_OFF);
+    SetServerClientMode(
+        context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
+}
+
 void SetEnvironmentBytes(PrinterContext& context) {
     SetCallSourceProperty(context);
     SetOsKind(context, IsWindows2000OrLater() ? Value::KDMOSKIND_2000 : Value::KDMOSKIND_NT40);
@@ -26,13 +36,7 @@ void SetEnvironmentBytes(PrinterContext& context) {
     SetPrintLogOff(context);
     SetBidirectionalOff(context);
     SetNoPermissionOff(context);
-    SetPresentUiMode(context, GetItemValue(context, Item::kdmUIModeChange) != 0
-                                  ? Value::KDMPRESENTUIMODE_PRESET
-                                  : Value::KDMPRESENTUIMODE_TAB);
-    SetBidiSupportFlag(context,
-                       IsBidiEnabled(context) ? Value::KDMBIDISUPPORT_ON : Value::KDMBIDISUPPORT_OFF);
-    SetServerClientMode(
-        context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
+    SetCoupledEnvironmentBytes(context);
     SetUserCodeFixedFlag(context, GetItemValue(context, Item::kdmLogCodeUse) != 0
                                       ? Value::KDMUSERCODEFIX_ON
                                       : Value::KDMUSERCODEFIX_OFF);

@@ -58,4 +58,9 @@ inline void SetUserCodeFromDllOn(PrinterContext& c) { SetUserCodeDllFlag(c, Valu
 // property and no user code from a library.
 void SetEnvironmentBytes(PrinterContext& context);
 
+// The three environment bytes that follow the settings and the printer, set again whenever the
+// public fields are coupled to the items: the user-interface mode (by kdmUIModeChange),
+// bidirectional support and server or client.
+void SetCoupledEnvironmentBytes(PrinterContext& context);
+
 }  // namespace kelm
