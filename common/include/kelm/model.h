@@ -69,6 +69,14 @@ constexpr bool IsWideTextType(std::uint8_t type) {
 constexpr bool IsNumberType(std::uint8_t type) {
     return type >= ValueType::Int8 && type <= ValueType::UInt32;
 }
+// Texts and blocks kept in a field of their row's size (types 7-12).
+constexpr bool IsFieldType(std::uint8_t type) {
+    return type >= ValueType::AnsiText && type <= ValueType::Block2;
+}
+// The texts that printer data keeps as wide text (types 13-15).
+constexpr bool IsPrinterDataTextType(std::uint8_t type) {
+    return type >= ValueType::PrinterDataWideText && type <= ValueType::PrinterDataWideText2;
+}
 
 // Membership of an item in the stored settings lists (bits of ItemRow::classFlags).
 namespace ItemClass {

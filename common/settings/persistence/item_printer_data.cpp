@@ -20,12 +20,6 @@ namespace {
 // A one-bit item is stored as a 32-bit 0 or 1.
 constexpr std::size_t kBitValueBytes = sizeof(std::uint32_t);
 
-bool IsFieldType(std::uint8_t type) { return type >= ValueType::AnsiText && type <= ValueType::Block2; }
-
-bool IsPrinterDataText(std::uint8_t type) {
-    return type >= ValueType::PrinterDataWideText && type <= ValueType::PrinterDataWideText2;
-}
-
 std::size_t NumberBytes(std::uint8_t type) {
     switch (type) {
         case ValueType::Int8:
@@ -91,7 +85,7 @@ std::vector<std::uint8_t> EncodeItem(const PrinterContext& context, const ItemRo
     type = REG_BINARY;
     if (IsFieldType(row.type))
         return {field.begin(), field.end()};
-    if (IsPrinterDataText(row.type)) {
+    if (IsPrinterDataTextType(row.type)) {
         type = REG_SZ;
         std::vector<wchar_t> text(field.size() + 1);
         const std::size_t length = row.type == ValueType::PrinterDataWidenedText ? ReadAnsiField(text, field)

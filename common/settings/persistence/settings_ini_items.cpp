@@ -28,12 +28,6 @@ constexpr wchar_t kProbeFill = L'*';
 // "X:..." is the only form of path taken.
 bool HasDrive(std::wstring_view path) { return path.size() >= 2 && path[1] == L':'; }
 
-bool IsFieldText(std::uint8_t type) { return type >= ValueType::AnsiText && type <= ValueType::Block2; }
-
-bool IsPrinterDataText(std::uint8_t type) {
-    return type >= ValueType::PrinterDataWideText && type <= ValueType::PrinterDataWideText2;
-}
-
 std::wstring_view SectionOf(PrinterContext& context, IniItemPlace place) {
     return place.section != nullptr ? std::wstring_view(place.section) : GetPrinterName(context);
 }
@@ -126,7 +120,7 @@ std::wstring FormatNumber(const PrinterContext& context, const ItemRow& row) {
 
 std::wstring FormatText(const PrinterContext& context, const ItemRow& row) {
     std::vector<wchar_t> buffer(std::size_t{row.size} + 1);
-    if (IsFieldText(row.type)) {
+    if (IsFieldType(row.type)) {
         GetRowString(context, &row, buffer);
     } else {
         const std::span<const std::uint8_t> field = GetRowValueAddress(context, &row);
@@ -144,9 +138,9 @@ bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace p
                      std::wstring_view iniPath) {
     if (row == nullptr || !HasDrive(iniPath) || place.key == nullptr)
         return true;
-    if (IsFieldText(row->type))
+    if (IsFieldType(row->type))
         return ReadFieldText(context, *row, place, iniPath);
-    if (IsPrinterDataText(row->type))
+    if (IsPrinterDataTextType(row->type))
         return ReadPrinterDataText(context, *row, place, iniPath);
     const std::wstring text = ReadKey(context, place, L"", kNumberChars + 1, iniPath);
     if (text.empty())
@@ -161,7 +155,7 @@ bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace pl
         return true;
     if (GetRowValueAddress(context, row).empty())
         return false;
-    const bool text = IsFieldText(row->type) || IsPrinterDataText(row->type);
+    const bool text = IsFieldType(row->type) || IsPrinterDataTextType(row->type);
     const std::wstring value = text ? FormatText(context, *row) : FormatNumber(context, *row);
     return WriteIniString(SectionOf(context, place), place.key, value.c_str(), iniPath);
 }
