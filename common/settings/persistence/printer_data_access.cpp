@@ -26,6 +26,21 @@ std::wstring Folded(std::wstring_view name) {
     return folded;
 }
 
+// The spooler may place a value's name at an odd address in the block, so it is read byte by
+// byte, and never past the block's end.
+std::wstring CopyValueName(const wchar_t* name, const std::byte* blockEnd) {
+    std::wstring copy;
+    for (const auto* at = reinterpret_cast<const std::byte*>(name); at + sizeof(wchar_t) <= blockEnd;
+         at += sizeof(wchar_t)) {
+        wchar_t c = L'\0';
+        std::memcpy(&c, at, sizeof c);
+        if (c == L'\0')
+            break;
+        copy.push_back(c);
+    }
+    return copy;
+}
+
 LPWSTR ValueName(const wchar_t* name) { return const_cast<LPWSTR>(name); }
 
 LPBYTE DataOf(std::span<const std::byte> data) {
@@ -55,12 +70,13 @@ std::optional<PrinterDataImage> PrinterDataImage::Read(PrinterHandle printer) {
     PrinterDataImage image;
     count = needed == 0 ? 0 : std::min<DWORD>(count, size / sizeof(PRINTER_ENUM_VALUESW));
     image.entries_.reserve(count);
+    const auto* blockEnd = reinterpret_cast<const std::byte*>(block.data()) + size;
     for (const PRINTER_ENUM_VALUESW& value : std::span(block).first(count)) {
         if (value.pValueName == nullptr || (value.cbData != 0 && value.pData == nullptr))
             continue;
         const auto* data = reinterpret_cast<const std::byte*>(value.pData);
-        image.entries_.push_back(
-            {Folded(value.pValueName), std::vector<std::byte>(data, data + value.cbData)});
+        image.entries_.push_back({Folded(CopyValueName(value.pValueName, blockEnd)),
+                                  std::vector<std::byte>(data, data + value.cbData)});
     }
     std::ranges::sort(image.entries_, {}, &Entry::folded);
     return image;
