@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace kelm {
 
@@ -98,6 +99,22 @@ std::size_t WideToAnsi(std::span<char> target, std::wstring_view source, UINT co
         at += static_cast<std::size_t>(units);
     }
     return written;
+}
+
+std::wstring CopyPackedWideText(std::span<const std::byte> block, const wchar_t* text) {
+    std::wstring copy;
+    const auto* at = reinterpret_cast<const std::byte*>(text);
+    if (at < block.data() || at > block.data() + block.size())
+        return copy;
+    for (auto offset = static_cast<std::size_t>(at - block.data()); offset + sizeof(wchar_t) <= block.size();
+         offset += sizeof(wchar_t)) {
+        wchar_t unit = L'\0';
+        std::memcpy(&unit, block.data() + offset, sizeof unit);
+        if (unit == L'\0')
+            break;
+        copy.push_back(unit);
+    }
+    return copy;
 }
 
 std::wstring AnsiToWide(std::string_view source, UINT codePage) {

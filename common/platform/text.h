@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ std::size_t WholeCharacterBytes(std::string_view text, UINT codePage = CP_ACP);
 
 // The units of the longest start of `text`, at most `room`, that does not part a surrogate pair.
 std::size_t WholeUnits(std::wstring_view text, std::size_t room);
+
+// The wide text at `text`, up to its zero or the end of `block`, which holds it. A spooler's
+// answer may pack a text straight behind data of any length, so it is read byte by byte and may
+// start at an odd address.
+std::wstring CopyPackedWideText(std::span<const std::byte> block, const wchar_t* text);
 
 // Whole-text forms, up to the source's first zero.
 std::wstring AnsiToWide(std::string_view source, UINT codePage = CP_ACP);

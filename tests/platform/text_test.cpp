@@ -3,7 +3,11 @@
 #include <doctest/doctest.h>
 
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/text.h"
 #include "wide_text.h"
@@ -86,6 +90,17 @@ TEST_CASE("whole-text conversions stop at the first zero and leave an empty fiel
     std::array<wchar_t, 1> none{L'#'};
     CHECK(AnsiToWide(std::span(none.data(), 0), "abc", kWestern) == 0);
     CHECK(none[0] == L'#');
+}
+
+TEST_CASE("a packed wide text is read at an odd address, up to its zero or the end of its block") {
+    const wchar_t name[] = L"Tray7";
+    std::vector<std::byte> block(1 + sizeof name);
+    std::memcpy(block.data() + 1, name, sizeof name);
+    const auto* odd = reinterpret_cast<const wchar_t*>(block.data() + 1);
+    CHECK(CopyPackedWideText(block, odd) == L"Tray7");
+    // Cut inside the last two characters and the zero: only whole units within the block count.
+    CHECK(CopyPackedWideText(std::span(block).first(1 + 4 * sizeof(wchar_t) + 1), odd) == L"Tray");
+    CHECK(CopyPackedWideText(std::span(block).first(1), odd).empty());
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 #include <winspool.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cwctype>
 #include <vector>
 
+#include "platform/text.h"
 #include "settings/persistence/printer_data_image.h"
 #include "settings/persistence/printer_data_store.h"
 
@@ -24,21 +24,6 @@ std::wstring Folded(std::wstring_view name) {
     for (wchar_t& c : folded)
         c = static_cast<wchar_t>(std::towlower(c));
     return folded;
-}
-
-// The spooler may place a value's name at an odd address in the block, so it is read byte by
-// byte, and never past the block's end.
-std::wstring CopyValueName(const wchar_t* name, const std::byte* blockEnd) {
-    std::wstring copy;
-    for (const auto* at = reinterpret_cast<const std::byte*>(name); at + sizeof(wchar_t) <= blockEnd;
-         at += sizeof(wchar_t)) {
-        wchar_t c = L'\0';
-        std::memcpy(&c, at, sizeof c);
-        if (c == L'\0')
-            break;
-        copy.push_back(c);
-    }
-    return copy;
 }
 
 LPWSTR ValueName(const wchar_t* name) { return const_cast<LPWSTR>(name); }
@@ -70,12 +55,12 @@ std::optional<PrinterDataImage> PrinterDataImage::Read(PrinterHandle printer) {
     PrinterDataImage image;
     count = needed == 0 ? 0 : std::min<DWORD>(count, size / sizeof(PRINTER_ENUM_VALUESW));
     image.entries_.reserve(count);
-    const auto* blockEnd = reinterpret_cast<const std::byte*>(block.data()) + size;
+    const std::span<const std::byte> bytes = std::as_bytes(std::span(block)).first(size);
     for (const PRINTER_ENUM_VALUESW& value : std::span(block).first(count)) {
         if (value.pValueName == nullptr || (value.cbData != 0 && value.pData == nullptr))
             continue;
         const auto* data = reinterpret_cast<const std::byte*>(value.pData);
-        image.entries_.push_back({Folded(CopyValueName(value.pValueName, blockEnd)),
+        image.entries_.push_back({Folded(CopyPackedWideText(bytes, value.pValueName)),
                                   std::vector<std::byte>(data, data + value.cbData)});
     }
     std::ranges::sort(image.entries_, {}, &Entry::folded);

@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <cwctype>
 #include <memory>
 #include <span>
@@ -35,6 +34,7 @@
 #include "kelm/printer_context.h"
 #include "model/devmode/public_fields.h"
 #include "platform/spooler.h"
+#include "platform/text.h"
 #include "report.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/context/context_open.h"
@@ -76,20 +76,6 @@ struct EnumeratedValues {
     std::size_t largest = 0;  // bytes of the longest value
 };
 
-// A name of the enumeration, up to its zero or the end of the block. The spooler packs a name
-// straight behind data of any length, so it may start at an odd address.
-std::wstring CopyName(std::span<const std::byte> block, const wchar_t* name) {
-    std::wstring copy;
-    auto offset = static_cast<std::size_t>(reinterpret_cast<const std::byte*>(name) - block.data());
-    for (wchar_t unit = 0; offset + sizeof unit <= block.size(); offset += sizeof unit) {
-        std::memcpy(&unit, block.data() + offset, sizeof unit);
-        if (unit == L'\0')
-            break;
-        copy.push_back(unit);
-    }
-    return copy;
-}
-
 EnumeratedValues EnumerateValues(HANDLE printer) {
     DWORD needed = 0;
     DWORD count = 0;
@@ -102,7 +88,7 @@ EnumeratedValues EnumerateValues(HANDLE printer) {
         return values;
     const std::span<const std::byte> bytes = std::as_bytes(std::span(block));
     for (const PRINTER_ENUM_VALUESW& value : std::span(block).first(count)) {
-        values.names.push_back(CopyName(bytes, value.pValueName));
+        values.names.push_back(CopyPackedWideText(bytes, value.pValueName));
         values.largest = std::max<std::size_t>(values.largest, value.cbData);
     }
     return values;
