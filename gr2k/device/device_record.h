@@ -6,8 +6,9 @@
 // signatures are the one check that an address is ours.
 #pragma once
 
-#include <winddi.h>
 #include <windows.h>
+// The graphics-driver declarations need the Windows types first.
+#include <winddi.h>
 
 #include <cstdint>
 #include <memory>
