@@ -1,17 +1,20 @@
-# kelm_add_driver_library(<target> FILE_NAME <name> DEF <file.def> DESCRIPTION <text> SOURCES <...>)
+# kelm_add_driver_library(<target> FILE_NAME <name> DEF <file.def> DESCRIPTION <text> [WITHOUT_CORE]
+#                         SOURCES <...>)
 #
-# One of the three libraries of the driver: a DLL named <name>.dll with the core linked in, its
-# exports named by the .def file (undecorated on i686 too), and a version resource. The DLL is
-# written into the package folder; its import library stays out of it.
+# One of the libraries of the driver set: a DLL named <name>.dll with the core linked in (unless
+# WITHOUT_CORE), its exports named by the .def file (undecorated on i686 too), and a version
+# resource. The DLL is written into the package folder; its import library stays out of it.
 function(kelm_add_driver_library target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FILE_NAME;DEF;DESCRIPTION" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "WITHOUT_CORE" "FILE_NAME;DEF;DESCRIPTION" "SOURCES")
   set(KELM_FILE_NAME ${arg_FILE_NAME})
   set(KELM_FILE_DESCRIPTION ${arg_DESCRIPTION})
   set(versionScript ${CMAKE_CURRENT_BINARY_DIR}/${arg_FILE_NAME}_version.rc)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${versionScript} @ONLY)
 
   add_library(${target} SHARED ${arg_SOURCES} ${arg_DEF} ${versionScript})
-  target_link_libraries(${target} PRIVATE kelm_core)
+  if(NOT arg_WITHOUT_CORE)
+    target_link_libraries(${target} PRIVATE kelm_core)
+  endif()
   set_target_properties(${target} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${arg_FILE_NAME}
