@@ -70,6 +70,7 @@ struct DeviceRecord {
 
     // Settings copied from the context by CopySettingsToDeviceRecord.
     std::int16_t copies = 0;                 // dmCopies; SETCOPYCOUNT changes it
+    bool copiesSetByEscape = false;          // SETCOPYCOUNT's count outlasts the document start's merge
     std::int16_t rasterMode = 0;             // kdmImagePrint: nonzero renders bands, 0 the vector list
     std::int16_t colourProcess = 0;          // kdmColorProcess
     std::uint16_t resolution = 0;            // dots per inch (dmPrintQuality; 600 for 0)

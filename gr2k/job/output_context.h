@@ -71,9 +71,12 @@ void FreeDisplayListChunks(OutputContext& output);
 bool FlushDisplayList(OutputContext& output);
 
 // Hands bytes to the companion library in pieces of at most 4096 bytes. A refused or short write
-// sets the device's output-error flag and fails; without a library or write entry the bytes are
+// sets the device's output-error flag and fails; once the flag is set nothing more is written, so
+// the stream never goes on behind a broken record. Without a library or write entry the bytes are
 // dropped and the call succeeds.
 bool WriteSpoolData(OutputContext& output, std::span<const std::uint8_t> bytes);
+// Writes the 8-byte header of a stream record of `type` with a payload of `length` bytes.
+bool WriteStreamRecordHeader(OutputContext& output, std::uint8_t type, std::size_t length);
 // Flushes the display list, then writes the bytes raw into the stream.
 bool WritePassThrough(OutputContext& output, std::span<const std::uint8_t> bytes);
 
