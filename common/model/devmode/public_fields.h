@@ -64,6 +64,15 @@ inline std::span<const std::uint8_t> DevmodeSizeFields(const void* devmode) {
     return {static_cast<const std::uint8_t*>(devmode), kDevmodeSizeFieldsEnd};
 }
 
+// The bytes that such a DEVMODE claims by its size fields, dmSize + dmDriverExtra; empty for null.
+inline std::span<const std::uint8_t> ClaimedDevmodeBytes(const void* devmode) {
+    if (devmode == nullptr)
+        return {};
+    const std::span<const std::uint8_t> sizeFields = DevmodeSizeFields(devmode);
+    return {static_cast<const std::uint8_t*>(devmode),
+            std::size_t{PublicField::Size.Get(sizeFields)} + PublicField::DriverExtra.Get(sizeFields)};
+}
+
 inline constexpr std::size_t kFormNameOffset = offsetof(DEVMODEW, dmFormName);
 inline constexpr std::size_t kFormNameBytes = CCHFORMNAME * sizeof(WCHAR);
 
