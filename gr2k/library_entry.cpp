@@ -7,22 +7,11 @@
 #include "library_module.h"
 #include "settings/lifetime/core_lifetime.h"
 
-namespace kelm::rendering {
-namespace {
-
-HINSTANCE gLibraryModule = nullptr;
-
-}  // namespace
-
-HINSTANCE LibraryModule() { return gLibraryModule; }
-
-}  // namespace kelm::rendering
-
 // Start-up is lazy: attach keeps the module handle and resets the driver mutex state, which
 // creates the mutex on first use. Detach frees the core's process-wide state. Always TRUE.
 extern "C" BOOL WINAPI DllEntryPoint(HINSTANCE module, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        kelm::rendering::gLibraryModule = module;
+        kelm::rendering::KeepLibraryModule(module);
         kelm::StartCoreForProcess();
     } else if (reason == DLL_PROCESS_DETACH) {
         kelm::StopCoreForProcess(reserved != nullptr);

@@ -8,4 +8,8 @@ namespace kelm::rendering {
 // The library's own module handle, or null before process attach.
 HINSTANCE LibraryModule();
 
+// Process attach keeps the module handle here; a test program that links the library's objects
+// gives its own.
+void KeepLibraryModule(HINSTANCE module);
+
 }  // namespace kelm::rendering

@@ -33,6 +33,12 @@ enum : std::uint32_t {
 };
 }
 
+// Values of DeviceRecord::colourProcess that decide the device's colour format: bilevel prints
+// each colour as one bit (2 colours, or 8 on a colour device), continuous in 24 bits.
+namespace ColourProcess {
+enum : std::int16_t { Bilevel = 1, Continuous = 2 };
+}
+
 // The paper of the current settings, in dots of the device resolution; the tenths of a
 // millimetre are 0 when the resolution is 0.
 struct PaperGeometry {
