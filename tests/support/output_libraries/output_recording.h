@@ -28,6 +28,7 @@ public:
 
     bool ready() const { return module_ != nullptr; }
     const std::wstring& path() const { return path_; }
+    HMODULE module() const { return module_; }
 
     std::vector<RecordedCall> calls() const;
     std::vector<DWORD> entries() const;  // the entry of each call, in order
