@@ -55,7 +55,8 @@ struct OutputContext {
     SplWritePrinterFunction* write = nullptr;  // none: writes succeed without output
 };
 
-// Gives the context its built-in chunk; false when it cannot be had.
+// Links the context to its device and gives it its built-in chunk; false when the chunk cannot be
+// had. A context without its built-in chunk gets it at its first reservation.
 bool InitOutputContext(OutputContext& output, DeviceRecord& device);
 
 // Reserves `length` bytes (at least 1; writers reserve multiples of 4) of record space, which the
@@ -64,7 +65,9 @@ std::uint8_t* AllocDisplayListRecord(OutputContext& output, std::size_t length);
 // For a record reserved at its largest size and written shorter: ends the tail chunk at `end`
 // rounded up to a multiple of 4. The buffered count keeps the reserved size.
 void TrimDisplayListRecord(OutputContext& output, const std::uint8_t* end);
+// Empties the list: the chunks behind the built-in one are freed.
 void ResetDisplayList(OutputContext& output);
+// Frees every chunk, the built-in one too.
 void FreeDisplayListChunks(OutputContext& output);
 // Writes every chunk as an 0xF5 record (nothing in pass-through mode on page 1), then empties the
 // list; the buffered data is dropped even when the write fails. True when nothing was buffered.
