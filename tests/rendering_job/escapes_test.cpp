@@ -271,3 +271,16 @@ TEST_CASE(
     CHECK(unsupported.escape(Escape::PassThrough, input) == 0);
     CHECK(unsupported.recording.bytes().empty());
 }
+TEST_CASE("DrvEscape refuses a surface without a device record of this library") {
+    SURFOBJ surface{};
+    test::PoisonLastError();
+    CHECK(DrvEscape(&surface, Escape::QueryEscSupport, 0, nullptr, 0, nullptr) == 0);
+    CHECK(GetLastError() == ERROR_INVALID_PARAMETER);
+    EscapeDevice device;
+    device.device.trailingSignature = 0;
+    surface.dhpdev = reinterpret_cast<DHPDEV>(&device.device);
+    std::uint16_t escape = Escape::SetCopyCount;
+    CHECK(DrvEscape(&surface, Escape::QueryEscSupport, sizeof escape, &escape, 0, nullptr) == 0);
+    device.device.trailingSignature = kDeviceSignature;
+    CHECK(DrvEscape(&surface, Escape::QueryEscSupport, sizeof escape, &escape, 0, nullptr) == kMostCopies);
+}

@@ -1,0 +1,42 @@
+// The graphics entry points of documents, pages and escapes. Each validates the device record
+// behind its surface and hands it to the routine that does the work.
+#include <windows.h>
+// The graphics-driver declarations need the Windows types first.
+#include <winddi.h>
+
+#include "device/device_record.h"
+#include "device/entry_guard.h"
+#include "job/escapes.h"
+
+using namespace kelm::rendering;
+
+namespace {
+
+DeviceRecord* ValidDevice(SURFOBJ* surface) {
+    DeviceRecord* device = DeviceOfSurface(surface);
+    if (!IsValidPdev(device)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return device;
+}
+
+template <class Buffer>
+std::span<Buffer> BufferOf(void* data, ULONG size) {
+    if (data == nullptr)
+        return {};
+    return {static_cast<Buffer*>(data), size};
+}
+
+}  // namespace
+
+extern "C" ULONG APIENTRY DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inputSize, PVOID input,
+                                    ULONG outputSize, PVOID output) {
+    return Guarded(ULONG{0}, [&]() -> ULONG {
+        DeviceRecord* device = ValidDevice(surface);
+        if (device == nullptr)
+            return 0;
+        return RunEscape(*device, escape, BufferOf<const std::uint8_t>(input, inputSize),
+                         BufferOf<std::uint8_t>(output, outputSize));
+    });
+}
