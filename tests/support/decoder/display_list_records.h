@@ -1,0 +1,57 @@
+// The record format of a page's display list: each opcode, its length rule and its checks.
+//
+// Every record starts with its opcode, is a multiple of 4 long and follows the one before without
+// a gap; bytes the format does not name, and padding, are 0. The page begin record comes first
+// and the page end record last. Only image records may continue in the next 0xF5 piece.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "decoder/stream_decoder.h"
+
+namespace test::decoder {
+
+// Image record: header, palette (3 bytes an entry, blue green red), then rows top first, each
+// padded to a multiple of 4 bytes.
+inline constexpr std::size_t kImageHeader = 56;
+inline constexpr std::uint8_t kImageDepthMask = 0x0F;
+inline constexpr std::uint8_t kImageNoPalette = 0x20;
+inline constexpr std::uint8_t kImageBlockSource = 0x80;
+inline constexpr std::uint8_t kImageBand = 0x04;
+inline constexpr std::uint8_t kImageHostMatched = 0x08;
+
+// Brush record: flags, size byte, 1, u16 pattern byte count, pattern rows top first.
+inline constexpr std::uint8_t kBrushColourPattern = 0x01;
+inline constexpr std::uint8_t kBrushHostMatched = 0x40;
+inline constexpr std::uint8_t kBrushHasPattern = 0x80;
+inline constexpr std::size_t kBrushPatternAt = 6;
+
+// Colour record: foreground, then background and pen colour when flagged, red green blue.
+inline constexpr std::uint8_t kColourBackground = 0x08;
+inline constexpr std::uint8_t kColourPen = 0x10;
+inline constexpr std::size_t kColourFirst = 4;
+
+// Path record: operation byte at 2, bounding box at 8; operation 5 clips.
+inline constexpr std::uint8_t kPathOperationMask = 0x07;
+inline constexpr std::uint8_t kPathClip = 5;
+
+// Splits `page.displayList` into `page.records`, fills `page.begin` and checks every record;
+// violations go to `errors` with their offsets in the stream. Stops at the first record whose
+// length cannot be trusted, since the records behind it cannot be found.
+void DecodeDisplayListRecords(DecodedPage& page, std::vector<DecodeError>& errors);
+
+// The record's name for messages; "unknown" for an opcode the format does not have.
+const char* OpcodeName(std::uint8_t opcode);
+
+// Bits per pixel of an image record's depth code (bits 0 to 3 of its format byte), 0 for a code
+// the format does not have.
+unsigned ImageBitsPerPixel(std::uint8_t depthCode);
+
+// The side in pixels of a brush's square pattern: the size byte when it is set, else found from
+// the byte count; none when the count fits no such pattern.
+std::optional<unsigned> BrushPatternSide(std::uint8_t flags, std::uint8_t size, std::uint16_t count);
+
+}  // namespace test::decoder
