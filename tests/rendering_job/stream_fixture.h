@@ -16,6 +16,7 @@ namespace kelm::test {
 
 // One record of the stream: type, the three reserved bytes, payload.
 struct StreamRecord {
+    std::size_t offset = 0;  // of the header in the stream
     std::uint8_t type = 0;
     std::uint8_t reserved[3] = {};
     std::vector<std::uint8_t> payload;
@@ -34,6 +35,7 @@ inline std::vector<StreamRecord> ReadStreamRecords(std::span<const std::uint8_t>
         if (length > bytes.size() - offset - kHeader)
             break;
         StreamRecord record;
+        record.offset = offset;
         record.type = bytes[offset];
         std::memcpy(record.reserved, bytes.data() + offset + 1, sizeof record.reserved);
         record.payload.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset + kHeader),
