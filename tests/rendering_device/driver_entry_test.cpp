@@ -1,30 +1,12 @@
 // The library's exports as the engine finds them in the package's TK2EE100.dll.
-#include <windows.h>
-// The graphics-driver declarations need the Windows types first.
-#include <winddi.h>
-
 #include <vector>
 
 #include "doctest/doctest.h"
 #include "last_error.h"
-#include "test_printer.h"
+#include "rendering_dll.h"
 
 namespace kelm::test {
 namespace {
-
-HMODULE RenderingLibrary() {
-    static HMODULE library = LoadLibraryW(PackageFile(kRenderingLibrary).c_str());
-    return library;
-}
-
-template <class Function>
-Function* RenderingExport(const char* name) {
-    HMODULE library = RenderingLibrary();
-    REQUIRE(library != nullptr);
-    auto* function = reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-    REQUIRE((function != nullptr));
-    return function;
-}
 
 // The engine's function indexes in the order the entry table lists them.
 const ULONG kTableOrder[] = {
@@ -112,7 +94,7 @@ TEST_CASE("DrvEnableDriver hands over the entry table in its order") {
         CHECK(GetModuleHandleExW(
             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
             reinterpret_cast<LPCWSTR>(data.pdrvfn[row].pfn), &owner));
-        CHECK(owner == RenderingLibrary());
+        CHECK(owner == RenderingDll());
     }
     RenderingExport<VOID APIENTRY()>("DrvDisableDriver")();
 }

@@ -63,7 +63,8 @@ BOOL APIENTRY DeleteSurface(HSURF surface) {
 }  // namespace
 
 struct FakeEngine::Patches {
-    HMODULE self = GetModuleHandleW(nullptr);
+    explicit Patches(HMODULE module) : self(module) {}
+    HMODULE self;
     ImportPatch createPalette{self, "gdi32.dll", "EngCreatePalette", &CreatePalette};
     ImportPatch deletePalette{self, "gdi32.dll", "EngDeletePalette", &DeletePalette};
     ImportPatch codePage{self, "gdi32.dll", "EngGetCurrentCodePage", &GetCurrentCodePage};
@@ -74,7 +75,9 @@ struct FakeEngine::Patches {
     ImportPatch deleteSurface{self, "gdi32.dll", "EngDeleteSurface", &DeleteSurface};
 };
 
-FakeEngine::FakeEngine() : patches_(std::make_unique<Patches>()) { gCalls = EngineCalls{}; }
+FakeEngine::FakeEngine(HMODULE module) : patches_(std::make_unique<Patches>(module)) {
+    gCalls = EngineCalls{};
+}
 
 FakeEngine::~FakeEngine() = default;
 

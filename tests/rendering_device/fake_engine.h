@@ -1,4 +1,4 @@
-// The few engine services that the device's own code calls, put into this program's import slots:
+// The few engine services that the device's own code calls, put into a module's import slots:
 // each records its arguments and answers as the test asks, so that the device information and
 // the surfaces can be checked without an engine.
 #pragma once
@@ -38,7 +38,9 @@ struct EngineCalls {
 
 class FakeEngine {
 public:
-    FakeEngine();
+    // Patches the imports of `module`: this program, whose own copy of the device code calls the
+    // services, or a loaded rendering library.
+    explicit FakeEngine(HMODULE module = GetModuleHandleW(nullptr));
     ~FakeEngine();
     FakeEngine(const FakeEngine&) = delete;
     FakeEngine& operator=(const FakeEngine&) = delete;
