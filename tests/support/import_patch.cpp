@@ -42,16 +42,17 @@ const IMAGE_NT_HEADERS* NtHeaders(const BYTE* base) {
     return nt->Signature == IMAGE_NT_SIGNATURE ? nt : nullptr;
 }
 
-std::vector<void**> FindSlots(HMODULE module, std::string_view dll, std::string_view function) {
-    std::vector<void**> slots;
+// Calls visit(name, slot) for every function the module imports by name from the DLL.
+template <typename Visit>
+void ForEachImport(HMODULE module, std::string_view dll, Visit visit) {
     auto* base = reinterpret_cast<BYTE*>(module);
     const IMAGE_NT_HEADERS* nt = base != nullptr ? NtHeaders(base) : nullptr;
     if (nt == nullptr) {
-        return slots;
+        return;
     }
     const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     if (directory.VirtualAddress == 0) {
-        return slots;
+        return;
     }
     auto* descriptor = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress);
     for (; descriptor->Name != 0; ++descriptor) {
@@ -67,13 +68,31 @@ std::vector<void**> FindSlots(HMODULE module, std::string_view dll, std::string_
             }
             const auto* byName =
                 reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (function == reinterpret_cast<const char*>(byName->Name)) {
-                slots.push_back(reinterpret_cast<void**>(&addresses->u1.Function));
-            }
+            visit(std::string_view(reinterpret_cast<const char*>(byName->Name)),
+                  reinterpret_cast<void**>(&addresses->u1.Function));
         }
     }
+}
+
+std::vector<void**> FindSlots(HMODULE module, std::string_view dll, std::string_view function) {
+    std::vector<void**> slots;
+    ForEachImport(module, dll, [&](std::string_view name, void** slot) {
+        if (name == function) {
+            slots.push_back(slot);
+        }
+    });
     return slots;
 }
+
+}  // namespace
+
+std::vector<std::string> ImportedFunctions(HMODULE module, std::string_view dll) {
+    std::vector<std::string> names;
+    ForEachImport(module, dll, [&](std::string_view name, void**) { names.emplace_back(name); });
+    return names;
+}
+
+namespace {
 
 // The address table may lie in read-only pages once the loader is done with it.
 void WriteSlot(void** slot, void* value) {

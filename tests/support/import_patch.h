@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,5 +40,9 @@ private:
     std::vector<void**> slots_;
     void* original_ = nullptr;
 };
+
+// The functions a loaded module imports by name from `dll` (named as for ImportPatch), in the
+// order of its import table.
+std::vector<std::string> ImportedFunctions(HMODULE module, std::string_view dll);
 
 }  // namespace kelm::test

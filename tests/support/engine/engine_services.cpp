@@ -1,0 +1,41 @@
+#include "engine_services.h"
+
+#include "service_functions.h"
+
+namespace kelm::test::engine {
+namespace {
+
+template <typename Function>
+EngineService Service(const char* name, Function* function) {
+    return {name, reinterpret_cast<void*>(function)};
+}
+
+}  // namespace
+
+std::span<const EngineService> EngineServices() {
+    using namespace services;
+    static const EngineService table[] = {
+        Service("EngCreateBitmap", &EngCreateBitmap),
+        Service("EngMarkBandingSurface", &EngMarkBandingSurface),
+        Service("EngCreateDeviceSurface", &EngCreateDeviceSurface),
+        Service("EngAssociateSurface", &EngAssociateSurface),
+        Service("EngDeleteSurface", &EngDeleteSurface),
+        Service("EngEraseSurface", &EngEraseSurface),
+        Service("EngLockSurface", &EngLockSurface),
+        Service("EngUnlockSurface", &EngUnlockSurface),
+        Service("EngCreatePalette", &EngCreatePalette),
+        Service("EngDeletePalette", &EngDeletePalette),
+        Service("EngBitBlt", &EngBitBlt),
+        Service("EngStretchBlt", &EngStretchBlt),
+        Service("EngCopyBits", &EngCopyBits),
+        Service("EngUnicodeToMultiByteN", &EngUnicodeToMultiByteN),
+        Service("EngGetCurrentCodePage", &EngGetCurrentCodePage),
+        Service("EngQueryLocalTime", &EngQueryLocalTime),
+        Service("EngFindResource", &EngFindResource),
+        Service("BRUSHOBJ_pvGetRbrush", &BRUSHOBJ_pvGetRbrush),
+        Service("BRUSHOBJ_pvAllocRbrush", &BRUSHOBJ_pvAllocRbrush),
+    };
+    return table;
+}
+
+}  // namespace kelm::test::engine

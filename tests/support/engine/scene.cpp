@@ -1,0 +1,116 @@
+#include "scene.h"
+
+#include <cstring>
+
+namespace kelm::test::engine {
+namespace {
+
+constexpr int kByteBits = 8;
+constexpr int kFiveBits = 31;
+constexpr std::uint8_t kOpaque = 0xFF;
+
+std::vector<RGBQUAD> MakePalette(int bitsPerPixel, PaletteKind kind) {
+    if (bitsPerPixel > kByteBits)
+        return {};
+    const int entries = 1 << bitsPerPixel;
+    std::vector<RGBQUAD> palette(static_cast<std::size_t>(entries));
+    for (int i = 0; i < entries; ++i) {
+        if (kind == PaletteKind::Grey) {
+            const auto grey = static_cast<BYTE>(i * 255 / (entries - 1));
+            palette[static_cast<std::size_t>(i)] = {grey, grey, grey, 0};
+        } else {
+            palette[static_cast<std::size_t>(i)] = {static_cast<BYTE>((i * 29 + 160) % 256),
+                                                    static_cast<BYTE>((i * 151 + 80) % 256),
+                                                    static_cast<BYTE>((i * 67 + 200) % 256), 0};
+        }
+    }
+    return palette;
+}
+
+void PutIndex(std::uint8_t* row, int x, int bitsPerPixel, unsigned index) {
+    const int bit = x * bitsPerPixel;
+    const int shift = kByteBits - bitsPerPixel - bit % kByteBits;
+    row[bit / kByteBits] = static_cast<std::uint8_t>(row[bit / kByteBits] | (index << shift));
+}
+
+void PutPixel(std::uint8_t* row, int x, int y, int bitsPerPixel) {
+    if (bitsPerPixel <= kByteBits) {
+        const unsigned entries = 1u << bitsPerPixel;
+        PutIndex(row, x, bitsPerPixel, static_cast<unsigned>(x * 7 + y * 13 + x / 3) % entries);
+        return;
+    }
+    if (bitsPerPixel == 16) {
+        const auto value = static_cast<std::uint16_t>((((x * 3) & kFiveBits) << 10) |
+                                                      (((y * 5) & kFiveBits) << 5) | ((x + y) & kFiveBits));
+        std::memcpy(row + 2 * x, &value, sizeof value);
+        return;
+    }
+    const int bytes = bitsPerPixel / kByteBits;
+    std::uint8_t* pixel = row + bytes * x;
+    pixel[0] = static_cast<std::uint8_t>(x * 5);
+    pixel[1] = static_cast<std::uint8_t>(y * 7);
+    pixel[2] = static_cast<std::uint8_t>((x + y) * 3);
+    if (bytes == 4)
+        pixel[3] = kOpaque;
+}
+
+}  // namespace
+
+SceneImage MakeTestImage(int bitsPerPixel, int width, int height, bool topDown, PaletteKind palette) {
+    SceneImage image;
+    image.bitsPerPixel = bitsPerPixel;
+    image.width = width;
+    image.height = height;
+    image.topDown = topDown;
+    image.palette = MakePalette(bitsPerPixel, palette);
+    const int stride = image.stride();
+    image.bits.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 0);
+    for (int memoryRow = 0; memoryRow < height; ++memoryRow) {
+        const int y = topDown ? memoryRow : height - 1 - memoryRow;
+        std::uint8_t* row = image.bits.data() + static_cast<std::size_t>(memoryRow) * stride;
+        for (int x = 0; x < width; ++x)
+            PutPixel(row, x, y, bitsPerPixel);
+    }
+    return image;
+}
+
+std::size_t Scene::AddImage(SceneImage image) {
+    images.push_back(std::move(image));
+    return images.size() - 1;
+}
+
+void Scene::Add(SceneOperation operation, std::optional<RECTL> clip) {
+    steps.push_back({std::move(operation), clip});
+}
+
+std::array<std::uint8_t, 3> Picture::Pixel(int x, int y) const {
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x) * 3;
+    return {rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+std::string PictureDifference(const Picture& expected, const Picture& actual) {
+    if (expected.width != actual.width || expected.height != actual.height) {
+        return "sizes differ: " + std::to_string(expected.width) + " x " + std::to_string(expected.height) +
+               " against " + std::to_string(actual.width) + " x " + std::to_string(actual.height);
+    }
+    std::size_t differing = 0;
+    std::string first;
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const auto want = expected.Pixel(x, y);
+            const auto got = actual.Pixel(x, y);
+            if (want == got)
+                continue;
+            if (differing++ == 0) {
+                const auto text = [](const std::array<std::uint8_t, 3>& c) {
+                    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]);
+                };
+                first = " pixels differ, the first at (" + std::to_string(x) + ", " + std::to_string(y) +
+                        "): " + text(want) + " expected, " + text(got) + " found";
+            }
+        }
+    }
+    return differing == 0 ? std::string() : std::to_string(differing) + first;
+}
+
+}  // namespace kelm::test::engine

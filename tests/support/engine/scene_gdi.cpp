@@ -1,0 +1,169 @@
+// The GDI picture of a scene: every operation drawn by Wine's GDI on a DIB section of the page,
+// the calls an application makes for it.
+#include <algorithm>
+#include <cstring>
+
+#include "gdi_objects.h"
+#include "palette_colours.h"
+#include "scene.h"
+
+namespace kelm::test::engine {
+namespace {
+
+constexpr int kByteBits = 8;
+
+DWORD GdiRop(std::uint8_t rop3) { return DWORD{rop3} << 16; }
+
+// A DIB section with a memory DC on it, for the page and for each image.
+class DibCanvas {
+public:
+    DibCanvas(int width, int height, int bitsPerPixel, bool topDown, std::span<const RGBQUAD> palette) {
+        bitmap_ = CreateDib(width, height, bitsPerPixel, topDown, palette, &bits_);
+        dc_ = CreateCompatibleDC(nullptr);
+        if (bitmap_ != nullptr && dc_ != nullptr)
+            previous_ = SelectObject(dc_, bitmap_);
+    }
+    explicit DibCanvas(const SceneImage& image)
+        : DibCanvas(image.width, image.height, image.bitsPerPixel, image.topDown, image.palette) {
+        if (bits_ != nullptr)
+            std::memcpy(bits_, image.bits.data(), image.bits.size());
+    }
+    ~DibCanvas() {
+        if (dc_ != nullptr) {
+            SelectObject(dc_, previous_);
+            DeleteDC(dc_);
+        }
+        if (bitmap_ != nullptr)
+            DeleteObject(bitmap_);
+    }
+    DibCanvas(const DibCanvas&) = delete;
+    DibCanvas& operator=(const DibCanvas&) = delete;
+
+    HDC dc() const { return dc_; }
+    HBITMAP bitmap() const { return bitmap_; }
+    const std::uint8_t* bits() const { return static_cast<const std::uint8_t*>(bits_); }
+    // Lets GDI take the bitmap itself (MaskBlt's mask), which must not be in a DC.
+    void Release() { SelectObject(dc_, previous_); }
+
+private:
+    HBITMAP bitmap_ = nullptr;
+    void* bits_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+};
+
+const RGBQUAD kBlackAndWhite[] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
+
+class StepPainter {
+public:
+    StepPainter(HDC page, const Scene& scene, bool monochrome)
+        : page_(page), scene_(scene), monochrome_(monochrome) {}
+
+    void operator()(const SolidFill& fill) {
+        const SelectedBrush brush(page_, Colour(fill.colour));
+        const RECTL& r = fill.target;
+        PatBlt(page_, r.left, r.top, r.right - r.left, r.bottom - r.top, GdiRop(fill.rop3));
+    }
+
+    void operator()(const ImageCopy& copy) {
+        const DibCanvas image(scene_.images[copy.image]);
+        const SelectedBrush brush(page_, Colour(copy.brushColour));
+        const RECTL& r = copy.target;
+        BitBlt(page_, r.left, r.top, r.right - r.left, r.bottom - r.top, image.dc(), copy.source.x,
+               copy.source.y, GdiRop(copy.rop3));
+    }
+
+    // The mask's bits count, not its colours: 1 is white in a black-and-white table.
+    void operator()(const MaskedCopy& copy) {
+        const DibCanvas image(scene_.images[copy.image]);
+        const SceneImage& maskImage = scene_.images[copy.mask];
+        DibCanvas mask(maskImage.width, maskImage.height, 1, maskImage.topDown, kBlackAndWhite);
+        std::memcpy(const_cast<std::uint8_t*>(mask.bits()), maskImage.bits.data(), maskImage.bits.size());
+        mask.Release();
+        const SelectedBrush brush(page_, RGB(0, 0, 0));
+        const RECTL& r = copy.target;
+        const auto foreground = static_cast<std::uint8_t>(copy.rop4 & 0xFF);
+        const auto background = static_cast<std::uint8_t>(copy.rop4 >> kByteBits);
+        MaskBlt(page_, r.left, r.top, r.right - r.left, r.bottom - r.top, image.dc(), copy.source.x,
+                copy.source.y, mask.bitmap(), copy.maskSource.x, copy.maskSource.y,
+                MAKEROP4(GdiRop(foreground), GdiRop(background)));
+    }
+
+    void operator()(const StretchedCopy& copy) {
+        const DibCanvas image(scene_.images[copy.image]);
+        const RECTL& t = copy.target;
+        const RECTL& s = copy.source;
+        SetStretchBltMode(page_, COLORONCOLOR);
+        StretchBlt(page_, t.left, t.top, t.right - t.left, t.bottom - t.top, image.dc(), s.left, s.top,
+                   s.right - s.left, s.bottom - s.top, SRCCOPY);
+    }
+
+    void operator()(const BitsCopy& copy) {
+        const DibCanvas image(scene_.images[copy.image]);
+        const RECTL& r = copy.target;
+        BitBlt(page_, r.left, r.top, r.right - r.left, r.bottom - r.top, image.dc(), copy.source.x,
+               copy.source.y, SRCCOPY);
+    }
+
+private:
+    // On a black-and-white page a solid colour is the palette entry GDI picks for it.
+    COLORREF Colour(COLORREF colour) const {
+        if (!monochrome_)
+            return colour;
+        const RGBQUAD quad = QuadOf(colour);
+        return NearestIndexes(kBlackAndWhite, {&quad, 1}).front() != 0 ? RGB(0xFF, 0xFF, 0xFF) : RGB(0, 0, 0);
+    }
+
+    HDC page_;
+    const Scene& scene_;
+    bool monochrome_;
+};
+
+Picture ReadPicture(const DibCanvas& page, int width, int height, int bitsPerPixel) {
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    const std::size_t stride = static_cast<std::size_t>(((width * bitsPerPixel + 31) / 32) * 4);
+    std::uint8_t* out = picture.rgb.data();
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = page.bits() + stride * static_cast<std::size_t>(y);
+        for (int x = 0; x < width; ++x, out += 3) {
+            if (bitsPerPixel == 1) {
+                const bool white = (row[x / kByteBits] >> (kByteBits - 1 - x % kByteBits)) & 1;
+                out[0] = out[1] = out[2] = white ? 0xFF : 0;
+            } else {
+                out[0] = row[3 * x + 2];
+                out[1] = row[3 * x + 1];
+                out[2] = row[3 * x];
+            }
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+Picture DrawSceneWithGdi(const Scene& scene, int width, int height, int bitsPerPixel) {
+    const bool monochrome = bitsPerPixel == 1;
+    const int depth = monochrome ? 1 : 24;
+    const DibCanvas page(width, height, depth, true,
+                         monochrome ? std::span<const RGBQUAD>(kBlackAndWhite) : std::span<const RGBQUAD>());
+    if (page.dc() == nullptr || page.bits() == nullptr)
+        return {};
+    PatBlt(page.dc(), 0, 0, width, height, WHITENESS);
+    for (const SceneStep& step : scene.steps) {
+        const int saved = SaveDC(page.dc());
+        if (step.clip) {
+            HRGN region = CreateRectRgn(step.clip->left, step.clip->top, step.clip->right, step.clip->bottom);
+            SelectClipRgn(page.dc(), region);
+            DeleteObject(region);
+        }
+        std::visit(StepPainter(page.dc(), scene, monochrome), step.operation);
+        RestoreDC(page.dc(), saved);
+    }
+    GdiFlush();
+    return ReadPicture(page, width, height, depth);
+}
+
+}  // namespace kelm::test::engine
