@@ -34,6 +34,13 @@ std::span<const EngineService> EngineServices() {
         Service("EngFindResource", &EngFindResource),
         Service("BRUSHOBJ_pvGetRbrush", &BRUSHOBJ_pvGetRbrush),
         Service("BRUSHOBJ_pvAllocRbrush", &BRUSHOBJ_pvAllocRbrush),
+        Service("EngDeletePath", &EngDeletePath),
+        Service("CLIPOBJ_ppoGetPath", &CLIPOBJ_ppoGetPath),
+        Service("PATHOBJ_vEnumStart", &PATHOBJ_vEnumStart),
+        Service("PATHOBJ_bEnum", &PATHOBJ_bEnum),
+        Service("PATHOBJ_vGetBounds", &PATHOBJ_vGetBounds),
+        Service("XFORMOBJ_iGetXform", &XFORMOBJ_iGetXform),
+        Service("XFORMOBJ_bApplyXform", &XFORMOBJ_bApplyXform),
     };
     return table;
 }

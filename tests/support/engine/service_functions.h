@@ -36,4 +36,12 @@ PVOID APIENTRY EngFindResource(HANDLE module, int name, int type, PULONG size);
 PVOID APIENTRY BRUSHOBJ_pvAllocRbrush(BRUSHOBJ* brush, ULONG size);
 PVOID APIENTRY BRUSHOBJ_pvGetRbrush(BRUSHOBJ* brush);
 
+BOOL APIENTRY EngDeletePath(PATHOBJ* path);
+PATHOBJ* APIENTRY CLIPOBJ_ppoGetPath(CLIPOBJ* clip);
+VOID APIENTRY PATHOBJ_vEnumStart(PATHOBJ* path);
+BOOL APIENTRY PATHOBJ_bEnum(PATHOBJ* path, PATHDATA* data);
+VOID APIENTRY PATHOBJ_vGetBounds(PATHOBJ* path, PRECTFX bounds);
+ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* transform, XFORML* matrix);
+BOOL APIENTRY XFORMOBJ_bApplyXform(XFORMOBJ* transform, ULONG mode, ULONG count, PVOID in, PVOID out);
+
 }  // namespace kelm::test::engine::services
