@@ -45,4 +45,13 @@ std::span<const EngineService> EngineServices() {
     return table;
 }
 
+EngineImports::EngineImports(HMODULE module) {
+    constexpr char kEngineDll[] = "gdi32.dll";
+    for (const EngineService& service : EngineServices()) {
+        auto patch = std::make_unique<ImportPatch>(module, kEngineDll, service.name, service.function);
+        if (patch->active())
+            patches_.push_back(std::move(patch));
+    }
+}
+
 }  // namespace kelm::test::engine

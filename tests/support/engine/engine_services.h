@@ -6,8 +6,12 @@
 // The graphics-driver declarations need the Windows types first.
 #include <winddi.h>
 
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
+
+#include "import_patch.h"
 
 namespace kelm::test::engine {
 
@@ -18,6 +22,19 @@ struct EngineService {
 
 // Every service the stand-in offers.
 std::span<const EngineService> EngineServices();
+
+// The services in a module's gdi32 import slots while the object lives: a loaded rendering
+// library, or a test program that links the library's objects (GetModuleHandleW(nullptr)).
+class EngineImports {
+public:
+    explicit EngineImports(HMODULE module);
+
+    // How many of the module's imports now lead to the stand-in.
+    std::size_t patched() const { return patches_.size(); }
+
+private:
+    std::vector<std::unique_ptr<ImportPatch>> patches_;
+};
 
 // Fixes the time EngQueryLocalTime reports; nullopt gives the clock's time again.
 void SetFixedLocalTime(std::optional<SYSTEMTIME> time);

@@ -6,7 +6,6 @@
 namespace kelm::test::engine {
 namespace {
 
-constexpr char kEngineDll[] = "gdi32.dll";
 constexpr DWORD kUserModeAnswerSize = sizeof(DWORD);
 
 using QueryDriverInfoFunction = BOOL APIENTRY(DWORD, PVOID, DWORD, PDWORD);
@@ -28,11 +27,7 @@ RenderingLibrary& RenderingLibrary::Instance() {
 RenderingLibrary::RenderingLibrary() : module_(LoadLibraryW(PackageFile(kRenderingLibrary).c_str())) {
     if (module_ == nullptr)
         return;
-    for (const EngineService& service : EngineServices()) {
-        auto patch = std::make_unique<ImportPatch>(module_, kEngineDll, service.name, service.function);
-        if (patch->active())
-            patches_.push_back(std::move(patch));
-    }
+    imports_ = std::make_unique<EngineImports>(module_);
     auto* query = Export<QueryDriverInfoFunction>(module_, "DrvQueryDriverInfo");
     auto* enable = Export<EnableDriverFunction>(module_, "DrvEnableDriver");
     DWORD userMode = 0;

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "import_patch.h"
+#include "engine_services.h"
 
 namespace kelm::test::engine {
 
@@ -45,7 +45,7 @@ private:
     RenderingLibrary();
 
     HMODULE module_ = nullptr;
-    std::vector<std::unique_ptr<ImportPatch>> patches_;
+    std::unique_ptr<EngineImports> imports_;
     std::map<ULONG, PFN> entries_;
     std::vector<ULONG> order_;
     ULONG driverVersion_ = 0;
