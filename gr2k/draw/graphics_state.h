@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace kelm::rendering {
 
@@ -30,6 +31,19 @@ enum : std::int16_t { Fill = 0, Stroke = 1, Text = 2, StrokeAndFill = 3 };
 namespace BrushKind {
 enum : std::int16_t { Solid = 0, Pattern1Bit = 2, Pattern24Bit = 3 };
 }
+
+// The brush a drawing call works with: a realised pattern, or a solid colour on white.
+struct DrawingBrush {
+    std::int16_t kind = BrushKind::Solid;
+    std::uint32_t foreground = 0;  // engine form, blue in the low byte
+    std::uint32_t background = 0xFFFFFF;
+    std::uint16_t depth = 0;                // of a pattern: 1 or 24 bits
+    std::uint16_t size = 0;                 // of a pattern: width and height in pixels
+    std::span<const std::uint8_t> pattern;  // top row first
+    std::uint8_t originX = 0;               // low byte of the brush origin
+    std::uint8_t originY = 0;
+    bool hostColourManaged = false;
+};
 
 // Line attributes as the line records carry them.
 struct LineAttributes {

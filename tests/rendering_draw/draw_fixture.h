@@ -1,0 +1,89 @@
+// A vector-mode device record with no companion library: every record stays in the display-list
+// chunks, where the tests read it back. Surfaces, brushes, clips and translations are plain
+// structures the tests fill in.
+#pragma once
+
+#include <windows.h>
+// The graphics-driver declarations need the Windows types first.
+#include <winddi.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "device/device_record.h"
+#include "job/output_context.h"
+
+namespace kelm::test {
+
+// Expected bytes, built field by field in little-endian order.
+class Bytes {
+public:
+    Bytes& u8(std::initializer_list<int> values) {
+        for (int value : values) {
+            bytes_.push_back(static_cast<std::uint8_t>(value));
+        }
+        return *this;
+    }
+    Bytes& u16(std::uint32_t value) { return Put(value, 2); }
+    Bytes& u32(std::uint32_t value) { return Put(value, 4); }
+    Bytes& zeros(std::size_t count) {
+        bytes_.insert(bytes_.end(), count, 0);
+        return *this;
+    }
+    Bytes& text(const char* text) {
+        for (; *text != 0; ++text) {
+            bytes_.push_back(static_cast<std::uint8_t>(*text));
+        }
+        return *this;
+    }
+    operator std::vector<std::uint8_t>() const { return bytes_; }
+
+private:
+    Bytes& Put(std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i) {
+            bytes_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        }
+        return *this;
+    }
+    std::vector<std::uint8_t> bytes_;
+};
+
+struct DrawFixture {
+    rendering::DeviceRecord device;
+    SURFOBJ surface{};  // the device surface of vector mode
+
+    DrawFixture() {
+        rendering::InitOutputContext(device.output, device);
+        device.resolution = 600;
+        surface.dhpdev = reinterpret_cast<DHPDEV>(&device);
+        surface.iType = STYPE_DEVICE;
+        surface.iBitmapFormat = BMF_24BPP;
+    }
+    ~DrawFixture() { rendering::FreeDisplayListChunks(device.output); }
+    DrawFixture(const DrawFixture&) = delete;
+    DrawFixture& operator=(const DrawFixture&) = delete;
+
+    // Every byte reserved since the list was last emptied, chunk after chunk.
+    std::vector<std::uint8_t> Records() const {
+        std::vector<std::uint8_t> bytes;
+        for (const rendering::DisplayListChunk& chunk : device.output.chunks) {
+            bytes.insert(bytes.end(), chunk.space.get(), chunk.space.get() + chunk.used);
+        }
+        return bytes;
+    }
+    // Empties the list; the remembered graphics state stays.
+    void Clear() { rendering::ResetDisplayList(device.output); }
+    // The opcodes of the records in the list, read by their length rules.
+    std::vector<int> Opcodes() const;
+};
+
+// A bitmap surface over pixel memory the test owns, top-down.
+SURFOBJ BitmapSurface(ULONG format, LONG width, LONG height, std::vector<std::uint8_t>& bits);
+// A translation with a table.
+XLATEOBJ TableTranslation(std::vector<ULONG>& table);
+BRUSHOBJ SolidBrushObject(ULONG colour);
+std::vector<ULONG> GreyRamp(std::size_t count);
+
+}  // namespace kelm::test
