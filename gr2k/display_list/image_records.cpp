@@ -64,20 +64,22 @@ void PutHeader(RecordFields& record, const ImageLayout& layout, std::size_t leng
     record.Bytes(kImageHeaderSize, palette.first(std::min(palette.size(), layout.paletteBytes)));
 }
 
-// One row of the image into `out` (zero-filled, `rowBytes` long): the bits of `width` pixels,
-// never more than the source row holds, and no bit of the padding.
+// One row of the image into all `rowBytes` of `out`: the bits of `width` pixels, never more than
+// the source row holds, and zero for every bit beyond them.
 void CopyRow(std::uint8_t* out, std::size_t rowBytes, const std::uint8_t* source, std::size_t sourceBytes,
              std::uint32_t width, std::uint32_t bitsPerPixel) {
     const std::size_t bits = std::size_t{width} * bitsPerPixel;
-    std::size_t whole = bits / 8;
+    const std::size_t whole = bits / 8;
     const unsigned restBits = bits % 8;
     const std::size_t readable = std::min(sourceBytes, rowBytes);
-    const std::size_t copied = std::min(whole, readable);
+    std::size_t copied = std::min(whole, readable);
     std::memcpy(out, source, copied);
     if (restBits != 0 && whole < readable) {
         const auto keep = static_cast<std::uint8_t>(0xFF00u >> restBits);
         out[whole] = source[whole] & keep;
+        ++copied;
     }
+    std::memset(out + copied, 0, rowBytes - copied);
 }
 
 const std::uint8_t* RowOf(const PixelRows& pixels, std::uint32_t row) {
@@ -121,13 +123,18 @@ std::uint8_t* WriteImageRecord(OutputContext& output, const ImagePlacement& plac
     }
     const ImageLayout layout = LayOut(formatWord, pixels, palette);
     const std::size_t length = RoundUp4(layout.dataBytes);
-    RecordFields record = ReserveRecord(output, length);
-    if (!record) {
+    std::uint8_t* space = AllocDisplayListRecord(output, length);
+    if (space == nullptr) {
         return nullptr;
     }
+    // The rows fill their own bytes; the header, the palette and the end padding are cleared here.
+    const std::size_t rowsAt = kImageHeaderSize + layout.paletteBytes;
+    std::memset(space, 0, rowsAt);
+    std::memset(space + layout.dataBytes, 0, length - layout.dataBytes);
+    RecordFields record(space, length);
     PutHeader(record, layout, length, placement, pixels, palette);
     const std::uint32_t bits = BitsOfDepthCode(formatWord & ImageFormat::DepthMask);
-    std::uint8_t* row = record.record() + kImageHeaderSize + layout.paletteBytes;
+    std::uint8_t* row = space + rowsAt;
     for (std::uint32_t i = 0; i < pixels.rows; ++i, row += layout.rowBytes) {
         CopyRow(row, layout.rowBytes, RowOf(pixels, i), pixels.readable, pixels.width, bits);
     }
@@ -148,11 +155,11 @@ std::uint8_t* WriteSplitImageRecord(OutputContext& output, const ImagePlacement&
     PutHeader(header, layout, RoundUp4(layout.dataBytes), placement, pixels, palette);
     const std::uint32_t bits = BitsOfDepthCode(formatWord & ImageFormat::DepthMask);
     for (std::uint32_t i = 0; layout.rowBytes != 0 && i < pixels.rows; ++i) {
-        RecordFields row = ReserveRecord(output, layout.rowBytes);
-        if (!row) {
+        std::uint8_t* row = AllocDisplayListRecord(output, layout.rowBytes);
+        if (row == nullptr) {
             return nullptr;
         }
-        CopyRow(row.record(), layout.rowBytes, RowOf(pixels, i), pixels.readable, pixels.width, bits);
+        CopyRow(row, layout.rowBytes, RowOf(pixels, i), pixels.readable, pixels.width, bits);
     }
     if (RoundUp4(layout.dataBytes) != layout.dataBytes && !ReserveRecord(output, kSplitTailSize)) {
         return nullptr;

@@ -2,6 +2,7 @@
 #include <doctest/doctest.h>
 
 #include <functional>
+#include <string>
 
 #include "device/device_record.h"
 #include "draw/graphics_state_records.h"
@@ -152,7 +153,7 @@ TEST_CASE("every block transfer starts by checking the record, the print-nothing
     SURFOBJ source = BitmapSurface(BMF_24BPP, 40, 30, bits);
     RECTL whole{0, 0, 40, 30};
     POINTL from{0, 0};
-    const std::pair<const char*, Call> calls[] = {
+    const std::pair<std::string, Call> calls[] = {
         {"DrvBitBlt",
          [&](SURFOBJ* s) {
              return DrvBitBlt(s, nullptr, nullptr, nullptr, nullptr, &kTarget, nullptr, nullptr, &brush,

@@ -2,6 +2,7 @@
 #include <doctest/doctest.h>
 
 #include <functional>
+#include <string>
 
 #include "draw/clipping.h"
 #include "draw/graphics_state_records.h"
@@ -51,7 +52,7 @@ LineAttributes Line(std::uint16_t width, std::uint8_t cap) {
 
 TEST_CASE("a state record is written at the page's first use and at each change, no more") {
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void(DeviceRecord&)> before;  // its records are not counted
         std::function<bool(DeviceRecord&)> then;
         std::vector<int> opcodes;  // of the records `then` writes

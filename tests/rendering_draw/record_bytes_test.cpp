@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 
 #include "display_list/display_list_records.h"
 #include "display_list/path_records.h"
@@ -52,7 +53,7 @@ std::vector<std::uint8_t> Pattern(std::size_t size) {
 
 TEST_CASE("each record writer fills its record with exactly the bytes of its layout") {
     struct Case {
-        const char* name;
+        std::string name;
         std::function<std::uint8_t*(OutputContext&)> write;
         std::vector<std::uint8_t> expected;
     };
