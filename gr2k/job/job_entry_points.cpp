@@ -6,6 +6,7 @@
 
 #include "device/device_record.h"
 #include "device/entry_guard.h"
+#include "job/document.h"
 #include "job/escapes.h"
 
 using namespace kelm::rendering;
@@ -29,6 +30,34 @@ std::span<Buffer> BufferOf(void* data, ULONG size) {
 }
 
 }  // namespace
+
+extern "C" BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
+    return Guarded(FALSE, [&] {
+        DeviceRecord* device = ValidDevice(surface);
+        return device != nullptr && StartDocument(*device, documentName, jobId);
+    });
+}
+
+extern "C" BOOL APIENTRY DrvStartPage(SURFOBJ* surface) {
+    return Guarded(FALSE, [&] {
+        DeviceRecord* device = ValidDevice(surface);
+        return device != nullptr && StartPage(*device);
+    });
+}
+
+extern "C" BOOL APIENTRY DrvSendPage(SURFOBJ* surface) {
+    return Guarded(FALSE, [&] {
+        DeviceRecord* device = ValidDevice(surface);
+        return device != nullptr && SendPage(*device);
+    });
+}
+
+extern "C" BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG /*flags*/) {
+    return Guarded(FALSE, [&] {
+        DeviceRecord* device = ValidDevice(surface);
+        return device != nullptr && EndDocument(*device);
+    });
+}
 
 extern "C" ULONG APIENTRY DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inputSize, PVOID input,
                                     ULONG outputSize, PVOID output) {
