@@ -11,6 +11,8 @@
 #include "device/device_record.h"
 #include "device/device_settings.h"
 #include "device/entry_guard.h"
+#include "job/companion_library.h"
+#include "job/output_context.h"
 #include "kelm/printer_context.h"
 #include "library_module.h"
 #include "model/devmode/public_fields.h"
@@ -25,6 +27,8 @@ constexpr std::uint32_t kEnableTakeInFlags = TakeInFlag::DeviceEnabled | TakeInF
 // Releases what the record holds outside its own members, then the record.
 struct DeviceRelease {
     void operator()(DeviceRecord* device) const {
+        // A document that never ended still holds the companion library and its job.
+        CloseCompanionLibrary(device->output);
         if (device->surface != nullptr)
             EngDeleteSurface(device->surface);
         if (device->defaultPalette != nullptr)
@@ -44,6 +48,8 @@ DHPDEV EnableDevice(const DEVMODEW* devmode, ULONG patternCount, HSURF* patterns
                     ULONG* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo, HANDLE printer) {
     OwnedDevice device{new DeviceRecord};
     device->printer = printer;
+    if (!InitOutputContext(device->output, *device))
+        return nullptr;
     device->module = LibraryModule();
     if (device->module == nullptr)
         return nullptr;
@@ -78,6 +84,8 @@ BOOL ResetDevice(DeviceRecord& oldDevice, DeviceRecord& newDevice) {
     oldDevice.state |= DeviceState::CarriedOver;
     newDevice.state |= DeviceState::CarriedOver | DeviceState::DocumentStarted;
     newDevice.jobId = oldDevice.jobId;
+    if (!FlushDisplayList(oldDevice.output))
+        return FALSE;
 
     newDevice.output.companion = std::exchange(oldDevice.output.companion, nullptr);
     newDevice.output.companionJob = std::exchange(oldDevice.output.companionJob, nullptr);
