@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "device/device_record.h"
+#include "display_list/display_list_records.h"
+#include "draw/graphics_state_records.h"
 #include "header/pjl_text.h"
 #include "job/companion_library.h"
 #include "kelm/model_ids.h"
@@ -107,7 +109,12 @@ bool StartPage(DeviceRecord& device) {
         device.state &= ~DeviceState::CarriedOver;
         ResetDisplayList(output);
     }
-    return true;
+    const bool framed = !IsPassThroughFirstPage(device);
+    ResetGraphicsState(device);
+    return !framed ||
+           WriteDisplayListPageBegin(output, static_cast<std::uint32_t>(device.paper.printableWidth),
+                                     static_cast<std::uint32_t>(device.paper.printableLength),
+                                     device.resolution, device.resolution) != nullptr;
 }
 
 bool SendPage(DeviceRecord& device) {
@@ -118,7 +125,8 @@ bool SendPage(DeviceRecord& device) {
         device.state &= ~DeviceState::PageOpen;
         return false;
     }
-    if (!FlushDisplayList(output))
+    const bool framed = !IsPassThroughFirstPage(device);
+    if ((framed && WriteDisplayListPageEnd(output) == nullptr) || !FlushDisplayList(output))
         return false;
     if (!(device.state & DeviceState::PageOpen))
         ++device.pageNumber;
