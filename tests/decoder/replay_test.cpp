@@ -171,11 +171,13 @@ TEST_CASE("paths, glyphs and fonts are listed as not replayed; a clip path clips
     CHECK(raster.At(3, 3) == kWhite);
 }
 
-TEST_CASE("a page without a page begin record replays to nothing") {
-    const DecodedJob job = DecodeDisplayList(Join({Fill(0, 0, 1, 1), PageEndRecord()}));
-    const Raster raster = ReplayPage(job.pages.at(0));
-    CHECK(raster.width == 0);
-    CHECK(raster.pixels.empty());
+TEST_CASE("a page without a page begin record, or without pixels, replays to nothing") {
+    for (const ByteVector& list : {Join({Fill(0, 0, 1, 1), PageEndRecord()}),
+                                   Join({PageBeginRecord(0xFFFFFFFF, 0), PageEndRecord()})}) {
+        const Raster raster = ReplayPage(DecodeDisplayList(list).pages.at(0));
+        CHECK(raster.width == 0);
+        CHECK(raster.pixels.empty());
+    }
 }
 
 }  // namespace

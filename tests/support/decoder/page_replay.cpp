@@ -189,7 +189,9 @@ Rgb ApplyRop(std::uint8_t rop, Rgb pattern, Rgb source, Rgb destination) {
 
 Raster ReplayPage(const DecodedPage& page) {
     Raster raster;
-    if (!page.begin || static_cast<std::uint64_t>(page.begin->width) * page.begin->height > kMaxReplayPixels)
+    const std::uint64_t pixels =
+        page.begin ? static_cast<std::uint64_t>(page.begin->width) * page.begin->height : 0;
+    if (pixels == 0 || pixels > kMaxReplayPixels)
         return raster;
     raster.width = page.begin->width;
     raster.height = page.begin->height;

@@ -45,8 +45,8 @@ struct Raster {
     }
 };
 
-// The largest page the replay paints; a larger one, or a page without a page begin record, gives
-// an empty raster.
+// The largest page the replay paints; a larger one, one without pixels, or a page without a page
+// begin record gives an empty raster.
 inline constexpr std::uint64_t kMaxReplayPixels = 150'000'000;
 
 // The page at the size of its page begin record, with every record replayed that can be.

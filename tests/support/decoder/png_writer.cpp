@@ -76,6 +76,10 @@ std::vector<std::uint8_t> FilteredRows(const Raster& raster) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const Raster& raster) {
+    if (raster.width == 0 || raster.height == 0 ||
+        raster.pixels.size() != static_cast<std::uint64_t>(raster.width) * raster.height * kPixelBytes) {
+        return {};
+    }
     std::vector<std::uint8_t> png(kSignature.begin(), kSignature.end());
     std::vector<std::uint8_t> header;
     PutU32(header, raster.width);
@@ -89,9 +93,9 @@ std::vector<std::uint8_t> EncodePng(const Raster& raster) {
 }
 
 bool WritePng(const std::filesystem::path& path, const Raster& raster) {
-    if (raster.width == 0 || raster.height == 0)
-        return false;
     const std::vector<std::uint8_t> png = EncodePng(raster);
+    if (png.empty())
+        return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(file.flush());

@@ -10,10 +10,11 @@
 namespace test::decoder {
 
 // The bytes of a PNG file of the raster: 8 bits a channel, no interlace, each row filtered by
-// whichever of none, sub and up leaves the smallest differences.
+// whichever of none, sub and up leaves the smallest differences. Nothing for an empty raster or
+// one whose pixels do not match its size.
 std::vector<std::uint8_t> EncodePng(const Raster& raster);
 
-// Writes the raster's PNG file; false when the file cannot be written or the raster is empty.
+// Writes the raster's PNG file; false when the file cannot be written or there is no picture.
 bool WritePng(const std::filesystem::path& path, const Raster& raster);
 
 }  // namespace test::decoder
