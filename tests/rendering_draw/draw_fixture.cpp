@@ -41,16 +41,25 @@ std::size_t RecordLength(const std::vector<std::uint8_t>& bytes, std::size_t off
 
 }  // namespace
 
-std::vector<int> DrawFixture::Opcodes() const {
+std::vector<std::size_t> DrawFixture::Offsets() const {
     const std::vector<std::uint8_t> bytes = Records();
-    std::vector<int> opcodes;
+    std::vector<std::size_t> offsets;
     for (std::size_t offset = 0; offset + 4 <= bytes.size();) {
         const std::size_t length = RecordLength(bytes, offset);
-        opcodes.push_back(bytes[offset]);
+        offsets.push_back(offset);
         if (length == 0) {
             break;
         }
         offset += length;
+    }
+    return offsets;
+}
+
+std::vector<int> DrawFixture::Opcodes() const {
+    const std::vector<std::uint8_t> bytes = Records();
+    std::vector<int> opcodes;
+    for (const std::size_t offset : Offsets()) {
+        opcodes.push_back(bytes[offset]);
     }
     return opcodes;
 }

@@ -75,7 +75,8 @@ struct DrawFixture {
     }
     // Empties the list; the remembered graphics state stays.
     void Clear() { rendering::ResetDisplayList(device.output); }
-    // The opcodes of the records in the list, read by their length rules.
+    // The offsets of the records in the list, found by their length rules, and their opcodes.
+    std::vector<std::size_t> Offsets() const;
     std::vector<int> Opcodes() const;
 };
 
