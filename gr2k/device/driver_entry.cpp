@@ -25,10 +25,23 @@ DRVFN Row(ULONG index, Function* entry) {
 
 // The graphics entry points, in the order the engine is given them.
 const std::array kEntryTable{
-    Row(INDEX_DrvEnablePDEV, DrvEnablePDEV),       Row(INDEX_DrvDisablePDEV, DrvDisablePDEV),
-    Row(INDEX_DrvCompletePDEV, DrvCompletePDEV),   Row(INDEX_DrvResetPDEV, DrvResetPDEV),
-    Row(INDEX_DrvEnableSurface, DrvEnableSurface), Row(INDEX_DrvDisableSurface, DrvDisableSurface),
-    Row(INDEX_DrvStartBanding, DrvStartBanding),   Row(INDEX_DrvNextBand, DrvNextBand),
+    Row(INDEX_DrvEnablePDEV, DrvEnablePDEV),
+    Row(INDEX_DrvDisablePDEV, DrvDisablePDEV),
+    Row(INDEX_DrvCompletePDEV, DrvCompletePDEV),
+    Row(INDEX_DrvResetPDEV, DrvResetPDEV),
+    Row(INDEX_DrvEnableSurface, DrvEnableSurface),
+    Row(INDEX_DrvDisableSurface, DrvDisableSurface),
+    Row(INDEX_DrvStartPage, DrvStartPage),
+    Row(INDEX_DrvSendPage, DrvSendPage),
+    Row(INDEX_DrvStartDoc, DrvStartDoc),
+    Row(INDEX_DrvEndDoc, DrvEndDoc),
+    Row(INDEX_DrvStartBanding, DrvStartBanding),
+    Row(INDEX_DrvNextBand, DrvNextBand),
+    Row(INDEX_DrvBitBlt, DrvBitBlt),
+    Row(INDEX_DrvStretchBlt, DrvStretchBlt),
+    Row(INDEX_DrvEscape, DrvEscape),
+    Row(INDEX_DrvCopyBits, DrvCopyBits),
+    Row(INDEX_DrvStretchBltROP, DrvStretchBltROP),
 };
 
 }  // namespace

@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "device/entry_guard.h"
+#include "draw/block_transfer.h"
+#include "draw/clipping.h"
+#include "draw/graphics_state_records.h"
+#include "job/document.h"
 
 namespace kelm::rendering {
 namespace {
@@ -19,6 +23,7 @@ constexpr FLONG kVectorHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HO
 
 constexpr BYTE kWhiteBits = 0xFF;
 constexpr POINTL kAfterLastBand{-1, -1};
+constexpr POINTL kBandSourcePoint{0, 0};
 
 // Bytes of one row of `width` pixels of `bitsPerPixel`, rounded up to a multiple of 4.
 LONG RowStride(LONG width, LONG bitsPerPixel) { return (width * bitsPerPixel + 31) / 32 * 4; }
@@ -84,7 +89,16 @@ BOOL StartBanding(SURFOBJ* surface, POINTL* origin) {
     DeviceRecord* device = ValidDeviceOfSurface(surface);
     if (device == nullptr)
         return FALSE;
+    // A played-back (EMF-spooled) page may reach the bands without its page start.
+    if (device->emfSpooling != 0 && !device->pageStartedByStartPage) {
+        if (!StartPage(*device))
+            return FALSE;
+        device->pageStartedByStartPage = false;
+    }
     ReportOrigin(*device, POINTL{0, 0}, origin);
+    // The band images are written unclipped and copied as they are.
+    if (SetClip(*device, nullptr) == kClipFailed || !SetRop(*device, kRopSourceCopy))
+        return FALSE;
     ClearBand(*surface);
     return TRUE;
 }
@@ -93,13 +107,19 @@ BOOL NextBand(SURFOBJ* surface, POINTL* origin) {
     DeviceRecord* device = ValidDeviceOfSurface(surface);
     if (device == nullptr)
         return FALSE;
-    const LONG top = device->band.originY;
-    const LONG bottom = top + surface->sizlBitmap.cy;
-    // The last band may overhang the page; its image is shipped whole.
-    const bool lastBand = bottom >= device->band.pageHeight;
+    const RECTL band{device->band.originX, device->band.originY,
+                     device->band.originX + surface->sizlBitmap.cx,
+                     device->band.originY + surface->sizlBitmap.cy};
+    // The last band may overhang the page; its image is shipped whole. A band that could not be
+    // written fails its call.
+    const bool lastBand = band.bottom >= device->band.pageHeight;
+    const bool shipped = TransferBitmap(*device, nullptr, surface, &kBandSourcePoint, band) &&
+                         (device->state & DeviceState::OutputError) == 0;
     ClearBand(*surface);
-    ReportOrigin(*device, lastBand ? kAfterLastBand : POINTL{device->band.originX, bottom}, origin);
-    return TRUE;
+    ReportOrigin(*device, lastBand ? kAfterLastBand : POINTL{band.left, band.bottom}, origin);
+    if (!shipped)
+        return FALSE;
+    return lastBand ? SendPage(*device) : TRUE;
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "device/device_record.h"
+#include "doctest/doctest.h"
+#include "job/output_context.h"
 #include "kelm/printer_context.h"
 
 namespace kelm::test {
@@ -36,6 +38,7 @@ inline std::unique_ptr<rendering::DeviceRecord> MakeDevice(DeviceMode mode, std:
                      .yOffset = 100};
     device->band.pageWidth = device->paper.printableWidth;
     device->band.pageHeight = device->paper.printableLength;
+    REQUIRE(rendering::InitOutputContext(device->output, *device));
     return device;
 }
 

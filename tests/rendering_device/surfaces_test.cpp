@@ -23,11 +23,17 @@ struct BandBitmap {
     std::vector<std::uint8_t> bits;
     SURFOBJ surface{};
 
-    BandBitmap(DeviceRecord& device, LONG width, LONG height)
-        : bits(static_cast<std::size_t>(width * height)) {
+    // A top-down 1-bit bitmap of `stride` bytes a row.
+    BandBitmap(DeviceRecord& device, LONG width, LONG stride, LONG height)
+        : bits(static_cast<std::size_t>(stride * height)) {
         surface.dhpdev = HandleOf(device);
+        surface.iType = STYPE_BITMAP;
+        surface.iBitmapFormat = BMF_1BPP;
+        surface.fjBitmap = BMF_TOPDOWN;
         surface.sizlBitmap = {width, height};
         surface.pvBits = bits.data();
+        surface.pvScan0 = bits.data();
+        surface.lDelta = stride;
         surface.cjBits = static_cast<ULONG>(bits.size());
     }
     bool white() const {
@@ -126,8 +132,9 @@ TEST_CASE("The bands of a page run from the top until one reaches the page's bot
     for (const Case& c : cases) {
         CAPTURE(c.pageHeight);
         auto device = MakeDevice(kRasterMonochrome);
+        device->context = MakeRenderingContext();
         device->band.pageHeight = c.pageHeight;
-        BandBitmap band(*device, 624, 504);
+        BandBitmap band(*device, 4760, 596, 504);
         POINTL origin{7, 7};
         REQUIRE(DrvStartBanding(&band.surface, &origin));
         CHECK(band.white());
