@@ -199,3 +199,32 @@ TEST_CASE("an image that does not fit a reservation fails its call when its spli
     CHECK_FALSE(TransferBitmap(fixture.device, nullptr, &band, nullptr, RECTL{0, 0, 512, 512}));
     CHECK((fixture.device.state & DeviceState::OutputError) != 0);
 }
+
+TEST_CASE("a source written directly carries its part and palette for the device to scale") {
+    DrawFixture fixture;
+    std::vector<std::uint8_t> bits;
+    SURFOBJ source = BitmapSurface(BMF_8BPP, 6, 4, bits);
+    for (std::size_t i = 0; i < bits.size(); ++i) {
+        bits[i] = static_cast<std::uint8_t>(i);
+    }
+    std::vector<ULONG> table = {0x112233, 0x445566};
+    XLATEOBJ xlate = TableTranslation(table);
+    const RECTL part{4, 3, 1, 1};  // bottom-to-top and right-to-left: the part (1, 1) to (4, 3)
+    REQUIRE(WriteSourceImageDirect(fixture.device, &source, part, RECTL{0, 0, 30, 20}, &xlate, false) !=
+            nullptr);
+    const std::vector<std::uint8_t> bytes = fixture.Records();
+    REQUIRE(bytes.size() == 56 + 768 + 2 * 4);
+    CHECK(bytes[2] == 0x02);
+    CHECK(bytes[3] == 0);
+    CHECK(U32(bytes, 4) == bytes.size());
+    CHECK(U32(bytes, 32) == 3);
+    CHECK(U32(bytes, 36) == 2);
+    CHECK(U32(bytes, 48) == 30);
+    CHECK(Slice(bytes, kHeader, 7) == std::vector<std::uint8_t>({0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0}));
+    CHECK(Slice(bytes, kHeader + 768, 8) == std::vector<std::uint8_t>({9, 10, 11, 0, 17, 18, 19, 0}));
+
+    // Other depths are not written this way.
+    SURFOBJ oneBit = BitmapSurface(BMF_1BPP, 8, 1, bits);
+    CHECK(WriteSourceImageDirect(fixture.device, &oneBit, RECTL{0, 0, 8, 1}, RECTL{0, 0, 8, 1}, nullptr,
+                                 false) == nullptr);
+}
