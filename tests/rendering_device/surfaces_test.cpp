@@ -14,6 +14,10 @@ using namespace kelm::rendering;
 namespace kelm::test {
 namespace {
 
+// The hooks of the surfaces whose entry points the library has: text and paths have none yet.
+constexpr FLONG kBandingHooks = HOOK_BITBLT | HOOK_STRETCHBLT;
+constexpr FLONG kVectorHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_COPYBITS | HOOK_STRETCHBLTROP;
+
 HDEV EngineDevice() { return reinterpret_cast<HDEV>(0x1234); }
 
 DHPDEV HandleOf(DeviceRecord& device) { return reinterpret_cast<DHPDEV>(&device); }
@@ -69,10 +73,9 @@ TEST_CASE("Each mode gets its surface with its hooks") {
         FLONG hooks;
     };
     const Case cases[] = {
-        {"raster monochrome", kRasterMonochrome, BMF_1BPP, 596, 516,
-         HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT},
-        {"raster colour", kRasterColour, BMF_24BPP, 14280, 516, HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT},
-        {"vector", kVectorColour, BMF_24BPP, 0, 6816, 0x24EB},
+        {"raster monochrome", kRasterMonochrome, BMF_1BPP, 596, 516, kBandingHooks},
+        {"raster colour", kRasterColour, BMF_24BPP, 14280, 516, kBandingHooks},
+        {"vector", kVectorColour, BMF_24BPP, 0, 6816, kVectorHooks},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
