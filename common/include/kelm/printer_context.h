@@ -120,6 +120,14 @@ struct CustomSizeRow {
     std::uint16_t orientation = 0;  // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
 };
 
+// One designated page: a page printed on another tray, as a copy or blank, or a break.
+struct DesignatedPageEntry {
+    std::uint16_t page = 0;  // 0 ends the list
+    std::uint16_t tray = 0;  // a wdmChapterTray value
+    std::uint8_t kind = 0;   // wdmChapterKind: 0 copy, 1 break, 2 break all
+    std::uint8_t print = 0;  // wdmChapterPrint: 0 off, 1 on, 2 duplex
+};
+
 // Rows 0-9 the ten stored custom sizes, 10 the user size, 11 the print size.
 inline constexpr std::size_t kCustomSizeTableRows = 12;
 
@@ -145,6 +153,8 @@ struct ContextWorkArea {
     std::optional<std::vector<FontSubstitutionRow>> stashedFontTable;
     EvaluatorStack evaluator;
     std::array<CustomSizeRow, kCustomSizeTableRows> customSizes{};
+    // The designated pages: wdmChapterMax + 1 entries once first used, else empty.
+    std::vector<DesignatedPageEntry> designatedPages;
     // The library's page-extension rows, in table order.
     std::vector<PageExtensionInstance> pageExtensions;
     std::uint32_t settingsFileResult = 0;  // 0 done, 1 header refused, else a system error code

@@ -1,0 +1,115 @@
+// The walk over a header template and the value of each option type: literals, branches, the
+// callbacks' measure and fill, failures, and settings texts that cannot break a PJL line.
+#include <doctest/doctest.h>
+
+#include <array>
+
+#include "header_fixture.h"
+#include "model/items/item_text.h"
+
+namespace kelm::test {
+namespace {
+
+using rendering::JobStartTemplateText;
+using rendering::kTemplateFailed;
+using rendering::PageEndTemplateText;
+
+TEST_CASE("a template writes its literals and the branch that its condition chooses") {
+    HeaderFixture fixture;
+    const std::int32_t shifted =
+        fixture.builder.AddCondition(ItemEquals(Item::kdmShiftDir, Value::IDS_SHIFT_LEFT_UP));
+    const std::int32_t branch = fixture.AddList({fixture.TextItem("yes")}, shifted, {fixture.TextItem("no")});
+    const std::vector<TemplateItem> items{fixture.TextItem("A\r\n"), fixture.TextItem(""), GroupItem(branch)};
+
+    SetItemValue(fixture.context, Item::kdmShiftDir, 4);
+    CHECK(fixture.Text(items) == "A\r\nyes");
+    SetItemValue(fixture.context, Item::kdmShiftDir, 0);
+    CHECK(fixture.Text(items) == "A\r\nno");
+    CHECK(fixture.Text({}) == "");
+}
+
+TEST_CASE("the callbacks measure, then fill the same bytes; a short buffer or a missing option fails") {
+    HeaderFixture fixture;
+    fixture.builder.database().templates[TemplateSlot::JobStart] =
+        fixture.AddList({fixture.TextItem("@PJL\r\n")});
+    std::size_t length = 99;
+    CHECK(JobStartTemplateText(fixture.context, 0, nullptr, &length) == 0);
+    CHECK(length == 6);
+    std::array<char, 8> buffer{};
+    CHECK(JobStartTemplateText(fixture.context, buffer.size(), buffer.data(), &length) == 0);
+    CHECK(std::string(buffer.data(), length) == "@PJL\r\n");
+    CHECK(JobStartTemplateText(fixture.context, 5, buffer.data(), &length) == kTemplateFailed);
+
+    // A template that the database lacks is empty.
+    CHECK(PageEndTemplateText(fixture.context, 0, nullptr, &length) == 0);
+    CHECK(length == 0);
+
+    fixture.builder.database().templates[TemplateSlot::JobStart] =
+        fixture.AddList({fixture.TextItem("@PJL\r\n"), OptionItem(Symbol::KLX_kdmMediaType)});
+    CHECK(JobStartTemplateText(fixture.context, 0, nullptr, &length) == kTemplateFailed);
+    CHECK_FALSE(fixture.Run({OptionItem(Symbol::KLX_kdmMediaType)}).has_value());
+}
+
+TEST_CASE("each option type writes its value between the command's prefix and suffix") {
+    HeaderFixture fixture;
+    fixture.SetSpecialKind(Item::kdmMarginOdd, 0);
+    fixture.AddOption(
+        {.symbol = Symbol::KLX_kdmMediaType, .item = Item::kdmMediaType, .type = UiType::PickOne},
+        std::vector{CommandValue(3, "THICK"), CommandValue(4, "")}, "@PJL SET MEDIATYPE = ", " \r\n");
+    fixture.AddOption({.symbol = Symbol::KLX_kdmHFFuncSelectDate,
+                       .item = Item::kdmHFFuncSelectDate,
+                       .type = UiType::Boolean},
+                      BooleanValue{.commandTrue = "ON", .commandFalse = "OFF"}, "DATE=", ";");
+    fixture.AddOption(
+        {.symbol = Symbol::KLX_dmYResolution, .item = Item::dmYResolution, .type = UiType::Numeric},
+        Scale(3, 2), "Y=", ";");
+    fixture.AddOption({.symbol = Symbol::KLX_kdmScaleH, .item = Item::kdmScaleH, .type = UiType::Numeric},
+                      Scale(0, 0), "H=", ";");
+    const std::vector<TemplateItem> items{
+        OptionItem(Symbol::KLX_kdmMediaType), OptionItem(Symbol::KLX_kdmHFFuncSelectDate),
+        OptionItem(Symbol::KLX_dmYResolution), OptionItem(Symbol::KLX_kdmScaleH)};
+
+    PrinterContext& context = fixture.context;
+    SetItemValueId(context, Item::kdmMediaType, 3);
+    SetItemValue(context, Item::kdmHFFuncSelectDate, 1);
+    SetItemValue(context, Item::dmYResolution, static_cast<std::uint32_t>(-600));
+    SetItemValue(context, Item::kdmScaleH, 65535);
+    CHECK(fixture.Text(items) == "@PJL SET MEDIATYPE = THICK \r\nDATE=ON;Y=-900;H=65535;");
+
+    // A value without a command writes nothing, not even the prefix.
+    SetItemValueId(context, Item::kdmMediaType, 4);
+    SetItemValue(context, Item::kdmHFFuncSelectDate, 0);
+    CHECK(fixture.Text({items[0], items[1]}) == "DATE=OFF;");
+}
+
+TEST_CASE("a disabled option writes nothing, but its item's special kind still runs") {
+    HeaderFixture fixture;
+    constexpr std::uint16_t kDisabled = UiType::TypeUnknown;
+    fixture.AddOption(
+        {.symbol = Symbol::KLX_kdmMediaType, .item = Item::kdmMediaType, .type = UiType::PickOne | kDisabled},
+        std::vector{CommandValue(3, "THICK")}, "MEDIA=");
+    fixture.AddOption({.symbol = Symbol::KLX_kdmShiftMarginX,
+                       .item = Item::kdmShiftMarginX,
+                       .type = UiType::Numeric | kDisabled},
+                      Scale(1, 1), "X=", ";");
+    SetItemValueId(fixture.context, Item::kdmMediaType, 3);
+    SetItemValue(fixture.context, Item::kdmShiftMarginX, 1200);
+    SetItemValue(fixture.context, Item::kdmDstResolutionW, 600);
+    CHECK(fixture.Text({OptionItem(Symbol::KLX_kdmMediaType), OptionItem(Symbol::KLX_kdmShiftMarginX)}) ==
+          "X=600;");
+}
+
+TEST_CASE("a text option writes its setting as one quoted value, and fails the header without one") {
+    HeaderFixture fixture;
+    fixture.AddOption({.symbol = Symbol::KLX_kdmUserCode, .item = Item::kdmUserCode, .type = UiType::String},
+                      StringValue{}, "@PJL SET USERCODE = \"", "\" \r\n");
+    const ItemRow* row = FindItemRow(fixture.context, Item::kdmUserCode);
+    SetRowString(fixture.context, row, L"1\r\n@\"2");
+    CHECK(fixture.Text({OptionItem(Symbol::KLX_kdmUserCode)}) == "@PJL SET USERCODE = \"1  @ 2\" \r\n");
+
+    SetRowString(fixture.context, row, L"");
+    CHECK_FALSE(fixture.Run({OptionItem(Symbol::KLX_kdmUserCode)}).has_value());
+}
+
+}  // namespace
+}  // namespace kelm::test
