@@ -1,6 +1,10 @@
+#include <array>
+
 #include "header/option_lookup.h"
 #include "header/template_output.h"
 #include "header/value_emitters.h"
+#include "job/escape122_table.h"
+#include "settings/resources/resource_libraries.h"
 
 namespace kelm::rendering {
 
@@ -8,7 +12,17 @@ void EmitEscapeTableString(PrinterContext& context, const OptionValue& item, std
     const ListValue* value = FindListValue(context, *item.option, item.value);
     if (value == nullptr || value->command.empty())
         return;
-    AppendWithAffixes(GetOptionAffixes(context, *item.option), value->command, output);
+    const OptionCommand* affixes = GetOptionAffixes(context, *item.option);
+    const Escape122Row* row = FindEscape122Row(GetEscape122Table(), static_cast<std::uint16_t>(item.value));
+    if (row == nullptr) {
+        AppendWithAffixes(affixes, value->command, output);
+        return;
+    }
+    std::array<wchar_t, kEscape122TextChars> text{};
+    LoadResourceString(context, row->stringId, text, false);
+    const std::string converted = SettingText(text.data(), kPathChars);
+    if (!converted.empty())
+        AppendWithAffixes(affixes, converted, output);
 }
 
 }  // namespace kelm::rendering

@@ -153,6 +153,12 @@ TEST_CASE(
         std::vector{CommandValue(Value::IDS_HF_PAGE_NUMBER, "NUMBER")}, "FORM=", ";");
     SetItemValueId(context, Item::kdmHFPageForm, Value::IDS_HF_PAGE_NUMBER);
     CHECK(fixture.Text({OptionItem(Symbol::KLX_kdmHFPageForm)}) == "FORM=NUMBER;");
+    // A key of the escape's table prints its row's resource string, which this context lacks.
+    constexpr std::uint16_t kEscapeKey = 731;
+    fixture.builder.database().values.back() =
+        std::vector{CommandValue(Value::IDS_HF_PAGE_NUMBER, "NUMBER"), CommandValue(kEscapeKey, "KEYED")};
+    SetItemValueId(context, Item::kdmHFPageForm, kEscapeKey);
+    CHECK(fixture.Text({OptionItem(Symbol::KLX_kdmHFPageForm)}) == "");
 }
 
 TEST_CASE("the colour-data file follows the model, the colour matching and the media") {
