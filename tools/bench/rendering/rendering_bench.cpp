@@ -134,6 +134,10 @@ std::vector<std::uint8_t> RasterDevmode(const test::TestPrinter& printer, bool m
     return print::DocumentPropertiesOf(printer.handle(), printer.name(), &devmode);
 }
 
+// Makes the compiler take the memory behind the pointer as read and written here, so that it
+// neither merges a clearing with the copy after it nor drops a clearing that repeats.
+inline void KeepMemory(void* bytes) { asm volatile("" : : "r"(bytes) : "memory"); }
+
 bool PrintEmptyPage(EngineDevice& device) { return device.StartPage() && device.SendPage(); }
 
 // The band bitmap as the driver asked the engine for it.
@@ -168,7 +172,9 @@ void MeasureTime(EngineDevice& device, const NullOutput& output, const Band& ban
     const auto reference = [&] {
         for (std::size_t i = 0; i < band.count; ++i) {
             std::memset(bandBytes.data(), kWhiteByte, bandBytes.size());
+            KeepMemory(bandBytes.data());
             std::memcpy(recordBytes.data() + kImageRecordHeader, bandBytes.data(), bandBytes.size());
+            KeepMemory(recordBytes.data());
         }
         return output.Write(recordBytes, writes);
     };
