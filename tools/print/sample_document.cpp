@@ -15,9 +15,7 @@ namespace {
 
 using test::engine::BitsCopy;
 using test::engine::ImageCopy;
-using test::engine::MakeTestImage;
 using test::engine::MaskedCopy;
-using test::engine::PaletteKind;
 using test::engine::Scene;
 using test::engine::SceneImage;
 using test::engine::SolidFill;
@@ -56,6 +54,11 @@ constexpr int kTrueColourBits = 24;
 constexpr int kOneBit = 1;
 constexpr int kEightBits = 8;
 constexpr int kPaletteEntries = 256;  // of an 8-bit image
+constexpr int kFourBits = 4;
+constexpr int kHighColourBits = 16;  // 5 bits each of red, green and blue
+constexpr int kFullColourBits = 32;
+constexpr unsigned kFiveBitMax = 31;
+constexpr std::uint8_t kOpaque = 0xFF;
 constexpr double kThirdTurn = 2 * std::numbers::pi / 3;
 
 // Places items left to right and rows top to bottom, every length multiplied by the scale.
@@ -107,11 +110,15 @@ SceneImage BlankImage(int bitsPerPixel, int width, int height) {
 
 std::uint8_t Channel(double value) { return static_cast<std::uint8_t>(std::clamp(value, 0.0, 255.0)); }
 
+// A pixel of a 24- or 32-bit image: blue, green, red and, at 32 bits, an opaque fourth byte.
 void PutBgr(SceneImage& image, int x, int y, double red, double green, double blue) {
-    std::uint8_t* pixel = image.bits.data() + static_cast<std::size_t>(y) * image.stride() + 3 * x;
+    const int bytes = image.bitsPerPixel / kByteBits;
+    std::uint8_t* pixel = image.bits.data() + static_cast<std::size_t>(y) * image.stride() + bytes * x;
     pixel[0] = Channel(blue);
     pixel[1] = Channel(green);
     pixel[2] = Channel(red);
+    if (image.bitsPerPixel == kFullColourBits)
+        pixel[3] = kOpaque;
 }
 
 void PutBit(SceneImage& image, int x, int y) {
@@ -119,9 +126,10 @@ void PutBit(SceneImage& image, int x, int y) {
         static_cast<std::uint8_t>(0x80 >> (x % kByteBits));
 }
 
-// A landscape at sunset: a sky from deep blue to orange, a sun, hills and a darker field.
-SceneImage PhotoImage(int width, int height) {
-    SceneImage image = BlankImage(kTrueColourBits, width, height);
+// A landscape at sunset: a sky from deep blue to orange, a sun, hills and a darker field; 24 or
+// 32 bits a pixel.
+SceneImage PhotoImage(int width, int height, int bitsPerPixel = kTrueColourBits) {
+    SceneImage image = BlankImage(bitsPerPixel, width, height);
     const double sunX = 0.7 * width;
     const double sunY = 0.45 * height;
     const double sunRadius = 0.12 * height;
@@ -196,6 +204,47 @@ SceneImage DiscMask(int width, int height) {
         for (int x = 0; x < width; ++x)
             if (std::hypot(x - width / 2.0, y - height / 2.0) < radius)
                 PutBit(image, x, y);
+    return image;
+}
+
+// A 4-bit image of the grey ramp from black to white in bars, stored bottom-up.
+SceneImage GreyBarsImage(int width, int height) {
+    SceneImage image = BlankImage(kFourBits, width, height);
+    image.topDown = false;
+    constexpr int kLevels = 1 << kFourBits;
+    for (int i = 0; i < kLevels; ++i) {
+        const auto grey = static_cast<BYTE>(i * 255 / (kLevels - 1));
+        image.palette.push_back({grey, grey, grey, 0});
+    }
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;  // memory holds the picture's rows from the bottom
+        for (int x = 0; x < width; ++x) {
+            const int level = (x * kLevels / width + (y < height / 2 ? 0 : kLevels / 2)) % kLevels;
+            image.bits[static_cast<std::size_t>(row) * image.stride() + x / 2] |=
+                static_cast<std::uint8_t>(x % 2 == 0 ? level << kFourBits : level);
+        }
+    }
+    return image;
+}
+
+// A 16-bit image of red rising across, green down and blue falling across, stored bottom-up.
+SceneImage HighColourImage(int width, int height) {
+    constexpr int kRedShift = 10;
+    constexpr int kGreenShift = 5;
+    SceneImage image = BlankImage(kHighColourBits, width, height);
+    image.topDown = false;
+    for (int row = 0; row < height; ++row) {
+        const int y = height - 1 - row;
+        for (int x = 0; x < width; ++x) {
+            const unsigned red = x * kFiveBitMax / std::max(1, width - 1);
+            const unsigned green = y * kFiveBitMax / std::max(1, height - 1);
+            const unsigned blue = kFiveBitMax - red;
+            const auto value = static_cast<std::uint16_t>(red << kRedShift | green << kGreenShift | blue);
+            std::uint8_t* pixel = image.bits.data() + static_cast<std::size_t>(row) * image.stride() + 2 * x;
+            pixel[0] = static_cast<std::uint8_t>(value);
+            pixel[1] = static_cast<std::uint8_t>(value >> kByteBits);
+        }
+    }
     return image;
 }
 
@@ -276,18 +325,18 @@ Scene FirstPage(int width, int height) {
     return scene;
 }
 
-// Images of the depths page 1 leaves out, unscaled, the 4- and 16-bit ones bottom-up.
+// Images of the depths page 1 leaves out, unscaled, the 4- and 16-bit ones bottom-up; the 32-bit
+// one as a plain copy of bits.
 void AddOtherDepths(Scene& scene, Layout& layout) {
     RECTL box = layout.Next(kCellSize);
-    const std::size_t grey =
-        scene.AddImage(MakeTestImage(4, Width(box), Height(box), false, PaletteKind::Grey));
+    const std::size_t grey = scene.AddImage(GreyBarsImage(Width(box), Height(box)));
     scene.Add(ImageCopy{.image = grey, .target = box});
     box = layout.Next(kCellSize);
-    const std::size_t highColour = scene.AddImage(MakeTestImage(16, Width(box), Height(box), false));
+    const std::size_t highColour = scene.AddImage(HighColourImage(Width(box), Height(box)));
     scene.Add(ImageCopy{.image = highColour, .target = box});
     box = layout.Next(kCellSize);
-    const std::size_t trueColour = scene.AddImage(MakeTestImage(32, Width(box), Height(box), true));
-    scene.Add(BitsCopy{.image = trueColour, .target = box});
+    const std::size_t fullColour = scene.AddImage(PhotoImage(Width(box), Height(box), kFullColourBits));
+    scene.Add(BitsCopy{.image = fullColour, .target = box});
     layout.NewRow();
 }
 
