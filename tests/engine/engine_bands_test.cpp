@@ -17,6 +17,7 @@ namespace {
 constexpr int kPageWidth = 480;
 constexpr int kPageHeight = 600;
 constexpr int kBandHeight = 112;  // the last band reaches past the page
+constexpr LONG kResolution = 600;
 constexpr ULONG kBlack = 0x000000;
 constexpr ULONG kWhite = 0xFFFFFF;
 
@@ -46,7 +47,7 @@ Picture DrawInBands(const Scene& scene, ULONG format, const EnginePalette& palet
         REQUIRE(band != nullptr);
         RECTL whole{0, 0, kPageWidth, kBandHeight};
         CHECK(services::EngEraseSurface(band, &whole, white));
-        CHECK(DrawThroughDriver({RenderingLibrary::Instance(), band, palette, {0, top}}, scene));
+        CHECK(DrawThroughDriver({RenderingLibrary::Instance(), band, palette, {0, top}, kResolution}, scene));
         CopyBandRows(*band, top, picture);
         services::EngUnlockSurface(band);
         CHECK(DeleteSurface(handle));
@@ -57,7 +58,9 @@ Picture DrawInBands(const Scene& scene, ULONG format, const EnginePalette& palet
 }  // namespace
 
 TEST_CASE("The stand-in engine draws a scene band by band as GDI draws it on the whole page") {
-    const Scene scene = SampleScene(kPageWidth, kPageHeight);
+    Scene scene = SampleScene(kPageWidth, kPageHeight);
+    const Scene text = TextScene(kPageWidth, kPageHeight);
+    scene.steps.insert(scene.steps.end(), text.steps.begin(), text.steps.end());
     SUBCASE("24-bit bands of a BGR palette") {
         const EnginePalette bgr{PAL_BGR, {}, 0, 0, 0};
         const Picture bands = DrawInBands(scene, BMF_24BPP, bgr, kWhite);

@@ -1,12 +1,14 @@
-// Block transfers of the stand-in engine, drawn by Wine's GDI on the bitmaps' DIB sections: the
-// clip becomes a clip region, a solid brush a GDI brush, the ROP3 GDI's raster operation, and a
-// translation table the colour table of an indexed source for the one transfer.
+// Block transfers and text of the stand-in engine, drawn by Wine's GDI on the bitmaps' DIB
+// sections: the clip becomes a clip region, a solid brush a GDI brush, the ROP3 GDI's raster
+// operation, a translation table the colour table of an indexed source for the one transfer, and
+// a string the font's glyphs at their positions.
 #include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "engine_objects.h"
 #include "engine_surfaces.h"
+#include "font_objects.h"
 #include "gdi_objects.h"
 #include "service_functions.h"
 
@@ -17,6 +19,8 @@ constexpr ULONG kPatternBrush = 0xFFFFFFFF;  // iSolidColor of a brush that is n
 constexpr int kRopBits = 8;
 constexpr ULONG kRopMask = 0xFF;
 constexpr BYTE kSourceCopy = 0xCC;
+constexpr MIX kCopyPen = R2_COPYPEN;
+constexpr BYTE kPatternCopy = 0xF0;
 
 BYTE ForegroundRop(ROP4 rop4) { return static_cast<BYTE>(rop4 & kRopMask); }
 BYTE BackgroundRop(ROP4 rop4) { return static_cast<BYTE>((rop4 >> kRopBits) & kRopMask); }
@@ -228,6 +232,38 @@ BOOL APIENTRY EngCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATE
     constexpr ROP4 kCopy = (ROP4{kSourceCopy} << kRopBits) | kSourceCopy;
     return services::EngBitBlt(target, source, nullptr, clip, translation, targetRectangle, sourcePoint,
                                nullptr, nullptr, nullptr, kCopy);
+}
+
+// Text in the foreground brush's solid colour, the opaque rectangle first in the opaque brush's;
+// only the copy-pen foreground mix is drawn.
+BOOL APIENTRY EngTextOut(SURFOBJ* target, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL*, RECTL* opaque,
+                         BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX mix) {
+    EngineSurface* targetSurface = BitmapOf(target);
+    EngineFont* engineFont = EngineFont::Find(font);
+    if (targetSurface == nullptr || engineFont == nullptr || string == nullptr || foreground == nullptr ||
+        foreground->iSolidColor == kPatternBrush || (mix & kRopMask) != kCopyPen)
+        return FALSE;
+    const SurfaceDc dc(*targetSurface, SurfaceDc::Use::Write);
+    if (!dc.ready())
+        return FALSE;
+    const SavedDcState saved(dc.get());
+    if (!ApplyClip(dc.get(), clip))
+        return FALSE;
+    if (opaque != nullptr && opaqueBrush != nullptr && opaqueBrush->iSolidColor != kPatternBrush) {
+        const SelectedBrush brush(dc.get(), GdiColour(target->iBitmapFormat, opaqueBrush->iSolidColor));
+        PatBlt(dc.get(), opaque->left, opaque->top, opaque->right - opaque->left,
+               opaque->bottom - opaque->top, GdiRop(kPatternCopy));
+    }
+    SelectObject(dc.get(), engineFont->font());
+    SetTextColor(dc.get(), GdiColour(target->iBitmapFormat, foreground->iSolidColor));
+    SetBkMode(dc.get(), TRANSPARENT);
+    SetTextAlign(dc.get(), TA_BASELINE | TA_LEFT);
+    for (ULONG i = 0; i < string->cGlyphs && string->pgp != nullptr; ++i) {
+        const GLYPHPOS& glyph = string->pgp[i];
+        const auto index = static_cast<WCHAR>(glyph.hg);
+        ExtTextOutW(dc.get(), glyph.ptl.x, glyph.ptl.y, ETO_GLYPH_INDEX, nullptr, &index, 1, nullptr);
+    }
+    return TRUE;
 }
 
 }  // namespace kelm::test::engine::services

@@ -106,7 +106,8 @@ bool EngineDevice::Draw(const Scene& scene) {
         page_.push_back(scene);
         return true;
     }
-    return DrawThroughDriver({library_, device_.surface, PaletteOf(device_.devInfo), {0, 0}}, scene);
+    return DrawThroughDriver({library_, device_.surface, PaletteOf(device_.devInfo), {0, 0}, Resolution()},
+                             scene);
 }
 
 bool EngineDevice::SendPage() {
@@ -133,7 +134,8 @@ bool EngineDevice::Band() {
         bandOrigins_.push_back(origin);
         for (const Scene& scene : page_)
             drawn =
-                DrawThroughDriver({library_, device_.surface, PaletteOf(device_.devInfo), origin}, scene) &&
+                DrawThroughDriver(
+                    {library_, device_.surface, PaletteOf(device_.devInfo), origin, Resolution()}, scene) &&
                 drawn;
         if (!nextBand(device_.surface, &origin))
             return false;

@@ -84,6 +84,7 @@ private:
     Device Enable(const DEVMODEW* devmode);
     void Disable(Device& device);
     bool Band();
+    LONG Resolution() const { return static_cast<LONG>(device_.gdiInfo.ulLogPixelsX); }
 
     RenderingLibrary& library_;
     HANDLE printer_;

@@ -1,5 +1,7 @@
 #include "engine_objects.h"
 
+#include "object_registry.h"
+
 #include <map>
 #include <tuple>
 
@@ -20,11 +22,6 @@ ULONG UniqueOfClip(const RECTL& clip) {
     const ULONG unique = static_cast<ULONG>(known.size()) + 1;
     known.emplace(key, unique);
     return unique;
-}
-
-std::map<const BRUSHOBJ*, EngineBrush*>& Brushes() {
-    static std::map<const BRUSHOBJ*, EngineBrush*> brushes;
-    return brushes;
 }
 
 }  // namespace
@@ -50,14 +47,13 @@ Translation::Translation(ULONG sourceType, ULONG destinationType, std::vector<UL
 
 EngineBrush::EngineBrush(ULONG solidColour) {
     object_.iSolidColor = solidColour;
-    Brushes()[&object_] = this;
+    ObjectRegistry<BRUSHOBJ, EngineBrush>::Add(&object_, this);
 }
 
-EngineBrush::~EngineBrush() { Brushes().erase(&object_); }
+EngineBrush::~EngineBrush() { ObjectRegistry<BRUSHOBJ, EngineBrush>::Remove(&object_); }
 
 EngineBrush* EngineBrush::Find(const BRUSHOBJ* object) {
-    const auto found = Brushes().find(object);
-    return found != Brushes().end() ? found->second : nullptr;
+    return ObjectRegistry<BRUSHOBJ, EngineBrush>::Find(object);
 }
 
 void* EngineBrush::AllocateRealisation(ULONG size) {

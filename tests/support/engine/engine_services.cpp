@@ -41,6 +41,12 @@ std::span<const EngineService> EngineServices() {
         Service("PATHOBJ_vGetBounds", &PATHOBJ_vGetBounds),
         Service("XFORMOBJ_iGetXform", &XFORMOBJ_iGetXform),
         Service("XFORMOBJ_bApplyXform", &XFORMOBJ_bApplyXform),
+        Service("EngTextOut", &EngTextOut),
+        Service("FONTOBJ_cGetGlyphs", &FONTOBJ_cGetGlyphs),
+        Service("FONTOBJ_pifi", &FONTOBJ_pifi),
+        Service("FONTOBJ_pxoGetXform", &FONTOBJ_pxoGetXform),
+        Service("STROBJ_vEnumStart", &STROBJ_vEnumStart),
+        Service("STROBJ_bEnum", &STROBJ_bEnum),
     };
     return table;
 }

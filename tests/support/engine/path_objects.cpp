@@ -1,5 +1,7 @@
 #include "path_objects.h"
 
+#include "object_registry.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -10,12 +12,6 @@ namespace kelm::test::engine {
 namespace {
 
 constexpr float kFixOne = 16.0f;  // 28.4 fixed point
-
-template <typename Object, typename Owner>
-std::map<const Object*, Owner*>& Registry() {
-    static std::map<const Object*, Owner*> registry;
-    return registry;
-}
 
 // FLOATL is a float on x86-64 and the bits of one in a DWORD on i686.
 FLOATL ToFloatl(float value) {
@@ -29,14 +25,12 @@ LONG Round(float value) { return static_cast<LONG>(std::lround(value)); }
 
 }  // namespace
 
-EnginePath::EnginePath() { Registry<PATHOBJ, EnginePath>()[&object_] = this; }
+EnginePath::EnginePath() { ObjectRegistry<PATHOBJ, EnginePath>::Add(&object_, this); }
 
-EnginePath::~EnginePath() { Registry<PATHOBJ, EnginePath>().erase(&object_); }
+EnginePath::~EnginePath() { ObjectRegistry<PATHOBJ, EnginePath>::Remove(&object_); }
 
 EnginePath* EnginePath::Find(const PATHOBJ* object) {
-    auto& registry = Registry<PATHOBJ, EnginePath>();
-    const auto found = registry.find(object);
-    return found != registry.end() ? found->second : nullptr;
+    return ObjectRegistry<PATHOBJ, EnginePath>::Find(object);
 }
 
 void EnginePath::MoveTo(POINTFIX point) {
@@ -107,15 +101,13 @@ RECTFX EnginePath::Bounds() const {
 }
 
 EngineTransform::EngineTransform(const XFORM& matrix) : matrix_(matrix) {
-    Registry<XFORMOBJ, EngineTransform>()[&object_] = this;
+    ObjectRegistry<XFORMOBJ, EngineTransform>::Add(&object_, this);
 }
 
-EngineTransform::~EngineTransform() { Registry<XFORMOBJ, EngineTransform>().erase(&object_); }
+EngineTransform::~EngineTransform() { ObjectRegistry<XFORMOBJ, EngineTransform>::Remove(&object_); }
 
 EngineTransform* EngineTransform::Find(const XFORMOBJ* object) {
-    auto& registry = Registry<XFORMOBJ, EngineTransform>();
-    const auto found = registry.find(object);
-    return found != registry.end() ? found->second : nullptr;
+    return ObjectRegistry<XFORMOBJ, EngineTransform>::Find(object);
 }
 
 ULONG EngineTransform::Complexity() const {

@@ -83,7 +83,19 @@ struct BitsCopy {
     POINTL source{0, 0};
 };
 
-using SceneOperation = std::variant<SolidFill, ImageCopy, MaskedCopy, StretchedCopy, BitsCopy>;
+// A string on a baseline in a TrueType face at an em height in device pixels, without
+// antialiasing, over an optional opaque rectangle.
+struct TextRun {
+    std::wstring text;
+    POINTL origin{0, 0};  // the first glyph's baseline origin
+    std::wstring face = L"Liberation Sans";
+    LONG emHeight = 40;
+    COLORREF colour = RGB(0, 0, 0);
+    std::optional<RECTL> opaque;
+    COLORREF opaqueColour = RGB(0xFF, 0xFF, 0xFF);
+};
+
+using SceneOperation = std::variant<SolidFill, ImageCopy, MaskedCopy, StretchedCopy, BitsCopy, TextRun>;
 
 struct SceneStep {
     SceneOperation operation;
@@ -104,6 +116,9 @@ struct Scene {
 // mirrored images, a plain bits copy and clipped operations, spread over the whole page so that
 // they cross band edges, and some reaching out of the page.
 Scene SampleScene(int width, int height);
+
+// Text runs in several faces, sizes and colours, with and without an opaque rectangle.
+Scene TextScene(int width, int height);
 
 // A page's picture: 24-bit pixels, red, green and blue a pixel, rows top-down without padding.
 struct Picture {

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "engine_objects.h"
+#include "font_objects.h"
 #include "palette_colours.h"
 #include "service_functions.h"
 
@@ -13,6 +14,9 @@ namespace kelm::test::engine {
 namespace {
 
 constexpr std::uint16_t kSameRops = 0x0101;  // a ROP3 as a ROP4 without a mask
+constexpr int kMixBits = 8;
+constexpr MIX kTransparentText = R2_COPYPEN | (R2_NOP << kMixBits);
+constexpr MIX kOpaqueText = R2_COPYPEN | (R2_COPYPEN << kMixBits);
 
 // The colour adjustment of a new DC.
 constexpr COLORADJUSTMENT kDefaultAdjustment = {sizeof(COLORADJUSTMENT),
@@ -163,6 +167,31 @@ public:
             return copyBits != nullptr && copyBits(canvas_.surface, image.bitmap.get(), clip,
                                                    image.translation->get(), &target, &source);
         });
+    }
+
+    bool operator()(const TextRun& run) {
+        EngineFont font(run.face, run.emHeight, canvas_.resolution);
+        const POINTL origin{run.origin.x - canvas_.origin.x, run.origin.y - canvas_.origin.y};
+        EngineString string(font, run.text, origin);
+        std::optional<RECTL> opaque;
+        if (run.opaque)
+            opaque = Moved(*run.opaque, canvas_.origin);
+        RECTL reach = string.get()->rclBkGround;
+        if (opaque)
+            reach = {std::min(reach.left, opaque->left), std::min(reach.top, opaque->top),
+                     std::max(reach.right, opaque->right), std::max(reach.bottom, opaque->bottom)};
+        return font.ready() && Reaches(reach, [&](CLIPOBJ* clip) {
+                   EngineBrush foreground(Colour(run.colour));
+                   EngineBrush opaqueBrush(Colour(run.opaqueColour));
+                   auto* textOut =
+                       (hooks_ & HOOK_TEXTOUT) != 0
+                           ? canvas_.library.Entry<std::remove_pointer_t<PFN_DrvTextOut>>(INDEX_DrvTextOut)
+                           : &services::EngTextOut;
+                   return textOut != nullptr &&
+                          textOut(canvas_.surface, string.get(), font.get(), clip, nullptr,
+                                  opaque ? &*opaque : nullptr, foreground.get(), opaqueBrush.get(),
+                                  &brushOrigin_, opaque ? kOpaqueText : kTransparentText);
+               });
     }
 
 private:

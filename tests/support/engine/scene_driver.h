@@ -17,6 +17,7 @@ struct DriverCanvas {
     SURFOBJ* surface;
     const EnginePalette& palette;  // the device's default palette
     POINTL origin;                 // where the surface lies on the page: the band origin
+    LONG resolution;               // dots per inch, for the size of fonts
 };
 
 // Draws every operation that reaches into the surface; false at the first call that fails.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "font_objects.h"
 #include "gdi_objects.h"
 #include "palette_colours.h"
 #include "scene.h"
@@ -103,6 +104,22 @@ public:
         const RECTL& r = copy.target;
         BitBlt(page_, r.left, r.top, r.right - r.left, r.bottom - r.top, image.dc(), copy.source.x,
                copy.source.y, SRCCOPY);
+    }
+
+    void operator()(const TextRun& run) {
+        const EngineFont font(run.face, run.emHeight, 0);
+        if (run.opaque) {
+            const SelectedBrush brush(page_, Colour(run.opaqueColour));
+            const RECTL& r = *run.opaque;
+            PatBlt(page_, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+        }
+        const HGDIOBJ previous = SelectObject(page_, font.font());
+        SetTextColor(page_, Colour(run.colour));
+        SetBkMode(page_, TRANSPARENT);
+        SetTextAlign(page_, TA_BASELINE | TA_LEFT);
+        ExtTextOutW(page_, run.origin.x, run.origin.y, 0, nullptr, run.text.c_str(),
+                    static_cast<UINT>(run.text.size()), nullptr);
+        SelectObject(page_, previous);
     }
 
 private:

@@ -87,6 +87,16 @@ void AddMaskedAndStretched(Scene& scene, LONG top) {
     scene.Add(BitsCopy{indexed, At(90, top + 35, kImageWidth, kImageHeight)}, At(95, top + 40, 20, 10));
 }
 
+TextRun Text(std::wstring text, POINTL origin, std::wstring face, LONG emHeight, COLORREF colour) {
+    TextRun run;
+    run.text = std::move(text);
+    run.origin = origin;
+    run.face = std::move(face);
+    run.emHeight = emHeight;
+    run.colour = colour;
+    return run;
+}
+
 }  // namespace
 
 Scene SampleScene(int width, int height) {
@@ -99,6 +109,20 @@ Scene SampleScene(int width, int height) {
     AddImageRow(scene, height - kImageHeight / 2, 30);
     const std::size_t wide = scene.AddImage(MakeTestImage(24, kImageWidth, kImageHeight, false));
     scene.Add(ImageCopy{wide, At(width - kImageWidth / 2, height / 3, kImageWidth, kImageHeight)});
+    return scene;
+}
+
+Scene TextScene(int width, int height) {
+    Scene scene;
+    scene.Add(SolidFill{At(0, height / 2, width, 8), RGB(0x20, 0x60, 0xC0)});
+    scene.Add(Text(L"Sample text, gjpqy 0123", {20, 60}, L"Liberation Sans", 40, RGB(0, 0, 0)));
+    TextRun opaque = Text(L"Serif on grey", {20, 130}, L"Liberation Serif", 56, RGB(0xC0, 0x20, 0x20));
+    opaque.opaque = At(10, 80, 400, 70);
+    opaque.opaqueColour = RGB(0xD0, 0xD0, 0xD0);
+    scene.Add(opaque);
+    scene.Add(Text(L"Mono text", {30, height / 2 + 20}, L"Liberation Mono", 50, RGB(0x10, 0x80, 0x10)));
+    scene.Add(Text(L"Clipped", {width - 120, height - 10}, L"Liberation Sans", 60, RGB(0, 0, 0)),
+              At(0, 0, width, height - 30));
     return scene;
 }
 

@@ -44,4 +44,13 @@ VOID APIENTRY PATHOBJ_vGetBounds(PATHOBJ* path, PRECTFX bounds);
 ULONG APIENTRY XFORMOBJ_iGetXform(XFORMOBJ* transform, XFORML* matrix);
 BOOL APIENTRY XFORMOBJ_bApplyXform(XFORMOBJ* transform, ULONG mode, ULONG count, PVOID in, PVOID out);
 
+BOOL APIENTRY EngTextOut(SURFOBJ* target, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra,
+                         RECTL* opaque, BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL* brushOrigin,
+                         MIX mix);
+ULONG APIENTRY FONTOBJ_cGetGlyphs(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* glyphs, PVOID* data);
+IFIMETRICS* APIENTRY FONTOBJ_pifi(FONTOBJ* font);
+XFORMOBJ* APIENTRY FONTOBJ_pxoGetXform(FONTOBJ* font);
+VOID APIENTRY STROBJ_vEnumStart(STROBJ* string);
+BOOL APIENTRY STROBJ_bEnum(STROBJ* string, ULONG* count, PGLYPHPOS* glyphs);
+
 }  // namespace kelm::test::engine::services
