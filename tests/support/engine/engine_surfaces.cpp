@@ -17,6 +17,8 @@ constexpr ULONG_PTR kFirstDeviceHandle = 0x9000;
 constexpr int kGreyLevels4 = 16;
 constexpr int kGreyStep4 = 17;  // 16 levels from 0 to 255
 constexpr int kFiveBitMask = 0x1F;
+// What a bitmap made without clearing holds: old memory, never zeros a driver could rely on.
+constexpr std::uint8_t kUnclearedByte = 0xCD;
 
 struct EngineState {
     std::map<ULONG_PTR, std::unique_ptr<EngineSurface>> surfaces;
@@ -150,6 +152,9 @@ HSURF CreateBitmapSurface(SIZEL size, LONG stride, ULONG format, FLONG flags, vo
         surface->storage.assign(byteCount, 0);
         bits = surface->storage.data();
     }
+    const bool ownBits = bits == surface->dibBits || !surface->storage.empty();
+    if (ownBits && (flags & BMF_NOZEROINIT) != 0)
+        std::memset(bits, kUnclearedByte, byteCount);
     EngineState& state = State();
     const ULONG_PTR key = state.nextSurface++;
     SURFOBJ& object = surface->object;

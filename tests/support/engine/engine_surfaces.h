@@ -5,7 +5,9 @@
 // bitmaps carry a fixed colour table that tells every index apart (1 bit: black and white; 4 and
 // 8 bits: a grey ramp), so that GDI keeps indexes when it copies between bitmaps of one format.
 // A bitmap on memory of the caller's, or of another stride, draws through a DIB section that
-// takes its bits before each drawing and gives them back after it.
+// takes its bits before each drawing and gives them back after it. A bitmap made with
+// BMF_NOZEROINIT starts with bytes that are not zero, as old memory would be, so that a driver
+// that relies on its padding being zero shows.
 #pragma once
 
 #include <windows.h>
