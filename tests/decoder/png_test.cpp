@@ -1,6 +1,7 @@
 // PNG pictures of pages: checksums, and a picture read back by a small inflater of our own.
 #include <doctest/doctest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>

@@ -85,10 +85,10 @@ bool ReplayImage(const ReplayState& state, Bytes record, Raster& raster) {
     const Box reach = state.Reach({left, top, left + width, top + height}, raster);
     for (std::int64_t y = reach.top; y < reach.bottom; ++y) {
         const auto row =
-            static_cast<std::uint32_t>(sourceY + ((2 * (y - top) + 1) * usedRows) / (2 * height));
+            static_cast<std::uint32_t>(sourceY + ((2 * (y - top) + 1) * usedRows - 1) / (2 * height));
         for (std::int64_t x = reach.left; x < reach.right; ++x) {
             const auto column =
-                static_cast<std::uint32_t>(sourceX + ((2 * (x - left) + 1) * usedWidth) / (2 * width));
+                static_cast<std::uint32_t>(sourceX + ((2 * (x - left) + 1) * usedWidth - 1) / (2 * width));
             state.Paint(raster, x, y, state.BrushAt(x, y), image->At(column, row), false);
         }
     }
