@@ -53,6 +53,9 @@ TEST_CASE("the callbacks measure, then fill the same bytes; a short buffer or a 
 TEST_CASE("each option type writes its value between the command's prefix and suffix") {
     HeaderFixture fixture;
     fixture.SetSpecialKind(Item::kdmMarginOdd, 0);
+    // Kind 4, like a kind that no emitter knows, leaves the value to the type's emitter.
+    fixture.SetSpecialKind(Item::kdmMediaType, 4);
+    fixture.SetSpecialKind(Item::kdmScaleH, 77);
     fixture.AddOption(
         {.symbol = Symbol::KLX_kdmMediaType, .item = Item::kdmMediaType, .type = UiType::PickOne},
         std::vector{CommandValue(3, "THICK"), CommandValue(4, "")}, "@PJL SET MEDIATYPE = ", " \r\n");
