@@ -23,7 +23,7 @@ std::size_t StreamOffsetOf(const DecodedPage& page, std::size_t listOffset) {
         page.pieces.begin(), page.pieces.end(), listOffset,
         [](std::size_t offset, const DisplayListPiece& piece) { return offset < piece.listOffset; });
     if (after == page.pieces.begin())
-        return listOffset;
+        return page.streamOffset + listOffset;
     const DisplayListPiece& piece = *std::prev(after);
     return piece.streamOffset + (listOffset - piece.listOffset);
 }

@@ -37,7 +37,8 @@ private:
     std::vector<DecodeError>& errors_;
 };
 
-// The stream offset of a byte of the page's display list, through the 0xF5 pieces it came in.
+// The stream offset of a byte of the page's display list, through the 0xF5 pieces it came in; the
+// page's own offset when no piece came.
 std::size_t StreamOffsetOf(const DecodedPage& page, std::size_t listOffset);
 
 inline constexpr std::uint64_t RoundUp4(std::uint64_t value) { return (value + 3) / 4 * 4; }
