@@ -90,10 +90,11 @@ private:
     MeasuredText& measured_;
 };
 
-void KeepMeasuredText(const PrinterContext& context, std::size_t slot, std::string text) {
+// A null context forgets the kept text.
+void KeepMeasuredText(const PrinterContext* context, std::size_t slot, std::string text) {
     MeasuredLock lock;
     MeasuredText& measured = *lock;
-    measured.context = &context;
+    measured.context = context;
     measured.slot = slot;
     measured.thread = GetCurrentThreadId();
     measured.text = std::move(text);
@@ -117,12 +118,15 @@ int TemplateText(PrinterContext& context, std::size_t slot, std::size_t capacity
     const bool measure = buffer == nullptr || capacity == 0;
     std::optional<std::string> text =
         measure ? RunTemplateRoot(context, slot) : TakeMeasuredText(context, slot);
-    if (!text)
+    if (!text) {
+        if (measure)
+            KeepMeasuredText(nullptr, slot, {});
         return kTemplateFailed;
+    }
     if (length != nullptr)
         *length = text->size();
     if (measure) {
-        KeepMeasuredText(context, slot, std::move(*text));
+        KeepMeasuredText(&context, slot, std::move(*text));
         return 0;
     }
     if (text->size() > capacity)
