@@ -1,0 +1,81 @@
+// Fills and images printed through the rendering library in vector mode and replayed from the
+// job's stream come out as GDI draws the same scene.
+#include <doctest/doctest.h>
+
+#include <variant>
+
+#include "decoder/page_replay.h"
+#include "decoder/stream_decoder.h"
+#include "engine_device.h"
+#include "output_recording.h"
+#include "rendering_library.h"
+#include "scene.h"
+#include "test_printer.h"
+
+using namespace kelm::test;
+using namespace kelm::test::engine;
+
+namespace {
+
+constexpr std::uint8_t kDisplayListRecord = 0xF5;
+constexpr std::size_t kStreamHeader = 8;
+
+// The page's display list: the payloads of the stream's 0xF5 records joined, whatever header
+// text surrounds them.
+std::vector<std::uint8_t> DisplayListOf(const std::vector<std::uint8_t>& stream) {
+    std::vector<std::uint8_t> list;
+    for (std::size_t at = 0; at + kStreamHeader <= stream.size();) {
+        const std::size_t length =
+            stream[at + 4] | stream[at + 5] << 8 | stream[at + 6] << 16 | std::size_t{stream[at + 7]} << 24;
+        const std::size_t payload = at + kStreamHeader;
+        if (length > stream.size() - payload) {
+            break;
+        }
+        if (stream[at] == kDisplayListRecord) {
+            list.insert(list.end(), stream.begin() + payload, stream.begin() + payload + length);
+        }
+        at = payload + length;
+    }
+    return list;
+}
+
+// The scene printed on one page of a vector device, as the device would print it.
+Picture PrintAndReplay(EngineDevice& device, RecordingOutput& recording, const Scene& scene) {
+    REQUIRE(device.StartDoc(L"scene", 1));
+    REQUIRE(device.StartPage());
+    REQUIRE(device.Draw(scene));
+    REQUIRE(device.SendPage());
+    REQUIRE(device.EndDoc());
+    const ::test::decoder::DecodedJob job =
+        ::test::decoder::DecodeDisplayList(DisplayListOf(recording.bytes()));
+    INFO(::test::decoder::DescribeErrors(job));
+    REQUIRE(job.Ok());
+    REQUIRE(job.pages.size() == 1);
+    const ::test::decoder::Raster raster = ::test::decoder::ReplayPage(job.pages.front());
+    return {static_cast<int>(raster.width), static_cast<int>(raster.height), raster.pixels};
+}
+
+// Stretches are left out: the device scales by its own rule, not GDI's, and a mirrored target
+// rectangle covers other pixels in GDI's call than in the driver's.
+bool Stretches(const SceneStep& step) { return std::holds_alternative<StretchedCopy>(step.operation); }
+
+}  // namespace
+
+TEST_CASE("a page of fills and images prints as GDI draws it") {
+    TestPrinter printer(L"rendering_draw");
+    RenderingLibrary& library = RenderingLibrary::Instance();
+    RecordingOutput recording;
+    CompanionRedirect redirect(library.module(), recording.path());
+    REQUIRE(printer.ready());
+    REQUIRE(library.ready());
+    REQUIRE(redirect.active());
+    EngineDevice device(library, printer.handle(), {.deviceName = printer.name()});
+    REQUIRE(device.ready());
+    REQUIRE_FALSE(device.rasterMode());
+    const int width = static_cast<int>(device.gdiInfo().ulHorzRes);
+    const int height = static_cast<int>(device.gdiInfo().ulVertRes);
+    Scene scene = SampleScene(width, height);
+    std::erase_if(scene.steps, Stretches);
+    const Picture printed = PrintAndReplay(device, recording, scene);
+    CHECK(PictureDifference(DrawSceneWithGdi(scene, width, height, 24), printed) == "");
+}
