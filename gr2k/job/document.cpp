@@ -10,6 +10,7 @@
 #include "draw/graphics_state_records.h"
 #include "header/pjl_text.h"
 #include "job/companion_library.h"
+#include "job/header_records.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "platform/ini.h"
@@ -104,12 +105,19 @@ bool StartPage(DeviceRecord& device) {
     device.state |= DeviceState::PageOpen;
     ++device.pageNumber;
 
+    PrinterContext& context = *device.context;
     const bool firstPage = device.pageNumber == 1;
     if (firstPage || (device.state & DeviceState::CarriedOver)) {
         device.state &= ~DeviceState::CarriedOver;
         ResetDisplayList(output);
+        if (!WriteJobStartRecord(output, context))
+            return false;
+        if (firstPage && !device.jobName.empty() && !WriteJobNameRecord(output, device.jobName))
+            return false;
     }
     const bool framed = !IsPassThroughFirstPage(device);
+    if (framed && !WritePageStartRecords(output, context))
+        return false;
     ResetGraphicsState(device);
     return !framed ||
            WriteDisplayListPageBegin(output, static_cast<std::uint32_t>(device.paper.printableWidth),
@@ -126,7 +134,8 @@ bool SendPage(DeviceRecord& device) {
         return false;
     }
     const bool framed = !IsPassThroughFirstPage(device);
-    if ((framed && WriteDisplayListPageEnd(output) == nullptr) || !FlushDisplayList(output))
+    if ((framed && WriteDisplayListPageEnd(output) == nullptr) || !FlushDisplayList(output) ||
+        (framed && !WritePageEndRecord(output, *device.context)))
         return false;
     if (!(device.state & DeviceState::PageOpen))
         ++device.pageNumber;

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "device/device_settings.h"
+#include "engine_services.h"
 #include "settings/context/context_open.h"
 #include "stream_fixture.h"
 #include "test_printer.h"
@@ -16,6 +17,8 @@
 namespace kelm::test {
 
 struct DocumentDevice {
+    // The engine's services that the header texts and the job name ask for.
+    engine::EngineImports engine{GetModuleHandleW(nullptr)};
     TestPrinter printer{L"rendering_job"};
     RecordingOutput recording;
     CompanionRedirect redirect;
