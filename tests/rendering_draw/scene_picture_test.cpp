@@ -55,8 +55,9 @@ Picture PrintAndReplay(EngineDevice& device, RecordingOutput& recording, const S
     return {static_cast<int>(raster.width), static_cast<int>(raster.height), raster.pixels};
 }
 
-// Stretches are left out: the device scales by its own rule, not GDI's, and a mirrored target
-// rectangle covers other pixels in GDI's call than in the driver's.
+// Stretches are left out: the device scales by its own rule, which picks other pixels than GDI's
+// when an image shrinks, and a target rectangle whose edges are exchanged covers other pixels in
+// GDI's call than in the driver's.
 bool Stretches(const SceneStep& step) { return std::holds_alternative<StretchedCopy>(step.operation); }
 
 }  // namespace
