@@ -17,28 +17,6 @@ using namespace kelm::test::engine;
 
 namespace {
 
-constexpr std::uint8_t kDisplayListRecord = 0xF5;
-constexpr std::size_t kStreamHeader = 8;
-
-// The page's display list: the payloads of the stream's 0xF5 records joined, whatever header
-// text surrounds them.
-std::vector<std::uint8_t> DisplayListOf(const std::vector<std::uint8_t>& stream) {
-    std::vector<std::uint8_t> list;
-    for (std::size_t at = 0; at + kStreamHeader <= stream.size();) {
-        const std::size_t length =
-            stream[at + 4] | stream[at + 5] << 8 | stream[at + 6] << 16 | std::size_t{stream[at + 7]} << 24;
-        const std::size_t payload = at + kStreamHeader;
-        if (length > stream.size() - payload) {
-            break;
-        }
-        if (stream[at] == kDisplayListRecord) {
-            list.insert(list.end(), stream.begin() + payload, stream.begin() + payload + length);
-        }
-        at = payload + length;
-    }
-    return list;
-}
-
 // The scene printed on one page of a vector device, as the device would print it.
 Picture PrintAndReplay(EngineDevice& device, RecordingOutput& recording, const Scene& scene) {
     REQUIRE(device.StartDoc(L"scene", 1));
@@ -46,8 +24,7 @@ Picture PrintAndReplay(EngineDevice& device, RecordingOutput& recording, const S
     REQUIRE(device.Draw(scene));
     REQUIRE(device.SendPage());
     REQUIRE(device.EndDoc());
-    const ::test::decoder::DecodedJob job =
-        ::test::decoder::DecodeDisplayList(DisplayListOf(recording.bytes()));
+    const ::test::decoder::DecodedJob job = ::test::decoder::DecodeStream(recording.bytes());
     INFO(::test::decoder::DescribeErrors(job));
     REQUIRE(job.Ok());
     REQUIRE(job.pages.size() == 1);
