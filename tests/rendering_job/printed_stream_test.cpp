@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine_device.h"
@@ -112,4 +113,31 @@ TEST_CASE("In pass-through mode the first page is the job start, the job name an
     CHECK(job.passThrough[0].bytes == std::vector<std::uint8_t>{'D', 'A', 'T', 'A'});
     // Page 1 has no framing of its own: only page 2 is a page of the stream.
     CHECK(job.pages.size() == 1);
+}
+
+TEST_CASE(
+    "After a reset between pages the next page starts with a fresh job start, without the job-name line") {
+    RecordedPrinter recorded;
+    REQUIRE(recorded.ready());
+    engine::EngineDevice device(recorded.library, recorded.printer.handle());
+    REQUIRE(device.ready());
+    REQUIRE(device.StartDoc(L"Reset between pages", 9));
+    REQUIRE(device.StartPage());
+    REQUIRE(device.SendPage());
+    REQUIRE(device.Reset(nullptr));
+    REQUIRE(device.StartPage());
+    REQUIRE(device.Draw(FilledRectangle()));
+    REQUIRE(device.SendPage());
+    REQUIRE(device.EndDoc());
+
+    const decoder::DecodedJob job = decoder::DecodeStream(recorded.recording.bytes());
+    INFO(decoder::DescribeErrors(job));
+    CHECK(job.Ok());
+    CHECK(job.jobStartTexts.size() == 2);
+    CHECK(job.jobName == "Reset between pages");
+    CHECK(job.pages.size() == 2);
+    // One job of the companion library across the reset.
+    const auto entries = recorded.recording.entries();
+    CHECK(std::count(entries.begin(), entries.end(), DWORD{OutputEntry::SplStartDocEx}) == 1);
+    CHECK(entries.back() == OutputEntry::SplClose);
 }
