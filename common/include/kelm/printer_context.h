@@ -37,6 +37,7 @@ enum : std::uint16_t {
 namespace OpenMode {
 enum : std::uint32_t {
     Rendering = 0x10000,          // as passed by the rendering library; kept as RenderingStored
+    DocumentStart = 0x20000,      // the rendering library rebuilds a job's settings at its start
     ConversionOrEvent = 0x40000,  // machine-wide work folders even on a terminal server
     CommandBlock = 0x100000,
     ApplicationInterface = 0x200000,
@@ -142,6 +143,19 @@ struct ModuleRelease {
 };
 using LoadedModule = std::unique_ptr<void, ModuleRelease>;
 
+struct JobControlInterface;  // kelm/job_control_interface.h
+
+// The job-control library as bound for one context (settings/job_control/job_control_client.h);
+// all null while unbound. The context's close leaves it as it is: a library context still open
+// keeps the library loaded.
+struct JobControlBinding {
+    void* module = nullptr;                // the loaded library (HMODULE)
+    void* handle = nullptr;                // the library's context for this printer
+    JobControlInterface* table = nullptr;  // what JCGetInterface gave
+    void (*disposeInterface)() = nullptr;  // JCDisposeInterface, in its generic form
+    std::uint16_t version = 0;             // the interface version the library granted
+};
+
 // State of the settings engine kept with the context.
 struct ContextWorkArea {
     bool settingsChanged = false;
@@ -182,6 +196,8 @@ struct ContextWorkArea {
     // The language resource library and the language-neutral bitmap library, loaded on first use.
     LoadedModule languageLibrary;
     LoadedModule bitmapLibrary;
+
+    JobControlBinding jobControl;
 };
 
 struct PrinterContext {

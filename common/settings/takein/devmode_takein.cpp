@@ -18,6 +18,8 @@
 #include "settings/devmode/devmode_forms.h"
 #include "settings/devmode/settings_versions.h"
 #include "settings/environment/registry_settings.h"
+#include "settings/job_control/job_control_client.h"
+#include "settings/job_control/job_control_items.h"
 #include "settings/merge/public_fields.h"
 #include "settings/paper/custom_size_table.h"
 #include "settings/paper/option_actions.h"
@@ -182,6 +184,8 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
     if (traits.takeInChecksCompanionApp)
         SetDrenkollInstalledFlag(context,
                                  IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding)));
+    if (traits.takeInFetchesJobControlData && (flags & TakeInFlag::Prompt) != 0)
+        FetchJobControlData(context, JobControlKind::JobIdentityAndUserCode);
     if ((flags & TakeInFlag::SettingsFileFixUps) == 0 && (flags & TakeInFlag::ReloadsStoredSettings) != 0)
         LoadDeviceSettingsArea(context.printer, context, static_cast<int>(Area::Document), StoreMode::Plain);
     CouplePublicFieldsToItems(current, scratch, context);
