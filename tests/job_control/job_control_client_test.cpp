@@ -2,9 +2,14 @@
 // comes from, what each request asks of it and what reaches the items.
 #include <doctest/doctest.h>
 
+#include <windows.h>
+
+#include <winspool.h>
+
 #include <string>
 #include <vector>
 
+#include "item_texts.h"
 #include "job_control_stand_in.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/environment_bytes.h"
@@ -16,6 +21,7 @@
 #include "settings/resources/display_language.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/takein/environment_setters.h"
+#include "test_printer.h"
 #include "wide_text.h"
 
 namespace kelm::test {
@@ -32,17 +38,6 @@ PrinterContext MakeContext() {
     PrinterContext context = MakeContextWith(nullptr);
     context.work.printerName = kPrinterName;
     return context;
-}
-
-std::wstring TextOf(const PrinterContext& context, ItemId item) {
-    std::wstring text(kActionTextChars, L'\0');
-    GetRowString(context, FindItemRow(context, item), text);
-    text.resize(text.find(L'\0'));
-    return text;
-}
-
-void SetText(PrinterContext& context, ItemId item, std::wstring_view text) {
-    SetRowString(context, FindItemRow(context, item), text);
 }
 
 std::vector<std::uint32_t> SlotsOf(const std::vector<job_control::Call>& calls) {
@@ -285,6 +280,28 @@ TEST_CASE("the language and notifications reach only an open context") {
     const std::vector<job_control::Call> notified = library.CallsTo(Slot::Notify);
     REQUIRE(notified.size() == 1);
     CHECK(notified[0].form == 1);
+}
+
+TEST_CASE("the job items of a mask go to the printer's data under their key names and come back") {
+    TestPrinter printer{L"job items"};
+    REQUIRE(printer.ready());
+    PrinterContext context = MakeContext();
+    context.printer = printer.handle();
+    SetText(context, Item::kdmUserCode, L"2468");
+    SetText(context, Item::kdmOwnerName, L"owner");
+    SetItemValue(context, Item::kdmTelLine, 2);
+    SaveJobControlItems(context, JobControlKind::UserCode | JobControlKind::TelLine);
+    SetText(context, Item::kdmUserCode, L"");
+    SetItemValue(context, Item::kdmTelLine, 0);
+    LoadJobControlItems(context,
+                        JobControlKind::UserCode | JobControlKind::OwnerName | JobControlKind::TelLine);
+    CHECK(TextOf(context, Item::kdmUserCode) == L"2468");
+    CHECK(GetItemValue(context, Item::kdmTelLine) == 2);
+    CHECK(TextOf(context, Item::kdmOwnerName) == L"owner");  // never saved: left as it was
+    DWORD type = 0;
+    DWORD size = 0;
+    CHECK(GetPrinterDataW(printer.handle(), const_cast<LPWSTR>(L"kdmUserCode"), &type, nullptr, 0, &size) ==
+          ERROR_MORE_DATA);
 }
 
 TEST_CASE("a take-in that prompts fetches the job's identification; others do not") {
