@@ -39,7 +39,22 @@ std::size_t RecordLength(const std::vector<std::uint8_t>& bytes, std::size_t off
     }
 }
 
+BOOL WINAPI RefuseWrite(HANDLE, void*, DWORD, DWORD* written) {
+    *written = 0;
+    return FALSE;
+}
+
+constexpr std::size_t kBeyondFlushThreshold = 1100000;
+
 }  // namespace
+
+void DrawFixture::FailNextChunk() {
+    device.output.companion = GetModuleHandleW(nullptr);
+    device.output.write = RefuseWrite;
+    rendering::AllocDisplayListRecord(device.output, kBeyondFlushThreshold);
+    const rendering::DisplayListChunk& tail = device.output.chunks.back();
+    rendering::AllocDisplayListRecord(device.output, tail.capacity - tail.used - 1);
+}
 
 std::vector<std::size_t> DrawFixture::Offsets() const {
     const std::vector<std::uint8_t> bytes = Records();

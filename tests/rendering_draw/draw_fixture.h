@@ -73,6 +73,9 @@ struct DrawFixture {
         }
         return bytes;
     }
+    // The next reservation that needs a new chunk fails: more than the flush threshold is
+    // buffered, the tail chunk is full, and the companion library refuses every write.
+    void FailNextChunk();
     // Empties the list; the remembered graphics state stays.
     void Clear() { rendering::ResetDisplayList(device.output); }
     // The offsets of the records in the list, found by their length rules, and their opcodes.

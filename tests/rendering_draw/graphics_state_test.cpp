@@ -23,6 +23,7 @@ ColourState FillColours(std::uint32_t foreground) {
 }
 
 const std::uint8_t kPattern[128] = {0x81};
+const DrawingBrush solidBrush = SolidBrush(0x123456);
 
 DrawingBrush PatternBrush() {
     DrawingBrush brush;
@@ -140,6 +141,30 @@ TEST_CASE("a state record is written at the page's first use and at each change,
         CHECK(c.then(fixture.device));
         CHECK(fixture.Opcodes() == c.opcodes);
     }
+}
+
+TEST_CASE("a state whose record could not be written stays unknown, so the next call writes it") {
+    DrawFixture fixture;
+    DeviceRecord& device = fixture.device;
+    REQUIRE(SetRop(device, kRopSourceCopy));
+    fixture.FailNextChunk();
+    CHECK_FALSE(SetRop(device, 0x88));
+    CHECK(device.graphics.rop == kRopSourceCopy);
+    fixture.Clear();
+    CHECK(SetRop(device, 0x88));
+    CHECK(fixture.Opcodes() == std::vector<int>{0x31});
+
+    fixture.FailNextChunk();
+    CHECK_FALSE(SetColours(device, FillColours(0x123456)));
+    fixture.FailNextChunk();
+    CHECK_FALSE(SetLineAttributes(device, Line(2, 1)));
+    fixture.FailNextChunk();
+    CHECK_FALSE(SetBrush(device, &solidBrush));
+    fixture.Clear();
+    CHECK(SetColours(device, FillColours(0x123456)));
+    CHECK(SetLineAttributes(device, Line(2, 1)));
+    CHECK(SetBrush(device, &solidBrush));
+    CHECK(fixture.Opcodes() == std::vector<int>{0x30, 0x33, 0x34, 0x35, 0x36, 0x40});
 }
 
 TEST_CASE("colours are written red first, from the engine's blue-first form") {

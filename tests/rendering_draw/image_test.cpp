@@ -38,11 +38,6 @@ std::uint32_t U32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
            std::uint32_t{bytes[offset + 3]} << 24;
 }
 
-BOOL WINAPI RefuseWrite(HANDLE, void*, DWORD, DWORD* written) {
-    *written = 0;
-    return FALSE;
-}
-
 }  // namespace
 
 TEST_CASE("an image record holds its placement, palette and rows, with zero padding") {
@@ -191,9 +186,7 @@ TEST_CASE("a 24-bit source larger than the target gives one record of its part a
 
 TEST_CASE("an image that does not fit a reservation fails its call when its split form is lost") {
     DrawFixture fixture;
-    fixture.device.output.companion = GetModuleHandleW(nullptr);
-    fixture.device.output.write = RefuseWrite;
-    REQUIRE(AllocDisplayListRecord(fixture.device.output, 1100000) != nullptr);
+    fixture.FailNextChunk();
     std::vector<std::uint8_t> bits;
     SURFOBJ band = BitmapSurface(BMF_1BPP, 512, 512, bits);
     CHECK_FALSE(TransferBitmap(fixture.device, nullptr, &band, nullptr, RECTL{0, 0, 512, 512}));
