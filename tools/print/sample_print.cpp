@@ -149,12 +149,15 @@ bool PrintSampleDocument(HANDLE printer, const std::vector<std::uint8_t>& devmod
     return true;
 }
 
+// The job-start texts in the order of the stream, the job-name line behind the first; a change of
+// settings starts the job anew.
 void ShowJobHeader(const decoder::DecodedJob& job) {
-    std::printf("job header:\n");
-    for (const std::string& text : job.jobStartTexts)
-        std::printf("%s", Readable(text).c_str());
-    if (job.jobName)
-        std::printf("@PJL SET JOBNAME = \"%s\"\n", Readable(*job.jobName).c_str());
+    for (std::size_t i = 0; i < job.jobStartTexts.size(); ++i) {
+        std::printf(i == 0 ? "job header:\n" : "job header after the change of settings:\n");
+        std::printf("%s", Readable(job.jobStartTexts[i]).c_str());
+        if (i == 0 && job.jobName)
+            std::printf("@PJL SET JOBNAME = \"%s\"\n", Readable(*job.jobName).c_str());
+    }
 }
 
 // Writes each page's picture; false at the first that cannot be made.
