@@ -61,8 +61,9 @@ int EmitNumericValue(PrinterContext& context, const OptionValue& item, std::stri
 }
 
 int EmitStringValue(PrinterContext& context, const OptionValue& item, std::string& output) {
+    // A row without a text fails the header; an empty text is a setting left blank.
     const std::optional<std::wstring> text = GetRowText(context, item.row);
-    if (!text || text->empty())
+    if (!text)
         return kTemplateFailed;
     const std::string converted = SettingText(*text);
     if (!converted.empty())

@@ -102,7 +102,7 @@ TEST_CASE("a disabled option writes nothing, but its item's special kind still r
           "X=600;");
 }
 
-TEST_CASE("a text option writes its setting as one quoted value, and fails the header without one") {
+TEST_CASE("a text option writes its setting as one quoted value, and fails the header without a text") {
     HeaderFixture fixture;
     fixture.AddOption({.symbol = Symbol::KLX_kdmUserCode, .item = Item::kdmUserCode, .type = UiType::String},
                       StringValue{}, "@PJL SET USERCODE = \"", "\" \r\n");
@@ -110,8 +110,14 @@ TEST_CASE("a text option writes its setting as one quoted value, and fails the h
     SetRowString(fixture.context, row, L"1\r\n@\"2");
     CHECK(fixture.Text({OptionItem(Symbol::KLX_kdmUserCode)}) == "@PJL SET USERCODE = \"1  @ 2\" \r\n");
 
+    // A setting left blank writes nothing, not even the prefix.
     SetRowString(fixture.context, row, L"");
-    CHECK_FALSE(fixture.Run({OptionItem(Symbol::KLX_kdmUserCode)}).has_value());
+    CHECK(fixture.Text({OptionItem(Symbol::KLX_kdmUserCode), fixture.TextItem("END")}) == "END");
+
+    // A text option over an item that holds no text.
+    fixture.AddOption({.symbol = Symbol::KLX_dmCopies, .item = Item::dmCopies, .type = UiType::String},
+                      StringValue{}, "COPIES=");
+    CHECK_FALSE(fixture.Run({OptionItem(Symbol::KLX_dmCopies)}).has_value());
 }
 
 }  // namespace
