@@ -12,6 +12,7 @@
 #include "device/device_settings.h"
 #include "device/entry_guard.h"
 #include "job/companion_library.h"
+#include "job/job_information.h"
 #include "job/output_context.h"
 #include "kelm/printer_context.h"
 #include "library_module.h"
@@ -93,6 +94,8 @@ BOOL ResetDevice(DeviceRecord& oldDevice, DeviceRecord& newDevice) {
     newDevice.jobName = oldDevice.jobName;
     std::copy(std::begin(oldDevice.colourTransforms), std::end(oldDevice.colourTransforms),
               std::begin(newDevice.colourTransforms));
+    if (newDevice.rasterMode != 0)
+        CopyJobControlItems(*newDevice.context, *oldDevice.context);
 
     // Freeing the old record's glyph cache counts a generation, which the new record goes on from,
     // so that no glyph downloaded under the old one is taken as present.

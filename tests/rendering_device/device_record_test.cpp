@@ -3,6 +3,8 @@
 #include "device/device_record.h"
 
 #include <functional>
+#include <span>
+#include <string_view>
 
 #include "device/device_settings.h"
 #include "device_fixture.h"
@@ -189,6 +191,25 @@ TEST_CASE("A reset within a document carries the document over to the new record
     CHECK(newDevice.colourTransforms[1] == &job);
     CHECK(oldDevice.glyphGeneration == 5);
     CHECK(newDevice.glyphGeneration == 5);
+}
+
+TEST_CASE("A reset into raster mode hands the job's identification to the new context") {
+    constexpr std::string_view kUser = "alice";
+    for (const std::int16_t rasterMode : {0, 1}) {
+        CAPTURE(rasterMode);
+        DeviceRecord oldDevice;
+        DeviceRecord newDevice;
+        oldDevice.context = MakeRenderingContext();
+        newDevice.context = MakeRenderingContext();
+        oldDevice.state = DeviceState::DocumentStarted;
+        newDevice.rasterMode = rasterMode;
+        SetRowValue(*oldDevice.context, FindItemRow(*oldDevice.context, Item::kdmUserID),
+                    std::span(reinterpret_cast<const std::uint8_t*>(kUser.data()), kUser.size()));
+        CHECK(DrvResetPDEV(HandleOf(oldDevice), HandleOf(newDevice)));
+        const auto user =
+            GetRowValueAddress(*newDevice.context, FindItemRow(*newDevice.context, Item::kdmUserID));
+        CHECK((std::string_view(reinterpret_cast<const char*>(user.data())) == kUser) == (rasterMode != 0));
+    }
 }
 
 }  // namespace kelm::test
