@@ -11,6 +11,7 @@
 #include "header/pjl_text.h"
 #include "job/companion_library.h"
 #include "job/header_records.h"
+#include "job/job_information.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "platform/ini.h"
@@ -69,6 +70,7 @@ bool StartDocument(DeviceRecord& device, const wchar_t* documentName, DWORD jobI
     if (jobId != 0)
         device.jobId = jobId;
     PrinterContext& context = *device.context;
+    GatherJobInformation(context, device.savedDevmode, kDocumentStartMerge, device.printer, device.jobId);
     if (PrintMethodChanged(context) && !TakeDevmode(context, {}, kDocumentStartMerge))
         return false;
     KeepEscapeCopies(device);
