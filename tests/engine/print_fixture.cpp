@@ -1,0 +1,84 @@
+#include "print_fixture.h"
+
+#include <winspool.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+#include "kelm/model.h"
+#include "kelm/model_ids.h"
+
+namespace kelm::test::engine {
+namespace {
+
+constexpr std::uint8_t kRasterOn = 1;
+constexpr std::uint8_t kRasterOff = 0;
+constexpr std::uint8_t kColourProcessMonochrome = 1;
+
+std::uint16_t DevmodeOffsetOf(ItemId id) {
+    for (const ItemRow& row : GetModelDescriptor().items) {
+        if (row.id == id)
+            return row.offset;
+    }
+    return 0;
+}
+
+std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
+    std::ifstream file(path.c_str(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ModeDevmode(const TestPrinter& printer, PrintMode mode) {
+    std::wstring name = printer.name();
+    const LONG size = DocumentPropertiesW(nullptr, printer.handle(), name.data(), nullptr, nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
+    if (DocumentPropertiesW(nullptr, printer.handle(), name.data(), devmode, nullptr, DM_OUT_BUFFER) != IDOK)
+        return {};
+    devmode->dmFields |= DM_PAPERSIZE | DM_COLOR;
+    devmode->dmPaperSize = DMPAPER_A6;
+    devmode->dmColor = mode.colour ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
+    bytes[DevmodeOffsetOf(Item::kdmImagePrint)] = mode.raster ? kRasterOn : kRasterOff;
+    if (!mode.colour)
+        bytes[DevmodeOffsetOf(Item::kdmColorProcess)] = kColourProcessMonochrome;
+    return bytes;
+}
+
+PrintedScene PrintScene(const TestPrinter& printer, PrintMode mode,
+                        const std::function<Scene(int width, int height)>& makeScene) {
+    PrintedScene result;
+    const std::vector<std::uint8_t> devmode = ModeDevmode(printer, mode);
+    if (devmode.empty())
+        return result;
+    {
+        DeviceOptions options;
+        options.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data());
+        PrintJob job(printer.name(), options);
+        if (!job.ready())
+            return result;
+        result.rasterMode = job.device().rasterMode();
+        const GDIINFO& info = job.device().gdiInfo();
+        result.width = static_cast<int>(info.ulHorzRes);
+        result.height = static_cast<int>(info.ulVertRes);
+        result.bitsPerPixel = info.cBitsPixel;
+        result.scene = makeScene(result.width, result.height);
+        const bool started = job.Start(L"scene");
+        const bool drawn = started && job.PrintPage(result.scene);
+        result.printed = job.Finish() && drawn;
+        result.bands = job.device().bandOrigins().size();
+    }
+    result.job = ::test::decoder::DecodeStream(ReadFileBytes(printer.outputPath()));
+    if (!result.job.pages.empty()) {
+        ::test::decoder::Raster raster = ::test::decoder::ReplayPage(result.job.pages.front());
+        result.replayed = {static_cast<int>(raster.width), static_cast<int>(raster.height),
+                           std::move(raster.pixels)};
+    }
+    return result;
+}
+
+}  // namespace kelm::test::engine

@@ -1,0 +1,58 @@
+// A scene printed in raster mode through the spooler comes back from the job as GDI's picture of
+// the page: the driver's band images laid on the page, every band of it.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+
+#include "decoder/stream_decoder.h"
+#include "engine_surfaces.h"
+#include "print_fixture.h"
+
+namespace kelm::test::engine {
+namespace {
+
+namespace decoder = ::test::decoder;
+
+constexpr std::uint8_t kBandImage = 0x04;
+constexpr std::size_t kImageFlags = 3;
+// GDIINFO's bits a pixel in raster mode: three planes of 8 bits, or one bit.
+constexpr ULONG kColourBandBits = 8;
+constexpr ULONG kMonochromeBandBits = 1;
+
+std::size_t CountBandImages(const decoder::DecodedPage& page) {
+    return static_cast<std::size_t>(
+        std::count_if(page.records.begin(), page.records.end(), [&](const auto& record) {
+            return record.opcode == decoder::Opcode::Image &&
+                   (page.RecordBytes(record)[kImageFlags] & kBandImage) != 0;
+        }));
+}
+
+void CheckNoEngineObjectsLeft() {
+    const LiveObjects live = CountLiveObjects();
+    CHECK(live.surfaces == 0);
+    CHECK(live.palettes == 0);
+}
+
+}  // namespace
+
+TEST_CASE("A scene printed in raster mode comes back from the job as GDI's picture, band by band") {
+    for (const bool colour : {true, false}) {
+        CAPTURE(colour);
+        TestPrinter printer(L"raster round trip");
+        REQUIRE(printer.ready());
+        const PrintedScene printed = PrintScene(printer, {.raster = true, .colour = colour}, SampleScene);
+        REQUIRE(printed.rasterMode);
+        CHECK(printed.bitsPerPixel == (colour ? kColourBandBits : kMonochromeBandBits));
+        CHECK(printed.printed);
+        CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
+        REQUIRE(printed.job.pages.size() == 1);
+        CHECK(printed.bands > 1);
+        CHECK(CountBandImages(printed.job.pages.front()) == printed.bands);
+        const Picture expected =
+            DrawSceneWithGdi(printed.scene, printed.width, printed.height, colour ? 24 : 1);
+        CHECK(PictureDifference(expected, printed.replayed) == "");
+        CheckNoEngineObjectsLeft();
+    }
+}
+
+}  // namespace kelm::test::engine
