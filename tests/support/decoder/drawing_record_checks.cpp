@@ -38,6 +38,8 @@ std::optional<std::uint64_t> FirstDirtyRowPadding(Bytes rows, std::uint64_t stri
     const std::uint64_t fullBytes = usedBits / 8;
     const unsigned partialBits = usedBits % 8;
     const auto partialMask = static_cast<std::uint8_t>(0xFF >> partialBits);
+    if (stride == 0)
+        return std::nullopt;  // rows of no bytes, however many
     for (std::uint64_t row = 0; row < count; ++row) {
         const Bytes bytes = rows.subspan(row * stride, stride);
         std::uint64_t at = fullBytes;
