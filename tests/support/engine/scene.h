@@ -32,9 +32,10 @@ struct SceneImage {
 
 enum class PaletteKind { Colour, Grey };
 
-// An image whose every pixel differs from its neighbours in a way each depth can show: indexes
-// that step along rows and columns, or colour ramps; Colour palettes are saturated hues, Grey
-// palettes the grey ramp from black to white.
+// An image whose pixels change from each to the next in a way each depth can show: indexes that
+// step along rows and columns, or colour ramps (32-bit pixels with an opaque fourth byte). A
+// Colour palette has entries of distinct colours, a Grey palette is the grey ramp from black to
+// white. Top-down and bottom-up images of one size look the same.
 SceneImage MakeTestImage(int bitsPerPixel, int width, int height, bool topDown,
                          PaletteKind palette = PaletteKind::Colour);
 
