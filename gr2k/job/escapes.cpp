@@ -207,7 +207,7 @@ bool IsEscapeSupported(const DeviceRecord& device, std::uint32_t escape) {
     const EscapeRow* row = FindEscape(escape);
     if (row == nullptr)
         return false;
-    return row->kind != EscapeKind::PassThrough || (device.passThrough & 1) != 0;
+    return row->kind != EscapeKind::PassThrough || device.passThrough != 0;
 }
 
 ULONG RunEscape(DeviceRecord& device, std::uint32_t escape, std::span<const std::uint8_t> input,
