@@ -44,10 +44,11 @@ struct RecordedPrinter {
     }
 };
 
-engine::Scene FilledRectangle() {
+// A page with one black rectangle.
+bool PrintPage(engine::EngineDevice& device) {
     engine::Scene scene;
     scene.Add(engine::SolidFill{{100, 100, 300, 200}, RGB(0, 0, 0)});
-    return scene;
+    return device.StartPage() && device.Draw(scene) && device.SendPage();
 }
 
 }  // namespace
@@ -58,11 +59,8 @@ TEST_CASE("A two-page document reaches the companion library as one well-framed 
     engine::EngineDevice device(recorded.library, recorded.printer.handle());
     REQUIRE(device.ready());
     REQUIRE(device.StartDoc(L"Two pages", 7));
-    for (int page = 0; page < 2; ++page) {
-        REQUIRE(device.StartPage());
-        REQUIRE(device.Draw(FilledRectangle()));
-        REQUIRE(device.SendPage());
-    }
+    for (int page = 0; page < 2; ++page)
+        REQUIRE(PrintPage(device));
     REQUIRE(device.EndDoc());
 
     const decoder::DecodedJob job = decoder::DecodeStream(recorded.recording.bytes());
@@ -122,12 +120,9 @@ TEST_CASE(
     engine::EngineDevice device(recorded.library, recorded.printer.handle());
     REQUIRE(device.ready());
     REQUIRE(device.StartDoc(L"Reset between pages", 9));
-    REQUIRE(device.StartPage());
-    REQUIRE(device.SendPage());
+    REQUIRE(PrintPage(device));
     REQUIRE(device.Reset(nullptr));
-    REQUIRE(device.StartPage());
-    REQUIRE(device.Draw(FilledRectangle()));
-    REQUIRE(device.SendPage());
+    REQUIRE(PrintPage(device));
     REQUIRE(device.EndDoc());
 
     const decoder::DecodedJob job = decoder::DecodeStream(recorded.recording.bytes());
