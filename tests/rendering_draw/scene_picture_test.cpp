@@ -2,6 +2,7 @@
 // job's stream come out as GDI draws the same scene.
 #include <doctest/doctest.h>
 
+#include <cstdlib>
 #include <variant>
 
 #include "decoder/page_replay.h"
@@ -32,10 +33,15 @@ Picture PrintAndReplay(EngineDevice& device, RecordingOutput& recording, const S
     return {static_cast<int>(raster.width), static_cast<int>(raster.height), raster.pixels};
 }
 
-// Stretches are left out: the device scales by its own rule, which picks other pixels than GDI's
-// when an image shrinks, and a target rectangle whose edges are exchanged covers other pixels in
-// GDI's call than in the driver's.
-bool Stretches(const SceneStep& step) { return std::holds_alternative<StretchedCopy>(step.operation); }
+// Shrinks are left out: the device takes for each page pixel the source pixel under its centre,
+// GDI's shrink takes others. A mirrored or enlarged image is the same picture by either rule.
+bool Shrinks(const SceneStep& step) {
+    const auto* stretch = std::get_if<StretchedCopy>(&step.operation);
+    return stretch != nullptr && (std::labs(stretch->target.right - stretch->target.left) <
+                                      std::labs(stretch->source.right - stretch->source.left) ||
+                                  std::labs(stretch->target.bottom - stretch->target.top) <
+                                      std::labs(stretch->source.bottom - stretch->source.top));
+}
 
 }  // namespace
 
@@ -53,7 +59,7 @@ TEST_CASE("a page of fills and images prints as GDI draws it") {
     const int width = static_cast<int>(device.gdiInfo().ulHorzRes);
     const int height = static_cast<int>(device.gdiInfo().ulVertRes);
     Scene scene = SampleScene(width, height);
-    std::erase_if(scene.steps, Stretches);
+    std::erase_if(scene.steps, Shrinks);
     const Picture printed = PrintAndReplay(device, recording, scene);
     CHECK(PictureDifference(DrawSceneWithGdi(scene, width, height, 24), printed) == "");
 }

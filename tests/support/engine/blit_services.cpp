@@ -220,11 +220,8 @@ BOOL APIENTRY EngStretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLI
     if (!ApplyClip(dcs.target(), clip))
         return FALSE;
     SetStretchBltMode(dcs.target(), mode != 0 ? static_cast<int>(mode) : COLORONCOLOR);
-    const RECTL& to = *targetRectangle;
-    const RECTL& from = *sourceRectangle;
-    return StretchBlt(dcs.target(), to.left, to.top, to.right - to.left, to.bottom - to.top, dcs.source(),
-                      from.left, from.top, from.right - from.left, from.bottom - from.top,
-                      GdiRop(kSourceCopy)) != FALSE;
+    return StretchRectangles(dcs.target(), *targetRectangle, dcs.source(), *sourceRectangle,
+                             GdiRop(kSourceCopy)) != FALSE;
 }
 
 BOOL APIENTRY EngCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* translation,

@@ -7,6 +7,13 @@ namespace {
 
 constexpr std::size_t kMostColours = 256;
 
+struct GdiSpan {
+    int origin;
+    int extent;
+};
+
+GdiSpan SpanOfEdges(LONG first, LONG second) { return {first <= second ? first : first - 1, second - first}; }
+
 struct DibInfo {
     BITMAPINFOHEADER header;
     RGBQUAD colours[kMostColours];
@@ -36,6 +43,13 @@ SelectedBrush::SelectedBrush(HDC dc, COLORREF colour) : dc_(dc), brush_(CreateSo
 SelectedBrush::~SelectedBrush() {
     SelectObject(dc_, previous_);
     DeleteObject(brush_);
+}
+
+BOOL StretchRectangles(HDC target, const RECTL& to, HDC source, const RECTL& from, DWORD rop) {
+    const GdiSpan toX = SpanOfEdges(to.left, to.right), toY = SpanOfEdges(to.top, to.bottom);
+    const GdiSpan fromX = SpanOfEdges(from.left, from.right), fromY = SpanOfEdges(from.top, from.bottom);
+    return StretchBlt(target, toX.origin, toY.origin, toX.extent, toY.extent, source, fromX.origin,
+                      fromY.origin, fromX.extent, fromY.extent, rop);
 }
 
 }  // namespace kelm::test::engine

@@ -1,5 +1,5 @@
-// Wine GDI objects the stand-in draws with: DIB sections, and a solid brush selected into a DC
-// for one drawing.
+// Wine GDI objects the stand-in draws with: DIB sections, a solid brush selected into a DC for one
+// drawing, and GDI's stretch between engine rectangles.
 #pragma once
 
 #include <windows.h>
@@ -27,5 +27,11 @@ private:
     HBRUSH brush_;
     HGDIOBJ previous_ = nullptr;
 };
+
+// GDI's StretchBlt from one engine rectangle to another. An engine rectangle covers the pixels from
+// its lower edge up to its higher one, the higher excluded, and is mirrored when its edges are
+// exchanged; GDI mirrors a negative extent about its origin pixel, so a mirrored span starts one
+// pixel short of its first edge.
+BOOL StretchRectangles(HDC target, const RECTL& to, HDC source, const RECTL& from, DWORD rop);
 
 }  // namespace kelm::test::engine

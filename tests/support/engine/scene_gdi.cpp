@@ -92,11 +92,8 @@ public:
 
     void operator()(const StretchedCopy& copy) {
         const DibCanvas image(scene_.images[copy.image]);
-        const RECTL& t = copy.target;
-        const RECTL& s = copy.source;
         SetStretchBltMode(page_, COLORONCOLOR);
-        StretchBlt(page_, t.left, t.top, t.right - t.left, t.bottom - t.top, image.dc(), s.left, s.top,
-                   s.right - s.left, s.bottom - s.top, SRCCOPY);
+        StretchRectangles(page_, copy.target, image.dc(), copy.source, SRCCOPY);
     }
 
     void operator()(const BitsCopy& copy) {
