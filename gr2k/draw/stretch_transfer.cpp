@@ -12,12 +12,13 @@ namespace kelm::rendering {
 namespace {
 
 // One edge pair clipped to [0, limit]: the lower edge of an ordered pair to 0 and the upper to the
-// limit, the other way round for a reversed pair.
+// limit, the other way round for a reversed pair. A pair wholly outside keeps no pixel rather than
+// turning round into a mirror of pixels beyond the bitmap.
 void ClipEdges(LONG& first, LONG& second, LONG limit) {
     LONG& low = first <= second ? first : second;
     LONG& high = first <= second ? second : first;
     high = std::min(high, limit);
-    low = std::max<LONG>(low, 0);
+    low = std::min(std::max<LONG>(low, 0), high);
 }
 
 RECTL ClippedToBitmap(const SURFOBJ& source, RECTL rectangle) {

@@ -178,7 +178,7 @@ TEST_CASE("a masked copy whitens through the mask, then lays the source on white
     CHECK(engine::CountLiveObjects().surfaces == fixture.surfacesBefore + 2);
 }
 
-TEST_CASE("a stretch to a mirrored target is placed at the normalised rectangle, its copy freed") {
+TEST_CASE("a stretch to a mirrored target is placed at the normalised rectangle as a mirrored copy, freed") {
     EngineFixture fixture;
     EngineBitmap source(BMF_24BPP, 2, 1);
     const std::uint8_t pixels[6] = {1, 2, 3, 4, 5, 6};
@@ -192,5 +192,20 @@ TEST_CASE("a stretch to a mirrored target is placed at the normalised rectangle,
     CHECK(bytes[image + 2] == 0x24);
     CHECK(bytes[image + 40] == 10);  // destination left
     CHECK(bytes[image + 48] == 2);   // destination width
+    CHECK(fixture.Pixels(image, 6) == std::vector<std::uint8_t>{4, 5, 6, 1, 2, 3});
     CHECK(engine::CountLiveObjects().surfaces == fixture.surfacesBefore + 1);
+}
+
+TEST_CASE("a stretch from a part wholly outside its bitmap draws nothing") {
+    EngineFixture fixture;
+    EngineBitmap source(BMF_24BPP, 2, 1);
+    RECTL target{10, 0, 13, 1};
+    for (RECTL outside : {RECTL{5, 0, 8, 1}, RECTL{8, 0, 5, 1}, RECTL{-6, 0, -3, 1}, RECTL{0, 3, 2, 4}}) {
+        CAPTURE(outside.left);
+        CAPTURE(outside.top);
+        ResetDisplayList(fixture.device.output);
+        REQUIRE(DrvStretchBlt(&fixture.surface, source.get(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                              &target, &outside, nullptr, COLORONCOLOR));
+        CHECK(ImageAt(fixture, 0) == fixture.Records().size());
+    }
 }
