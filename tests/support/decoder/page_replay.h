@@ -4,8 +4,10 @@
 // and opaque fills. Raster operations are evaluated bitwise on pattern, source and destination;
 // in a fill the source is the brush; 0xFF paints black and 0x00 white. Patterns anchor at (0, 0).
 // An image without a palette is a grey ramp from black. Images are scaled to their destination
-// by the nearest pixel. Paths, glyphs and fonts are not replayed yet: they are listed; a clip
-// path clips to its bounding box.
+// by the nearest pixel: each page pixel takes the source pixel under its centre, the lower one
+// when the centre lies on the edge between two. GDI's own shrink keeps other pixels; the device's
+// rule is this one. Paths, glyphs and fonts are not replayed yet: they are listed; a clip path
+// clips to its bounding box.
 #pragma once
 
 #include <compare>
