@@ -33,7 +33,7 @@ struct Band {
     }
 };
 
-// A raster monochrome document of pages one band high, started.
+// A raster monochrome device whose pages are one band high.
 struct BandedDocument : DocumentDevice {
     Band band{device};
 
