@@ -174,6 +174,24 @@ TEST_CASE("the fax line travels as decimal text") {
     CHECK(GetItemValue(context, Item::kdmTelLine) == 12);
 }
 
+TEST_CASE("a text longer than its kind's buffer is read whole, then cut to the buffer") {
+    JobControlStandIn library;
+    REQUIRE(library.ready());
+    const std::wstring owner = L"An owner name far longer than the item";
+    library.Hold(JobControlData::OwnerName, owner);
+    library.Hold(JobControlData::UserCode, L"1234567890123");
+    PrinterContext context = MakeContext();
+
+    FetchJobControlData(context, JobControlKind::JobIdentityAndUserCode);
+
+    CHECK(TextOf(context, Item::kdmOwnerName) == owner.substr(0, 16));
+    CHECK(TextOf(context, Item::kdmUserCode) == L"12345678");
+    const std::vector<job_control::Call> gets = library.CallsTo(Slot::Get);
+    REQUIRE(gets.size() == 4);
+    CHECK(gets[3].withBuffer);
+    CHECK(gets[3].size >= (owner.size() + 1) * sizeof(wchar_t));
+}
+
 TEST_CASE("an open handle keeps the library bound through requests that bind for themselves") {
     JobControlStandIn library;
     REQUIRE(library.ready());

@@ -186,6 +186,22 @@ TEST_CASE("a value without a value leaves its item; a failed per-user read is tr
     CHECK(TextOf(*fixture.context, Item::kdmOwnerName) == L"retried owner");
 }
 
+TEST_CASE("a queried text longer than its read size is cut to it and narrowed into its item") {
+    for (const std::uint32_t version : {0x101u, 0x103u}) {
+        CAPTURE(version);
+        JobFixture fixture;
+        fixture.library.Grant({version});
+        const std::wstring owner = L"An owner name far longer than the item";
+        fixture.library.Hold(JobControlData::OwnerName, owner);
+        fixture.library.Hold(JobControlData::StoredPassword, L"123456789012");
+
+        CHECK(rendering::QueryJobControlItems(fixture.printer.handle(), *fixture.context, kJobId,
+                                              JobControlKind::JobIdentityAndUserCode));
+        CHECK(TextOf(*fixture.context, Item::kdmOwnerName) == owner.substr(0, 16));
+        CHECK(TextOf(*fixture.context, Item::kdmStoredPassword) == L"12345678");
+    }
+}
+
 TEST_CASE("a failing open or a library without a version leaves the items and reports no query") {
     JobFixture fixture;
     fixture.library.Hold(JobControlData::UserCode, L"1357");
