@@ -130,9 +130,10 @@ bool StartPage(DeviceRecord& device) {
 bool SendPage(DeviceRecord& device) {
     OutputContext& output = device.output;
     CallCompanionEntry(output, kSplEndPage);
+    // Behind a failed write the page's data is dropped and the page stays open, as after a failed
+    // flush.
     if (device.state & DeviceState::OutputError) {
         ResetDisplayList(output);
-        device.state &= ~DeviceState::PageOpen;
         return false;
     }
     const bool framed = !IsPassThroughFirstPage(device);

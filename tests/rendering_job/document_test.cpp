@@ -142,6 +142,8 @@ TEST_CASE("After a short write the call that wrote fails, and so does every late
     CHECK_FALSE(document.startPage());
     CHECK_FALSE(document.sendPage());
     CHECK(document.recording.bytes().size() == written);
+    CHECK((document.device.state & DeviceState::PageOpen) != 0);
+    CHECK(document.device.pageNumber == 1);
     REQUIRE(document.endDoc());
     const auto entries = document.recording.entries();
     CHECK(std::vector<DWORD>(entries.end() - 2, entries.end()) ==
