@@ -5,6 +5,8 @@
 
 #include "device/device_record.h"
 #include "doctest/doctest.h"
+#include "engine_services.h"
+#include "engine_surfaces.h"
 #include "job/output_context.h"
 #include "kelm/printer_context.h"
 
@@ -41,6 +43,16 @@ inline std::unique_ptr<rendering::DeviceRecord> MakeDevice(DeviceMode mode, std:
     REQUIRE(rendering::InitOutputContext(device->output, *device));
     return device;
 }
+
+// The stand-in engine in this program's import slots, where the device code linked into it calls
+// the engine's services.
+struct ProgramEngine {
+    engine::EngineImports imports{GetModuleHandleW(nullptr)};
+    ProgramEngine() { REQUIRE(imports.patched() != 0); }
+};
+
+// EngCreatePalette of an engine that has no room for a palette.
+inline HPALETTE APIENTRY MakeNoPalette(ULONG, ULONG, ULONG*, FLONG, FLONG, FLONG) { return nullptr; }
 
 // A context with the model's tables and zero-filled settings, as the rendering library opens it.
 inline std::unique_ptr<PrinterContext> MakeRenderingContext() {

@@ -7,7 +7,8 @@
 
 #include "device_fixture.h"
 #include "doctest/doctest.h"
-#include "fake_engine.h"
+#include "service_functions.h"
+#include "service_override.h"
 
 using namespace kelm::rendering;
 
@@ -15,6 +16,29 @@ namespace kelm::test {
 namespace {
 
 constexpr std::uint8_t kGuardByte = 0xAA;
+
+// The system's ANSI code page as the engine reports it while a CodePageOverride lives.
+USHORT gAnsiCodePage = 0;
+
+VOID APIENTRY ReportAnsiCodePage(PUSHORT oemCodePage, PUSHORT ansiCodePage) {
+    engine::services::EngGetCurrentCodePage(oemCodePage, ansiCodePage);
+    *ansiCodePage = gAnsiCodePage;
+}
+
+struct CodePageOverride {
+    engine::ServiceOverride codePage{GetModuleHandleW(nullptr), &engine::services::EngGetCurrentCodePage,
+                                     &ReportAnsiCodePage};
+    explicit CodePageOverride(USHORT ansiCodePage) {
+        gAnsiCodePage = ansiCodePage;
+        REQUIRE(codePage.active());
+    }
+};
+
+const engine::EnginePalette& PaletteOf(HPALETTE handle) {
+    const engine::EnginePalette* palette = engine::FindPalette(handle);
+    REQUIRE(palette != nullptr);
+    return *palette;
+}
 
 GDIINFO GdiInfoOf(const DeviceRecord& device) {
     GDIINFO info{};
@@ -118,8 +142,7 @@ TEST_CASE("GDIINFO describes the page and the resolution") {
 }
 
 TEST_CASE("GDIINFO and DEVINFO are copied no further than the smaller of both sizes") {
-    FakeEngine engine;
-    REQUIRE(engine.active());
+    ProgramEngine engine;
     auto device = MakeDevice(kVectorColour);
     CHECK(BytesWritten(sizeof(GDIINFO) + 32, [&](std::uint8_t* buffer) {
               FillGdiInfo(*device, sizeof(GDIINFO) + 32, reinterpret_cast<GDIINFO*>(buffer));
@@ -153,8 +176,7 @@ TEST_CASE("The halftone pattern size follows the smaller resolution") {
 }
 
 TEST_CASE("DEVINFO's capabilities follow the mode, EMF spooling and system colour matching") {
-    FakeEngine engine;
-    REQUIRE(engine.active());
+    ProgramEngine engine;
     struct Case {
         const char* name;
         DeviceMode mode;
@@ -190,8 +212,8 @@ TEST_CASE("DEVINFO's capabilities follow the mode, EMF spooling and system colou
 }
 
 TEST_CASE("Monochrome bands dither in cells of the halftone pattern and get a black and white palette") {
-    FakeEngine engine;
-    REQUIRE(engine.active());
+    ProgramEngine engine;
+    const std::size_t palettesBefore = engine::CountLiveObjects().palettes;
     auto device = MakeDevice(kRasterMonochrome);
     const std::pair<ULONG, USHORT> cells[] = {{HalftonePatternSize(1200, 1200), 12},
                                               {HalftonePatternSize(400, 400), 8},
@@ -205,24 +227,22 @@ TEST_CASE("Monochrome bands dither in cells of the halftone pattern and get a bl
         CHECK(info.cyDither == cell);
         CHECK(info.iDitherFormat == BMF_1BPP);
     }
-    CHECK(FakeEngine::calls().paletteMode == PAL_INDEXED);
-    CHECK(FakeEngine::calls().paletteColours == std::vector<ULONG>{0x000000, 0xFFFFFF});
+    CHECK(PaletteOf(device->defaultPalette).mode == PAL_INDEXED);
+    CHECK(PaletteOf(device->defaultPalette).colours == std::vector<ULONG>{0x000000, 0xFFFFFF});
     // Each fill replaces the palette that the record held.
-    CHECK(FakeEngine::calls().palettesDeleted == FakeEngine::calls().palettesCreated - 1);
-    CHECK(device->defaultPalette == FakeEngine::palette());
+    CHECK(engine::CountLiveObjects().palettes == palettesBefore + 1);
 
     auto colourDevice = MakeDevice(kRasterColour);
     const DEVINFO info = DevInfoOf(*colourDevice);
     CHECK(info.cxDither == 0);
     CHECK(info.iDitherFormat == BMF_24BPP);
-    CHECK(info.hpalDefault == FakeEngine::palette());
-    CHECK(FakeEngine::calls().paletteMode == PAL_BGR);
+    CHECK(info.hpalDefault == colourDevice->defaultPalette);
+    CHECK(PaletteOf(info.hpalDefault).mode == PAL_BGR);
 }
 
 TEST_CASE("The default font is announced only in vector mode, by the hidden switch, without a language") {
-    FakeEngine engine;
-    REQUIRE(engine.active());
-    FakeEngine::calls().ansiCodePage = 1250;
+    ProgramEngine engine;
+    CodePageOverride codePage(1250);
     auto device = MakeDevice(kVectorColour);
     device->announcesDefaultFont = 1;
     DEVINFO info = DevInfoOf(*device);
@@ -255,8 +275,7 @@ TEST_CASE("The default font is announced only in vector mode, by the hidden swit
 }
 
 TEST_CASE("The default font's character set comes from the system's code page") {
-    FakeEngine engine;
-    REQUIRE(engine.active());
+    ProgramEngine engine;
     const std::pair<USHORT, BYTE> codePages[] = {
         {932, SHIFTJIS_CHARSET}, {1361, JOHAB_CHARSET}, {874, THAI_CHARSET},
         {1252, ANSI_CHARSET},    {65001, ANSI_CHARSET},  // not in the table
@@ -264,15 +283,16 @@ TEST_CASE("The default font's character set comes from the system's code page") 
     auto device = MakeDevice(kVectorColour);
     for (const auto& [codePage, charset] : codePages) {
         CAPTURE(codePage);
-        FakeEngine::calls().ansiCodePage = codePage;
+        CodePageOverride reported(codePage);
         CHECK(DevInfoOf(*device).lfDefaultFont.lfCharSet == charset);
     }
 }
 
 TEST_CASE("DEVINFO fails without a palette") {
-    FakeEngine engine;
-    REQUIRE(engine.active());
-    FakeEngine::calls().failPalette = true;
+    ProgramEngine engine;
+    engine::ServiceOverride noPalette(GetModuleHandleW(nullptr), &engine::services::EngCreatePalette,
+                                      &MakeNoPalette);
+    REQUIRE(noPalette.active());
     auto device = MakeDevice(kRasterMonochrome);
     DEVINFO info{};
     CHECK_FALSE(FillDevInfo(*device, sizeof info, &info, 0));

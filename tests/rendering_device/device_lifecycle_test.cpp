@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "device/device_record.h"
-#include "fake_engine.h"
+#include "device_fixture.h"
+#include "engine_surfaces.h"
 #include "kelm/model_ids.h"
 #include "last_error.h"
 #include "model/devmode/devmode_layout.h"
 #include "rendering_dll.h"
+#include "service_functions.h"
+#include "service_override.h"
+#include "test_printer.h"
 
 using namespace kelm::rendering;
 
@@ -28,8 +32,6 @@ using EnableSurface = HSURF APIENTRY(DHPDEV);
 
 // Where kdmImagePrint lies in the DEVMODE.
 constexpr std::size_t kImagePrintOffset = 583;
-
-HDEV EngineDevice() { return reinterpret_cast<HDEV>(0x5678); }
 
 // What GDI gives and gets back at DrvEnablePDEV.
 struct Enabled {
@@ -54,6 +56,15 @@ Enabled Enable(HANDLE printer, DEVMODEW* devmode = nullptr) {
 
 void Disable(const Enabled& enabled) { RenderingEntry<DisablePdev>(INDEX_DrvDisablePDEV)(enabled.handle); }
 
+// GDI's handle of an enabled device, known to the engine until the object goes.
+struct EngineHandle {
+    HDEV handle = engine::NewDeviceHandle();
+    explicit EngineHandle(const Enabled& enabled) { engine::AttachDevice(handle, enabled.handle); }
+    ~EngineHandle() { engine::DetachDevice(handle); }
+    EngineHandle(const EngineHandle&) = delete;
+    EngineHandle& operator=(const EngineHandle&) = delete;
+};
+
 // The printer's DEVMODE as an application gets it.
 std::vector<std::uint8_t> ApplicationDevmode(TestPrinter& printer) {
     std::vector<std::uint8_t> devmode(GetDevmodeSize());
@@ -66,10 +77,10 @@ std::vector<std::uint8_t> ApplicationDevmode(TestPrinter& printer) {
 }  // namespace
 
 TEST_CASE("A device enabled without a DEVMODE keeps none and describes the printer's settings") {
-    FakeEngine engine(RenderingDll());
-    REQUIRE(engine.active());
+    REQUIRE(RenderingDll() != nullptr);
     TestPrinter printer(L"device without devmode");
     REQUIRE(printer.ready());
+    const engine::LiveObjects before = engine::CountLiveObjects();
     const Enabled enabled = Enable(printer.handle());
     REQUIRE(enabled.handle != nullptr);
     const DeviceRecord& device = enabled.device();
@@ -81,23 +92,26 @@ TEST_CASE("A device enabled without a DEVMODE keeps none and describes the print
     CHECK(enabled.gdiInfo.ulLogPixelsX == device.resolution);
     CHECK(enabled.gdiInfo.ulHorzRes == static_cast<ULONG>(device.paper.printableWidth));
     CHECK(device.band.pageHeight == device.paper.printableLength);
-    CHECK(enabled.devInfo.hpalDefault == FakeEngine::palette());
+    CHECK(enabled.devInfo.hpalDefault == device.defaultPalette);
+    CHECK(engine::FindPalette(enabled.devInfo.hpalDefault) != nullptr);
     CHECK(std::all_of(std::begin(enabled.patterns), std::end(enabled.patterns),
                       [](HSURF pattern) { return pattern == nullptr; }));
 
-    RenderingEntry<CompletePdev>(INDEX_DrvCompletePDEV)(enabled.handle, EngineDevice());
-    CHECK(device.engineDevice == EngineDevice());
-    CHECK(RenderingEntry<EnableSurface>(INDEX_DrvEnableSurface)(enabled.handle) != nullptr);
-    CHECK(FakeEngine::calls().associatedDevice == EngineDevice());
+    const EngineHandle engineDevice(enabled);
+    RenderingEntry<CompletePdev>(INDEX_DrvCompletePDEV)(enabled.handle, engineDevice.handle);
+    CHECK(device.engineDevice == engineDevice.handle);
+    const HSURF surface = RenderingEntry<EnableSurface>(INDEX_DrvEnableSurface)(enabled.handle);
+    REQUIRE(surface != nullptr);
+    REQUIRE(engine::FindSurface(surface) != nullptr);
+    CHECK(engine::FindSurface(surface)->object.hdev == engineDevice.handle);
     Disable(enabled);
     // The surface and the palette go with the record.
-    CHECK(FakeEngine::calls().deletedSurfaces.size() == 1);
-    CHECK(FakeEngine::calls().palettesDeleted == FakeEngine::calls().palettesCreated);
+    CHECK(engine::FindSurface(surface) == nullptr);
+    CHECK(engine::CountLiveObjects() == before);
 }
 
 TEST_CASE("A device keeps a copy of the application's DEVMODE") {
-    FakeEngine engine(RenderingDll());
-    REQUIRE(engine.active());
+    REQUIRE(RenderingDll() != nullptr);
     TestPrinter printer(L"device with devmode");
     REQUIRE(printer.ready());
     std::vector<std::uint8_t> devmode = ApplicationDevmode(printer);
@@ -108,8 +122,7 @@ TEST_CASE("A device keeps a copy of the application's DEVMODE") {
 }
 
 TEST_CASE("Pass-through job binding in the application's DEVMODE renders the vector list") {
-    FakeEngine engine(RenderingDll());
-    REQUIRE(engine.active());
+    REQUIRE(RenderingDll() != nullptr);
     TestPrinter printer(L"device pass-through");
     REQUIRE(printer.ready());
     const std::vector<std::uint8_t> printerDevmode = ApplicationDevmode(printer);
@@ -129,18 +142,18 @@ TEST_CASE("Pass-through job binding in the application's DEVMODE renders the vec
 }
 
 TEST_CASE("A device fails to enable without a palette, and leaves nothing behind") {
-    FakeEngine engine(RenderingDll());
-    REQUIRE(engine.active());
+    REQUIRE(RenderingDll() != nullptr);
     TestPrinter printer(L"device without palette");
     REQUIRE(printer.ready());
-    FakeEngine::calls().failPalette = true;
+    engine::ServiceOverride noPalette(RenderingDll(), &engine::services::EngCreatePalette, &MakeNoPalette);
+    REQUIRE(noPalette.active());
+    const engine::LiveObjects before = engine::CountLiveObjects();
     CHECK(Enable(printer.handle()).handle == nullptr);
-    CHECK(FakeEngine::calls().palettesCreated == 0);
+    CHECK(engine::CountLiveObjects() == before);
 }
 
 TEST_CASE("A reset before the document starts moves nothing, and a damaged record is refused") {
-    FakeEngine engine(RenderingDll());
-    REQUIRE(engine.active());
+    REQUIRE(RenderingDll() != nullptr);
     TestPrinter printer(L"device reset");
     REQUIRE(printer.ready());
     const Enabled oldDevice = Enable(printer.handle());

@@ -1,4 +1,5 @@
-// The package's TK2EE100.dll as the engine finds it: its exports, and its entry table.
+// The package's TK2EE100.dll as the engine finds it: its exports, and its entry table. It is the
+// process's RenderingLibrary, with the stand-in engine in its import slots.
 #pragma once
 
 #include <windows.h>
@@ -6,15 +7,12 @@
 #include <winddi.h>
 
 #include "doctest/doctest.h"
-#include "test_printer.h"
+#include "rendering_library.h"
 
 namespace kelm::test {
 
-// Loaded once per process; null when it cannot be loaded.
-inline HMODULE RenderingDll() {
-    static HMODULE library = LoadLibraryW(PackageFile(kRenderingLibrary).c_str());
-    return library;
-}
+// Null when it cannot be loaded.
+inline HMODULE RenderingDll() { return engine::RenderingLibrary::Instance().module(); }
 
 template <class Function>
 Function* RenderingExport(const char* name) {
@@ -28,18 +26,12 @@ Function* RenderingExport(const char* name) {
 // The entry point of the enabled library's table with the engine's function index.
 template <class Function>
 Function* RenderingEntry(ULONG index) {
-    static DRVENABLEDATA data = [] {
-        DRVENABLEDATA enabled{};
-        RenderingExport<BOOL APIENTRY(ULONG, ULONG, DRVENABLEDATA*)>("DrvEnableDriver")(
-            DDI_DRIVER_VERSION_NT5, sizeof enabled, &enabled);
-        return enabled;
-    }();
-    for (ULONG row = 0; row < data.c; ++row) {
-        if (data.pdrvfn[row].iFunc == index)
-            return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(data.pdrvfn[row].pfn));
-    }
-    FAIL("the entry table lacks index " << index);
-    return nullptr;
+    const engine::RenderingLibrary& library = engine::RenderingLibrary::Instance();
+    REQUIRE(library.ready());
+    auto* entry = library.Entry<Function>(index);
+    if (entry == nullptr)
+        FAIL("the entry table lacks index " << index);
+    return entry;
 }
 
 }  // namespace kelm::test

@@ -6,8 +6,9 @@
 
 #include "device_fixture.h"
 #include "doctest/doctest.h"
-#include "fake_engine.h"
 #include "last_error.h"
+#include "service_functions.h"
+#include "service_override.h"
 
 using namespace kelm::rendering;
 
@@ -18,9 +19,41 @@ namespace {
 constexpr FLONG kBandingHooks = HOOK_BITBLT | HOOK_STRETCHBLT;
 constexpr FLONG kVectorHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_COPYBITS | HOOK_STRETCHBLTROP;
 
-HDEV EngineDevice() { return reinterpret_cast<HDEV>(0x1234); }
-
 DHPDEV HandleOf(DeviceRecord& device) { return reinterpret_cast<DHPDEV>(&device); }
+
+// What the device asked EngCreateBitmap for, beyond what the bitmap shows.
+struct BitmapRequest {
+    int count = 0;
+    LONG stride = 0;
+    FLONG flags = 0;
+};
+BitmapRequest gBitmapRequest;
+
+HBITMAP APIENTRY RecordBitmapRequest(SIZEL size, LONG stride, ULONG format, FLONG flags, PVOID bits) {
+    ++gBitmapRequest.count;
+    gBitmapRequest.stride = stride;
+    gBitmapRequest.flags = flags;
+    return engine::services::EngCreateBitmap(size, stride, format, flags, bits);
+}
+
+// The stand-in engine in this program, the bitmap requests recorded, and GDI's handle of a device
+// that the engine knows.
+struct SurfaceEngine {
+    ProgramEngine engine;
+    engine::ServiceOverride bitmaps{GetModuleHandleW(nullptr), &engine::services::EngCreateBitmap,
+                                    &RecordBitmapRequest};
+    HDEV engineDevice = engine::NewDeviceHandle();
+
+    explicit SurfaceEngine(DeviceRecord& device) {
+        REQUIRE(bitmaps.active());
+        gBitmapRequest = {};
+        engine::AttachDevice(engineDevice, HandleOf(device));
+        device.engineDevice = engineDevice;
+    }
+    ~SurfaceEngine() { engine::DetachDevice(engineDevice); }
+    SurfaceEngine(const SurfaceEngine&) = delete;
+    SurfaceEngine& operator=(const SurfaceEngine&) = delete;
+};
 
 // The band bitmap as the engine hands it to the banding calls.
 struct BandBitmap {
@@ -79,46 +112,51 @@ TEST_CASE("Each mode gets its surface with its hooks") {
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
-        FakeEngine engine;
-        REQUIRE(engine.active());
         auto device = MakeDevice(c.mode);
-        device->engineDevice = EngineDevice();
+        SurfaceEngine engine(*device);
+        const engine::LiveObjects before = engine::CountLiveObjects();
         const HSURF surface = DrvEnableSurface(HandleOf(*device));
-        const EngineCalls& calls = FakeEngine::calls();
         REQUIRE(surface != nullptr);
         CHECK(device->surface == surface);
-        CHECK(calls.surfaceFormat == c.format);
-        CHECK(calls.surfaceSize.cx == 4760);
-        CHECK(calls.surfaceSize.cy == c.height);
-        CHECK(calls.associatedDevice == EngineDevice());
-        CHECK(calls.hooks == c.hooks);
+        const engine::EngineSurface* made = engine::FindSurface(surface);
+        REQUIRE(made != nullptr);
+        CHECK(made->object.iBitmapFormat == c.format);
+        CHECK(made->object.sizlBitmap.cx == 4760);
+        CHECK(made->object.sizlBitmap.cy == c.height);
+        CHECK(made->object.hdev == engine.engineDevice);
+        CHECK(made->hooks == c.hooks);
         if (c.stride != 0) {
-            CHECK(calls.bitmapStride == c.stride);
-            CHECK(calls.bitmapFlags == BMF_TOPDOWN);
-            CHECK(calls.bandingMarked);
+            CHECK(made->object.iType == STYPE_BITMAP);
+            CHECK(gBitmapRequest.stride == c.stride);
+            CHECK(gBitmapRequest.flags == BMF_TOPDOWN);
+            CHECK(made->banding);
         } else {
-            CHECK(calls.deviceSurfaceHandle == reinterpret_cast<DHSURF>(device.get()));
-            CHECK_FALSE(calls.bandingMarked);
+            CHECK(made->object.iType == STYPE_DEVICE);
+            CHECK(gBitmapRequest.count == 0);
+            CHECK(made->object.dhsurf == reinterpret_cast<DHSURF>(device.get()));
+            CHECK_FALSE(made->banding);
         }
         DrvDisableSurface(HandleOf(*device));
-        CHECK(calls.deletedSurfaces == std::vector<HSURF>{surface});
+        CHECK(engine::FindSurface(surface) == nullptr);
+        CHECK(engine::CountLiveObjects() == before);
         CHECK(device->surface == nullptr);
     }
 }
 
 TEST_CASE("No surface is kept when it cannot be made or associated") {
-    FakeEngine engine;
-    REQUIRE(engine.active());
     auto device = MakeDevice(kRasterColour);
+    SurfaceEngine engine(*device);
+    const engine::LiveObjects before = engine::CountLiveObjects();
     device->band.pageHeight = 0;
     CHECK(DrvEnableSurface(HandleOf(*device)) == nullptr);
-    CHECK(FakeEngine::calls().surfaceSize.cx == 0);  // nothing was created
+    CHECK(gBitmapRequest.count == 0);  // nothing was asked for
+    CHECK(engine::CountLiveObjects() == before);
 
+    // The engine refuses to associate a surface with a device it does not know.
     device = MakeDevice(kVectorColour);
-    FakeEngine::calls().failAssociate = true;
     CHECK(DrvEnableSurface(HandleOf(*device)) == nullptr);
     CHECK(device->surface == nullptr);
-    CHECK(FakeEngine::calls().deletedSurfaces == std::vector<HSURF>{FakeEngine::deviceSurface()});
+    CHECK(engine::CountLiveObjects() == before);
 }
 
 TEST_CASE("The bands of a page run from the top until one reaches the page's bottom") {

@@ -80,6 +80,8 @@ struct LiveObjects {
     std::size_t surfaces = 0;
     std::size_t lockedSurfaces = 0;
     std::size_t palettes = 0;
+
+    bool operator==(const LiveObjects&) const = default;
 };
 LiveObjects CountLiveObjects();
 
