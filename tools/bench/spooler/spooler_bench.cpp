@@ -164,11 +164,8 @@ Bytes StoredDevmode(HANDLE printer) {
     const SpoolerInfo<PRINTER_INFO_2W> info = GetPrinterInfo<PRINTER_INFO_2W>(printer);
     if (!info || info->pDevMode == nullptr)
         return {};
-    const std::span<const std::uint8_t> sizeFields = DevmodeSizeFields(info->pDevMode);
-    const std::size_t size =
-        std::size_t{PublicField::Size.Get(sizeFields)} + PublicField::DriverExtra.Get(sizeFields);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(info->pDevMode);
-    return {bytes, bytes + size};
+    const std::span<const std::uint8_t> claimed = ClaimedDevmodeBytes(info->pDevMode);
+    return {claimed.begin(), claimed.end()};
 }
 
 // What a document-properties merge without a sheet does on a new context.
