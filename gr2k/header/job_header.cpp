@@ -1,8 +1,5 @@
 #include "header/job_header.h"
 
-#include <windows.h>
-
-#include <cstring>
 #include <span>
 
 #include "header/option_lookup.h"
@@ -62,79 +59,6 @@ int RunTemplateItems(PrinterContext& context, std::span<const TemplateItem> item
     return result;
 }
 
-// The text that the latest measure built, kept for the fill that follows it on the same thread
-// for the same context and template. Process-wide, one text at a time.
-struct MeasuredText {
-    MeasuredText() { InitializeCriticalSection(&lock); }
-    CRITICAL_SECTION lock;
-    const PrinterContext* context = nullptr;
-    std::size_t slot = 0;
-    DWORD thread = 0;
-    std::string text;
-};
-
-MeasuredText& Measured() {
-    static MeasuredText measured;
-    return measured;
-}
-
-class MeasuredLock {
-public:
-    MeasuredLock() : measured_(Measured()) { EnterCriticalSection(&measured_.lock); }
-    ~MeasuredLock() { LeaveCriticalSection(&measured_.lock); }
-    MeasuredLock(const MeasuredLock&) = delete;
-    MeasuredLock& operator=(const MeasuredLock&) = delete;
-    MeasuredText& operator*() { return measured_; }
-
-private:
-    MeasuredText& measured_;
-};
-
-// A null context forgets the kept text.
-void KeepMeasuredText(const PrinterContext* context, std::size_t slot, std::string text) {
-    MeasuredLock lock;
-    MeasuredText& measured = *lock;
-    measured.context = context;
-    measured.slot = slot;
-    measured.thread = GetCurrentThreadId();
-    measured.text = std::move(text);
-}
-
-std::optional<std::string> TakeMeasuredText(PrinterContext& context, std::size_t slot) {
-    {
-        MeasuredLock lock;
-        MeasuredText& measured = *lock;
-        if (measured.context == &context && measured.slot == slot &&
-            measured.thread == GetCurrentThreadId()) {
-            measured.context = nullptr;
-            return std::move(measured.text);
-        }
-    }
-    return RunTemplateRoot(context, slot);
-}
-
-int TemplateText(PrinterContext& context, std::size_t slot, std::size_t capacity, char* buffer,
-                 std::size_t* length) {
-    const bool measure = buffer == nullptr || capacity == 0;
-    std::optional<std::string> text =
-        measure ? RunTemplateRoot(context, slot) : TakeMeasuredText(context, slot);
-    if (!text) {
-        if (measure)
-            KeepMeasuredText(nullptr, slot, {});
-        return kTemplateFailed;
-    }
-    if (length != nullptr)
-        *length = text->size();
-    if (measure) {
-        KeepMeasuredText(&context, slot, std::move(*text));
-        return 0;
-    }
-    if (text->size() > capacity)
-        return kTemplateFailed;
-    std::memcpy(buffer, text->data(), text->size());
-    return 0;
-}
-
 }  // namespace
 
 int RunTemplateList(PrinterContext& context, std::int32_t list, std::string& output) {
@@ -154,18 +78,6 @@ std::optional<std::string> RunTemplateRoot(PrinterContext& context, std::size_t 
     if (RunTemplateList(context, context.options->templates[slot], output) == kTemplateFailed)
         return std::nullopt;
     return output;
-}
-
-int JobStartTemplateText(PrinterContext& context, std::size_t capacity, char* buffer, std::size_t* length) {
-    return TemplateText(context, TemplateSlot::JobStart, capacity, buffer, length);
-}
-
-int PageStartTemplateText(PrinterContext& context, std::size_t capacity, char* buffer, std::size_t* length) {
-    return TemplateText(context, TemplateSlot::PageStart, capacity, buffer, length);
-}
-
-int PageEndTemplateText(PrinterContext& context, std::size_t capacity, char* buffer, std::size_t* length) {
-    return TemplateText(context, TemplateSlot::PageEnd, capacity, buffer, length);
 }
 
 }  // namespace kelm::rendering

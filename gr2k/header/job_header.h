@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,21 +18,9 @@ namespace kelm::rendering {
 
 inline constexpr int kTemplateFailed = -1;
 
-// A header callback of the record writer. With a buffer and a nonzero capacity it fills the
-// buffer; with a null buffer or a capacity of 0 it measures. `length` receives the byte count of
-// the text either way. A negative result is a failure: a template names an option the database
-// lacks, a text option has no text, or the buffer is smaller than the text.
-using TemplateCallback = int (*)(PrinterContext& context, std::size_t capacity, char* buffer,
-                                 std::size_t* length);
-
-// The callbacks of the job start, page start and page end texts. A measure keeps the text it
-// built for the fill that follows on the same thread, so both answer the same bytes.
-int JobStartTemplateText(PrinterContext& context, std::size_t capacity, char* buffer, std::size_t* length);
-int PageStartTemplateText(PrinterContext& context, std::size_t capacity, char* buffer, std::size_t* length);
-int PageEndTemplateText(PrinterContext& context, std::size_t capacity, char* buffer, std::size_t* length);
-
-// The text of the template in `slot` (TemplateSlot); empty for a context without a database or
-// a template, none on failure.
+// The text of the template in `slot` (TemplateSlot), built once from the current settings; empty
+// for a context without a database or a template. None when a template names an option that the
+// database lacks or a text option over an item without a text.
 std::optional<std::string> RunTemplateRoot(PrinterContext& context, std::size_t slot);
 
 // Appends the text of the template list at `list` (kNone: nothing). 0, or kTemplateFailed.

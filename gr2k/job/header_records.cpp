@@ -1,8 +1,8 @@
 #include "job/header_records.h"
 
-#include <memory>
-#include <new>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace kelm::rendering {
 namespace {
@@ -17,32 +17,23 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
 }  // namespace
 
 bool WriteTemplateRecord(OutputContext& output, PrinterContext& context, std::uint8_t type,
-                         TemplateCallback callback) {
-    std::size_t length = 0;
-    if (callback(context, 0, nullptr, &length) < 0)
-        return false;
-    std::unique_ptr<char[]> text;
-    if (length > 0) {
-        text.reset(new (std::nothrow) char[length]);
-        std::size_t filled = 0;
-        if (text == nullptr || callback(context, length, text.get(), &filled) < 0 || filled != length)
-            return false;
-    }
-    return WriteStreamRecordHeader(output, type, length) &&
-           WriteSpoolData(output, AsBytes({text.get(), length}));
+                         std::size_t slot) {
+    const std::optional<std::string> text = RunTemplateRoot(context, slot);
+    return text && WriteStreamRecordHeader(output, type, text->size()) &&
+           WriteSpoolData(output, AsBytes(*text));
 }
 
 bool WriteJobStartRecord(OutputContext& output, PrinterContext& context) {
-    return WriteTemplateRecord(output, context, StreamRecordType::JobStart, JobStartTemplateText);
+    return WriteTemplateRecord(output, context, StreamRecordType::JobStart, TemplateSlot::JobStart);
 }
 
 bool WritePageStartRecords(OutputContext& output, PrinterContext& context) {
-    return WriteTemplateRecord(output, context, StreamRecordType::PageStart, PageStartTemplateText) &&
+    return WriteTemplateRecord(output, context, StreamRecordType::PageStart, TemplateSlot::PageStart) &&
            WriteStreamRecordHeader(output, StreamRecordType::PageStartEnd, 0);
 }
 
 bool WritePageEndRecord(OutputContext& output, PrinterContext& context) {
-    return WriteTemplateRecord(output, context, StreamRecordType::PageEnd, PageEndTemplateText);
+    return WriteTemplateRecord(output, context, StreamRecordType::PageEnd, TemplateSlot::PageEnd);
 }
 
 bool WriteJobNameRecord(OutputContext& output, std::string_view jobName) {

@@ -2,6 +2,7 @@
 // templates, and the job-name line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,11 +12,9 @@
 
 namespace kelm::rendering {
 
-// One record of `type` whose payload is the callback's text. The text is measured, then filled into
-// one buffer of that size; a failing callback, or a fill that does not give the measured length,
-// fails the record before any of it is written.
-bool WriteTemplateRecord(OutputContext& output, PrinterContext& context, std::uint8_t type,
-                         TemplateCallback callback);
+// One record of `type` whose payload is the text of the template in `slot` (TemplateSlot), built
+// once; a template that fails fails the record before any of it is written.
+bool WriteTemplateRecord(OutputContext& output, PrinterContext& context, std::uint8_t type, std::size_t slot);
 
 // The job-start record (0xF3).
 bool WriteJobStartRecord(OutputContext& output, PrinterContext& context);

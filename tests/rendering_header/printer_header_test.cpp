@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "header_fixture.h"
@@ -21,9 +22,7 @@
 namespace kelm::test {
 namespace {
 
-using rendering::JobStartTemplateText;
-using rendering::PageEndTemplateText;
-using rendering::PageStartTemplateText;
+using rendering::RunTemplateRoot;
 
 VOID APIENTRY FixedLocalTime(PENG_TIME_FIELDS time) {
     *time = {.usYear = 2024,
@@ -101,15 +100,11 @@ std::unique_ptr<PrinterContext> OpenRenderingContext(const TestPrinter& printer)
     return OpenPrinterContextEx(printer.handle(), printer.handle(), 0, OpenMode::Rendering);
 }
 
-// The text of one callback, measured and then filled.
-std::string CallbackText(rendering::TemplateCallback callback, PrinterContext& context) {
-    std::size_t length = 0;
-    REQUIRE(callback(context, 0, nullptr, &length) == 0);
-    std::string text(length, '\0');
-    if (length != 0)
-        REQUIRE(callback(context, text.size(), text.data(), &length) == 0);
-    CHECK(length == text.size());
-    return text;
+// The text of the template in one slot; a failure fails the test.
+std::string SlotText(PrinterContext& context, std::size_t slot) {
+    const std::optional<std::string> text = RunTemplateRoot(context, slot);
+    REQUIRE(text.has_value());
+    return *text;
 }
 
 TEST_CASE("the shipped description's headers on a printer's default settings") {
@@ -120,7 +115,7 @@ TEST_CASE("the shipped description's headers on a printer's default settings") {
     REQUIRE(context != nullptr);
     REQUIRE(context->options != nullptr);
 
-    const std::string job = CallbackText(JobStartTemplateText, *context);
+    const std::string job = SlotText(*context, TemplateSlot::JobStart);
     CHECK(
         job.starts_with("@PJL SET DATE = \"2024/05/06\" \r\n@PJL SET TIME = \"07:08:09\" \r\n"
                         "@PJL SET KELMDRIVERNAME = \"KELM Test Driver\" \r\n"
@@ -133,9 +128,9 @@ TEST_CASE("the shipped description's headers on a printer's default settings") {
         CHECK(job.find(line) != std::string::npos);
     }
     CHECK(job.ends_with(" \r\n"));
-    CHECK(CallbackText(PageStartTemplateText, *context) ==
+    CHECK(SlotText(*context, TemplateSlot::PageStart) ==
           "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n");
-    CHECK(CallbackText(PageEndTemplateText, *context).empty());
+    CHECK(SlotText(*context, TemplateSlot::PageEnd).empty());
     ClosePrinterContext(std::move(context));
 }
 

@@ -1,8 +1,6 @@
 // The walk over a header template and the value of each option type: literals, branches, the
-// callbacks' measure and fill, failures, and settings texts that cannot break a PJL line.
+// templates of each slot, failures, and settings texts that cannot break a PJL line.
 #include <doctest/doctest.h>
-
-#include <array>
 
 #include "header_fixture.h"
 #include "model/items/item_text.h"
@@ -10,9 +8,7 @@
 namespace kelm::test {
 namespace {
 
-using rendering::JobStartTemplateText;
-using rendering::kTemplateFailed;
-using rendering::PageEndTemplateText;
+using rendering::RunTemplateRoot;
 
 TEST_CASE("a template writes its literals and the branch that its condition chooses") {
     HeaderFixture fixture;
@@ -28,26 +24,16 @@ TEST_CASE("a template writes its literals and the branch that its condition choo
     CHECK(fixture.Text({}) == "");
 }
 
-TEST_CASE("the callbacks measure, then fill the same bytes; a short buffer or a missing option fails") {
+TEST_CASE("a slot's template gives its text, a slot without one is empty, and a missing option fails") {
     HeaderFixture fixture;
     fixture.builder.database().templates[TemplateSlot::JobStart] =
         fixture.AddList({fixture.TextItem("@PJL\r\n")});
-    std::size_t length = 99;
-    CHECK(JobStartTemplateText(fixture.context, 0, nullptr, &length) == 0);
-    CHECK(length == 6);
-    std::array<char, 8> buffer{};
-    CHECK(JobStartTemplateText(fixture.context, buffer.size(), buffer.data(), &length) == 0);
-    CHECK(std::string(buffer.data(), length) == "@PJL\r\n");
-    CHECK(JobStartTemplateText(fixture.context, 5, buffer.data(), &length) == kTemplateFailed);
-
-    // A template that the database lacks is empty.
-    CHECK(PageEndTemplateText(fixture.context, 0, nullptr, &length) == 0);
-    CHECK(length == 0);
+    CHECK(RunTemplateRoot(fixture.context, TemplateSlot::JobStart) == "@PJL\r\n");
+    CHECK(RunTemplateRoot(fixture.context, TemplateSlot::PageEnd) == "");
 
     fixture.builder.database().templates[TemplateSlot::JobStart] =
         fixture.AddList({fixture.TextItem("@PJL\r\n"), OptionItem(Symbol::KLX_kdmMediaType)});
-    CHECK(JobStartTemplateText(fixture.context, 0, nullptr, &length) == kTemplateFailed);
-    CHECK_FALSE(fixture.Run({OptionItem(Symbol::KLX_kdmMediaType)}).has_value());
+    CHECK_FALSE(RunTemplateRoot(fixture.context, TemplateSlot::JobStart).has_value());
 }
 
 TEST_CASE("each option type writes its value between the command's prefix and suffix") {

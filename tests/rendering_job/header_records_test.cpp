@@ -1,65 +1,49 @@
-// Header records: a template text is measured, then filled into one buffer of that size, and the
-// record is written only when the fill gives what the measure promised.
+// Header records: a template's text is built once and written as one record, or not at all.
 #include <doctest/doctest.h>
 
-#include <cstring>
 #include <string>
 
 #include "job/header_records.h"
+#include "kelm/model_ids.h"
+#include "option_db_builder.h"
 #include "stream_fixture.h"
 
 using namespace kelm;
 using namespace kelm::rendering;
 
-namespace {
+TEST_CASE("A template record carries its slot's text; a template that fails writes nothing") {
+    OptionDatabase database;
+    database.commandStrings = {"@PJL SET A = 1 \r\n", "@PJL SET B = 2 \r\n"};
+    const std::vector<TemplateItem> lines{{.type = TemplateItemType::Text, .text = 0},
+                                          {.type = TemplateItemType::Text, .text = 1}};
+    // An option that the database lacks.
+    const std::vector<TemplateItem> missing{
+        {.type = TemplateItemType::OptionCommand, .symbol = Symbol::KLX_kdmMediaType}};
+    database.templateLists = {{kNone, lines, {}}, {kNone, missing, {}}};
+    database.templates[TemplateSlot::PageEnd] = 0;
+    database.templates[TemplateSlot::JobStart] = 1;
+    PrinterContext context = test::MakeContextWith(&database);
 
-// A callback whose measure and fill answer the lengths the test sets.
-struct TemplateAnswers {
-    int result = 0;
-    std::size_t measured = 0;
-    std::size_t filled = 0;
-    int fills = 0;
-};
-TemplateAnswers gAnswers;
-
-int AnsweringTemplate(PrinterContext&, std::size_t capacity, char* buffer, std::size_t* length) {
-    if (buffer == nullptr || capacity == 0) {
-        *length = gAnswers.measured;
-        return gAnswers.result;
-    }
-    ++gAnswers.fills;
-    std::memset(buffer, 'h', std::min(capacity, gAnswers.filled));
-    *length = gAnswers.filled;
-    return gAnswers.result;
-}
-
-}  // namespace
-
-TEST_CASE("A template record is written only when its fill gives the measured text") {
     struct Case {
-        TemplateAnswers answers;
+        std::size_t slot;
         bool written;
-        int fills;
+        std::string text;
     };
     const Case cases[] = {
-        {{0, 5, 5}, true, 1},  {{0, 0, 0}, true, 0},  // an empty text is a record of length 0, without a fill
-        {{0, 5, 4}, false, 1}, {{0, 5, 6}, false, 1}, {{-1, 5, 5}, false, 0},
+        {TemplateSlot::PageEnd, true, "@PJL SET A = 1 \r\n@PJL SET B = 2 \r\n"},
+        {TemplateSlot::PageStart, true, ""},  // no template: a record of length 0
+        {TemplateSlot::JobStart, false, ""},
     };
     for (const Case& item : cases) {
-        CAPTURE(item.answers.measured);
-        CAPTURE(item.answers.filled);
-        CAPTURE(item.answers.result);
+        CAPTURE(item.slot);
         test::RecordedDevice recorded;
-        PrinterContext context;
-        gAnswers = item.answers;
-        CHECK(WriteTemplateRecord(recorded.device.output, context, StreamRecordType::PageEnd,
-                                  AnsweringTemplate) == item.written);
-        CHECK(gAnswers.fills == item.fills);
+        CHECK(WriteTemplateRecord(recorded.device.output, context, StreamRecordType::PageEnd, item.slot) ==
+              item.written);
         const auto records = recorded.records();
         if (item.written) {
             REQUIRE(records.size() == 1);
             CHECK(records[0].type == StreamRecordType::PageEnd);
-            CHECK(records[0].payload == std::vector<std::uint8_t>(item.answers.measured, 'h'));
+            CHECK(std::string(records[0].payload.begin(), records[0].payload.end()) == item.text);
         } else {
             CHECK(recorded.recording.bytes().empty());
         }
