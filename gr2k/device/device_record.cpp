@@ -15,6 +15,13 @@ DeviceRecord* DeviceOfSurface(const SURFOBJ* surface) {
     return IsValidPdev(device) ? device : nullptr;
 }
 
+DeviceRecord* ValidDeviceOfSurface(const SURFOBJ* surface) {
+    DeviceRecord* device = DeviceOfSurface(surface);
+    if (device == nullptr)
+        SetLastError(ERROR_INVALID_PARAMETER);
+    return device;
+}
+
 bool IsRasterMonochrome(const DeviceRecord& device) {
     return device.rasterMode != 0 && device.colourProcess == ColourProcess::Bilevel &&
            device.colour == DMCOLOR_MONOCHROME;

@@ -117,6 +117,10 @@ bool IsValidPdev(const DeviceRecord* device);
 // The device record behind a surface (its dhpdev), or null when the surface or record is not ours.
 DeviceRecord* DeviceOfSurface(const SURFOBJ* surface);
 
+// The same for an entry point's check: when the surface or record is not ours, null with
+// ERROR_INVALID_PARAMETER set.
+DeviceRecord* ValidDeviceOfSurface(const SURFOBJ* surface);
+
 // The raster and vector modes of a device: raster monochrome draws 1-bit bands, raster colour
 // 24-bit bands, vector mode writes the display list.
 bool IsRasterMonochrome(const DeviceRecord& device);

@@ -76,13 +76,6 @@ void ClearBand(SURFOBJ& surface) {
         std::memset(surface.pvBits, kWhiteBits, surface.cjBits);
 }
 
-DeviceRecord* ValidDeviceOfSurface(const SURFOBJ* surface) {
-    DeviceRecord* device = DeviceOfSurface(surface);
-    if (device == nullptr)
-        SetLastError(ERROR_INVALID_PARAMETER);
-    return device;
-}
-
 void ReportOrigin(DeviceRecord& device, POINTL origin, POINTL* out) {
     device.band.originX = origin.x;
     device.band.originY = origin.y;

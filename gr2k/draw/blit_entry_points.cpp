@@ -27,12 +27,10 @@ constexpr std::size_t kBytesOf32BitPixel = 4;
 // ends here with `result`. A foreign record fails with ERROR_INVALID_PARAMETER, the print-nothing
 // switch succeeds, an earlier output error fails.
 DeviceRecord* StartDrawing(const SURFOBJ* surface, BOOL& result, bool checkOutputError = true) {
-    DeviceRecord* device = DeviceOfSurface(surface);
+    DeviceRecord* device = ValidDeviceOfSurface(surface);
     result = FALSE;
-    if (!IsValidPdev(device)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
+    if (device == nullptr)
         return nullptr;
-    }
     if (device->printsNothing != 0) {
         result = TRUE;
         return nullptr;

@@ -13,15 +13,6 @@ using namespace kelm::rendering;
 
 namespace {
 
-DeviceRecord* ValidDevice(SURFOBJ* surface) {
-    DeviceRecord* device = DeviceOfSurface(surface);
-    if (!IsValidPdev(device)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
-    return device;
-}
-
 template <class Buffer>
 std::span<Buffer> BufferOf(void* data, ULONG size) {
     if (data == nullptr)
@@ -33,28 +24,28 @@ std::span<Buffer> BufferOf(void* data, ULONG size) {
 
 extern "C" BOOL APIENTRY DrvStartDoc(SURFOBJ* surface, LPWSTR documentName, DWORD jobId) {
     return Guarded(FALSE, [&] {
-        DeviceRecord* device = ValidDevice(surface);
+        DeviceRecord* device = ValidDeviceOfSurface(surface);
         return device != nullptr && StartDocument(*device, documentName, jobId);
     });
 }
 
 extern "C" BOOL APIENTRY DrvStartPage(SURFOBJ* surface) {
     return Guarded(FALSE, [&] {
-        DeviceRecord* device = ValidDevice(surface);
+        DeviceRecord* device = ValidDeviceOfSurface(surface);
         return device != nullptr && StartPage(*device);
     });
 }
 
 extern "C" BOOL APIENTRY DrvSendPage(SURFOBJ* surface) {
     return Guarded(FALSE, [&] {
-        DeviceRecord* device = ValidDevice(surface);
+        DeviceRecord* device = ValidDeviceOfSurface(surface);
         return device != nullptr && SendPage(*device);
     });
 }
 
 extern "C" BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG /*flags*/) {
     return Guarded(FALSE, [&] {
-        DeviceRecord* device = ValidDevice(surface);
+        DeviceRecord* device = ValidDeviceOfSurface(surface);
         return device != nullptr && EndDocument(*device);
     });
 }
@@ -62,7 +53,7 @@ extern "C" BOOL APIENTRY DrvEndDoc(SURFOBJ* surface, FLONG /*flags*/) {
 extern "C" ULONG APIENTRY DrvEscape(SURFOBJ* surface, ULONG escape, ULONG inputSize, PVOID input,
                                     ULONG outputSize, PVOID output) {
     return Guarded(ULONG{0}, [&]() -> ULONG {
-        DeviceRecord* device = ValidDevice(surface);
+        DeviceRecord* device = ValidDeviceOfSurface(surface);
         if (device == nullptr)
             return 0;
         return RunEscape(*device, escape, BufferOf<const std::uint8_t>(input, inputSize),
