@@ -4,6 +4,8 @@
 // The graphics-driver declarations need the Windows types first.
 #include <winddi.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -39,6 +41,17 @@ DeviceRecord* StartDrawing(const SURFOBJ* surface, BOOL& result, bool checkOutpu
         return nullptr;
     }
     return device;
+}
+
+// Whether a rectangle's width and height, in either direction, are LONG values: only such a
+// rectangle can be measured and placed. A caller's rectangle is checked here, where it enters.
+bool HasLongExtents(const RECTL* rectangle) {
+    const auto fits = [](LONG from, LONG to) {
+        const std::int64_t extent = std::int64_t{to} - from;
+        return extent >= -std::int64_t{LONG_MAX} && extent <= LONG_MAX;
+    };
+    return rectangle != nullptr && fits(rectangle->left, rectangle->right) &&
+           fits(rectangle->top, rectangle->bottom);
 }
 
 std::uint8_t ForegroundRop3(ULONG rop4) { return static_cast<std::uint8_t>(rop4); }
@@ -119,7 +132,7 @@ BOOL BitBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLAT
         return EngBitBlt(target, source, mask, clip, xlate, targetRectangle, sourcePoint, maskPoint, brush,
                          brushOrigin, rop4);
     }
-    if (targetRectangle == nullptr) {
+    if (!HasLongExtents(targetRectangle)) {
         return FALSE;
     }
     const std::uint8_t rop3 = ForegroundRop3(rop4);
@@ -142,8 +155,8 @@ BOOL StretchBlt(SURFOBJ* target, SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, 
         return EngStretchBlt(target, source, mask, clip, xlate, colourAdjustment, halftoneOrigin,
                              targetRectangle, sourceRectangle, maskPoint, mode);
     }
-    if (source == nullptr || source->iType != STYPE_BITMAP || targetRectangle == nullptr ||
-        sourceRectangle == nullptr) {
+    if (source == nullptr || source->iType != STYPE_BITMAP || !HasLongExtents(targetRectangle) ||
+        !HasLongExtents(sourceRectangle)) {
         return FALSE;
     }
     return SetClip(*device, clip) != kClipFailed && SetRop(*device, kRopSourceCopy) &&
@@ -159,8 +172,8 @@ BOOL StretchBltRop(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xl
     if (device == nullptr) {
         return result;
     }
-    if (source == nullptr || source->iType != STYPE_BITMAP || targetRectangle == nullptr ||
-        sourceRectangle == nullptr) {
+    if (source == nullptr || source->iType != STYPE_BITMAP || !HasLongExtents(targetRectangle) ||
+        !HasLongExtents(sourceRectangle)) {
         return FALSE;
     }
     std::optional<DrawingBrush> drawing;
@@ -206,7 +219,8 @@ BOOL CopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATEOBJ* xlate, 
     if (source->iType != STYPE_BITMAP) {
         return EngEraseSurface(target, targetRectangle, kEraseAllBits);
     }
-    if (target->iType != STYPE_DEVICE || (device->state & DeviceState::OutputError) != 0) {
+    if (target->iType != STYPE_DEVICE || (device->state & DeviceState::OutputError) != 0 ||
+        !HasLongExtents(targetRectangle)) {
         return FALSE;
     }
     constexpr std::uint8_t kRopSourceAndTarget = 0x88;
