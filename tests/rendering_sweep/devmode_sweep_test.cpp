@@ -1,0 +1,141 @@
+// Corrupt DEVMODEs through the rendering library as GDI hands them over: at DrvEnablePDEV, again
+// at DrvStartDoc (which takes the device's saved copy in once more) and at a ResetDC. Each is
+// the printer's own spoilt (one byte, the two size fields or the versions) and holds exactly the
+// bytes its size fields claim, ending at a no-access page. A device either is refused or prints a
+// well-framed page; none is left behind.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine_surfaces.h"
+#include "job/escapes.h"
+#include "kelm/model.h"
+#include "kelm/settings_buffer.h"
+#include "settings/devmode/devmode_forms.h"
+#include "stream_decoder.h"
+#include "sweep_fixture.h"
+
+namespace kelm::test {
+namespace {
+
+namespace decoder = ::test::decoder;
+
+constexpr int kRounds = 300;
+// Every this many rounds the corrupt DEVMODE also comes through a ResetDC.
+constexpr int kResetEvery = 3;
+constexpr std::size_t kLargestClaim = 2 * std::size_t{0xffff};
+constexpr std::size_t kVersionInPrivate = 137;
+
+enum class Spoilt { OneByte, Sizes, Versions, Count };
+
+template <typename Number>
+void PutAt(std::vector<std::uint8_t>& bytes, std::size_t offset, Number number) {
+    std::memcpy(bytes.data() + offset, &number, sizeof number);
+}
+
+std::size_t Claimed(const std::vector<std::uint8_t>& bytes) {
+    std::uint16_t size = 0;
+    std::uint16_t extra = 0;
+    std::memcpy(&size, bytes.data() + DevmodeHeader::Size, sizeof size);
+    std::memcpy(&extra, bytes.data() + DevmodeHeader::DriverExtra, sizeof extra);
+    return std::max<std::size_t>(std::size_t{size} + extra, DevmodeHeader::FieldsEnd);
+}
+
+// The printer's DEVMODE with one thing spoilt, cut or filled with noise to what it claims.
+std::vector<std::uint8_t> Corrupt(std::vector<std::uint8_t> bytes, Spoilt spoilt, std::mt19937& random) {
+    const auto word = [&] { return static_cast<std::uint16_t>(random() % 2 ? random() : random() % 1400); };
+    switch (spoilt) {
+        case Spoilt::OneByte:
+            bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+            break;
+        case Spoilt::Sizes:
+            PutAt(bytes, DevmodeHeader::Size, word());
+            PutAt(bytes, DevmodeHeader::DriverExtra, word());
+            break;
+        default:
+            PutAt(bytes, DevmodeHeader::SpecVersion, word());
+            PutAt(bytes, DevmodeHeader::DriverVersion, word());
+            PutAt(bytes, kPublicDevmodeSize + kVersionInPrivate,
+                  GetModelDescriptor().model->settingsVersion + random() % 9 - 4);
+            break;
+    }
+    const std::size_t had = bytes.size();
+    bytes.resize(Claimed(bytes));
+    std::generate(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(had, bytes.size())), bytes.end(),
+                  [&] { return static_cast<std::uint8_t>(random()); });
+    return bytes;
+}
+
+// A device the engine could use: a page size and a resolution.
+bool IsSound(const engine::EngineDevice& device) {
+    const GDIINFO& info = device.gdiInfo();
+    return info.ulHorzRes > 0 && info.ulVertRes > 0 && info.ulLogPixelsX > 0 && info.ulLogPixelsY > 0;
+}
+
+bool InPassThroughMode(engine::EngineDevice& device) {
+    std::uint16_t escape = rendering::Escape::PassThrough;
+    return device.Escape(rendering::Escape::QueryEscSupport, sizeof escape, &escape, 0, nullptr) == 1;
+}
+
+// One document of one page; when it starts, it must end as a well-framed job.
+void PrintOnePage(SweptPrinter& swept, engine::EngineDevice& device) {
+    swept.recording.reset();
+    const bool passThrough = InPassThroughMode(device);
+    if (!device.StartDoc(L"Corrupt settings", 1))
+        return;
+    engine::Scene scene;
+    scene.Add(engine::SolidFill{{10, 10, 60, 40}, RGB(0, 0, 0)});
+    CHECK(device.StartPage());
+    CHECK(device.Draw(scene));
+    CHECK(device.SendPage());
+    REQUIRE(device.EndDoc());
+    const decoder::DecodedJob job =
+        decoder::DecodeStream(swept.recording.bytes(), {.passThrough = passThrough});
+    INFO(decoder::DescribeErrors(job));
+    CHECK(job.Ok());
+    // In pass-through mode the first page has no framing of its own.
+    CHECK(job.pages.size() == (passThrough ? 0 : 1));
+}
+
+}  // namespace
+
+TEST_CASE("Corrupt DEVMODEs at enabling, at the start of a document and at a reset") {
+    SweptPrinter swept(L"rendering corrupt devmodes");
+    REQUIRE(swept.ready());
+    const std::vector<std::uint8_t> own = PrinterDevmode(swept.printer.handle());
+    REQUIRE(own.size() == kDevmodeSize);
+    FencedBytes room(kLargestClaim);
+    std::mt19937 random(kRenderingSweepSeed);
+    for (int round = 0; round < kRounds; ++round) {
+        const auto spoilt = static_cast<Spoilt>(round % static_cast<int>(Spoilt::Count));
+        const std::vector<std::uint8_t> corrupt = Corrupt(own, spoilt, random);
+        CAPTURE(kRenderingSweepSeed);
+        CAPTURE(round);
+        const std::span<std::uint8_t> placed = room.AtEnd(corrupt.size());
+        std::ranges::copy(corrupt, placed.begin());
+        engine::DeviceOptions options;
+        options.devmode = reinterpret_cast<const DEVMODEW*>(placed.data());
+        {
+            engine::EngineDevice device(swept.library, swept.printer.handle(), options);
+            if (device.ready()) {
+                CHECK(IsSound(device));
+                PrintOnePage(swept, device);
+            }
+        }
+        if (round % kResetEvery == 0) {
+            engine::EngineDevice device(swept.library, swept.printer.handle());
+            REQUIRE(device.ready());
+            if (device.Reset(options.devmode))
+                CHECK(IsSound(device));
+            PrintOnePage(swept, device);
+        }
+        CHECK(std::ranges::equal(placed, corrupt));
+        const engine::LiveObjects live = engine::CountLiveObjects();
+        CHECK(live.surfaces == 0);
+        CHECK(live.lockedSurfaces == 0);
+        CHECK(live.palettes == 0);
+    }
+}
+
+}  // namespace kelm::test
