@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "kelm/model.h"
+#include "kelm/settings_buffer.h"
+#include "model/devmode/devmode_layout.h"
 #include "settings/environment/settings_paths.h"
 #include "test_printer.h"
 #include "ui_library.h"
@@ -186,15 +188,13 @@ TEST_CASE("the duplex answer reads the printer's Duplex value") {
 
 // A DEVMODE of the driver's size with the private machine-type byte.
 std::vector<std::uint8_t> DevmodeWithMachineType(std::uint8_t machineType) {
-    constexpr std::size_t kPrivateSize = 1016;
-    constexpr std::size_t kMachineTypeOffset = 810;
-    std::vector<std::uint8_t> bytes(sizeof(DEVMODEW) + kPrivateSize);
+    std::vector<std::uint8_t> bytes(sizeof(DEVMODEW) + kPrivateDevmodeSize);
     auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
     std::wcscpy(devmode->dmDeviceName, L"KELM");
     devmode->dmSpecVersion = DM_SPECVERSION;
     devmode->dmSize = sizeof(DEVMODEW);
-    devmode->dmDriverExtra = kPrivateSize;
-    bytes[kMachineTypeOffset] = machineType;
+    devmode->dmDriverExtra = kPrivateDevmodeSize;
+    bytes[DevmodeOffset::MachineType] = machineType;
     return bytes;
 }
 

@@ -13,7 +13,9 @@
 #include "decoder/page_replay.h"
 #include "decoder/stream_decoder.h"
 #include "decoder_checks.h"
+#include "devmode_items.h"
 #include "engine_device.h"
+#include "kelm/model_ids.h"
 #include "scene.h"
 #include "test_printer.h"
 
@@ -22,8 +24,6 @@ namespace {
 
 namespace engine = kelm::test::engine;
 
-// Where the raster-mode switch lies in the DEVMODE.
-constexpr std::size_t kImagePrintOffset = 583;
 constexpr int kTrueColour = 24;
 
 std::vector<std::uint8_t> ReadFile(const std::wstring& path) {
@@ -35,11 +35,11 @@ std::vector<std::uint8_t> ReadFile(const std::wstring& path) {
 std::vector<std::uint8_t> Devmode(kelm::test::TestPrinter& printer, bool rasterMode) {
     std::wstring name = printer.name();
     const LONG size = DocumentPropertiesW(nullptr, printer.handle(), name.data(), nullptr, nullptr, 0);
-    REQUIRE(size > static_cast<LONG>(kImagePrintOffset));
+    REQUIRE(size > 0);
     std::vector<std::uint8_t> devmode(static_cast<std::size_t>(size));
     REQUIRE(DocumentPropertiesW(nullptr, printer.handle(), name.data(),
                                 reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, DM_OUT_BUFFER) == IDOK);
-    devmode[kImagePrintOffset] = rasterMode ? 1 : 0;
+    REQUIRE(kelm::test::SetDevmodeItem(devmode, kelm::Item::kdmImagePrint, rasterMode ? 1 : 0));
     return devmode;
 }
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "kelm/model.h"
+#include "devmode_items.h"
 #include "kelm/model_ids.h"
 
 namespace kelm::test::engine {
@@ -15,14 +15,6 @@ namespace {
 constexpr std::uint8_t kRasterOn = 1;
 constexpr std::uint8_t kRasterOff = 0;
 constexpr std::uint8_t kColourProcessMonochrome = 1;
-
-std::uint16_t DevmodeOffsetOf(ItemId id) {
-    for (const ItemRow& row : GetModelDescriptor().items) {
-        if (row.id == id)
-            return row.offset;
-    }
-    return 0;
-}
 
 std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);
@@ -43,9 +35,9 @@ std::vector<std::uint8_t> ModeDevmode(const TestPrinter& printer, PrintMode mode
     devmode->dmFields |= DM_PAPERSIZE | DM_COLOR;
     devmode->dmPaperSize = DMPAPER_A6;
     devmode->dmColor = mode.colour ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
-    bytes[DevmodeOffsetOf(Item::kdmImagePrint)] = mode.raster ? kRasterOn : kRasterOff;
-    if (!mode.colour)
-        bytes[DevmodeOffsetOf(Item::kdmColorProcess)] = kColourProcessMonochrome;
+    if (!SetDevmodeItem(bytes, Item::kdmImagePrint, mode.raster ? kRasterOn : kRasterOff) ||
+        (!mode.colour && !SetDevmodeItem(bytes, Item::kdmColorProcess, kColourProcessMonochrome)))
+        return {};
     return bytes;
 }
 

@@ -9,6 +9,7 @@
 
 #include "device/device_record.h"
 #include "device_fixture.h"
+#include "devmode_items.h"
 #include "engine_surfaces.h"
 #include "kelm/model_ids.h"
 #include "last_error.h"
@@ -29,9 +30,6 @@ using ResetPdev = BOOL APIENTRY(DHPDEV, DHPDEV);
 using DisablePdev = VOID APIENTRY(DHPDEV);
 using CompletePdev = VOID APIENTRY(DHPDEV, HDEV);
 using EnableSurface = HSURF APIENTRY(DHPDEV);
-
-// Where kdmImagePrint lies in the DEVMODE.
-constexpr std::size_t kImagePrintOffset = 583;
 
 // What GDI gives and gets back at DrvEnablePDEV.
 struct Enabled {
@@ -132,7 +130,7 @@ TEST_CASE("Pass-through job binding in the application's DEVMODE renders the vec
         CAPTURE(jobBinding);
         std::vector<std::uint8_t> devmode = printerDevmode;
         devmode[DevmodeOffset::JobBindingMode] = jobBinding;
-        devmode[kImagePrintOffset] = 1;
+        REQUIRE(SetDevmodeItem(devmode, Item::kdmImagePrint, 1));
         const Enabled enabled = Enable(printer.handle(), reinterpret_cast<DEVMODEW*>(devmode.data()));
         REQUIRE(enabled.handle != nullptr);
         CHECK(enabled.device().passThrough == (jobBinding & 1));

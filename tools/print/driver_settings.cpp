@@ -3,33 +3,15 @@
 
 #include <winspool.h>
 
-#include <algorithm>
-#include <memory>
-
+#include "devmode_items.h"
 #include "kelm/model_ids.h"
-#include "kelm/printer_context.h"
-#include "model/items/item_access.h"
-#include "settings/context/context_open.h"
-#include "settings/takein/devmode_takein.h"
 
 namespace kelm::print {
 namespace {
 
-// The take-in of a DocumentProperties(DM_IN_BUFFER | DM_OUT_BUFFER) call without a sheet.
-constexpr std::uint32_t kMergeTakeIn =
-    TakeInFlag::Copy | TakeInFlag::Modify | TakeInFlag::DocumentProperties | TakeInFlag::WithoutSheet;
-
 constexpr std::uint32_t kRasterOn = 1;
 
 DEVMODEW* AsDevmode(std::vector<std::uint8_t>& bytes) { return reinterpret_cast<DEVMODEW*>(bytes.data()); }
-
-std::unique_ptr<PrinterContext> ContextOf(HANDLE printer, std::span<const std::uint8_t> devmode) {
-    std::unique_ptr<PrinterContext> context =
-        OpenPrinterContext(printer, printer, OpenMode::DocumentPropertiesNoUi);
-    if (context && (!context->settings || !TakeDevmode(*context, devmode, kMergeTakeIn)))
-        context.reset();
-    return context;
-}
 
 }  // namespace
 
@@ -47,29 +29,6 @@ std::vector<std::uint8_t> DocumentPropertiesOf(HANDLE printer, const std::wstrin
     return output;
 }
 
-bool SetDriverItems(HANDLE printer, std::vector<std::uint8_t>& devmode,
-                    std::span<const ItemSetting> settings) {
-    std::unique_ptr<PrinterContext> context = ContextOf(printer, devmode);
-    if (!context)
-        return false;
-    for (const ItemSetting& setting : settings)
-        SetItemValue(*context, setting.item, setting.value);
-    const std::size_t size = std::min(devmode.size(), kDevmodeSize);
-    std::copy_n(context->settings->bytes.begin(), size, devmode.begin());
-    ClosePrinterContext(std::move(context));
-    return true;
-}
-
-std::optional<std::uint32_t> DriverItemOf(HANDLE printer, std::span<const std::uint8_t> devmode,
-                                          ItemId item) {
-    std::unique_ptr<PrinterContext> context = ContextOf(printer, devmode);
-    if (!context)
-        return std::nullopt;
-    const std::uint32_t value = GetItemValue(*context, item);
-    ClosePrinterContext(std::move(context));
-    return value;
-}
-
 std::vector<std::uint8_t> OptionsDevmode(HANDLE printer, const std::wstring& printerName,
                                          const PrintOptions& options, std::string& fault) {
     std::vector<std::uint8_t> devmode = DocumentPropertiesOf(printer, printerName, nullptr);
@@ -84,8 +43,7 @@ std::vector<std::uint8_t> OptionsDevmode(HANDLE printer, const std::wstring& pri
     fields.dmCopies = options.copies;
     fields.dmFields |= DM_PAPERSIZE | DM_ORIENTATION | DM_DUPLEX | DM_COPIES;
     fields.dmFields &= ~(DM_PAPERLENGTH | DM_PAPERWIDTH | DM_FORMNAME);
-    constexpr ItemSetting kRaster[] = {{Item::kdmImagePrint, kRasterOn}};
-    if (options.raster && !SetDriverItems(printer, devmode, kRaster)) {
+    if (options.raster && !test::SetDevmodeItem(devmode, Item::kdmImagePrint, kRasterOn)) {
         fault = "raster mode could not be set";
         return {};
     }
@@ -93,7 +51,7 @@ std::vector<std::uint8_t> OptionsDevmode(HANDLE printer, const std::wstring& pri
     const std::uint32_t wanted = options.raster ? kRasterOn : 0;
     if (merged.empty()) {
         fault = "the driver refused the DEVMODE of the options";
-    } else if (DriverItemOf(printer, merged, Item::kdmImagePrint).value_or(wanted + 1) != wanted) {
+    } else if (test::DevmodeItem(merged, Item::kdmImagePrint).value_or(wanted + 1) != wanted) {
         fault = options.raster ? "the driver's merge turned raster mode off"
                                : "the driver's merge chose raster mode";
         merged.clear();

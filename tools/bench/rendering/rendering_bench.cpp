@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "devmode_items.h"
 #include "driver_settings.h"
 #include "engine_device.h"
 #include "kelm/companion_output.h"
@@ -126,10 +127,9 @@ std::vector<std::uint8_t> RasterDevmode(const test::TestPrinter& printer, bool m
     fields.dmPrintQuality = kResolution;
     fields.dmColor = DMCOLOR_MONOCHROME;
     fields.dmFields |= DM_PAPERSIZE | DM_ORIENTATION | DM_PRINTQUALITY | DM_COLOR;
-    const print::ItemSetting settings[] = {
-        {Item::kdmImagePrint, kOn},
-        {Item::kdmColorProcess, monochrome ? kMonochromeProcess : kColourProcess}};
-    if (!print::SetDriverItems(printer.handle(), devmode, settings))
+    if (!test::SetDevmodeItem(devmode, Item::kdmImagePrint, kOn) ||
+        !test::SetDevmodeItem(devmode, Item::kdmColorProcess,
+                              monochrome ? kMonochromeProcess : kColourProcess))
         return {};
     return print::DocumentPropertiesOf(printer.handle(), printer.name(), &devmode);
 }
