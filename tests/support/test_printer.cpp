@@ -3,6 +3,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <array>
 #include <cwchar>
 #include <optional>
@@ -70,6 +71,20 @@ std::wstring FirstLineValue(const std::vector<std::wstring>& lines) {
     return lines.empty() ? std::wstring{} : FirstValueField(lines.front());
 }
 
+// The key of a "key=value" line without spaces and quotes; a %key% is the value of that key in
+// [Strings].
+std::wstring LineKey(const std::wstring& inf, std::wstring_view line) {
+    std::wstring_view key = line.substr(0, line.find(L'='));
+    const std::size_t first = key.find_first_not_of(L' ');
+    key = first == std::wstring_view::npos ? std::wstring_view{}
+                                           : key.substr(first, key.find_last_not_of(L' ') - first + 1);
+    if (key.size() >= 2 && key.front() == L'"' && key.back() == L'"')
+        return std::wstring(key.substr(1, key.size() - 2));
+    if (key.size() >= 2 && key.front() == L'%' && key.back() == L'%')
+        return ReadInfValue(inf, L"Strings", std::wstring(key.substr(1, key.size() - 2)).c_str());
+    return std::wstring(key);
+}
+
 std::optional<std::vector<char>> ReadWholeFile(const std::wstring& path) {
     HANDLE file =
         CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -98,7 +113,7 @@ std::wstring DriverDirectory() {
     return directory.data();
 }
 
-bool DriverIsRegistered() {
+bool DriverIsRegistered(std::wstring_view driverName) {
     DWORD needed = 0;
     DWORD count = 0;
     EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kBuildEnvironment), 1, nullptr, 0, &needed, &count);
@@ -109,7 +124,7 @@ bool DriverIsRegistered() {
     }
     const auto* drivers = reinterpret_cast<const DRIVER_INFO_1W*>(buffer.data());
     for (DWORD i = 0; i < count; ++i) {
-        if (std::wstring_view(drivers[i].pName) == kTestDriverName) {
+        if (std::wstring_view(drivers[i].pName) == driverName) {
             return true;
         }
     }
@@ -117,9 +132,9 @@ bool DriverIsRegistered() {
 }
 
 // The installed copies equal the package, so installing again would change nothing.
-bool InstalledDriverIsCurrent(const DriverSet& set) {
+bool InstalledDriverIsCurrent(const DriverSet& set, std::wstring_view driverName) {
     const std::wstring directory = DriverDirectory();
-    if (directory.empty() || !DriverIsRegistered()) {
+    if (directory.empty() || !DriverIsRegistered(driverName)) {
         return false;
     }
     for (const std::wstring& name : set.files) {
@@ -132,7 +147,7 @@ bool InstalledDriverIsCurrent(const DriverSet& set) {
     return true;
 }
 
-bool AddTestDriver(const DriverSet& set) {
+bool AddTestDriver(const DriverSet& set, std::wstring_view driverName) {
     std::wstring dependents;
     for (const std::wstring& name : set.dependentFiles()) {
         dependents += PackageFile(name.c_str()) + L'\0';
@@ -140,7 +155,7 @@ bool AddTestDriver(const DriverSet& set) {
     if (!dependents.empty()) {
         dependents += L'\0';
     }
-    return AddDriver(kTestDriverName,
+    return AddDriver(std::wstring(driverName),
                      {.rendering = PackageFile(set.driverFile.c_str()),
                       .ui = PackageFile(set.configFile.c_str()),
                       .description = PackageFile(set.dataFile.c_str()),
@@ -148,7 +163,7 @@ bool AddTestDriver(const DriverSet& set) {
                      set.helpFile.empty() ? std::wstring{} : PackageFile(set.helpFile.c_str()));
 }
 
-bool InstallOnce() {
+bool InstallOnce(std::wstring_view driverName) {
     const std::optional<DriverSet> set = ReadPackageDriverSet();
     if (!set) {
         return false;
@@ -160,7 +175,7 @@ bool InstallOnce() {
     const DWORD wait = WaitForSingleObject(mutex, kInstallWaitMs);
     bool installed = false;
     if (wait == WAIT_OBJECT_0 || wait == WAIT_ABANDONED) {
-        installed = InstalledDriverIsCurrent(*set) || AddTestDriver(*set);
+        installed = InstalledDriverIsCurrent(*set, driverName) || AddTestDriver(*set, driverName);
         ReleaseMutex(mutex);
     }
     CloseHandle(mutex);
@@ -222,12 +237,14 @@ std::optional<DriverSet> ReadPackageDriverSet() {
     if (install.empty()) {
         return std::nullopt;
     }
-    DriverSet set{.driverFile = ReadInfValue(inf, install, L"DriverFile"),
+    DriverSet set{.modelName = LineKey(inf, modelLines.front()),
+                  .driverFile = ReadInfValue(inf, install, L"DriverFile"),
                   .configFile = ReadInfValue(inf, install, L"ConfigFile"),
                   .dataFile = ReadInfValue(inf, install, L"DataFile"),
                   .helpFile = ReadInfValue(inf, install, L"HelpFile"),
                   .files = ReadInfSection(inf, ReadInfValue(inf, install, L"CopyFiles"))};
-    if (set.driverFile.empty() || set.configFile.empty() || set.dataFile.empty() || set.files.empty()) {
+    if (set.modelName.empty() || set.driverFile.empty() || set.configFile.empty() || set.dataFile.empty() ||
+        set.files.empty()) {
         return std::nullopt;
     }
     return set;
@@ -270,9 +287,15 @@ HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring po
     return opened;
 }
 
-bool InstallTestDriver() {
-    static const bool installed = GuardMissingDriverExports() && InstallOnce();
-    return installed;
+bool InstallTestDriver(std::wstring_view name) {
+    static const bool guarded = GuardMissingDriverExports();
+    static std::vector<std::wstring> installed;
+    if (std::find(installed.begin(), installed.end(), name) != installed.end())
+        return true;
+    if (!guarded || !InstallOnce(name))
+        return false;
+    installed.emplace_back(name);
+    return true;
 }
 
 std::vector<std::wstring> LocalPrinterNames() {

@@ -29,9 +29,11 @@ inline constexpr wchar_t kDriverSetInf[] = L"KELM.inf";
 // The full path of a file in this build's package folder.
 std::wstring PackageFile(const wchar_t* name);
 
-// The driver set as the package's INF installs it, file names without folders: the files of its
-// roles, and every file it copies (these and the dependent files).
+// The driver set as the package's INF installs it, file names without folders: the model's name,
+// which is the name the INF installs the driver under, the files of its roles, and every file it
+// copies (these and the dependent files).
 struct DriverSet {
+    std::wstring modelName;
     std::wstring driverFile;
     std::wstring configFile;
     std::wstring dataFile;
@@ -43,8 +45,8 @@ struct DriverSet {
 };
 
 // Reads the package's INF: its first manufacturer, that manufacturer's first model (the models
-// section decorated for this build's platform when there is one), and the model's install
-// section. Empty when a part is missing.
+// section decorated for this build's platform when there is one; a %key% name is looked up in
+// [Strings]), and the model's install section. Empty when a part is missing.
 std::optional<DriverSet> ReadPackageDriverSet();
 
 // What a driver is added from. The spooler copies the files into its driver folder.
@@ -65,11 +67,11 @@ bool AddDriver(std::wstring name, DriverFiles files, std::wstring helpFile = {})
 // opens it with PRINTER_ALL_ACCESS. Null when either fails; a printer added but not opened stays.
 HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port);
 
-// Installs the driver from this build's package folder once per process, at level 3 with the
-// files of the package's INF in their roles (ReadPackageDriverSet), for the environment of this
-// program's spooler. Processes of one run take turns, and an installation whose files already equal the
-// package is kept. True when the driver is installed.
-bool InstallTestDriver();
+// Installs the driver from this build's package folder under `name`, once per process and name, at
+// level 3 with the files of the package's INF in their roles (ReadPackageDriverSet), for the
+// environment of this program's spooler. Processes of one run take turns, and an installation whose
+// files already equal the package is kept. True when the driver is installed.
+bool InstallTestDriver(std::wstring_view name = kTestDriverName);
 
 // The names of the local printers. Other test programs add and delete printers meanwhile, and
 // Wine's enumeration fails, or skips a printer, when another one goes while it runs: the names

@@ -57,6 +57,7 @@ std::vector<std::wstring> InfSectionKeys(const wchar_t* section) {
 TEST_CASE("The INF names every file of the set once, each of them in the package") {
     const std::optional<DriverSet> set = ReadPackageDriverSet();
     REQUIRE(set.has_value());
+    CHECK(set->modelName == L"KELM Printer");
     const std::vector<std::wstring> copied = LowerSorted(set->files);
     CHECK(std::adjacent_find(copied.begin(), copied.end()) == copied.end());
     for (const std::wstring* role : {&set->driverFile, &set->configFile, &set->dataFile, &set->helpFile}) {

@@ -3,6 +3,8 @@
 
 #include <winspool.h>
 
+#include <optional>
+
 #include "test_printer.h"
 
 namespace kelm::print {
@@ -20,12 +22,13 @@ void DeleteLeftOverPrinter() {
 }  // namespace
 
 HANDLE SetUpSamplePrinter(const std::wstring& port, std::string& fault) {
-    if (!test::InstallTestDriver()) {
+    const std::optional<test::DriverSet> set = test::ReadPackageDriverSet();
+    if (!set || !test::InstallTestDriver(set->modelName)) {
         fault = "the driver could not be installed from the package";
         return nullptr;
     }
     DeleteLeftOverPrinter();
-    HANDLE printer = test::AddAndOpenPrinter(kSamplePrinterName, test::kTestDriverName, port);
+    HANDLE printer = test::AddAndOpenPrinter(kSamplePrinterName, set->modelName, port);
     if (printer == nullptr)
         fault = "the printer \"KELM Sample\" could not be added";
     return printer;

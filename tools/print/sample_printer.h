@@ -1,5 +1,5 @@
-// The sample print's printer: "KELM Sample" on the driver installed from this build's package,
-// printing to a file.
+// The sample print's printer: "KELM Sample" on the driver installed from this build's package
+// under the name its INF gives it, printing to a file.
 #pragma once
 
 #include <windows.h>
@@ -10,9 +10,9 @@ namespace kelm::print {
 
 inline constexpr wchar_t kSamplePrinterName[] = L"KELM Sample";
 
-// Installs the driver from the package (once; an installation equal to the package is kept),
-// replaces a "KELM Sample" printer left by an earlier run and adds it anew with the file `port`
-// as its port. The printer opened with PRINTER_ALL_ACCESS, or null with `fault` set.
+// Installs the driver from the package under the INF's model name (once; an installation equal to
+// the package is kept), replaces a "KELM Sample" printer left by an earlier run and adds it anew
+// with the file `port` as its port. The printer opened with PRINTER_ALL_ACCESS, or null with `fault` set.
 HANDLE SetUpSamplePrinter(const std::wstring& port, std::string& fault);
 
 }  // namespace kelm::print
