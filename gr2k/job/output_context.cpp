@@ -18,6 +18,11 @@ std::size_t ChunkSizeFor(std::size_t length) {
 }
 
 bool AddChunk(OutputContext& output, std::size_t capacity) {
+    if (output.spare.space != nullptr && output.spare.capacity == capacity) {
+        output.chunks.push_back(std::move(output.spare));
+        output.spare = {};
+        return true;
+    }
     std::unique_ptr<std::uint8_t[]> space(new (std::nothrow) std::uint8_t[capacity]);
     if (space == nullptr)
         return false;
@@ -44,6 +49,7 @@ bool WriteDisplayListChunks(OutputContext& output) {
 bool InitOutputContext(OutputContext& output, DeviceRecord& device) {
     output.device = &device;
     output.chunks.clear();
+    output.spare = {};
     output.buffered = 0;
     return AddChunk(output, kDisplayListChunkSize);
 }
@@ -81,6 +87,10 @@ void TrimDisplayListRecord(OutputContext& output, const std::uint8_t* end) {
 void ResetDisplayList(OutputContext& output) {
     if (output.chunks.empty())
         return;
+    if (output.chunks.size() > 1) {
+        output.spare = std::move(output.chunks.back());
+        output.spare.used = 0;
+    }
     output.chunks.resize(1);
     output.chunks.front().used = 0;
     output.buffered = 0;
@@ -89,6 +99,7 @@ void ResetDisplayList(OutputContext& output) {
 void FreeDisplayListChunks(OutputContext& output) {
     output.chunks.clear();
     output.chunks.shrink_to_fit();
+    output.spare = {};
     output.buffered = 0;
 }
 

@@ -108,6 +108,43 @@ TEST_CASE(
     CHECK(AllocDisplayListRecord(output, 4) == record + 12);
 }
 
+TEST_CASE("The chunk a flush frees is taken again by the next chunk of its size; the stream is the same") {
+    // A band-sized record in a chunk of its own, as a raster page reserves one per band.
+    constexpr std::size_t kBandChunk = 30 * kDisplayListChunkSize;
+    constexpr std::size_t kBand = kBandChunk - 100;
+    RecordedDevice recorded;
+    OutputContext& output = recorded.device.output;
+    REQUIRE(Reserve(output, kBand, 5) != nullptr);
+    const std::uint8_t* freed = output.chunks.back().space.get();
+    REQUIRE(FlushDisplayList(output));
+    CHECK(output.chunks.size() == 1);
+    CHECK(output.spare.space.get() == freed);
+    // A chunk of another size leaves the spare where it is.
+    REQUIRE(Reserve(output, 2 * kDisplayListChunkSize, 6) != nullptr);
+    CHECK(output.spare.space.get() == freed);
+    ResetDisplayList(output);
+    recorded.recording.reset();
+
+    REQUIRE(Reserve(output, 8, 1) != nullptr);
+    CHECK(Reserve(output, kBand, 2) == freed);
+    REQUIRE(output.chunks.size() == 2);
+    CHECK(output.chunks[1].capacity == kBandChunk);
+    // The taken chunk holds what a fresh one would: a small record still fits behind the band.
+    CHECK(Reserve(output, 8, 3) == freed + kBand);
+    REQUIRE(FlushDisplayList(output));
+    const auto records = recorded.records();
+    REQUIRE(TypesOf(records) ==
+            std::vector<std::uint8_t>{StreamRecordType::DisplayList, StreamRecordType::DisplayList});
+    CHECK(records[0].payload == std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+    REQUIRE(records[1].payload.size() == kBand + 8);
+    CHECK(records[1].payload[0] == 2);
+    CHECK(records[1].payload[kBand - 1] == static_cast<std::uint8_t>(2 + kBand - 1));
+    CHECK(records[1].payload[kBand] == 3);
+
+    FreeDisplayListChunks(output);
+    CHECK(output.spare.space == nullptr);
+}
+
 TEST_CASE("Reservations that no chunk can hold fail") {
     RecordedDevice recorded;
     CHECK(AllocDisplayListRecord(recorded.device.output, 0) == nullptr);
