@@ -48,7 +48,10 @@ constexpr std::uint32_t kOtherEvery = 5;
 constexpr std::uint32_t kFirstItemEscape = Escape::UserCode;
 constexpr std::uint32_t kLastItemEscape = Escape::AuthenticationPassword;
 
-constexpr int kRounds = 400;
+constexpr int kRounds = 500;
+constexpr int kRoundsBeforeDocument = 100;
+// After one round of the document in this many a page ends and the next begins.
+constexpr std::uint32_t kNewPageEvery = 40;
 constexpr std::size_t kLargestBuffer = 600;
 // One round in this many hands a null pointer with its size.
 constexpr std::uint32_t kNullEvery = 16;
@@ -139,39 +142,53 @@ std::vector<std::uint8_t> MakeInput(std::uint32_t escape, std::mt19937& random) 
     return in;
 }
 
-// A document open on the device, with a page open for most of the sweep, swept with escapes.
+struct EscapeRooms {
+    FencedBytes in{kLargestBuffer};
+    FencedBytes out{kLargestBuffer};
+};
+
+// One escape with random buffers. Outside a document pass-through data has nowhere to go, so its
+// answer there is left open.
+void SweepRound(engine::EngineDevice& device, EscapeRooms& rooms, int round, bool passThrough,
+                bool inDocument, std::mt19937& random) {
+    CAPTURE(kRenderingSweepSeed);
+    CAPTURE(round);
+    const std::uint32_t escape = DrawEscape(random);
+    CAPTURE(escape);
+    const std::vector<std::uint8_t> input = MakeInput(escape, random);
+    const std::size_t outSize = random() % (kLargestBuffer + 1);
+    const bool inAtEnd = round % 2 == 0;
+    std::span<std::uint8_t> in = inAtEnd ? rooms.in.AtEnd(input.size()) : rooms.in.AtStart(input.size());
+    std::ranges::copy(input, in.begin());
+    std::span<std::uint8_t> out = inAtEnd ? rooms.out.AtStart(outSize) : rooms.out.AtEnd(outSize);
+    const bool nullIn = random() % kNullEvery == 0;
+    const bool nullOut = random() % kNullEvery == 0;
+    CAPTURE(in.size());
+    CAPTURE(out.size());
+    const ULONG result = device.Escape(escape, static_cast<ULONG>(in.size()), nullIn ? nullptr : in.data(),
+                                       static_cast<ULONG>(out.size()), nullOut ? nullptr : out.data());
+    if (!nullIn && !nullOut && (inDocument || escape != Escape::PassThrough)) {
+        CHECK(result == Expected(escape, in, out.size(), passThrough));
+        CheckAnswer(escape, in, out, result);
+    }
+    CHECK(std::ranges::equal(in, input));
+    CHECK(rooms.in.OutsideIntact(in));
+    CHECK(rooms.out.OutsideIntact(out));
+}
+
+// Escapes before a document and then within its pages, a new page now and then; the document
+// must still end as a well-framed job.
 void Sweep(SweptPrinter& swept, engine::EngineDevice& device, bool passThrough, std::mt19937& random) {
-    FencedBytes inRoom(kLargestBuffer);
-    FencedBytes outRoom(kLargestBuffer);
+    EscapeRooms rooms;
+    int round = 0;
+    for (; round < kRoundsBeforeDocument; ++round)
+        SweepRound(device, rooms, round, passThrough, false, random);
     swept.recording.reset();
     REQUIRE(device.StartDoc(L"Escapes", 1));
     REQUIRE(device.StartPage());
-    for (int round = 0; round < kRounds; ++round) {
-        CAPTURE(kRenderingSweepSeed);
-        CAPTURE(round);
-        const std::uint32_t escape = DrawEscape(random);
-        CAPTURE(escape);
-        const std::vector<std::uint8_t> input = MakeInput(escape, random);
-        const std::size_t outSize = random() % (kLargestBuffer + 1);
-        const bool inAtEnd = round % 2 == 0;
-        std::span<std::uint8_t> in = inAtEnd ? inRoom.AtEnd(input.size()) : inRoom.AtStart(input.size());
-        std::ranges::copy(input, in.begin());
-        std::span<std::uint8_t> out = inAtEnd ? outRoom.AtStart(outSize) : outRoom.AtEnd(outSize);
-        const bool nullIn = random() % kNullEvery == 0;
-        const bool nullOut = random() % kNullEvery == 0;
-        CAPTURE(in.size());
-        CAPTURE(out.size());
-        const ULONG result =
-            device.Escape(escape, static_cast<ULONG>(in.size()), nullIn ? nullptr : in.data(),
-                          static_cast<ULONG>(out.size()), nullOut ? nullptr : out.data());
-        if (!nullIn && !nullOut) {
-            CHECK(result == Expected(escape, in, out.size(), passThrough));
-            CheckAnswer(escape, in, out, result);
-        }
-        CHECK(std::ranges::equal(in, input));
-        CHECK(inRoom.OutsideIntact(in));
-        CHECK(outRoom.OutsideIntact(out));
-        if (escape == Escape::SetCopyCount && random() % 4 == 0) {
+    for (; round < kRounds; ++round) {
+        SweepRound(device, rooms, round, passThrough, true, random);
+        if (random() % kNewPageEvery == 0) {
             REQUIRE(device.SendPage());
             REQUIRE(device.StartPage());
         }

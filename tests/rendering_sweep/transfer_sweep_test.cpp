@@ -28,6 +28,11 @@ constexpr ULONG kRop4SourceCopy = 0xCCCC;
 constexpr ULONG kRop4MaskedCopy = 0xAACC;
 constexpr ULONG kRop4PatternCopy = 0xF0F0;
 constexpr int kTransfers = 3;
+// No colour adjustment: every value at its neutral setting.
+// clang-format off
+constexpr COLORADJUSTMENT kPlainAdjustment = {
+    sizeof(COLORADJUSTMENT), 0, ILLUMINANT_DEVICE_DEFAULT, 10000, 10000, 10000, 0, 10000, 0, 0, 0, 0};
+// clang-format on
 
 // A coordinate near the source's extent, past it, or far out.
 LONG DrawCoordinate(std::mt19937& random, LONG extent) {
@@ -103,13 +108,17 @@ struct Transfers {
     explicit Transfers(const engine::RenderingLibrary& library)
         : copyBits(library.Entry<std::remove_pointer_t<PFN_DrvCopyBits>>(INDEX_DrvCopyBits)),
           bitBlt(library.Entry<std::remove_pointer_t<PFN_DrvBitBlt>>(INDEX_DrvBitBlt)),
-          stretchBlt(library.Entry<std::remove_pointer_t<PFN_DrvStretchBlt>>(INDEX_DrvStretchBlt)) {}
+          stretchBlt(library.Entry<std::remove_pointer_t<PFN_DrvStretchBlt>>(INDEX_DrvStretchBlt)),
+          stretchBltRop(library.Entry<std::remove_pointer_t<PFN_DrvStretchBltROP>>(INDEX_DrvStretchBltROP)) {}
 
     PFN_DrvCopyBits copyBits;
     PFN_DrvBitBlt bitBlt;
     PFN_DrvStretchBlt stretchBlt;
+    PFN_DrvStretchBltROP stretchBltRop;
 
-    bool ready() const { return copyBits != nullptr && bitBlt != nullptr && stretchBlt != nullptr; }
+    bool ready() const {
+        return copyBits != nullptr && bitBlt != nullptr && stretchBlt != nullptr && stretchBltRop != nullptr;
+    }
 };
 
 struct Rooms {
@@ -157,22 +166,17 @@ bool Transfer(const Transfers& entries, engine::EngineDevice& device, Rooms& roo
         }
         default: {
             RECTL sourceRectangle = DrawRectangle(random, size);
-            COLORADJUSTMENT adjustment{sizeof(COLORADJUSTMENT),
-                                       0,
-                                       ILLUMINANT_DEVICE_DEFAULT,
-                                       10000,
-                                       10000,
-                                       10000,
-                                       0,
-                                       10000,
-                                       0,
-                                       0,
-                                       0,
-                                       0};
+            COLORADJUSTMENT adjustment = kPlainAdjustment;
             POINTL halftoneOrigin{0, 0};
-            return entries.stretchBlt(target, source.get(), nullptr, clip.get(), &translation, &adjustment,
-                                      &halftoneOrigin, &targetRectangle, &sourceRectangle, nullptr,
-                                      COLORONCOLOR);
+            if (random() % 2 == 0) {
+                return entries.stretchBlt(target, source.get(), nullptr, clip.get(), &translation,
+                                          &adjustment, &halftoneOrigin, &targetRectangle, &sourceRectangle,
+                                          nullptr, COLORONCOLOR);
+            }
+            engine::EngineBrush brush(device.DeviceColour(RGB(0, 0, 0)));
+            return entries.stretchBltRop(target, source.get(), nullptr, clip.get(), &translation, &adjustment,
+                                         &halftoneOrigin, &targetRectangle, &sourceRectangle, nullptr,
+                                         COLORONCOLOR, brush.get(), kRop4SourceCopy);
         }
     }
 }
@@ -241,8 +245,7 @@ TEST_CASE("A rectangle too wide or too high to measure is refused, not measured"
         engine::EngineClip clip(page, rectangle);
         POINTL origin{0, 0};
         RECTL whole = fits;
-        COLORADJUSTMENT adjustment{
-            sizeof(COLORADJUSTMENT), 0, ILLUMINANT_DEVICE_DEFAULT, 10000, 10000, 10000, 0, 10000, 0, 0, 0, 0};
+        COLORADJUSTMENT adjustment = kPlainAdjustment;
         CHECK(entries.copyBits(device.surface(), source.get(), clip.get(), &translation, &rectangle,
                                &origin) == expected);
         CHECK(entries.bitBlt(device.surface(), source.get(), nullptr, clip.get(), &translation, &rectangle,
@@ -255,6 +258,9 @@ TEST_CASE("A rectangle too wide or too high to measure is refused, not measured"
         CHECK(entries.stretchBlt(device.surface(), source.get(), nullptr, clip.get(), &translation,
                                  &adjustment, &origin, &whole, &rectangle, nullptr,
                                  COLORONCOLOR) == expected);
+        CHECK(entries.stretchBltRop(device.surface(), source.get(), nullptr, clip.get(), &translation,
+                                    &adjustment, &origin, &rectangle, &whole, nullptr, COLORONCOLOR,
+                                    brush.get(), kRop4SourceCopy) == expected);
     }
     REQUIRE(device.SendPage());
     REQUIRE(device.EndDoc());
