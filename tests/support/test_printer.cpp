@@ -102,43 +102,42 @@ std::optional<std::vector<char>> ReadWholeFile(const std::wstring& path) {
     return bytes;
 }
 
-std::wstring DriverDirectory() {
-    std::array<wchar_t, MAX_PATH> directory{};
-    DWORD needed = 0;
-    if (!GetPrinterDriverDirectoryW(nullptr, const_cast<wchar_t*>(kBuildEnvironment), 1,
-                                    reinterpret_cast<BYTE*>(directory.data()),
-                                    static_cast<DWORD>(directory.size() * sizeof(wchar_t)), &needed)) {
-        return {};
-    }
-    return directory.data();
-}
-
-bool DriverIsRegistered(std::wstring_view driverName) {
+// The folder of an installed driver's files, from the path of its rendering library: the spooler
+// keeps a driver's files in a folder of its version below the driver directory that
+// GetPrinterDriverDirectoryW names. Empty when the driver is not installed.
+std::wstring InstalledDriverFolder(std::wstring_view driverName) {
+    constexpr DWORD kLevel = 3;
+    auto* environment = const_cast<wchar_t*>(kBuildEnvironment);
     DWORD needed = 0;
     DWORD count = 0;
-    EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kBuildEnvironment), 1, nullptr, 0, &needed, &count);
+    EnumPrinterDriversW(nullptr, environment, kLevel, nullptr, 0, &needed, &count);
     std::vector<BYTE> buffer(needed);
-    if (needed == 0 || !EnumPrinterDriversW(nullptr, const_cast<wchar_t*>(kBuildEnvironment), 1,
-                                            buffer.data(), needed, &needed, &count)) {
-        return false;
+    if (needed == 0 ||
+        !EnumPrinterDriversW(nullptr, environment, kLevel, buffer.data(), needed, &needed, &count)) {
+        return {};
     }
-    const auto* drivers = reinterpret_cast<const DRIVER_INFO_1W*>(buffer.data());
+    const auto* drivers = reinterpret_cast<const DRIVER_INFO_3W*>(buffer.data());
     for (DWORD i = 0; i < count; ++i) {
-        if (std::wstring_view(drivers[i].pName) == driverName) {
-            return true;
+        if (std::wstring_view(drivers[i].pName) != driverName || drivers[i].pDriverPath == nullptr) {
+            continue;
         }
+        const std::wstring_view path = drivers[i].pDriverPath;
+        const std::size_t slash = path.find_last_of(L'\\');
+        return slash == std::wstring_view::npos ? std::wstring{} : std::wstring(path.substr(0, slash));
     }
-    return false;
+    return {};
 }
 
-// The installed copies equal the package, so installing again would change nothing.
+// The installed copies equal the package, so installing again would change nothing. Installing
+// again would also rewrite, in place, the files that the other test programs of the run are
+// loading and reading.
 bool InstalledDriverIsCurrent(const DriverSet& set, std::wstring_view driverName) {
-    const std::wstring directory = DriverDirectory();
-    if (directory.empty() || !DriverIsRegistered(driverName)) {
+    const std::wstring folder = InstalledDriverFolder(driverName);
+    if (folder.empty()) {
         return false;
     }
     for (const std::wstring& name : set.files) {
-        const auto installed = ReadWholeFile(directory + L"\\" + name);
+        const auto installed = ReadWholeFile(folder + L"\\" + name);
         const auto packaged = ReadWholeFile(PackageFile(name.c_str()));
         if (!installed || !packaged || *installed != *packaged) {
             return false;
@@ -285,6 +284,11 @@ HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring po
     if (!OpenPrinterW(name.data(), &opened, &defaults))
         return nullptr;
     return opened;
+}
+
+bool TestDriverIsCurrent() {
+    const std::optional<DriverSet> set = ReadPackageDriverSet();
+    return set && InstalledDriverIsCurrent(*set, kTestDriverName);
 }
 
 bool InstallTestDriver(std::wstring_view name) {

@@ -73,6 +73,10 @@ HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring po
 // files already equal the package is kept. True when the driver is installed.
 bool InstallTestDriver(std::wstring_view name = kTestDriverName);
 
+// Whether the test driver is installed with files equal to the package's, so that installing it
+// again keeps them as they are.
+bool TestDriverIsCurrent();
+
 // The names of the local printers. Other test programs add and delete printers meanwhile, and
 // Wine's enumeration fails, or skips a printer, when another one goes while it runs: the names
 // are enumerated until two enumerations in a row agree.

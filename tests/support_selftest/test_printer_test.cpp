@@ -61,6 +61,8 @@ TEST_CASE("the installed driver is the package of this build") {
     CHECK(std::wstring(info.pDriverPath).ends_with(L"\\TK2EE100.dll"));
     CHECK(std::wstring(info.pConfigFile).ends_with(L"\\TK2EE130.dll"));
     CHECK(std::wstring(info.pDataFile).ends_with(L"\\TK2EM169.KMD"));
+    // Another program's installation then finds it current and rewrites none of the files in use.
+    CHECK(TestDriverIsCurrent());
 }
 
 TEST_CASE("an import patch reaches a loaded library of the package") {
