@@ -1,8 +1,8 @@
 // Corrupt DEVMODEs through the rendering library as GDI hands them over: at DrvEnablePDEV, again
 // at DrvStartDoc (which takes the device's saved copy in once more) and at a ResetDC. Each is
 // the printer's own spoilt (one byte, the two size fields or the versions) and holds exactly the
-// bytes its size fields claim, ending at a no-access page. A device either is refused or prints a
-// well-framed page; none is left behind.
+// bytes its size fields claim, ending at a no-access page; the reset comes between two pages of a
+// document. A device either is refused or prints well-framed pages; none is left behind.
 #include <doctest/doctest.h>
 
 #include <algorithm>
@@ -78,24 +78,51 @@ bool InPassThroughMode(engine::EngineDevice& device) {
     return device.Escape(rendering::Escape::QueryEscSupport, sizeof escape, &escape, 0, nullptr) == 1;
 }
 
-// One document of one page; when it starts, it must end as a well-framed job.
-void PrintOnePage(SweptPrinter& swept, engine::EngineDevice& device) {
-    swept.recording.reset();
-    const bool passThrough = InPassThroughMode(device);
-    if (!device.StartDoc(L"Corrupt settings", 1))
-        return;
+void PrintPage(engine::EngineDevice& device) {
     engine::Scene scene;
     scene.Add(engine::SolidFill{{10, 10, 60, 40}, RGB(0, 0, 0)});
     CHECK(device.StartPage());
     CHECK(device.Draw(scene));
     CHECK(device.SendPage());
-    REQUIRE(device.EndDoc());
+}
+
+// The recorded job is well framed and has its pages; in pass-through mode a page has no framing
+// of its own, so only the framing is checked.
+void CheckJob(const SweptPrinter& swept, bool passThrough, std::size_t pages) {
     const decoder::DecodedJob job =
         decoder::DecodeStream(swept.recording.bytes(), {.passThrough = passThrough});
     INFO(decoder::DescribeErrors(job));
     CHECK(job.Ok());
-    // In pass-through mode the first page has no framing of its own.
-    CHECK(job.pages.size() == (passThrough ? 0 : 1));
+    if (!passThrough)
+        CHECK(job.pages.size() == pages);
+}
+
+// One document of one page; when it starts, it must end as a well-framed job.
+void PrintDocument(SweptPrinter& swept, engine::EngineDevice& device) {
+    swept.recording.reset();
+    const bool passThrough = InPassThroughMode(device);
+    if (!device.StartDoc(L"Corrupt settings", 1))
+        return;
+    PrintPage(device);
+    REQUIRE(device.EndDoc());
+    CheckJob(swept, passThrough, 1);
+}
+
+// A document of the printer's own settings whose second page follows a ResetDC to `devmode`;
+// a refused reset leaves the device as it was.
+void PrintAcrossReset(SweptPrinter& swept, const DEVMODEW* devmode) {
+    engine::EngineDevice device(swept.library, swept.printer.handle());
+    REQUIRE(device.ready());
+    swept.recording.reset();
+    const bool passThroughBefore = InPassThroughMode(device);
+    REQUIRE(device.StartDoc(L"Corrupt reset", 1));
+    PrintPage(device);
+    if (device.Reset(devmode))
+        CHECK(IsSound(device));
+    const bool passThrough = passThroughBefore || InPassThroughMode(device);
+    PrintPage(device);
+    REQUIRE(device.EndDoc());
+    CheckJob(swept, passThrough, 2);
 }
 
 }  // namespace
@@ -120,16 +147,11 @@ TEST_CASE("Corrupt DEVMODEs at enabling, at the start of a document and at a res
             engine::EngineDevice device(swept.library, swept.printer.handle(), options);
             if (device.ready()) {
                 CHECK(IsSound(device));
-                PrintOnePage(swept, device);
+                PrintDocument(swept, device);
             }
         }
-        if (round % kResetEvery == 0) {
-            engine::EngineDevice device(swept.library, swept.printer.handle());
-            REQUIRE(device.ready());
-            if (device.Reset(options.devmode))
-                CHECK(IsSound(device));
-            PrintOnePage(swept, device);
-        }
+        if (round % kResetEvery == 0)
+            PrintAcrossReset(swept, options.devmode);
         CHECK(std::ranges::equal(placed, corrupt));
         const engine::LiveObjects live = engine::CountLiveObjects();
         CHECK(live.surfaces == 0);
