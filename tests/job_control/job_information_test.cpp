@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "item_texts.h"
 #include "job/bidirectional_state.h"
 #include "job/job_information.h"
-#include "item_texts.h"
 #include "job_control_stand_in.h"
 #include "kelm/job_control_interface.h"
 #include "kelm/library_traits.h"
