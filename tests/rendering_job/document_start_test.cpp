@@ -14,6 +14,7 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "platform/spooler.h"
+#include "spool_job_lock.h"
 
 using namespace kelm;
 using namespace kelm::rendering;
@@ -88,6 +89,8 @@ TEST_CASE("With EMF spooling the job's own document name names the job") {
     DocumentDevice document;
     REQUIRE(document.ready());
     DOC_INFO_1W info{const_cast<wchar_t*>(L"Spooled name"), nullptr, const_cast<wchar_t*>(L"RAW")};
+    const kelm::test::SpoolJobLock spooling;
+    REQUIRE(spooling.held());
     const DWORD jobId = StartDocPrinterW(document.printer.handle(), 1, reinterpret_cast<BYTE*>(&info));
     REQUIRE(jobId != 0);
     document.device.emfSpooling = 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kelm/companion_output.h"
+#include "spool_job_lock.h"
 #include "test_printer.h"
 
 using namespace kelm;
@@ -56,6 +57,8 @@ TEST_CASE("The output library writes the stream into the printer's job as it com
     auto* write = library.entry<SplWritePrinterFunction>(kSplWritePrinter);
 
     DOC_INFO_1W document{const_cast<wchar_t*>(L"stream"), nullptr, const_cast<wchar_t*>(L"RAW")};
+    const kelm::test::SpoolJobLock spooling;
+    REQUIRE(spooling.held());
     const DWORD jobId = StartDocPrinterW(printer.handle(), 1, reinterpret_cast<BYTE*>(&document));
     REQUIRE(jobId != 0);
     HANDLE job = startDoc(printer.handle(), jobId);

@@ -201,9 +201,13 @@ bool PrintJob::Start(const std::wstring& documentName) {
     std::wstring name = documentName;
     std::wstring dataType = L"RAW";
     DOC_INFO_1W info{name.data(), nullptr, dataType.data()};
-    jobId_ = StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&info));
-    if (jobId_ == 0)
+    spooling_.emplace();
+    if (spooling_->held())
+        jobId_ = StartDocPrinterW(printer_, 1, reinterpret_cast<BYTE*>(&info));
+    if (jobId_ == 0) {
+        spooling_.reset();
         return false;
+    }
     started_ = true;
     return device_->StartDoc(documentName, jobId_);
 }
@@ -217,7 +221,9 @@ bool PrintJob::Finish() {
         return false;
     started_ = false;
     const bool ended = device_->EndDoc();
-    return EndDocPrinter(printer_) && ended;
+    const bool spooled = EndDocPrinter(printer_) != FALSE;
+    spooling_.reset();
+    return spooled && ended;
 }
 
 }  // namespace kelm::test::engine

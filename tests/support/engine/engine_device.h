@@ -15,12 +15,14 @@
 #include <winddi.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "rendering_library.h"
 #include "scene.h"
+#include "spool_job_lock.h"
 
 namespace kelm::test::engine {
 
@@ -97,7 +99,8 @@ private:
 
 // A job through the spooler around an EngineDevice, as an application prints: the printer
 // opened by name, StartDocPrinterW giving the job id for DrvStartDoc, EndDocPrinter after
-// DrvEndDoc. The companion output library writes the stream into the job.
+// DrvEndDoc. The companion output library writes the stream into the job. The job holds the
+// spool lock of the run from StartDocPrinterW to EndDocPrinter.
 class PrintJob {
 public:
     PrintJob(const std::wstring& printerName, DeviceOptions options = {});
@@ -124,6 +127,7 @@ private:
     std::unique_ptr<EngineDevice> device_;
     DWORD jobId_ = 0;
     bool started_ = false;
+    std::optional<SpoolJobLock> spooling_;
 };
 
 }  // namespace kelm::test::engine
