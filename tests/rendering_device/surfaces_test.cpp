@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "band_bitmap.h"
 #include "device_fixture.h"
 #include "doctest/doctest.h"
 #include "last_error.h"
@@ -53,29 +54,6 @@ struct SurfaceEngine {
     ~SurfaceEngine() { engine::DetachDevice(engineDevice); }
     SurfaceEngine(const SurfaceEngine&) = delete;
     SurfaceEngine& operator=(const SurfaceEngine&) = delete;
-};
-
-// The band bitmap as the engine hands it to the banding calls.
-struct BandBitmap {
-    std::vector<std::uint8_t> bits;
-    SURFOBJ surface{};
-
-    // A top-down 1-bit bitmap of `stride` bytes a row.
-    BandBitmap(DeviceRecord& device, LONG width, LONG stride, LONG height)
-        : bits(static_cast<std::size_t>(stride * height)) {
-        surface.dhpdev = HandleOf(device);
-        surface.iType = STYPE_BITMAP;
-        surface.iBitmapFormat = BMF_1BPP;
-        surface.fjBitmap = BMF_TOPDOWN;
-        surface.sizlBitmap = {width, height};
-        surface.pvBits = bits.data();
-        surface.pvScan0 = bits.data();
-        surface.lDelta = stride;
-        surface.cjBits = static_cast<ULONG>(bits.size());
-    }
-    bool white() const {
-        return std::all_of(bits.begin(), bits.end(), [](std::uint8_t b) { return b == 0xFF; });
-    }
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "band_bitmap.h"
 #include "doctest/doctest.h"
 #include "document_fixture.h"
 
@@ -15,27 +16,9 @@ constexpr LONG kBandWidth = 64;
 constexpr LONG kBandStride = 8;
 constexpr LONG kBandHeight = 24;
 
-// A 1-bit top-down band bitmap as the engine hands it to the banding calls.
-struct Band {
-    std::vector<std::uint8_t> bits = std::vector<std::uint8_t>(kBandStride * kBandHeight);
-    SURFOBJ surface{};
-
-    explicit Band(DeviceRecord& device) {
-        surface.dhpdev = reinterpret_cast<DHPDEV>(&device);
-        surface.iType = STYPE_BITMAP;
-        surface.iBitmapFormat = BMF_1BPP;
-        surface.fjBitmap = BMF_TOPDOWN;
-        surface.sizlBitmap = {kBandWidth, kBandHeight};
-        surface.pvBits = bits.data();
-        surface.pvScan0 = bits.data();
-        surface.lDelta = kBandStride;
-        surface.cjBits = static_cast<ULONG>(bits.size());
-    }
-};
-
 // A raster monochrome device whose pages are one band high.
 struct BandedDocument : DocumentDevice {
-    Band band{device};
+    BandBitmap band{device, kBandWidth, kBandStride, kBandHeight};
 
     BandedDocument() {
         device.rasterMode = 1;
