@@ -70,7 +70,7 @@ TEST_CASE("a conversion into the caller's form needs the destination's sizes wit
 
 TEST_CASE("a conversion into the 3.51 form writes that form and reports the size it needs") {
     const std::vector<std::uint8_t> source = MakeDevmode(DriverForm(), 0x40);
-    GuardedBytes room;
+    FencedBytes room;
     const std::vector<std::uint8_t> blank(k351Needed, 0xcc);
 
     SUBCASE("a buffer of exactly the size needed") {

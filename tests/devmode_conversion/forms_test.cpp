@@ -168,8 +168,8 @@ TEST_CASE("a form copy refuses sources of another public size and DEVMODEs of no
 }
 
 TEST_CASE("DEVMODEs whose spans end before their size fields say are read and written only within them") {
-    GuardedBytes sourceRoom;
-    GuardedBytes destinationRoom;
+    FencedBytes sourceRoom;
+    FencedBytes destinationRoom;
     const std::vector<std::uint8_t> whole = MakeDevmode(DriverForm(), kSourceFill);
     const std::vector<std::uint8_t> driverDevmode = MakeDevmode(DriverForm());
 

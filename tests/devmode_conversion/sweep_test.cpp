@@ -70,8 +70,8 @@ void CheckDriverForm(std::span<const std::uint8_t> devmode) {
 
 TEST_CASE("corrupt DEVMODEs are copied, converted and classed within their spans") {
     std::mt19937 random(kSeed);
-    GuardedBytes sourceRoom;
-    GuardedBytes destinationRoom;
+    FencedBytes sourceRoom;
+    FencedBytes destinationRoom;
     const std::vector<std::uint8_t> driverDevmode = MakeModelDevmode(Model().settingsVersion);
     PrinterContext context = MakeContextWith(nullptr);
     for (int round = 0; round < kRounds; ++round) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devmode_samples.h"
+#include "devmode_spoil.h"
 #include "test_printer.h"
 #include "ui_library.h"
 
@@ -28,9 +29,6 @@ namespace kelm::test {
 inline constexpr std::uint32_t kSweepSeed = 20261229;
 // Every this many rounds the printer handle is null and the printer is opened by its name.
 inline constexpr std::size_t kNullHandleEvery = 2;
-
-// What is spoilt in a round.
-enum class Spoilt { OneByte, Sizes, Versions };
 
 // The exports, and the test printer that they are called for.
 class EntrySweep {
@@ -56,8 +54,8 @@ private:
     DrvDeviceCapabilitiesFunction* capabilities_;
     DevQueryPrintExFunction* queryPrint_;
     std::vector<std::uint8_t> own_;
-    GuardedBytes inputRoom_;
-    GuardedBytes againRoom_;
+    FencedBytes inputRoom_;
+    FencedBytes againRoom_;
     std::size_t capabilityTurn_ = 0;
 
     std::vector<std::uint8_t> HandBack(HANDLE printer, DEVMODEW* input);

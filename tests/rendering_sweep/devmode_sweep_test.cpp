@@ -6,13 +6,11 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
-#include <cstring>
 
+#include "devmode_spoil.h"
 #include "engine_surfaces.h"
 #include "job/escapes.h"
-#include "kelm/model.h"
 #include "kelm/settings_buffer.h"
-#include "settings/devmode/devmode_forms.h"
 #include "stream_decoder.h"
 #include "sweep_fixture.h"
 
@@ -24,49 +22,6 @@ namespace decoder = ::test::decoder;
 constexpr int kRounds = 300;
 // Every this many rounds the corrupt DEVMODE also comes through a ResetDC.
 constexpr int kResetEvery = 3;
-constexpr std::size_t kLargestClaim = 2 * std::size_t{0xffff};
-constexpr std::size_t kVersionInPrivate = 137;
-
-enum class Spoilt { OneByte, Sizes, Versions, Count };
-
-template <typename Number>
-void PutAt(std::vector<std::uint8_t>& bytes, std::size_t offset, Number number) {
-    std::memcpy(bytes.data() + offset, &number, sizeof number);
-}
-
-std::size_t Claimed(const std::vector<std::uint8_t>& bytes) {
-    std::uint16_t size = 0;
-    std::uint16_t extra = 0;
-    std::memcpy(&size, bytes.data() + DevmodeHeader::Size, sizeof size);
-    std::memcpy(&extra, bytes.data() + DevmodeHeader::DriverExtra, sizeof extra);
-    return std::max<std::size_t>(std::size_t{size} + extra, DevmodeHeader::FieldsEnd);
-}
-
-// The printer's DEVMODE with one thing spoilt, cut or filled with noise to what it claims.
-std::vector<std::uint8_t> Corrupt(std::vector<std::uint8_t> bytes, Spoilt spoilt, std::mt19937& random) {
-    const auto word = [&] { return static_cast<std::uint16_t>(random() % 2 ? random() : random() % 1400); };
-    switch (spoilt) {
-        case Spoilt::OneByte:
-            bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
-            break;
-        case Spoilt::Sizes:
-            PutAt(bytes, DevmodeHeader::Size, word());
-            PutAt(bytes, DevmodeHeader::DriverExtra, word());
-            break;
-        default:
-            PutAt(bytes, DevmodeHeader::SpecVersion, word());
-            PutAt(bytes, DevmodeHeader::DriverVersion, word());
-            PutAt(bytes, kPublicDevmodeSize + kVersionInPrivate,
-                  GetModelDescriptor().model->settingsVersion + random() % 9 - 4);
-            break;
-    }
-    const std::size_t had = bytes.size();
-    bytes.resize(Claimed(bytes));
-    std::generate(bytes.begin() + static_cast<std::ptrdiff_t>(std::min(had, bytes.size())), bytes.end(),
-                  [&] { return static_cast<std::uint8_t>(random()); });
-    return bytes;
-}
-
 // A device the engine could use: a page size and a resolution.
 bool IsSound(const engine::EngineDevice& device) {
     const GDIINFO& info = device.gdiInfo();
@@ -135,12 +90,11 @@ TEST_CASE("Corrupt DEVMODEs at enabling, at the start of a document and at a res
     FencedBytes room(kLargestClaim);
     std::mt19937 random(kRenderingSweepSeed);
     for (int round = 0; round < kRounds; ++round) {
-        const auto spoilt = static_cast<Spoilt>(round % static_cast<int>(Spoilt::Count));
-        const std::vector<std::uint8_t> corrupt = Corrupt(own, spoilt, random);
+        const auto spoilt = static_cast<Spoilt>(round % kSpoiltKinds);
+        const std::vector<std::uint8_t> corrupt = Spoil(own, spoilt, random() % own.size(), random);
         CAPTURE(kRenderingSweepSeed);
         CAPTURE(round);
-        const std::span<std::uint8_t> placed = room.AtEnd(corrupt.size());
-        std::ranges::copy(corrupt, placed.begin());
+        const std::span<std::uint8_t> placed = room.Place(corrupt);
         engine::DeviceOptions options;
         options.devmode = reinterpret_cast<const DEVMODEW*>(placed.data());
         {

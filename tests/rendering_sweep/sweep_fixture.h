@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine_device.h"
+#include "fenced_bytes.h"
 #include "kelm/printer_context.h"
 #include "output_recording.h"
 #include "rendering_library.h"
@@ -39,32 +40,6 @@ struct SweptPrinter {
 // The printer's settings as the driver's own DEVMODE, with `change` applied to its context first
 // (none: as stored); empty when no context opens.
 std::vector<std::uint8_t> PrinterDevmode(HANDLE printer, void (*change)(PrinterContext&) = nullptr);
-
-// Pages of room between two no-access pages; a buffer is placed against either fence.
-class FencedBytes {
-public:
-    static constexpr std::size_t kPage = 4096;
-
-    explicit FencedBytes(std::size_t room);
-    ~FencedBytes();
-    FencedBytes(const FencedBytes&) = delete;
-    FencedBytes& operator=(const FencedBytes&) = delete;
-
-    // `size` bytes (cut to the room) ending at the upper fence, or starting at the lower one;
-    // the rest of the room is filled with kFill.
-    std::span<std::uint8_t> AtEnd(std::size_t size);
-    std::span<std::uint8_t> AtStart(std::size_t size);
-    // Whether every byte of the room outside `buffer` still holds kFill.
-    bool OutsideIntact(std::span<const std::uint8_t> buffer) const;
-
-    static constexpr std::uint8_t kFill = 0xA5;
-
-private:
-    std::span<std::uint8_t> Room() const { return {base_ + kPage, room_}; }
-
-    std::size_t room_;
-    std::uint8_t* base_ = nullptr;
-};
 
 // `size` random bytes.
 std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size);

@@ -1,5 +1,5 @@
-// DEVMODEs of the known forms, built byte by byte, and a buffer that ends at a page no one may
-// touch, so that a read or write past a DEVMODE's span faults at once.
+// DEVMODEs of the known forms, built byte by byte, and the fenced buffer they are placed in, so
+// that a read or write past a DEVMODE's span faults at once.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "fenced_bytes.h"
 #include "kelm/model.h"
 #include "kelm/settings_buffer.h"
 #include "settings/devmode/devmode_forms.h"
@@ -73,34 +74,5 @@ inline std::vector<std::uint8_t> MakeModelDevmode(std::uint32_t settingsVersion,
     Put(privatePart, kVersionInPrivate, settingsVersion);
     return bytes;
 }
-
-// Bytes that end where a no-access page begins, with `room` bytes (whole pages, two by default)
-// before it.
-class GuardedBytes {
-public:
-    static constexpr std::size_t kPage = 4096;
-    static constexpr std::size_t kDefaultRoom = 2 * kPage;
-
-    explicit GuardedBytes(std::size_t room = kDefaultRoom) : room_((room + kPage - 1) / kPage * kPage) {
-        base_ = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, room_ + kPage, MEM_COMMIT, PAGE_READWRITE));
-        DWORD previous = 0;
-        VirtualProtect(base_ + room_, kPage, PAGE_NOACCESS, &previous);
-    }
-    ~GuardedBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
-    GuardedBytes(const GuardedBytes&) = delete;
-    GuardedBytes& operator=(const GuardedBytes&) = delete;
-
-    // `bytes` copied so that they end at the guard page, cut to the room there is.
-    std::span<std::uint8_t> Place(std::span<const std::uint8_t> bytes) {
-        const std::size_t length = std::min(bytes.size(), room_);
-        std::uint8_t* start = base_ + room_ - length;
-        std::memcpy(start, bytes.data(), length);
-        return {start, length};
-    }
-
-private:
-    std::size_t room_;
-    std::uint8_t* base_ = nullptr;
-};
 
 }  // namespace kelm::test
