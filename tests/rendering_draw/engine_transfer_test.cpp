@@ -209,3 +209,36 @@ TEST_CASE("a stretch from a part wholly outside its bitmap draws nothing") {
         CHECK(ImageAt(fixture, 0) == fixture.Records().size());
     }
 }
+
+TEST_CASE("a copy of part of a 1-, 4- or 32-bit source starts at the source point") {
+    struct Case {
+        ULONG format;
+        LONG width;
+        std::vector<std::uint8_t> row;
+        POINTL from;
+        LONG targetWidth;
+        std::size_t paletteBytes;  // three for each entry
+        std::vector<std::uint8_t> pixels;
+    };
+    const Case cases[] = {
+        {BMF_1BPP, 16, {0x00, 0xA5}, {8, 0}, 8, 6, {0xA5}},
+        {BMF_4BPP, 4, {0x12, 0x34}, {2, 0}, 2, 48, {0x34}},
+        {BMF_32BPP, 2, {1, 2, 3, 0xFF, 4, 5, 6, 0xFF}, {1, 0}, 1, 0, {4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.format);
+        EngineFixture fixture;
+        EngineBitmap source(c.format, c.width, 2);
+        std::copy(c.row.begin(), c.row.end(), source.Row(0));
+        std::vector<ULONG> table(16, 0);
+        XLATEOBJ xlate = TableTranslation(table);
+        REQUIRE(TransferBitmap(fixture.device, c.format == BMF_32BPP ? nullptr : &xlate, source.get(),
+                               &c.from, RECTL{0, 0, c.targetWidth, 1}));
+        const std::vector<std::uint8_t> bytes = fixture.Records();
+        const std::size_t image = ImageAt(fixture, 0);
+        REQUIRE(image < bytes.size());
+        const std::size_t row = image + kHeader + c.paletteBytes;
+        const std::vector<std::uint8_t> pixels(bytes.begin() + row, bytes.begin() + row + c.pixels.size());
+        CHECK(pixels == c.pixels);
+    }
+}
