@@ -10,9 +10,17 @@
 #include <string_view>
 #include <vector>
 
+#include "decoder/page_replay.h"
 #include "decoder/stream_decoder.h"
 
 namespace test::decoder {
+
+// How a failed check shows a pixel.
+inline doctest::String toString(const Rgb& colour) {
+    return ("rgb(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
+            std::to_string(colour.blue) + ")")
+        .c_str();
+}
 
 // Whether the job lists an error at `offset` whose message holds `fragment`.
 inline bool HasError(const DecodedJob& job, std::size_t offset, std::string_view fragment) {

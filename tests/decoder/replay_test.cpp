@@ -10,12 +10,6 @@
 
 namespace test::decoder {
 
-doctest::String toString(const Rgb& colour) {
-    return ("rgb(" + std::to_string(colour.red) + ", " + std::to_string(colour.green) + ", " +
-            std::to_string(colour.blue) + ")")
-        .c_str();
-}
-
 namespace {
 
 using namespace bytes;
