@@ -28,6 +28,9 @@ struct PlacedGlyph {
     wchar_t character = 0;            // the string's character for the glyph
 };
 
+// A string at a fixed pitch: default placement with a nonzero character increment.
+bool IsFixedPitch(const STROBJ& string);
+
 // The glyphs of a string in order, across the engine's batches when the string gives its
 // positions only through enumeration. A string at a fixed pitch places every glyph at the first
 // glyph's position plus index times the increment (minus for reversed text) along its writing
