@@ -134,29 +134,6 @@ std::uint8_t* WriteSplitImageRecord(OutputContext& output, const ImagePlacement&
                                     std::uint16_t formatWord, const PixelRows& pixels,
                                     std::span<const std::uint8_t> palette);
 
-// What a font-select record says of the font of a text call.
-namespace FontType {
-enum : std::uint8_t { GlyphCodes = 2, Outlines = 4, GlyphBitmaps = 5 };
-}
-inline constexpr std::size_t kFontNameBufferSize = 260;
-
-struct FontDescriptor {
-    bool simulatedItalic = false;
-    bool simulatedBold = false;
-    std::uint8_t type = FontType::GlyphCodes;
-    bool vertical = false;
-    std::uint8_t charSet = 0;
-    std::uint8_t pitchAndFamily = 0;
-    std::uint16_t weight = 0;
-    std::uint16_t escapement = 0;  // degrees counter-clockwise, 0-359
-    std::uint16_t emHeight = 0;
-    std::uint16_t emWidth = 0;
-    std::array<char, kFontNameBufferSize> familyName{};  // 8-bit text, zero-ended
-    std::array<char, kFontNameBufferSize> faceName{};
-    std::int16_t internalLeading = 0;
-    std::uint16_t defaultCharacter = 0;
-};
-
 std::uint8_t* WriteFontSelectRecord(OutputContext& output, const FontDescriptor& font);
 std::uint8_t* WriteDeviceFontSelectRecord(OutputContext& output, const FontDescriptor& font);
 

@@ -3,6 +3,8 @@
 // so each page states what it uses afresh.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -56,6 +58,29 @@ struct LineAttributes {
     std::uint32_t miterLimit = 0;  // 8.8 fixed point
 };
 
+// What a font-select record says of the font of a text call.
+namespace FontType {
+enum : std::uint8_t { GlyphCodes = 2, Outlines = 4, GlyphBitmaps = 5 };
+}
+inline constexpr std::size_t kFontNameBufferSize = 260;
+
+struct FontDescriptor {
+    bool simulatedItalic = false;
+    bool simulatedBold = false;
+    std::uint8_t type = FontType::GlyphCodes;
+    bool vertical = false;
+    std::uint8_t charSet = 0;
+    std::uint8_t pitchAndFamily = 0;
+    std::uint16_t weight = 0;
+    std::uint16_t escapement = 0;  // degrees counter-clockwise, 0-359
+    std::uint16_t emHeight = 0;
+    std::uint16_t emWidth = 0;
+    std::array<char, kFontNameBufferSize> familyName{};  // 8-bit text, zero-ended
+    std::array<char, kFontNameBufferSize> faceName{};
+    std::int16_t internalLeading = 0;
+    std::uint16_t defaultCharacter = 0;
+};
+
 struct GraphicsStateCache {
     bool lineValid = false;
     LineAttributes line;
@@ -69,7 +94,11 @@ struct GraphicsStateCache {
     std::uint8_t brushOriginY = 0;
     bool coloursValid = false;
     ColourState colours;
-    bool fontValid = false;  // the last font select; text output keeps the font itself
+    // The last font select: its record (opcode), the FONTOBJ it was written for and its fields.
+    bool fontSelected = false;
+    std::uint8_t fontOpcode = 0;
+    std::uint32_t fontId = 0;
+    FontDescriptor font;
 };
 
 namespace ClipKind {

@@ -59,7 +59,7 @@ void ResetGraphicsState(DeviceRecord& device) {
     cache.fillKindValid = false;
     cache.brushValid = false;
     cache.coloursValid = false;
-    cache.fontValid = false;
+    cache.fontSelected = false;
     device.clip.valid = false;
 }
 
