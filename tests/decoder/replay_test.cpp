@@ -156,16 +156,12 @@ TEST_CASE("each drawing rule paints the pixels it should") {
     }
 }
 
-TEST_CASE("paths, glyphs and fonts are listed as not replayed; a clip path clips to its bounds") {
-    const ByteVector clipPath =
-        Builder().U8s({0x12, 0, 5, 0}).U32(40).Box(1, 1, 3, 3).U32s({3, 0, 16, 16}).bytes;
+TEST_CASE("glyphs and fonts are listed as not replayed") {
     const ByteVector glyphCell =
         Builder().U8s({0x51, 0, 0, 0}).U32(36).Box(0, 0, 2, 2).U32s({0, 0}).U16s({'A', 0}).bytes;
-    const Raster raster = Replay(Join({clipPath, glyphCell, Colours({0, 0, 0}), Fill(0, 0, 4, 4)}));
-    CHECK(raster.notReplayed == std::vector<std::size_t>{1, 2});
-    CHECK(raster.At(0, 0) == kWhite);
-    CHECK(raster.At(1, 1) == kBlack);
-    CHECK(raster.At(3, 3) == kWhite);
+    const Raster raster = Replay(Join({glyphCell, Colours({0, 0, 0}), Fill(0, 0, 4, 4)}));
+    CHECK(raster.notReplayed == std::vector<std::size_t>{1});
+    CHECK(raster.At(0, 0) == kBlack);
 }
 
 TEST_CASE("a page without a page begin record, or without pixels, replays to nothing") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "decoder/display_list_records.h"
+#include "decoder/path_replay.h"
 #include "decoder/replay_state.h"
 
 namespace test::decoder {
@@ -40,10 +41,13 @@ Rgb ReadRgb(Bytes bytes, std::size_t at) { return {bytes[at], bytes[at + 1], byt
 
 bool TakeColours(ReplayState& state, Bytes record) {
     const bool withBackground = (record[2] & kColourBackground) != 0;
-    if (record.size() < kColourFirst + (withBackground ? 6 : 3))
+    const bool withPen = (record[2] & kColourPen) != 0;
+    const std::size_t penAt = kColourFirst + (withBackground ? 6 : 3);
+    if (record.size() < penAt + (withPen ? 3 : 0))
         return false;
     state.foreground = ReadRgb(record, kColourFirst);
     state.background = withBackground ? ReadRgb(record, kColourFirst + 3) : kWhite;
+    state.pen = withPen ? std::optional(ReadRgb(record, penAt)) : std::nullopt;
     return true;
 }
 
@@ -81,13 +85,15 @@ bool ReplayRecord(ReplayState& state, Bytes record, Raster& raster) {
         case Opcode::Rectangle:
             if (record.size() < kBoxedRecord)
                 return false;
-            if (record[2] == kRectangleClip)
+            if (record[2] == kRectangleClip) {
                 state.clip = Box::Read(record, kRectangleAt);
-            else if (record[2] == kRectangleFill)
+                state.clipPath.reset();
+            } else if (record[2] == kRectangleFill)
                 FillRectangle(state, Box::Read(record, kRectangleAt), raster);
             return true;
         case Opcode::ClipOff:
             state.clip.reset();
+            state.clipPath.reset();
             return true;
         case Opcode::Image:
             return ReplayImage(state, record, raster);
@@ -103,14 +109,12 @@ bool ReplayRecord(ReplayState& state, Bytes record, Raster& raster) {
             return TakeBrush(state, record);
         case Opcode::BezierPath:
         case Opcode::LinePath:
-            // The outline is not replayed; its bounding box is the nearest clip there is.
-            if ((record[2] & kPathOperationMask) == kPathClip && record.size() >= kBoxedRecord)
-                state.clip = Box::Read(record, kRectangleAt);
-            return false;
+            return ReplayPath(state, record, raster);
         case Opcode::LineWidth:
         case Opcode::DashOffset:
         case Opcode::LineCap:
         case Opcode::LineJoin:
+            return TakeLineRecord(state, record);
         case Opcode::PageBegin:
         case Opcode::PageEnd:
             return true;
@@ -155,6 +159,8 @@ void ReplayState::Paint(Raster& raster, std::int64_t x, std::int64_t y, const Br
                         Rgb source, bool fill) const {
     const bool readsBrush = ReadsPattern(rop) || (fill && ReadsSource(rop));
     if (transparent && brushPixel.background && readsBrush)
+        return;
+    if (clipPath && !clipPath->At(x, y))
         return;
     const auto column = static_cast<std::uint32_t>(x), row = static_cast<std::uint32_t>(y);
     raster.Set(column, row, ApplyRop(rop, brushPixel.colour, source, raster.At(column, row)));

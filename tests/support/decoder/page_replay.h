@@ -6,8 +6,9 @@
 // An image without a palette is a grey ramp from black. Images are scaled to their destination
 // by the nearest pixel: each page pixel takes the source pixel under its centre, the lower one
 // when the centre lies on the edge between two. GDI's own shrink keeps other pixels; the device's
-// rule is this one. Paths, glyphs and fonts are not replayed yet: they are listed; a clip path
-// clips to its bounding box.
+// rule is this one. Paths fill and stroke as path_replay.h tells; a clip path clips every later
+// drawing to the pixels its fill covers, until a clip rectangle or clip off replaces it. Glyphs
+// and fonts are not replayed yet: they are listed.
 #pragma once
 
 #include <compare>
