@@ -99,8 +99,8 @@ BOOL ResetDevice(DeviceRecord& oldDevice, DeviceRecord& newDevice) {
 
     // Freeing the old record's glyph cache counts a generation, which the new record goes on from,
     // so that no glyph downloaded under the old one is taken as present.
-    ++oldDevice.glyphGeneration;
-    newDevice.glyphGeneration = oldDevice.glyphGeneration;
+    FreeGlyphCache(oldDevice);
+    newDevice.glyphs.generation = oldDevice.glyphs.generation;
     return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include "draw/graphics_state.h"
 #include "job/output_context.h"
 #include "kelm/printer_context.h"
+#include "text/glyph_cache.h"
 
 namespace kelm::rendering {
 
@@ -101,7 +102,7 @@ struct DeviceRecord {
     BandState band;
     const wchar_t* companionLibraryName = nullptr;  // in the context's model record
     HANDLE colourTransforms[2] = {};
-    std::int16_t glyphGeneration = 0;  // counts the glyph caches freed
+    GlyphCache glyphs;  // the glyph bitmaps downloaded on the current page
 
     std::vector<std::uint8_t> savedDevmode;  // the application's DEVMODE, public and private part
     std::uint32_t jobId = 0;

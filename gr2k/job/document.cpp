@@ -19,6 +19,7 @@
 #include "settings/environment/settings_paths.h"
 #include "settings/takein/devmode_takein.h"
 #include "text/device_text.h"
+#include "text/glyph_cache.h"
 
 namespace kelm::rendering {
 namespace {
@@ -128,6 +129,7 @@ bool StartPage(DeviceRecord& device) {
 }
 
 bool SendPage(DeviceRecord& device) {
+    FreeGlyphCache(device);
     OutputContext& output = device.output;
     CallCompanionEntry(output, kSplEndPage);
     // Behind a failed write the page's data is dropped and the page stays open, as after a failed
@@ -147,6 +149,8 @@ bool SendPage(DeviceRecord& device) {
 }
 
 bool EndDocument(DeviceRecord& device) {
+    // A glyph downloaded on a last page that was never sent must not be cited by the next job.
+    FreeGlyphCache(device);
     CloseCompanionLibrary(device.output);
     device.jobName.clear();
     device.state &= ~(DeviceState::DocumentStarted | DeviceState::CarriedOver);

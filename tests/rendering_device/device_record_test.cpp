@@ -178,7 +178,7 @@ TEST_CASE("A reset within a document carries the document over to the new record
     oldDevice.output.companion = reinterpret_cast<HMODULE>(&companion);
     oldDevice.output.companionJob = &job;
     oldDevice.colourTransforms[1] = &job;
-    oldDevice.glyphGeneration = 4;
+    oldDevice.glyphs.generation = 4;
     CHECK(DrvResetPDEV(HandleOf(oldDevice), HandleOf(newDevice)));
     CHECK(newDevice.state == (DeviceState::DocumentStarted | DeviceState::CarriedOver));
     CHECK((oldDevice.state & DeviceState::CarriedOver) != 0);
@@ -189,8 +189,8 @@ TEST_CASE("A reset within a document carries the document over to the new record
     CHECK(newDevice.output.companionJob == &job);
     CHECK(oldDevice.output.companion == nullptr);  // owned by one record only
     CHECK(newDevice.colourTransforms[1] == &job);
-    CHECK(oldDevice.glyphGeneration == 5);
-    CHECK(newDevice.glyphGeneration == 5);
+    CHECK(oldDevice.glyphs.generation == 5);
+    CHECK(newDevice.glyphs.generation == 5);
 }
 
 TEST_CASE("A reset into raster mode hands the job's identification to the new context") {
