@@ -123,7 +123,7 @@ ByteVector EveryRecordKind() {
             .Raw(glyphRows)
             .bytes,
         Builder()
-            .U8s({0x57, 0, 0x44, 0})
+            .U8s({0x53, 0, 0x44, 0})
             .U32(64)
             .Box(1, 2, 11, 4)
             .U32s({1, 0, 0, 1, 2, 10, 2, 0, 0})
@@ -210,6 +210,44 @@ TEST_CASE("a fault in any record is listed at the offset of its byte") {
         {"one bold bit", FontSelect("Arial", 0x2002, 32), 4, "bold flags"},
         {"glyph bitmap with both kinds", Builder().U8s({0x57, 0, 0x0C, 0}).U32(64).Raw(ByteVector(56)).bytes,
          2, "not exactly one"},
+        {"glyph bitmap not cached without data",
+         Builder()
+             .U8s({0x57, 0, 0x08, 0})
+             .U32(64)
+             .Box(1, 2, 9, 3)
+             .U32s({1, 0, 0, 1, 2, 8, 1, 0, 0})
+             .U16('a')
+             .U16(0)
+             .bytes,
+         32, "not cached carries no data"},
+        {"glyph bitmap rectangle beside its bitmap",
+         Builder()
+             .U8s({0x53, 0, 0x48, 0})
+             .U32(64)
+             .Box(1, 2, 9, 4)
+             .U32s({1, 0, 0, 1, 2, 8, 1, 0, 0})
+             .U16('a')
+             .U16(0)
+             .bytes,
+         8, "not the bitmap's position and size"},
+        {"compressed glyph rows beyond the bitmap",
+         Builder()
+             .U8s({0x54, 0, 0x08, 0})
+             .U32s({32, 4, 8, 2, 0})
+             .U16('a')
+             .U8s({2, 0})
+             .U8s({0x02, 1, 2, 3})
+             .bytes,
+         28, "does not fit a bitmap of 8 x 2"},
+        {"compressed glyph rows longer than raw ones",
+         Builder()
+             .U8s({0x54, 0, 0x08, 0})
+             .U32s({36, 8, 8, 1, 0})
+             .U16('a')
+             .U8s({2, 0})
+             .Raw(ByteVector(8, 1))
+             .bytes,
+         28, "longer than raw rows of 1 bytes"},
         {"glyph string of one character without 0x80",
          Builder().U8s({0x52, 0, 0, 0}).U32(40).Box(0, 0, 1, 1).U32s({0, 0}).U16s({1, 0, 5, 'a'}).bytes, 2,
          "lacks flag 0x80"},

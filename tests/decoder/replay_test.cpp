@@ -156,7 +156,7 @@ TEST_CASE("each drawing rule paints the pixels it should") {
     }
 }
 
-TEST_CASE("glyphs and fonts are listed as not replayed") {
+TEST_CASE("text that names a font is listed as not replayed without a face renderer") {
     const ByteVector glyphCell =
         Builder().U8s({0x51, 0, 0, 0}).U32(36).Box(0, 0, 2, 2).U32s({0, 0}).U16s({'A', 0}).bytes;
     const Raster raster = Replay(Join({glyphCell, Colours({0, 0, 0}), Fill(0, 0, 4, 4)}));

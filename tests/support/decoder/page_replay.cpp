@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "decoder/display_list_records.h"
+#include "decoder/glyph_replay.h"
 #include "decoder/path_replay.h"
 #include "decoder/replay_state.h"
 
@@ -76,6 +77,10 @@ void FillRectangle(const ReplayState& state, const Box& target, Raster& raster) 
             state.Paint(raster, x, y, brush, brush.colour, true);
         }
     }
+}
+
+bool IsTextRecord(std::uint8_t opcode) {
+    return opcode >= Opcode::FontSelect && opcode <= Opcode::GlyphBitmap;
 }
 
 // One record's effect; false for a record that is not replayed.
@@ -193,7 +198,7 @@ Rgb ApplyRop(std::uint8_t rop, Rgb pattern, Rgb source, Rgb destination) {
     }
 }
 
-Raster ReplayPage(const DecodedPage& page) {
+Raster ReplayPage(const DecodedPage& page, const ReplayOptions& options) {
     Raster raster;
     const std::uint64_t pixels =
         page.begin ? static_cast<std::uint64_t>(page.begin->width) * page.begin->height : 0;
@@ -203,8 +208,14 @@ Raster ReplayPage(const DecodedPage& page) {
     raster.height = page.begin->height;
     raster.pixels.assign(static_cast<std::size_t>(raster.width) * raster.height * 3, 0xFF);
     ReplayState state;
+    GlyphReplay glyphs(options.faces);
     for (std::size_t index = 0; index < page.records.size(); ++index) {
-        if (!ReplayRecord(state, page.RecordBytes(page.records[index]), raster))
+        const DisplayListRecord& record = page.records[index];
+        const Bytes bytes = page.RecordBytes(record);
+        const bool replayed = IsTextRecord(record.opcode)
+                                  ? glyphs.Replay(state, bytes, record.streamOffset, raster, raster.errors)
+                                  : ReplayRecord(state, bytes, raster);
+        if (!replayed)
             raster.notReplayed.push_back(index);
     }
     return raster;

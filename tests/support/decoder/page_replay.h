@@ -7,8 +7,9 @@
 // by the nearest pixel: each page pixel takes the source pixel under its centre, the lower one
 // when the centre lies on the edge between two. GDI's own shrink keeps other pixels; the device's
 // rule is this one. Paths fill and stroke as path_replay.h tells; a clip path clips every later
-// drawing to the pixels its fill covers, until a clip rectangle or clip off replaces it. Glyphs
-// and fonts are not replayed yet: they are listed.
+// drawing to the pixels its fill covers, until a clip rectangle or clip off replaces it. Glyph
+// bitmaps and fonts are replayed as glyph_replay.h says; text that names a font is drawn by the
+// replay's FaceRenderer, and listed as not replayed without one.
 #pragma once
 
 #include <compare>
@@ -19,6 +20,8 @@
 #include "decoder/stream_decoder.h"
 
 namespace test::decoder {
+
+class FaceRenderer;
 
 struct Rgb {
     std::uint8_t red = 0;
@@ -35,6 +38,7 @@ struct Raster {
     std::uint32_t height = 0;
     std::vector<std::uint8_t> pixels;      // rows top first, 3 bytes a pixel: red, green, blue
     std::vector<std::size_t> notReplayed;  // indexes into the page's records
+    std::vector<DecodeError> errors;       // what the records cannot mean, e.g. a glyph never sent
 
     Rgb At(std::uint32_t x, std::uint32_t y) const {
         const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
@@ -52,7 +56,11 @@ struct Raster {
 // begin record gives an empty raster.
 inline constexpr std::uint64_t kMaxReplayPixels = 150'000'000;
 
+struct ReplayOptions {
+    const FaceRenderer* faces = nullptr;  // draws text that names a font; none leaves it undrawn
+};
+
 // The page at the size of its page begin record, with every record replayed that can be.
-Raster ReplayPage(const DecodedPage& page);
+Raster ReplayPage(const DecodedPage& page, const ReplayOptions& options = {});
 
 }  // namespace test::decoder

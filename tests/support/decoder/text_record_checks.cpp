@@ -1,6 +1,7 @@
 // Checks of the font and glyph records.
 #include <cstdint>
 
+#include "decoder/glyph_decompression.h"
 #include "decoder/record_checks.h"
 
 namespace test::decoder {
@@ -65,6 +66,27 @@ void CheckGlyphFlags(RecordCheck& check, std::uint8_t named) {
     check.Zero(3, 4, "byte 3");
 }
 
+// Compressed rows fit the bitmap and are smaller than its raw rows rounded up to 4 bytes, for else
+// the raw rows are sent.
+void CheckCompressedData(RecordCheck& check, std::size_t header, std::uint32_t count, std::uint32_t width,
+                         std::uint32_t height) {
+    constexpr std::uint64_t kLargestGlyph = 64u << 20;
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) + 7) / 8;
+    const std::uint64_t rawBytes = rowBytes * height;
+    if (count > RoundUp4(rawBytes)) {
+        check.Fail(header, "compressed data of " + std::to_string(count) +
+                               " bytes is longer than raw rows of " + std::to_string(rawBytes) +
+                               " bytes rounded up to 4");
+        return;
+    }
+    if (header + static_cast<std::uint64_t>(count) > check.bytes.size() || rawBytes > kLargestGlyph)
+        return;
+    if (!DecompressGlyphBits(check.bytes.subspan(header, count), height,
+                             static_cast<std::uint32_t>(rowBytes)))
+        check.Fail(header, "compressed data does not fit a bitmap of " + std::to_string(width) + " x " +
+                               std::to_string(height));
+}
+
 // The data that ends a glyph record: `count` bytes behind the `header`, the record rounded up to
 // a multiple of 4; raw rows are exactly those of the bitmap's size.
 void CheckGlyphData(RecordCheck& check, std::size_t header, std::uint32_t count, std::size_t kindAt,
@@ -77,6 +99,8 @@ void CheckGlyphData(RecordCheck& check, std::size_t header, std::uint32_t count,
     if (kind == kRawRows && count != rawBytes)
         check.Fail(kindAt,
                    "raw rows of " + std::to_string(count) + " bytes, not " + std::to_string(rawBytes));
+    if (kind == kCompressed)
+        CheckCompressedData(check, header, count, width, height);
     check.Length(header + RoundUp4(count));
     check.Zero(header + static_cast<std::uint64_t>(count), check.bytes.size(), "padding");
 }
@@ -132,13 +156,22 @@ void CheckGlyphString(RecordCheck& check) {
 }
 
 void CheckGlyphBitmap(RecordCheck& check) {
-    CheckGlyphFlags(check, kGlyphIndexes | kGlyphCharacters | kGlyphFromCache);
+    const bool cached = check.Byte(0) == Opcode::CachedGlyphBitmap;
+    CheckGlyphFlags(check, cached ? kGlyphIndexes | kGlyphCharacters | kGlyphFromCache
+                                  : kGlyphIndexes | kGlyphCharacters);
     if (!check.AtLeast(kGlyphBitmapHeader))
         return;
     check.Zero(56, 60, "bytes 56 to 59");
     check.Zero(63, 64, "byte 63");
+    const std::int64_t left = S32(check.bytes, 36), top = S32(check.bytes, 40);
+    if (S32(check.bytes, 8) != left || S32(check.bytes, 12) != top ||
+        S32(check.bytes, 16) != left + U32(check.bytes, 44) ||
+        S32(check.bytes, 20) != top + U32(check.bytes, 48))
+        check.Fail(8, "the rectangle is not the bitmap's position and size");
     const std::uint32_t dataAt = U32(check.bytes, 32), count = U32(check.bytes, 52);
-    if (dataAt == 0) {
+    if (dataAt == 0 && !cached) {
+        check.Fail(32, "a bitmap that is not cached carries no data");
+    } else if (dataAt == 0) {
         if (count != 0)
             check.Fail(52, "a bitmap downloaded earlier carries a data byte count");
         check.Length(kGlyphBitmapHeader);
