@@ -80,9 +80,29 @@ std::uint8_t* ReservePathRecord(DeviceRecord& device, std::uint32_t curves, std:
 // The body space of a reserved path record.
 std::span<std::uint8_t> PathRecordBody(std::uint8_t* record, std::size_t reservedLength);
 
-// Writes the header of a reserved record whose body `body` wrote, and ends the record there.
+// Writes the header of a record whose body `body` wrote and gives the record's length.
 // `curvedPath`: an earlier record of the same path held a curve. Bounds are GDI's 28.4 bounds.
+std::size_t WritePathHeader(std::uint8_t* record, const PathBodyWriter& body, std::uint8_t operation,
+                            const RECTFX& bounds, bool curvedPath);
+
+// Writes the header of a reserved record and ends the record there. When the body failed, the
+// whole reservation is taken back and the result is null.
 std::uint8_t* FinishPathRecord(OutputContext& output, std::uint8_t* record, const PathBodyWriter& body,
                                std::uint8_t operation, const RECTFX& bounds, bool curvedPath);
+
+// The path as one record of `operation` (PathOperation), or, for a stroke of several subpaths of
+// which a figure is closed, as WritePathPerSubpath writes it. Null when a curve batch does not
+// hold whole curves or no room could be had: nothing of the path is then in the display list.
+std::uint8_t* WritePath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operation);
+
+// One record for each subpath, in one reservation: each has the bounds of the whole path, the
+// closed flag of its own subpath and opcode 0x11 from the first record with a curve on. The first
+// record, or null as for WritePath.
+std::uint8_t* WritePathPerSubpath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operation);
+
+// The path's body in the form of an outline: u32 size hint, then the subpaths, every point moved
+// by (dx, dy). The bytes written (a multiple of 4), or 0 for a path with an empty batch or a curve
+// batch of broken curves, or when `buffer` cannot hold it. `closed`: a figure was closed.
+std::size_t WritePathBody(PATHOBJ& path, bool& closed, std::span<std::uint8_t> buffer, FIX dx, FIX dy);
 
 }  // namespace kelm::rendering

@@ -2,6 +2,7 @@
 
 #include "device/device_record.h"
 #include "display_list/display_list_records.h"
+#include "display_list/path_records.h"
 
 namespace kelm::rendering {
 namespace {
@@ -37,6 +38,28 @@ int ClipToRectangle(DeviceRecord& device, const CLIPOBJ& clip) {
     return ClipKind::Rectangle;
 }
 
+// A clip path is written again unless the engine names it as the one in force: an id of 0 names
+// no clip in particular.
+int ClipToPath(DeviceRecord& device, CLIPOBJ& clip) {
+    ClipCache& cache = device.clip;
+    if (clip.iUniq != 0 && cache.valid && cache.kind == ClipKind::Path && cache.clipId == clip.iUniq) {
+        return ClipKind::Path;
+    }
+    PATHOBJ* path = CLIPOBJ_ppoGetPath(&clip);
+    if (path == nullptr) {
+        return kClipFailed;
+    }
+    const bool written = WritePath(device, *path, PathOperation::Clip) != nullptr;
+    EngDeletePath(path);
+    if (!written) {
+        return kClipFailed;
+    }
+    cache.valid = true;
+    cache.kind = ClipKind::Path;
+    cache.clipId = clip.iUniq;
+    return ClipKind::Path;
+}
+
 }  // namespace
 
 int SetClip(DeviceRecord& device, CLIPOBJ* clip) {
@@ -47,7 +70,7 @@ int SetClip(DeviceRecord& device, CLIPOBJ* clip) {
         case DC_RECT:
             return ClipToRectangle(device, *clip);
         case DC_COMPLEX:
-            return kClipFailed;
+            return ClipToPath(device, *clip);
         default:
             return ClipOff(device);
     }

@@ -56,6 +56,7 @@ struct LineAttributes {
     std::uint8_t cap = 0;
     std::uint8_t join = 0;
     std::uint32_t miterLimit = 0;  // 8.8 fixed point
+    std::uint32_t colour = 0;      // of the pen's brush; no line record carries it
 };
 
 // What a font-select record says of the font of a text call.

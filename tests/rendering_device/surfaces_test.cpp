@@ -16,9 +16,10 @@ using namespace kelm::rendering;
 namespace kelm::test {
 namespace {
 
-// The hooks of the surfaces whose entry points the library has: text and paths have none yet.
+// The hooks of the surfaces whose entry points the library has: text has none yet.
 constexpr FLONG kBandingHooks = HOOK_BITBLT | HOOK_STRETCHBLT;
-constexpr FLONG kVectorHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_COPYBITS | HOOK_STRETCHBLTROP;
+constexpr FLONG kVectorHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_COPYBITS | HOOK_STRETCHBLTROP |
+                               HOOK_STROKEPATH | HOOK_FILLPATH | HOOK_STROKEANDFILLPATH;
 
 DHPDEV HandleOf(DeviceRecord& device) { return reinterpret_cast<DHPDEV>(&device); }
 

@@ -220,8 +220,6 @@ TEST_CASE("a clip is written once while it stays, and turned off once") {
     rectangle.rclBounds = {10, 20, 30, 40};
     CLIPOBJ trivial{};
     trivial.iDComplexity = DC_TRIVIAL;
-    CLIPOBJ complex = rectangle;
-    complex.iDComplexity = DC_COMPLEX;
 
     CHECK(SetClip(device, nullptr) == ClipKind::None);
     CHECK(fixture.Opcodes().empty());
@@ -248,9 +246,8 @@ TEST_CASE("a clip is written once while it stays, and turned off once") {
     CHECK(SetClip(device, &trivial) == ClipKind::None);
     CHECK(fixture.Opcodes() == std::vector<int>{0x10, 0x10, 0x37});
 
-    // A clip path is not written yet: the call fails. Any other complexity turns the clip off.
+    // Any complexity other than the three turns the clip off.
     fixture.Clear();
-    CHECK(SetClip(device, &complex) == kClipFailed);
     CLIPOBJ odd = rectangle;
     odd.iDComplexity = 9;
     CHECK(SetClip(device, &odd) == ClipKind::None);
