@@ -9,6 +9,7 @@
 #include "engine_objects.h"
 #include "engine_surfaces.h"
 #include "font_objects.h"
+#include "gdi_drawing.h"
 #include "gdi_objects.h"
 #include "service_functions.h"
 
@@ -64,16 +65,20 @@ bool SourceInside(const RECTL& target, const RECTL& visible, const POINTL& from,
            top + (visible.bottom - visible.top) <= source.sizlBitmap.cy;
 }
 
-// Only rectangle clips are drawn; a complex clip fails the transfer.
+// Rectangle clips and the engine's own outline clips are drawn; a foreign complex clip fails
+// the transfer.
 bool ApplyClip(HDC dc, const CLIPOBJ* clip) {
     if (clip == nullptr || clip->iDComplexity == DC_TRIVIAL)
         return true;
-    if (clip->iDComplexity != DC_RECT)
+    const EngineClip* outlined = EngineClip::Find(clip);
+    if (clip->iDComplexity != DC_RECT && (outlined == nullptr || outlined->outline() == nullptr))
         return false;
     const RECTL& bounds = clip->rclBounds;
     HRGN region = CreateRectRgn(bounds.left, bounds.top, bounds.right, bounds.bottom);
     SelectClipRgn(dc, region);
     DeleteObject(region);
+    if (clip->iDComplexity == DC_COMPLEX)
+        SelectScenePathClip(dc, *outlined->outline(), {0, 0});
     return true;
 }
 
@@ -231,14 +236,17 @@ BOOL APIENTRY EngCopyBits(SURFOBJ* target, SURFOBJ* source, CLIPOBJ* clip, XLATE
                                nullptr, nullptr, nullptr, kCopy);
 }
 
-// Text in the foreground brush's solid colour, the opaque rectangle first in the opaque brush's;
-// only the copy-pen foreground mix is drawn.
-BOOL APIENTRY EngTextOut(SURFOBJ* target, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL*, RECTL* opaque,
-                         BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX mix) {
+// Text in the foreground brush's solid colour, the opaque rectangle first in the opaque brush's,
+// the extra rectangles (underline, strike-out) after the glyphs in the foreground's; only the
+// copy-pen foreground mix is drawn, and only the engine's own strings.
+BOOL APIENTRY EngTextOut(SURFOBJ* target, STROBJ* string, FONTOBJ* font, CLIPOBJ* clip, RECTL* extra,
+                         RECTL* opaque, BRUSHOBJ* foreground, BRUSHOBJ* opaqueBrush, POINTL*, MIX mix) {
     EngineSurface* targetSurface = BitmapOf(target);
     EngineFont* engineFont = EngineFont::Find(font);
-    if (targetSurface == nullptr || engineFont == nullptr || string == nullptr || foreground == nullptr ||
-        foreground->iSolidColor == kPatternBrush || (mix & kRopMask) != kCopyPen)
+    EngineString* engineString = EngineString::Find(string);
+    if (targetSurface == nullptr || engineFont == nullptr || engineString == nullptr ||
+        foreground == nullptr || foreground->iSolidColor == kPatternBrush || (mix & kRopMask) != kCopyPen ||
+        engineFont->deviceFont())
         return FALSE;
     const SurfaceDc dc(*targetSurface, SurfaceDc::Use::Write);
     if (!dc.ready())
@@ -255,11 +263,13 @@ BOOL APIENTRY EngTextOut(SURFOBJ* target, STROBJ* string, FONTOBJ* font, CLIPOBJ
     SetTextColor(dc.get(), GdiColour(target->iBitmapFormat, foreground->iSolidColor));
     SetBkMode(dc.get(), TRANSPARENT);
     SetTextAlign(dc.get(), TA_BASELINE | TA_LEFT);
-    for (ULONG i = 0; i < string->cGlyphs && string->pgp != nullptr; ++i) {
-        const GLYPHPOS& glyph = string->pgp[i];
+    for (const GLYPHPOS& glyph : engineString->glyphs()) {
         const auto index = static_cast<WCHAR>(glyph.hg);
         ExtTextOutW(dc.get(), glyph.ptl.x, glyph.ptl.y, ETO_GLYPH_INDEX, nullptr, &index, 1, nullptr);
     }
+    const SelectedBrush lines(dc.get(), GdiColour(target->iBitmapFormat, foreground->iSolidColor));
+    for (const RECTL* r = extra; r != nullptr && r->left != r->right && r->top != r->bottom; ++r)
+        PatBlt(dc.get(), r->left, r->top, r->right - r->left, r->bottom - r->top, GdiRop(kPatternCopy));
     return TRUE;
 }
 

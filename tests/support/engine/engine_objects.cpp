@@ -2,8 +2,8 @@
 
 #include "object_registry.h"
 
+#include <algorithm>
 #include <map>
-#include <tuple>
 
 namespace kelm::test::engine {
 namespace {
@@ -13,25 +13,76 @@ bool Contains(const RECTL& outer, const RECTL& inner) {
            inner.bottom <= outer.bottom;
 }
 
-ULONG UniqueOfClip(const RECTL& clip) {
-    static std::map<std::tuple<LONG, LONG, LONG, LONG>, ULONG> known;
-    const auto key = std::make_tuple(clip.left, clip.top, clip.right, clip.bottom);
-    const auto found = known.find(key);
+// The unique id of a clip by its shape: a rectangle's edges, or an outline's rule and points.
+ULONG UniqueOfClip(const std::vector<LONG>& shape) {
+    static std::map<std::vector<LONG>, ULONG> known;
+    const auto found = known.find(shape);
     if (found != known.end())
         return found->second;
     const ULONG unique = static_cast<ULONG>(known.size()) + 1;
-    known.emplace(key, unique);
+    known.emplace(shape, unique);
     return unique;
+}
+
+constexpr LONG kRectangleShape = -1;
+
+std::vector<LONG> ShapeOf(const SceneClipPath& outline) {
+    std::vector<LONG> shape{static_cast<LONG>(outline.rule)};
+    for (const PathCommand& command : outline.path.commands) {
+        shape.push_back(static_cast<LONG>(command.verb));
+        for (const POINTL& point : command.points)
+            shape.insert(shape.end(), {point.x, point.y});
+    }
+    return shape;
+}
+
+RECTL BoundsOf(const ScenePath& path) {
+    RECTL bounds{0, 0, 0, 0};
+    bool first = true;
+    for (const PathCommand& command : path.commands) {
+        const std::size_t used = command.verb == PathVerb::Bezier  ? 3
+                                 : command.verb == PathVerb::Close ? 0
+                                                                   : 1;
+        for (std::size_t i = 0; i < used; ++i) {
+            const POINTL& p = command.points[i];
+            bounds = first ? RECTL{p.x, p.y, p.x + 1, p.y + 1}
+                           : RECTL{std::min(bounds.left, p.x), std::min(bounds.top, p.y),
+                                   std::max(bounds.right, p.x + 1), std::max(bounds.bottom, p.y + 1)};
+            first = false;
+        }
+    }
+    return bounds;
+}
+
+RECTL Intersect(const RECTL& a, const RECTL& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
 }
 
 }  // namespace
 
 EngineClip::EngineClip(const RECTL& clip, const RECTL& drawing) {
-    object_.iUniq = UniqueOfClip(clip);
+    object_.iUniq = UniqueOfClip({kRectangleShape, clip.left, clip.top, clip.right, clip.bottom});
     object_.rclBounds = clip;
     object_.iDComplexity = Contains(clip, drawing) ? DC_TRIVIAL : DC_RECT;
     object_.iFComplexity = FC_RECT;
     object_.iMode = TC_RECTANGLES;
+    ObjectRegistry<CLIPOBJ, EngineClip>::Add(&object_, this);
+}
+
+EngineClip::EngineClip(const RECTL& surface, SceneClipPath outline) : outline_(std::move(outline)) {
+    object_.iUniq = UniqueOfClip(ShapeOf(*outline_));
+    object_.rclBounds = Intersect(surface, BoundsOf(outline_->path));
+    object_.iDComplexity = DC_COMPLEX;
+    object_.iFComplexity = FC_COMPLEX;
+    object_.iMode = TC_RECTANGLES;
+    ObjectRegistry<CLIPOBJ, EngineClip>::Add(&object_, this);
+}
+
+EngineClip::~EngineClip() { ObjectRegistry<CLIPOBJ, EngineClip>::Remove(&object_); }
+
+EngineClip* EngineClip::Find(const CLIPOBJ* object) {
+    return ObjectRegistry<CLIPOBJ, EngineClip>::Find(object);
 }
 
 Translation::Translation(ULONG sourceType, ULONG destinationType, std::vector<ULONG> table, bool trivial)

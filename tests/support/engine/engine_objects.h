@@ -7,21 +7,38 @@
 #include <winddi.h>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
+
+#include "scene.h"
 
 namespace kelm::test::engine {
 
 // A rectangle clip: DC_TRIVIAL when the drawing lies inside it, else DC_RECT with the rectangle
-// as bounds. Clips of equal rectangles share their iUniq, as GDI's do while a DC's clip stays.
+// as bounds. Or the clip of an outline: DC_COMPLEX, its bounds those of the outline within the
+// surface, its path given by CLIPOBJ_ppoGetPath. Clips of equal rectangles, and of equal
+// outlines, share their iUniq, as GDI's do while a DC's clip stays; other clips have their own.
 class EngineClip {
 public:
     EngineClip(const RECTL& clip, const RECTL& drawing);
+    // The outline is in pixels of the surface; `surface` is the rectangle it may draw in.
+    EngineClip(const RECTL& surface, SceneClipPath outline);
+    ~EngineClip();
+
+    EngineClip(const EngineClip&) = delete;
+    EngineClip& operator=(const EngineClip&) = delete;
 
     CLIPOBJ* get() { return &object_; }
     const RECTL& bounds() const { return object_.rclBounds; }
+    // The outline of a DC_COMPLEX clip; null for a rectangle clip.
+    const SceneClipPath* outline() const { return outline_ ? &*outline_ : nullptr; }
+
+    // The clip behind a CLIPOBJ the engine gave out; null for a foreign one.
+    static EngineClip* Find(const CLIPOBJ* object);
 
 private:
     CLIPOBJ object_{};
+    std::optional<SceneClipPath> outline_;
 };
 
 // A colour translation from a source bitmap to a destination palette: XO_TABLE with an entry

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "scene.h"
+
 namespace kelm::test::engine {
 
 class EnginePath {
@@ -49,6 +51,28 @@ private:
     std::vector<Record> records_;
     std::size_t cursor_ = 0;
 };
+
+// Adds the figures of a scene path, each point mapped to 28.4 device coordinates by `toDevice`.
+template <typename ToDevice>
+void AddScenePath(EnginePath& path, const ScenePath& figures, ToDevice toDevice) {
+    for (const PathCommand& command : figures.commands) {
+        const auto& p = command.points;
+        switch (command.verb) {
+            case PathVerb::Move:
+                path.MoveTo(toDevice(p[0]));
+                break;
+            case PathVerb::Line:
+                path.LineTo(toDevice(p[0]));
+                break;
+            case PathVerb::Bezier:
+                path.BezierTo(toDevice(p[0]), toDevice(p[1]), toDevice(p[2]));
+                break;
+            case PathVerb::Close:
+                path.Close();
+                break;
+        }
+    }
+}
 
 // A transform of world coordinates to device coordinates: x' = eM11 x + eM21 y + eDx,
 // y' = eM12 x + eM22 y + eDy.

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 
+#include "engine_objects.h"
 #include "path_objects.h"
 #include "service_functions.h"
 
@@ -22,17 +23,23 @@ POINTFIX Fix(LONG x, LONG y) { return {x << kFixShift, y << kFixShift}; }
 
 BOOL APIENTRY EngDeletePath(PATHOBJ* path) { return EnginePaths().erase(path) == 1 ? TRUE : FALSE; }
 
-// The clip's region as a path: the rectangle of its bounds, closed.
+// The clip's region as a path: the outline of a clip of one, else the rectangle of its bounds,
+// closed.
 PATHOBJ* APIENTRY CLIPOBJ_ppoGetPath(CLIPOBJ* clip) {
     if (clip == nullptr)
         return nullptr;
     auto path = std::make_unique<EnginePath>();
-    const RECTL& r = clip->rclBounds;
-    path->MoveTo(Fix(r.left, r.top));
-    path->LineTo(Fix(r.right, r.top));
-    path->LineTo(Fix(r.right, r.bottom));
-    path->LineTo(Fix(r.left, r.bottom));
-    path->Close();
+    const EngineClip* found = EngineClip::Find(clip);
+    if (found != nullptr && found->outline() != nullptr) {
+        AddScenePath(*path, found->outline()->path, [](POINTL p) { return Fix(p.x, p.y); });
+    } else {
+        const RECTL& r = clip->rclBounds;
+        path->MoveTo(Fix(r.left, r.top));
+        path->LineTo(Fix(r.right, r.top));
+        path->LineTo(Fix(r.right, r.bottom));
+        path->LineTo(Fix(r.left, r.bottom));
+        path->Close();
+    }
     PATHOBJ* object = path->get();
     EnginePaths().emplace(object, std::move(path));
     return object;

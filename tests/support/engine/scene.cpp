@@ -80,7 +80,80 @@ std::size_t Scene::AddImage(SceneImage image) {
 }
 
 void Scene::Add(SceneOperation operation, std::optional<RECTL> clip) {
-    steps.push_back({std::move(operation), clip});
+    steps.push_back({std::move(operation), clip, std::nullopt});
+}
+
+void Scene::AddClipped(SceneOperation operation, SceneClipPath clipPath) {
+    steps.push_back({std::move(operation), std::nullopt, std::move(clipPath)});
+}
+
+ScenePath& ScenePath::MoveTo(LONG x, LONG y) {
+    commands.push_back({PathVerb::Move, {POINTL{x, y}}});
+    return *this;
+}
+
+ScenePath& ScenePath::LineTo(LONG x, LONG y) {
+    commands.push_back({PathVerb::Line, {POINTL{x, y}}});
+    return *this;
+}
+
+ScenePath& ScenePath::BezierTo(POINTL first, POINTL second, POINTL end) {
+    commands.push_back({PathVerb::Bezier, {first, second, end}});
+    return *this;
+}
+
+ScenePath& ScenePath::Close() {
+    commands.push_back({PathVerb::Close, {}});
+    return *this;
+}
+
+ScenePath& ScenePath::Polygon(std::initializer_list<POINTL> corners) {
+    bool first = true;
+    for (const POINTL& corner : corners) {
+        commands.push_back({first ? PathVerb::Move : PathVerb::Line, {corner}});
+        first = false;
+    }
+    return Close();
+}
+
+SceneBrush SceneBrush::Solid(COLORREF colour) {
+    SceneBrush brush;
+    brush.colour = colour;
+    return brush;
+}
+
+SceneBrush SceneBrush::Hatch(int style, COLORREF colour, COLORREF background) {
+    SceneBrush brush;
+    brush.kind = Kind::Hatch;
+    brush.colour = colour;
+    brush.background = background;
+    brush.hatch = style;
+    return brush;
+}
+
+SceneBrush SceneBrush::Pattern(std::size_t image) {
+    SceneBrush brush;
+    brush.kind = Kind::Pattern;
+    brush.image = image;
+    return brush;
+}
+
+ScenePen ScenePen::Cosmetic(COLORREF colour, std::vector<DWORD> style) {
+    ScenePen pen;
+    pen.colour = colour;
+    pen.style = std::move(style);
+    return pen;
+}
+
+ScenePen ScenePen::Geometric(float width, COLORREF colour, DWORD join, DWORD cap, std::vector<DWORD> style) {
+    ScenePen pen;
+    pen.geometric = true;
+    pen.width = width;
+    pen.colour = colour;
+    pen.style = std::move(style);
+    pen.join = join;
+    pen.cap = cap;
+    return pen;
 }
 
 std::array<std::uint8_t, 3> Picture::Pixel(int x, int y) const {

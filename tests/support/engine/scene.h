@@ -84,8 +84,16 @@ struct BitsCopy {
     POINTL source{0, 0};
 };
 
+// How the glyphs of a run follow each other: by the font's advances along the baseline, at a
+// fixed pitch (a character increment; reversed: leftwards), or down the page by their advances.
+enum class TextLayout { Proportional, FixedPitch, Reversed, Vertical };
+
 // A string on a baseline in a TrueType face at an em height in device pixels, without
-// antialiasing, over an optional opaque rectangle.
+// antialiasing, over an optional opaque rectangle. The baseline may be rotated (escapement in
+// tenths of a degree, counter-clockwise). The text may hold glyph indexes of the face in place
+// of characters. Underline and strike-out are the extra rectangles GDI hands with the string (of
+// unrotated text only). A run in a device font of the driver (deviceFace 1 to its count) is
+// measured by the driver's own metrics; GDI draws `face` at the same glyph positions for it.
 struct TextRun {
     std::wstring text;
     POINTL origin{0, 0};  // the first glyph's baseline origin
@@ -94,13 +102,98 @@ struct TextRun {
     COLORREF colour = RGB(0, 0, 0);
     std::optional<RECTL> opaque;
     COLORREF opaqueColour = RGB(0xFF, 0xFF, 0xFF);
+    LONG escapement = 0;
+    TextLayout layout = TextLayout::Proportional;
+    LONG pitch = 0;  // the character increment of a fixed-pitch run, in pixels
+    bool glyphIndexes = false;
+    bool underline = false;
+    bool strikeOut = false;
+    ULONG deviceFace = 0;
 };
 
-using SceneOperation = std::variant<SolidFill, ImageCopy, MaskedCopy, StretchedCopy, BitsCopy, TextRun>;
+// The figures of a path as an application draws them: moves, lines, cubic Béziers (two control
+// points and the end) and closes, in world coordinates (page pixels unless the drawing has a
+// world transform).
+enum class PathVerb { Move, Line, Bezier, Close };
 
+struct PathCommand {
+    PathVerb verb;
+    std::array<POINTL, 3> points{};  // one point for a move or a line, three for a Bézier
+};
+
+struct ScenePath {
+    std::vector<PathCommand> commands;
+
+    ScenePath& MoveTo(LONG x, LONG y);
+    ScenePath& LineTo(LONG x, LONG y);
+    ScenePath& BezierTo(POINTL first, POINTL second, POINTL end);
+    ScenePath& Close();
+    // A closed figure through the corners in order.
+    ScenePath& Polygon(std::initializer_list<POINTL> corners);
+};
+
+enum class FillRule { Alternate, Winding };
+
+// A brush: a solid colour, a hatch style (HS_HORIZONTAL .. HS_DIAGCROSS) of lines in the colour
+// over an opaque background, or a pattern of a scene image (its pixels from the brush origin, the
+// page's top left).
+struct SceneBrush {
+    enum class Kind { Solid, Hatch, Pattern };
+    Kind kind = Kind::Solid;
+    COLORREF colour = RGB(0, 0, 0);
+    COLORREF background = RGB(0xFF, 0xFF, 0xFF);
+    int hatch = HS_HORIZONTAL;
+    std::size_t image = 0;  // index into Scene::images
+
+    static SceneBrush Solid(COLORREF colour);
+    static SceneBrush Hatch(int style, COLORREF colour, COLORREF background = RGB(0xFF, 0xFF, 0xFF));
+    static SceneBrush Pattern(std::size_t image);
+};
+
+// A pen. A cosmetic pen is one pixel wide whatever the transform, its style lengths in pixels; a
+// geometric pen has a width and style lengths in world units, joins (PS_JOIN_ROUND, PS_JOIN_BEVEL,
+// PS_JOIN_MITER), caps (PS_ENDCAP_ROUND, PS_ENDCAP_SQUARE, PS_ENDCAP_FLAT) and a miter limit. An
+// empty style is a solid line; a style alternates dashes and gaps, starting with a dash.
+struct ScenePen {
+    bool geometric = false;
+    float width = 1.0f;
+    COLORREF colour = RGB(0, 0, 0);
+    std::vector<DWORD> style;
+    DWORD join = PS_JOIN_ROUND;
+    DWORD cap = PS_ENDCAP_ROUND;
+    float miterLimit = 10.0f;
+    std::optional<SceneBrush> brush;  // a geometric pen's brush in place of the colour
+
+    static ScenePen Cosmetic(COLORREF colour, std::vector<DWORD> style = {});
+    static ScenePen Geometric(float width, COLORREF colour, DWORD join = PS_JOIN_ROUND,
+                              DWORD cap = PS_ENDCAP_ROUND, std::vector<DWORD> style = {});
+};
+
+// A path filled by its rule with the brush, stroked with the pen, or both (the stroke over the
+// fill), with copy-pen mixes. The world transform maps the path's points to page pixels and
+// widens a geometric pen with them, as SetWorldTransform does.
+struct PathDrawing {
+    ScenePath path;
+    std::optional<SceneBrush> fill;
+    std::optional<ScenePen> pen;
+    FillRule rule = FillRule::Alternate;
+    std::optional<XFORM> transform;
+};
+
+using SceneOperation =
+    std::variant<SolidFill, ImageCopy, MaskedCopy, StretchedCopy, BitsCopy, TextRun, PathDrawing>;
+
+// A clip of any outline: the inside of the path (in page pixels) by its fill rule.
+struct SceneClipPath {
+    ScenePath path;
+    FillRule rule = FillRule::Alternate;
+};
+
+// An operation with its clip: a rectangle, a path, or both (the drawing is then inside both).
 struct SceneStep {
     SceneOperation operation;
     std::optional<RECTL> clip;
+    std::optional<SceneClipPath> clipPath;
 };
 
 struct Scene {
@@ -109,6 +202,7 @@ struct Scene {
 
     std::size_t AddImage(SceneImage image);
     void Add(SceneOperation operation, std::optional<RECTL> clip = std::nullopt);
+    void AddClipped(SceneOperation operation, SceneClipPath clipPath);
 };
 
 // A scene of every kind of operation on a page of the size (at least 400 x 400 pixels): fills
@@ -118,8 +212,23 @@ struct Scene {
 // they cross band edges, and some reaching out of the page.
 Scene SampleScene(int width, int height);
 
-// Text runs in several faces, sizes and colours, with and without an opaque rectangle.
+// Text runs in several faces, sizes and colours, with and without an opaque rectangle; rotated,
+// at a fixed pitch (also reversed), down the page, by glyph index, underlined and struck out, and
+// clipped by a path.
 Scene TextScene(int width, int height);
+
+// Text in the driver's device fonts 1 to 3 (vector mode only: the driver offers them there),
+// horizontal with single-byte, double-byte and half-width characters, underlined, and vertical.
+Scene DeviceFontScene(int width, int height);
+
+// Paths filled by both rules with solid brushes, stroked with cosmetic and geometric pens of every
+// join, cap, several widths and styles, under rotating and scaling world transforms, curves,
+// stroked and filled figures, and drawings clipped by paths.
+Scene PathScene(int width, int height);
+
+// Paths filled with every hatch style and with pattern brushes of 1, 4, 8, 16, 24 and 32 bits, of
+// 8 x 8, 3 x 3 and 12 x 12 pixels, top-down and bottom-up, and a wide pen of a hatch brush.
+Scene BrushScene(int width, int height);
 
 // A page's picture: 24-bit pixels, red, green and blue a pixel, rows top-down without padding.
 struct Picture {

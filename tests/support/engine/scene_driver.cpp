@@ -5,9 +5,11 @@
 #include <memory>
 #include <type_traits>
 
+#include "driver_paths.h"
 #include "engine_objects.h"
 #include "font_objects.h"
 #include "palette_colours.h"
+#include "scene_images.h"
 #include "service_functions.h"
 
 namespace kelm::test::engine {
@@ -48,42 +50,6 @@ RECTL Intersect(const RECTL& a, const RECTL& b) {
 
 bool IsEmpty(const RECTL& r) { return r.left >= r.right || r.top >= r.bottom; }
 
-// A scene image as the engine bitmap GDI makes of it for the call.
-class ImageSurface {
-public:
-    explicit ImageSurface(const SceneImage& image) {
-        const ULONG format = FormatOfDepth(image.bitsPerPixel);
-        handle_ = CreateBitmapSurface({image.width, image.height}, image.stride(), format,
-                                      image.topDown ? BMF_TOPDOWN : 0, nullptr);
-        EngineSurface* surface = FindSurface(handle_);
-        if (surface == nullptr)
-            return;
-        object_ = &surface->object;
-        std::memcpy(object_->pvBits, image.bits.data(),
-                    std::min<std::size_t>(image.bits.size(), object_->cjBits));
-    }
-    ~ImageSurface() { DeleteSurface(handle_); }
-    ImageSurface(const ImageSurface&) = delete;
-    ImageSurface& operator=(const ImageSurface&) = delete;
-
-    SURFOBJ* get() const { return object_; }
-
-private:
-    HSURF handle_ = nullptr;
-    SURFOBJ* object_ = nullptr;
-};
-
-// The translation from an image to the device's palette: a table for an indexed image.
-std::unique_ptr<Translation> TranslationOf(const SceneImage& image, const EnginePalette& palette) {
-    if (image.bitsPerPixel <= 8) {
-        return std::make_unique<Translation>(PAL_INDEXED, palette.mode, PaletteValues(palette, image.palette),
-                                             false);
-    }
-    const ULONG sourceType = image.bitsPerPixel == 16 ? PAL_BITFIELDS : PAL_BGR;
-    return std::make_unique<Translation>(sourceType, palette.mode, std::vector<ULONG>{},
-                                         sourceType == palette.mode);
-}
-
 // An image of the scene as the bitmap and translation of one call.
 struct PreparedImage {
     PreparedImage(const SceneImage& image, const EnginePalette& palette)
@@ -102,7 +68,14 @@ public:
         bounds_ = {0, 0, canvas.surface->sizlBitmap.cx, canvas.surface->sizlBitmap.cy};
         if (step.clip)
             bounds_ = Intersect(bounds_, Moved(*step.clip, canvas.origin));
+        if (step.clipPath)
+            outline_ = MovedOutline(*step.clipPath, canvas.origin);
         brushOrigin_ = {-canvas.origin.x, -canvas.origin.y};
+    }
+
+    bool operator()(const PathDrawing& drawing) {
+        return Reaches(PathReach(PathCallOf(nullptr), drawing),
+                       [&](CLIPOBJ* clip) { return DrawPath(PathCallOf(clip), drawing); });
     }
 
     bool operator()(const SolidFill& fill) {
@@ -170,31 +143,106 @@ public:
     }
 
     bool operator()(const TextRun& run) {
-        EngineFont font(run.face, run.emHeight, canvas_.resolution);
         const POINTL origin{run.origin.x - canvas_.origin.x, run.origin.y - canvas_.origin.y};
-        EngineString string(font, run.text, origin);
+        const StringLayout layout{run.layout, run.pitch, run.glyphIndexes};
+        if (run.deviceFace == 0) {
+            EngineFont font(run.face, run.emHeight, canvas_.resolution, false, false, run.escapement);
+            EngineString string(font, run.text, origin, layout);
+            return font.ready() && DrawText(run, font, string);
+        }
+        const IFIMETRICS* metrics = QueryDeviceFont(run.deviceFace);
+        if (metrics == nullptr)
+            return false;
+        EngineFont font(*metrics, run.deviceFace, run.face, run.emHeight, canvas_.resolution);
+        std::vector<HGLYPH> handles = DeviceGlyphs(run.deviceFace, run.text);
+        std::vector<LONG> advances = DeviceAdvances(font, handles);
+        if (handles.size() != run.text.size() || advances.size() != handles.size())
+            return false;
+        EngineString string(font, run.text, origin, layout, handles, advances);
+        return DrawText(run, font, string);
+    }
+
+private:
+    template <typename Pfn>
+    auto* Entry(ULONG index) const {
+        return canvas_.library.Entry<std::remove_pointer_t<Pfn>>(index);
+    }
+
+    bool DrawText(const TextRun& run, EngineFont& font, EngineString& string) {
         std::optional<RECTL> opaque;
         if (run.opaque)
             opaque = Moved(*run.opaque, canvas_.origin);
         RECTL reach = string.get()->rclBkGround;
+        RECTL* extra = string.Extra(run.underline, run.strikeOut);
+        for (const RECTL* r = extra; r != nullptr && r->left != r->right; ++r)
+            reach = Union(reach, *r);
         if (opaque)
-            reach = {std::min(reach.left, opaque->left), std::min(reach.top, opaque->top),
-                     std::max(reach.right, opaque->right), std::max(reach.bottom, opaque->bottom)};
-        return font.ready() && Reaches(reach, [&](CLIPOBJ* clip) {
-                   EngineBrush foreground(Colour(run.colour));
-                   EngineBrush opaqueBrush(Colour(run.opaqueColour));
-                   auto* textOut =
-                       (hooks_ & HOOK_TEXTOUT) != 0
-                           ? canvas_.library.Entry<std::remove_pointer_t<PFN_DrvTextOut>>(INDEX_DrvTextOut)
-                           : &services::EngTextOut;
-                   return textOut != nullptr &&
-                          textOut(canvas_.surface, string.get(), font.get(), clip, nullptr,
-                                  opaque ? &*opaque : nullptr, foreground.get(), opaqueBrush.get(),
-                                  &brushOrigin_, opaque ? kOpaqueText : kTransparentText);
-               });
+            reach = Union(reach, *opaque);
+        return Reaches(reach, [&](CLIPOBJ* clip) {
+            EngineBrush foreground(Colour(run.colour));
+            EngineBrush opaqueBrush(Colour(run.opaqueColour));
+            auto* textOut = (hooks_ & HOOK_TEXTOUT) != 0 ? Entry<PFN_DrvTextOut>(INDEX_DrvTextOut)
+                                                         : &services::EngTextOut;
+            return textOut != nullptr &&
+                   textOut(canvas_.surface, string.get(), font.get(), clip, extra,
+                           opaque ? &*opaque : nullptr, foreground.get(), opaqueBrush.get(), &brushOrigin_,
+                           opaque ? kOpaqueText : kTransparentText);
+        });
     }
 
-private:
+    // The driver's metrics of one of its fonts, as GDI asks for them when it realises the font.
+    const IFIMETRICS* QueryDeviceFont(ULONG face) const {
+        auto* queryFont = Entry<PFN_DrvQueryFont>(INDEX_DrvQueryFont);
+        ULONG_PTR id = 0;
+        return queryFont != nullptr ? queryFont(canvas_.surface->dhpdev, 0, face, &id) : nullptr;
+    }
+
+    // The characters as the glyph handles of the font's glyph set (QFT_GLYPHSET); a character
+    // outside it takes the handle of the set's first glyph, as GDI maps it to the default.
+    std::vector<HGLYPH> DeviceGlyphs(ULONG face, const std::wstring& text) const {
+        auto* queryTree = Entry<PFN_DrvQueryFontTree>(INDEX_DrvQueryFontTree);
+        ULONG_PTR id = 0;
+        const auto* set = queryTree != nullptr ? static_cast<const FD_GLYPHSET*>(queryTree(
+                                                     canvas_.surface->dhpdev, 0, face, QFT_GLYPHSET, &id))
+                                               : nullptr;
+        if (set == nullptr || set->cRuns == 0)
+            return {};
+        std::vector<HGLYPH> handles;
+        for (wchar_t c : text) {
+            HGLYPH handle = set->awcrun[0].phg != nullptr ? set->awcrun[0].phg[0] : 0;
+            for (ULONG run = 0; run < set->cRuns; ++run) {
+                const WCRUN& r = set->awcrun[run];
+                if (c >= r.wcLow && c < r.wcLow + r.cGlyphs && r.phg != nullptr) {
+                    handle = r.phg[c - r.wcLow];
+                    break;
+                }
+            }
+            handles.push_back(handle);
+        }
+        return handles;
+    }
+
+    // The glyphs' advances (QAW_GETWIDTHS, 28.4) in whole pixels.
+    std::vector<LONG> DeviceAdvances(EngineFont& font, std::vector<HGLYPH>& handles) const {
+        auto* queryWidths = Entry<PFN_DrvQueryAdvanceWidths>(INDEX_DrvQueryAdvanceWidths);
+        std::vector<USHORT> widths(handles.size());
+        if (queryWidths == nullptr || handles.empty() ||
+            !queryWidths(canvas_.surface->dhpdev, font.get(), QAW_GETWIDTHS, handles.data(), widths.data(),
+                         static_cast<ULONG>(handles.size())))
+            return {};
+        constexpr LONG kFixHalf = 8;
+        constexpr LONG kFixShift = 4;
+        std::vector<LONG> advances;
+        for (USHORT width : widths)
+            advances.push_back((static_cast<LONG>(width) + kFixHalf) >> kFixShift);
+        return advances;
+    }
+
+    static RECTL Union(const RECTL& a, const RECTL& b) {
+        return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+    }
+
     // Calls `draw` with the clip of the operation when its target reaches into the surface and
     // its clip; an operation that reaches nothing is not handed to the driver, as GDI does.
     template <typename Draw>
@@ -202,14 +250,27 @@ private:
         const RECTL drawn = Normalised(target);
         if (IsEmpty(Intersect(drawn, bounds_)))
             return true;
+        if (outline_) {
+            EngineClip clip(bounds_, *outline_);
+            return IsEmpty(Intersect(drawn, clip.bounds())) || draw(clip.get());
+        }
         EngineClip clip(bounds_, drawn);
         return draw(clip.get());
     }
 
-    ULONG Colour(COLORREF colour) const {
-        const RGBQUAD quad = QuadOf(colour);
-        return PaletteValues(canvas_.palette, {&quad, 1}).front();
+    PathCall PathCallOf(CLIPOBJ* clip) const {
+        return {canvas_, scene_, hooks_, clip, bounds_, outline_, brushOrigin_};
     }
+
+    static SceneClipPath MovedOutline(SceneClipPath outline, POINTL by) {
+        for (PathCommand& command : outline.path.commands) {
+            for (POINTL& point : command.points)
+                point = {point.x - by.x, point.y - by.y};
+        }
+        return outline;
+    }
+
+    ULONG Colour(COLORREF colour) const { return PaletteColour(canvas_.palette, colour); }
 
     bool Blt(SURFOBJ* source, SURFOBJ* mask, CLIPOBJ* clip, XLATEOBJ* translation, RECTL* target,
              POINTL* sourcePoint, POINTL* maskPoint, BRUSHOBJ* brush, ULONG rop4) {
@@ -224,6 +285,7 @@ private:
     const Scene& scene_;
     FLONG hooks_ = 0;
     RECTL bounds_{};
+    std::optional<SceneClipPath> outline_;
     POINTL brushOrigin_{};
 };
 

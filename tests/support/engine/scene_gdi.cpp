@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "font_objects.h"
+#include "gdi_drawing.h"
 #include "gdi_objects.h"
 #include "palette_colours.h"
 #include "scene.h"
@@ -104,7 +105,7 @@ public:
     }
 
     void operator()(const TextRun& run) {
-        const EngineFont font(run.face, run.emHeight, 0);
+        EngineFont font(run.face, run.emHeight, 0, false, false, run.escapement);
         if (run.opaque) {
             const SelectedBrush brush(page_, Colour(run.opaqueColour));
             const RECTL& r = *run.opaque;
@@ -114,19 +115,57 @@ public:
         SetTextColor(page_, Colour(run.colour));
         SetBkMode(page_, TRANSPARENT);
         SetTextAlign(page_, TA_BASELINE | TA_LEFT);
-        ExtTextOutW(page_, run.origin.x, run.origin.y, 0, nullptr, run.text.c_str(),
-                    static_cast<UINT>(run.text.size()), nullptr);
+        if (IsPlain(run)) {
+            ExtTextOutW(page_, run.origin.x, run.origin.y, 0, nullptr, run.text.c_str(),
+                        static_cast<UINT>(run.text.size()), nullptr);
+        } else {
+            EngineString string = LaidOut(font, run);
+            for (const GLYPHPOS& glyph : string.glyphs()) {
+                const auto index = static_cast<WCHAR>(glyph.hg);
+                ExtTextOutW(page_, glyph.ptl.x, glyph.ptl.y, ETO_GLYPH_INDEX, nullptr, &index, 1, nullptr);
+            }
+            const SelectedBrush lines(page_, Colour(run.colour));
+            for (const RECTL* r = string.Extra(run.underline, run.strikeOut);
+                 r != nullptr && r->right != r->left; ++r)
+                PatBlt(page_, r->left, r->top, r->right - r->left, r->bottom - r->top, PATCOPY);
+        }
         SelectObject(page_, previous);
     }
 
-private:
-    // On a black-and-white page a solid colour is the palette entry GDI picks for it.
-    COLORREF Colour(COLORREF colour) const {
-        if (!monochrome_)
-            return colour;
-        const RGBQUAD quad = QuadOf(colour);
-        return NearestIndexes(kBlackAndWhite, {&quad, 1}).front() != 0 ? RGB(0xFF, 0xFF, 0xFF) : RGB(0, 0, 0);
+    void operator()(const PathDrawing& drawing) {
+        PaintPathDrawing(page_, scene_, drawing, {0, 0}, monochrome_);
     }
+
+private:
+    static bool IsPlain(const TextRun& run) {
+        return run.escapement == 0 && run.layout == TextLayout::Proportional && !run.glyphIndexes &&
+               !run.underline && !run.strikeOut && run.deviceFace == 0;
+    }
+
+    // The run's glyphs where GDI places them; a device font's characters at the cells of the
+    // printer's fonts, half an em for single-byte and half-width characters, else a whole em.
+    static EngineString LaidOut(EngineFont& font, const TextRun& run) {
+        const StringLayout layout{run.layout, run.pitch, run.glyphIndexes};
+        if (run.deviceFace == 0)
+            return EngineString(font, run.text, run.origin, layout);
+        EngineString indexed(font, run.text, run.origin, layout);
+        std::vector<HGLYPH> handles;
+        std::vector<LONG> advances;
+        for (std::size_t i = 0; i < run.text.size(); ++i) {
+            handles.push_back(indexed.glyphs()[i].hg);
+            advances.push_back(IsHalfWidth(run.text[i]) ? run.emHeight / 2 : run.emHeight);
+        }
+        return EngineString(font, run.text, run.origin, layout, handles, advances);
+    }
+
+    static bool IsHalfWidth(wchar_t c) {
+        constexpr wchar_t kSingleByteEnd = 0x100;
+        constexpr wchar_t kHalfWidthFirst = 0xFF61;
+        constexpr wchar_t kHalfWidthLast = 0xFF9F;
+        return c < kSingleByteEnd || (c >= kHalfWidthFirst && c <= kHalfWidthLast);
+    }
+
+    COLORREF Colour(COLORREF colour) const { return PageColour(colour, monochrome_); }
 
     HDC page_;
     const Scene& scene_;
@@ -173,6 +212,8 @@ Picture DrawSceneWithGdi(const Scene& scene, int width, int height, int bitsPerP
             SelectClipRgn(page.dc(), region);
             DeleteObject(region);
         }
+        if (step.clipPath)
+            SelectScenePathClip(page.dc(), *step.clipPath, {0, 0});
         std::visit(StepPainter(page.dc(), scene, monochrome), step.operation);
         RestoreDC(page.dc(), saved);
     }

@@ -1,0 +1,328 @@
+#include "driver_paths.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "engine_surfaces.h"
+#include "gdi_drawing.h"
+#include "path_objects.h"
+#include "scene_images.h"
+#include "service_functions.h"
+
+namespace kelm::test::engine {
+namespace {
+
+constexpr LONG kFixShift = 4;  // 28.4 fixed point
+constexpr int kMixBits = 8;
+constexpr ROP4 kPatternCopy = 0xF0F0;
+constexpr LONG kReachMargin = 2;  // pixels beyond a pen's half width that joins and caps may reach
+
+template <typename Pfn>
+using EntryOf = std::remove_pointer_t<Pfn>;
+
+FLOATL ToFloatl(float value) {
+    if constexpr (std::is_same_v<FLOATL, float>)
+        return value;
+    else
+        return std::bit_cast<FLOATL>(value);
+}
+
+XFORM Identity() { return {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}; }
+
+// The drawing's world transform followed by the move from the page to the surface.
+XFORM SurfaceTransform(const PathCall& call, const PathDrawing& drawing) {
+    XFORM transform = drawing.transform.value_or(Identity());
+    transform.eDx -= static_cast<float>(call.canvas.origin.x);
+    transform.eDy -= static_cast<float>(call.canvas.origin.y);
+    return transform;
+}
+
+ScenePath DevicePath(const PathCall& call, const PathDrawing& drawing) {
+    const XFORM t = SurfaceTransform(call, drawing);
+    ScenePath device = drawing.path;
+    for (PathCommand& command : device.commands) {
+        for (POINTL& p : command.points) {
+            const auto x = static_cast<float>(p.x);
+            const auto y = static_cast<float>(p.y);
+            p = {std::lround(t.eM11 * x + t.eM21 * y + t.eDx), std::lround(t.eM12 * x + t.eM22 * y + t.eDy)};
+        }
+    }
+    return device;
+}
+
+std::unique_ptr<EnginePath> EnginePathOf(const ScenePath& device) {
+    auto path = std::make_unique<EnginePath>();
+    AddScenePath(*path, device, [](POINTL p) { return POINTFIX{p.x << kFixShift, p.y << kFixShift}; });
+    return path;
+}
+
+bool IsHatch(const std::optional<SceneBrush>& brush) {
+    return brush && brush->kind == SceneBrush::Kind::Hatch;
+}
+
+// Copy-pen in front; behind (the gaps of hatches and styles) copy-pen where the drawing is opaque.
+MIX MixOf(const PathDrawing& drawing) {
+    const bool opaque = IsHatch(drawing.fill) || (drawing.pen && IsHatch(drawing.pen->brush));
+    return R2_COPYPEN | ((opaque ? R2_COPYPEN : R2_NOP) << kMixBits);
+}
+
+SceneBrush PenBrush(const ScenePen& pen) {
+    return pen.brush && pen.geometric ? *pen.brush : SceneBrush::Solid(pen.colour);
+}
+
+// A pen's LINEATTRS: a geometric pen's width and style in world units as floats, a cosmetic
+// pen's style in pixels as integers.
+class EngineLine {
+public:
+    explicit EngineLine(const ScenePen& pen) {
+        for (DWORD length : pen.style) {
+            FLOAT_LONG element{};
+            if (pen.geometric)
+                element.e = ToFloatl(static_cast<float>(length));
+            else
+                element.l = static_cast<LONG>(length);
+            style_.push_back(element);
+        }
+        attributes_.fl = (pen.geometric ? LA_GEOMETRIC : 0) | (style_.empty() ? 0 : LA_STYLED);
+        attributes_.iJoin = pen.join == PS_JOIN_BEVEL   ? JOIN_BEVEL
+                            : pen.join == PS_JOIN_MITER ? JOIN_MITER
+                                                        : JOIN_ROUND;
+        attributes_.iEndCap = pen.cap == PS_ENDCAP_SQUARE ? ENDCAP_SQUARE
+                              : pen.cap == PS_ENDCAP_FLAT ? ENDCAP_BUTT
+                                                          : ENDCAP_ROUND;
+        if (pen.geometric)
+            attributes_.elWidth.e = ToFloatl(pen.width);
+        else
+            attributes_.elWidth.l = 1;
+        attributes_.eMiterLimit = ToFloatl(pen.miterLimit);
+        attributes_.cstyle = static_cast<ULONG>(style_.size());
+        attributes_.pstyle = style_.empty() ? nullptr : style_.data();
+    }
+    EngineLine(const EngineLine&) = delete;
+    EngineLine& operator=(const EngineLine&) = delete;
+
+    LINEATTRS* get() { return &attributes_; }
+
+private:
+    std::vector<FLOAT_LONG> style_;
+    LINEATTRS attributes_{};
+};
+
+class PathDrawer {
+public:
+    PathDrawer(const PathCall& call, const PathDrawing& drawing)
+        : call_(call), drawing_(drawing), brushOrigin_(call.brushOrigin) {}
+
+    bool Draw() {
+        if ((call_.hooks & (HOOK_FILLPATH | HOOK_STROKEPATH | HOOK_STROKEANDFILLPATH)) == 0)
+            return PaintWithGdi();
+        const ScenePath device = DevicePath(call_, drawing_);
+        if (drawing_.fill && drawing_.pen && (call_.hooks & HOOK_STROKEANDFILLPATH) != 0) {
+            const BOOL answer = StrokeAndFill(device);
+            if (answer != FALSE)
+                return answer == TRUE;
+        }
+        return (!drawing_.fill || Fill(device, drawing_.rule, *drawing_.fill)) &&
+               (!drawing_.pen || Stroke(device));
+    }
+
+private:
+    template <typename Pfn>
+    auto* Entry(ULONG index) const {
+        return call_.canvas.library.Entry<EntryOf<Pfn>>(index);
+    }
+
+    BOOL StrokeAndFill(const ScenePath& device) {
+        auto* strokeAndFill = Entry<PFN_DrvStrokeAndFillPath>(INDEX_DrvStrokeAndFillPath);
+        if (strokeAndFill == nullptr)
+            return FALSE;
+        const std::unique_ptr<EnginePath> path = EnginePathOf(device);
+        EngineTransform transform(SurfaceTransform(call_, drawing_));
+        EngineLine line(*drawing_.pen);
+        DriverBrush pen(call_.scene, PenBrush(*drawing_.pen), call_.canvas.palette, call_.canvas.surface);
+        DriverBrush fill(call_.scene, *drawing_.fill, call_.canvas.palette, call_.canvas.surface);
+        return strokeAndFill(call_.canvas.surface, path->get(), call_.clip, transform.get(), pen.get(),
+                             line.get(), fill.get(), &brushOrigin_, MixOf(drawing_),
+                             drawing_.rule == FillRule::Winding ? FP_WINDINGMODE : FP_ALTERNATEMODE);
+    }
+
+    // DrvFillPath, or the spans of the path when the driver declines or has none.
+    bool Fill(const ScenePath& device, FillRule rule, const SceneBrush& brush) {
+        auto* fillPath =
+            (call_.hooks & HOOK_FILLPATH) != 0 ? Entry<PFN_DrvFillPath>(INDEX_DrvFillPath) : nullptr;
+        if (fillPath != nullptr) {
+            const std::unique_ptr<EnginePath> path = EnginePathOf(device);
+            DriverBrush driverBrush(call_.scene, brush, call_.canvas.palette, call_.canvas.surface);
+            const BOOL answer =
+                fillPath(call_.canvas.surface, path->get(), call_.clip, driverBrush.get(), &brushOrigin_,
+                         MixOf(drawing_), rule == FillRule::Winding ? FP_WINDINGMODE : FP_ALTERNATEMODE);
+            if (answer != FALSE)
+                return answer == TRUE;
+        }
+        return FillSpans(device, rule, brush);
+    }
+
+    // DrvStrokePath, or the outline of the stroke filled when the driver declines or has none.
+    bool Stroke(const ScenePath& device) {
+        const SceneBrush brush = PenBrush(*drawing_.pen);
+        auto* strokePath =
+            (call_.hooks & HOOK_STROKEPATH) != 0 ? Entry<PFN_DrvStrokePath>(INDEX_DrvStrokePath) : nullptr;
+        if (strokePath != nullptr) {
+            const std::unique_ptr<EnginePath> path = EnginePathOf(device);
+            EngineTransform transform(SurfaceTransform(call_, drawing_));
+            EngineLine line(*drawing_.pen);
+            DriverBrush driverBrush(call_.scene, brush, call_.canvas.palette, call_.canvas.surface);
+            const BOOL answer = strokePath(call_.canvas.surface, path->get(), call_.clip, transform.get(),
+                                           driverBrush.get(), &brushOrigin_, line.get(), MixOf(drawing_));
+            if (answer != FALSE)
+                return answer == TRUE;
+        }
+        const std::optional<ScenePath> widened = Widened();
+        return widened && Fill(*widened, FillRule::Winding, brush);
+    }
+
+    // GDI's WidenPath of the drawing's path with its pen, in surface pixels.
+    std::optional<ScenePath> Widened() const {
+        HDC dc = CreateCompatibleDC(nullptr);
+        if (dc == nullptr)
+            return std::nullopt;
+        SetGraphicsMode(dc, GM_ADVANCED);
+        const XFORM transform = SurfaceTransform(call_, drawing_);
+        SetWorldTransform(dc, &transform);
+        HPEN pen = CreateScenePen(call_.scene, *drawing_.pen, false);
+        const HGDIOBJ previous = SelectObject(dc, pen);
+        SetMiterLimit(dc, drawing_.pen->miterLimit, nullptr);
+        RecordPath(dc, drawing_.path);
+        std::optional<ScenePath> widened;
+        if (WidenPath(dc)) {
+            ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+            widened = PathOfDc(dc);
+        }
+        SelectObject(dc, previous);
+        DeleteObject(pen);
+        DeleteDC(dc);
+        return widened;
+    }
+
+    static std::optional<ScenePath> PathOfDc(HDC dc) {
+        const int count = GetPath(dc, nullptr, nullptr, 0);
+        if (count <= 0)
+            return std::nullopt;
+        std::vector<POINT> points(static_cast<std::size_t>(count));
+        std::vector<BYTE> types(static_cast<std::size_t>(count));
+        if (GetPath(dc, points.data(), types.data(), count) != count)
+            return std::nullopt;
+        ScenePath path;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const BYTE type = types[i] & ~PT_CLOSEFIGURE;
+            if (type == PT_MOVETO) {
+                path.MoveTo(points[i].x, points[i].y);
+            } else if (type == PT_BEZIERTO && i + 2 < points.size()) {
+                path.BezierTo({points[i].x, points[i].y}, {points[i + 1].x, points[i + 1].y},
+                              {points[i + 2].x, points[i + 2].y});
+                i += 2;
+            } else {
+                path.LineTo(points[i].x, points[i].y);
+            }
+            if ((types[i] & PT_CLOSEFIGURE) != 0)
+                path.Close();
+        }
+        return path;
+    }
+
+    // The path's region as rectangles, each a pattern copy of the brush through the block transfer.
+    bool FillSpans(const ScenePath& device, FillRule rule, const SceneBrush& brush) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        if (dc == nullptr)
+            return false;
+        SetPolyFillMode(dc, rule == FillRule::Winding ? WINDING : ALTERNATE);
+        RecordPath(dc, device);
+        HRGN region = PathToRegion(dc);
+        DeleteDC(dc);
+        if (region == nullptr)
+            return true;  // a path that encloses nothing
+        const DWORD size = GetRegionData(region, 0, nullptr);
+        std::vector<std::max_align_t> storage((size + sizeof(std::max_align_t) - 1) /
+                                              sizeof(std::max_align_t));
+        auto* data = reinterpret_cast<RGNDATA*>(storage.data());
+        const bool read = size != 0 && GetRegionData(region, size, data) == size;
+        DeleteObject(region);
+        if (!read)
+            return false;
+        auto* bitBlt =
+            (call_.hooks & HOOK_BITBLT) != 0 ? Entry<PFN_DrvBitBlt>(INDEX_DrvBitBlt) : &services::EngBitBlt;
+        if (bitBlt == nullptr)
+            return false;
+        DriverBrush driverBrush(call_.scene, brush, call_.canvas.palette, call_.canvas.surface);
+        const auto* rectangles = reinterpret_cast<const RECT*>(data->Buffer);
+        for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+            RECTL target{rectangles[i].left, rectangles[i].top, rectangles[i].right, rectangles[i].bottom};
+            if (!bitBlt(call_.canvas.surface, nullptr, nullptr, call_.clip, nullptr, &target, nullptr,
+                        nullptr, driverBrush.get(), &brushOrigin_, kPatternCopy))
+                return false;
+        }
+        return true;
+    }
+
+    // GDI draws the whole drawing on the surface's bitmap, inside the call's clip.
+    bool PaintWithGdi() {
+        EngineSurface* surface = FindSurface(call_.canvas.surface);
+        if (surface == nullptr || surface->object.iType != STYPE_BITMAP)
+            return false;
+        const SurfaceDc dc(*surface, SurfaceDc::Use::Write);
+        if (!dc.ready())
+            return false;
+        const int saved = SaveDC(dc.get());
+        HRGN region =
+            CreateRectRgn(call_.bounds.left, call_.bounds.top, call_.bounds.right, call_.bounds.bottom);
+        SelectClipRgn(dc.get(), region);
+        DeleteObject(region);
+        if (call_.outline)
+            SelectScenePathClip(dc.get(), *call_.outline, {0, 0});
+        PaintPathDrawing(dc.get(), call_.scene, drawing_, call_.canvas.origin,
+                         surface->object.iBitmapFormat == BMF_1BPP);
+        RestoreDC(dc.get(), saved);
+        return true;
+    }
+
+    const PathCall& call_;
+    const PathDrawing& drawing_;
+    POINTL brushOrigin_;
+};
+
+}  // namespace
+
+RECTL PathReach(const PathCall& call, const PathDrawing& drawing) {
+    const ScenePath device = DevicePath(call, drawing);
+    RECTL reach{0, 0, 0, 0};
+    bool first = true;
+    for (const PathCommand& command : device.commands) {
+        const std::size_t used = command.verb == PathVerb::Bezier  ? 3
+                                 : command.verb == PathVerb::Close ? 0
+                                                                   : 1;
+        for (std::size_t i = 0; i < used; ++i) {
+            const POINTL& p = command.points[i];
+            reach = first ? RECTL{p.x, p.y, p.x + 1, p.y + 1}
+                          : RECTL{std::min(reach.left, p.x), std::min(reach.top, p.y),
+                                  std::max(reach.right, p.x + 1), std::max(reach.bottom, p.y + 1)};
+            first = false;
+        }
+    }
+    LONG margin = kReachMargin;
+    if (drawing.pen && drawing.pen->geometric) {
+        const XFORM t = drawing.transform.value_or(Identity());
+        const float scale = std::max(std::hypot(t.eM11, t.eM12), std::hypot(t.eM21, t.eM22));
+        const float miter =
+            drawing.pen->join == PS_JOIN_MITER ? std::max(drawing.pen->miterLimit, 1.0f) : 1.0f;
+        margin += static_cast<LONG>(std::ceil(drawing.pen->width * scale * miter));
+    }
+    return {reach.left - margin, reach.top - margin, reach.right + margin, reach.bottom + margin};
+}
+
+bool DrawPath(const PathCall& call, const PathDrawing& drawing) { return PathDrawer(call, drawing).Draw(); }
+
+}  // namespace kelm::test::engine
