@@ -1,6 +1,7 @@
 // The decoder and the driver's own record writers read the format the same way: a page written
 // by the writers and flushed through the display-list buffer decodes without a fault and replays
-// to the pixels its records ask for.
+// to the pixels its records ask for; a path from the path writer replays within a pixel of GDI's
+// drawing of the same path.
 #include <windows.h>
 // The graphics-driver declarations need the Windows types first.
 #include <winddi.h>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "decoder/page_replay.h"
+#include "decoder/picture_tolerance.h"
 #include "decoder/stream_decoder.h"
 #include "decoder_checks.h"
 #include "device/device_record.h"
 #include "display_list/display_list_records.h"
+#include "display_list/path_records.h"
 #include "job/output_context.h"
 #include "record_bytes.h"
 
@@ -162,6 +165,209 @@ TEST_CASE("a page of the driver's writers decodes without a fault and replays to
         CAPTURE(probe.x);
         CAPTURE(probe.y);
         CHECK(raster.At(probe.x, probe.y) == probe.colour);
+    }
+}
+
+// A figure of a path in whole pixels: its start, then line ends or, with `curves`, Bézier
+// segments of three points each.
+struct Figure {
+    std::vector<POINT> points;
+    bool curves = false;
+    bool closed = false;
+};
+
+struct Pen {
+    std::uint16_t width = 1;
+    std::uint8_t cap = 0;   // 0 round, 1 flat, 2 square
+    std::uint8_t join = 0;  // 0 round, 1 bevel, 2 miter
+    float miterLimit = 10;
+};
+
+struct PathCase {
+    const char* name;
+    std::vector<Figure> figures;
+    std::uint8_t operation;  // as the path record's operation byte
+    Pen pen;
+};
+
+constexpr std::uint32_t kPathPage = 96;
+constexpr COLORREF kFillColour = RGB(0xFF, 0, 0);
+constexpr COLORREF kPenColour = RGB(0, 0, 0xFF);
+constexpr int kFixShift = 4;
+
+POINTFIX Fix(POINT point) { return {point.x << kFixShift, point.y << kFixShift}; }
+
+RECTFX BoundsOf(const std::vector<Figure>& figures) {
+    RECTFX bounds{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (const Figure& figure : figures) {
+        for (const POINT point : figure.points) {
+            bounds = {std::min(bounds.xLeft, Fix(point).x), std::min(bounds.yTop, Fix(point).y),
+                      std::max(bounds.xRight, Fix(point).x), std::max(bounds.yBottom, Fix(point).y)};
+        }
+    }
+    return bounds;
+}
+
+void WritePathCase(rendering::DeviceRecord& device, const PathCase& test) {
+    rendering::OutputContext& output = device.output;
+    REQUIRE(rendering::WriteDisplayListPageBegin(output, kPathPage, kPathPage, kResolution, kResolution));
+    rendering::ColourState colours;
+    colours.backgroundMode = rendering::BackgroundMode::Transparent;
+    const bool strokeOnly = test.operation == rendering::PathOperation::Stroke;
+    colours.foreground = strokeOnly ? kPenColour : kFillColour;  // red in the low byte, as GDI's
+    colours.pen = kPenColour;
+    colours.penPresent = test.operation == rendering::PathOperation::StrokeAndAlternateFill ||
+                         test.operation == rendering::PathOperation::StrokeAndWindingFill;
+    REQUIRE(rendering::WriteColourRecord(output, colours));
+    REQUIRE(rendering::WriteLineWidthRecord(output, test.pen.width, 0xFFFFFFFF, 1));
+    REQUIRE(rendering::WriteLineCapRecord(output, test.pen.cap));
+    REQUIRE(rendering::WriteLineJoinRecord(output, test.pen.join,
+                                           static_cast<std::uint32_t>(test.pen.miterLimit * 256)));
+    std::uint32_t curves = 0;
+    for (const Figure& figure : test.figures)
+        curves += static_cast<std::uint32_t>(figure.points.size());
+    std::size_t reserved = 0;
+    std::uint8_t* record = rendering::ReservePathRecord(device, curves, &reserved);
+    REQUIRE(record);
+    rendering::PathBodyWriter body(rendering::PathRecordBody(record, reserved));
+    for (const Figure& figure : test.figures) {
+        body.BeginSubpath(Fix(figure.points[0]));
+        for (std::size_t at = 1; at < figure.points.size(); at += figure.curves ? 3 : 1) {
+            if (figure.curves)
+                body.AddCurve(Fix(figure.points[at]), Fix(figure.points[at + 1]), Fix(figure.points[at + 2]));
+            else
+                body.AddLine(Fix(figure.points[at]));
+        }
+        if (figure.closed)
+            body.MarkClosed();
+        body.EndSubpath();
+    }
+    REQUIRE(rendering::FinishPathRecord(output, record, body, test.operation, BoundsOf(test.figures), false));
+    if (test.operation == rendering::PathOperation::Clip) {
+        const LONG page = kPathPage;
+        REQUIRE(rendering::WriteRectangleRecord(output, {0, 0, page, page}, {0, 0, page, page},
+                                                rendering::RectangleKind::Fill));
+    }
+    REQUIRE(rendering::WriteDisplayListPageEnd(output));
+    REQUIRE(rendering::FlushDisplayList(output));
+}
+
+HPEN CreateCasePen(const Pen& pen) {
+    if (pen.width <= 1)
+        return CreatePen(PS_SOLID, 1, kPenColour);
+    constexpr DWORD kCaps[] = {PS_ENDCAP_ROUND, PS_ENDCAP_FLAT, PS_ENDCAP_SQUARE};
+    constexpr DWORD kJoins[] = {PS_JOIN_ROUND, PS_JOIN_BEVEL, PS_JOIN_MITER};
+    const LOGBRUSH brush{BS_SOLID, kPenColour, 0};
+    return ExtCreatePen(PS_GEOMETRIC | PS_SOLID | kCaps[pen.cap] | kJoins[pen.join], pen.width, &brush, 0,
+                        nullptr);
+}
+
+// The case drawn by GDI on a white page, 3 bytes a pixel, red first.
+std::vector<std::uint8_t> DrawPathWithGdi(const PathCase& test) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kPathPage, -static_cast<LONG>(kPathPage), 1, 24, BI_RGB};
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const RECT page{0, 0, kPathPage, kPathPage};
+    FillRect(dc, &page, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HPEN pen = CreateCasePen(test.pen);
+    HBRUSH brush = CreateSolidBrush(kFillColour);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    SetMiterLimit(dc, test.pen.miterLimit, nullptr);
+    const std::uint8_t operation = test.operation;
+    SetPolyFillMode(dc, operation == rendering::PathOperation::WindingFill ||
+                                operation == rendering::PathOperation::StrokeAndWindingFill
+                            ? WINDING
+                            : ALTERNATE);
+    BeginPath(dc);
+    for (const Figure& figure : test.figures) {
+        MoveToEx(dc, figure.points[0].x, figure.points[0].y, nullptr);
+        const auto count = static_cast<DWORD>(figure.points.size() - 1);
+        if (figure.curves)
+            PolyBezierTo(dc, &figure.points[1], count);
+        else
+            PolylineTo(dc, &figure.points[1], count);
+        if (figure.closed)
+            CloseFigure(dc);
+    }
+    EndPath(dc);
+    switch (operation) {
+        case rendering::PathOperation::Stroke:
+            StrokePath(dc);
+            break;
+        case rendering::PathOperation::AlternateFill:
+        case rendering::PathOperation::WindingFill:
+            FillPath(dc);
+            break;
+        case rendering::PathOperation::Clip:
+            SelectClipPath(dc, RGN_COPY);
+            FillRect(dc, &page, brush);
+            break;
+        default:
+            StrokeAndFillPath(dc);
+    }
+    GdiFlush();
+    std::vector<std::uint8_t> rgb;
+    const auto* rows = static_cast<const std::uint8_t*>(bits);
+    const std::size_t stride = (kPathPage * 3 + 3) / 4 * 4;
+    for (std::size_t y = 0; y < kPathPage; ++y) {
+        for (std::size_t x = 0; x < kPathPage; ++x) {
+            const std::uint8_t* pixel = rows + y * stride + x * 3;
+            rgb.insert(rgb.end(), {pixel[2], pixel[1], pixel[0]});
+        }
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return rgb;
+}
+
+TEST_CASE("paths written by the driver's path writer replay within a pixel of GDI's drawing") {
+    using namespace rendering::PathOperation;
+    const Figure star{{{48, 4}, {74, 88}, {6, 34}, {90, 34}, {22, 88}}, false, true};
+    const Figure blob{{{10, 50}, {10, 10}, {86, 10}, {86, 50}, {86, 90}, {30, 70}, {10, 50}}, true, true};
+    const Figure zigzag{{{8, 80}, {30, 20}, {50, 70}, {70, 16}, {88, 60}}};
+    const Figure ring{{{8, 8}, {88, 8}, {88, 88}, {8, 88}}, false, true};
+    const Figure hole{{{30, 30}, {30, 66}, {66, 66}, {66, 30}}, false, true};
+    const PathCase cases[] = {
+        {"a star filled by the alternate rule", {star}, AlternateFill, {}},
+        {"a star filled by the winding rule", {star}, WindingFill, {}},
+        {"a ring with a hole", {ring, hole}, AlternateFill, {}},
+        {"curves filled", {blob}, WindingFill, {}},
+        {"one-pixel lines", {zigzag}, Stroke, {}},
+        {"a one-pixel curve", {blob}, Stroke, {}},
+        {"wide lines, flat caps and miter joins", {zigzag}, Stroke, {9, 1, 2, 10}},
+        {"wide lines, square caps and bevel joins", {zigzag}, Stroke, {9, 2, 1, 10}},
+        {"wide lines, round caps and joins", {zigzag}, Stroke, {9, 0, 0, 10}},
+        {"miters beyond their limit", {zigzag}, Stroke, {9, 1, 2, 1.5f}},
+        {"a wide curve", {blob}, Stroke, {7, 0, 0, 10}},
+        {"a closed wide figure", {star}, Stroke, {5, 1, 2, 10}},
+        {"stroke and fill", {star}, StrokeAndWindingFill, {5, 0, 0, 10}},
+        {"a clip path", {star}, Clip, {}},
+    };
+    for (const PathCase& test : cases) {
+        const std::string name = test.name;
+        CAPTURE(name);
+        CapturedDevice captured;
+        WritePathCase(captured.device, test);
+        const bytes::ByteVector stream = bytes::Join(
+            {bytes::TextRecord(StreamType::PageStart, "page"), bytes::Record(StreamType::PageStartEnd),
+             captured.stream, bytes::TextRecord(StreamType::PageEnd, "end")});
+        const DecodedJob job = DecodeStream(stream);
+        CheckOk(job);
+        REQUIRE(job.pages.size() == 1);
+        const Raster raster = ReplayPage(job.pages[0]);
+        CHECK(raster.notReplayed.empty());
+        const std::vector<std::uint8_t> gdi = DrawPathWithGdi(test);
+        CHECK(DifferenceBeyond({kPathPage, kPathPage, gdi}, {raster.width, raster.height, raster.pixels}) ==
+              "");
     }
 }
 

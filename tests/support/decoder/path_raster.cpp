@@ -9,7 +9,9 @@ namespace test::decoder {
 namespace {
 
 constexpr double kFixOne = 16.0;
-constexpr double kFlatness = 0.05;  // pixels between a curve and its chords
+// Pixels a chord may lie from its curve: GDI flattens coarsely, and a wide line along a curve
+// keeps within a pixel of GDI's so.
+constexpr double kFlatness = 0.5;
 constexpr int kMaxSubdivision = 16;
 
 Vec ToPixels(FixPoint point, FixPoint offset) {

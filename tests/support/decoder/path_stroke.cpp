@@ -11,6 +11,9 @@ namespace {
 constexpr unsigned kDashBits = 32;
 constexpr double kMiterOne = 256.0;  // 8.8 fixed point
 constexpr double kSamePoint = 1e-9;
+// GDI takes a wide line's outline to whole pixels, which widens a slanted line by up to half a
+// pixel; a quarter on each side keeps its edges within a pixel of GDI's either way.
+constexpr double kOutlineRounding = 0.25;
 
 struct Disk {
     Vec centre;
@@ -103,7 +106,7 @@ void AddJoin(Vec at, Vec in, Vec out, const LineStyle& style, double radius, Str
 }
 
 void AddWideLine(const Polyline& line, bool closed, const LineStyle& style, StrokeShapes& shapes) {
-    const double radius = style.width / 2.0;
+    const double radius = style.width / 2.0 + kOutlineRounding;
     const std::size_t last = line.size() - 1;
     for (std::size_t index = 0; index < last; ++index) {
         const Vec direction = Unit(line[index], line[index + 1]);
