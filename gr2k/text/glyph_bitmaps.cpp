@@ -1,0 +1,244 @@
+#include "text/glyph_bitmaps.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string_view>
+
+#include "device/device_record.h"
+#include "display_list/record_fields.h"
+#include "text/glyph_cache.h"
+#include "text/glyph_compression.h"
+#include "text/text_geometry.h"
+
+namespace kelm::rendering {
+namespace {
+
+// The factor by which the transform's diagonal is probed for a mirrored font.
+constexpr std::int32_t kMirrorProbe = 5000;
+constexpr std::string_view kEudcFontName = "EUDC";
+constexpr int kSineShift = 14;
+
+bool HoldsGlyphIndexes(const STROBJ& string) { return (string.flAccel & SO_GLYPHINDEX_TEXTOUT) != 0; }
+
+std::uint8_t GlyphFlags(const STROBJ& string) {
+    return HoldsGlyphIndexes(string) ? GlyphFlag::GlyphIndexes : GlyphFlag::Characters;
+}
+
+std::string_view NameOf(const std::array<char, kFontNameBufferSize>& name) {
+    return {name.data(), strnlen(name.data(), name.size())};
+}
+
+// Glyphs are cached unless the font is an EUDC font (its glyphs are the user's and change under
+// the same codes) or the transform mirrors it (the diagonal's signs differ).
+bool CachingAllowed(const XFORML& transform, const FontDescriptor& descriptor) {
+    if (NameOf(descriptor.familyName) == kEudcFontName || NameOf(descriptor.faceName) == kEudcFontName)
+        return false;
+    const std::int32_t across = ScaleByFloat(FloatOf(transform.eM11), kMirrorProbe);
+    const std::int32_t down = ScaleByFloat(FloatOf(transform.eM22), kMirrorProbe);
+    return !((across > 0 && down < 0) || (across < 0 && down > 0));
+}
+
+// The engine's bitmap of a glyph; null when it has none.
+const GLYPHBITS* BitsOfGlyph(FONTOBJ& font, const GLYPHPOS& glyph) {
+    HGLYPH handle = glyph.hg;
+    GLYPHDATA* data = nullptr;
+    if (FONTOBJ_cGetGlyphs(&font, FO_GLYPHBITS, 1, &handle, reinterpret_cast<PVOID*>(&data)) == 0 ||
+        data == nullptr)
+        return nullptr;
+    const GLYPHBITS* bits = data->gdf.pgb;
+    if (bits == nullptr || bits->sizlBitmap.cx < 0 || bits->sizlBitmap.cy < 0)
+        return nullptr;
+    return bits;
+}
+
+// Where the glyph's bitmap begins on the page.
+POINTL BitmapCorner(const PlacedGlyph& placed, const GLYPHBITS& bits) {
+    return {static_cast<LONG>(std::int64_t{placed.position.x} + bits.ptlOrigin.x),
+            static_cast<LONG>(std::int64_t{placed.position.y} + bits.ptlOrigin.y)};
+}
+
+// The bitmap's place on the page and, as its reference point, the character's cell top.
+GlyphPlacement PlacementOf(const PlacedGlyph& placed, const GLYPHBITS& bits, std::int32_t ascent,
+                           int escapement) {
+    const POINTL corner = BitmapCorner(placed, bits);
+    const auto along = [&](std::int32_t value, std::int32_t sine) {
+        return static_cast<std::int32_t>(value - ((std::int64_t{ascent} * sine) >> kSineShift));
+    };
+    return {.cell = {corner.x, corner.y, static_cast<LONG>(std::int64_t{corner.x} + bits.sizlBitmap.cx),
+                     static_cast<LONG>(std::int64_t{corner.y} + bits.sizlBitmap.cy)},
+            .x = along(placed.position.x, Sine14(escapement)),
+            .y = along(placed.position.y, Cosine14(escapement)),
+            .character = static_cast<std::uint16_t>(placed.character)};
+}
+
+GlyphBitmapData BitmapWithoutData(const GLYPHBITS& bits, POINTL corner) {
+    GlyphBitmapData bitmap;
+    bitmap.left = corner.x;
+    bitmap.top = corner.y;
+    bitmap.width = static_cast<std::uint32_t>(bits.sizlBitmap.cx);
+    bitmap.height = static_cast<std::uint32_t>(bits.sizlBitmap.cy);
+    return bitmap;
+}
+
+// The glyph's data in the record's reused buffer: compressed when that form is used, else the raw
+// rows. None when the buffer could not be had.
+std::optional<GlyphBitmapData> PrepareBitmapData(DeviceRecord& device, const GLYPHBITS& bits, POINTL corner) {
+    const auto rowBytes = static_cast<std::uint32_t>((std::size_t(bits.sizlBitmap.cx) + 7) / 8);
+    const auto rows = static_cast<std::uint32_t>(bits.sizlBitmap.cy);
+    const std::size_t size = std::size_t{rowBytes} * rows;
+    std::vector<std::uint8_t>& buffer = device.glyphs.bitmap;
+    try {
+        buffer.assign(RoundUp4(size), 0);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    const std::span<const std::uint8_t> raw(bits.aj, size);
+    GlyphBitmapData bitmap = BitmapWithoutData(bits, corner);
+    if (const std::size_t compressed = CompressGlyphBits(raw, buffer, rows, rowBytes); compressed != 0) {
+        bitmap.data = std::span<const std::uint8_t>(buffer).first(compressed);
+        bitmap.kind = GlyphDataKind::Compressed;
+    } else {
+        std::copy(raw.begin(), raw.end(), buffer.begin());
+        bitmap.data = std::span<const std::uint8_t>(buffer).first(size);
+        bitmap.kind = GlyphDataKind::RawRows;
+    }
+    return bitmap;
+}
+
+// PrepareBitmapData that empties the glyph cache to make room when memory runs out, and tries once
+// more.
+std::optional<GlyphBitmapData> PrepareBitmapDataMakingRoom(DeviceRecord& device, const GLYPHBITS& bits,
+                                                           POINTL corner) {
+    if (std::optional<GlyphBitmapData> bitmap = PrepareBitmapData(device, bits, corner))
+        return bitmap;
+    ReleaseGlyphCache(device);
+    std::optional<GlyphBitmapData> bitmap = PrepareBitmapData(device, bits, corner);
+    if (!bitmap)
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return bitmap;
+}
+
+GlyphKey KeyOf(const DeviceRecord& device, const FONTOBJ& font, const STROBJ& string,
+               const PlacedGlyph& placed) {
+    return CurrentGlyphKey(device, font.iUniq, static_cast<std::uint16_t>(placed.character),
+                           HoldsGlyphIndexes(string));
+}
+
+}  // namespace
+
+bool WriteGlyphBitmaps(DeviceRecord& device, FONTOBJ& font, STROBJ& string, const TextSizes& sizes,
+                       const XFORML& transform, const FontDescriptor& descriptor) {
+    const bool caching = CachingAllowed(transform, descriptor);
+    if (!caching || descriptor.escapement != 0 || (string.flAccel & SO_VERTICAL) != 0)
+        return WriteGlyphBitmapsEach(device, font, string, sizes.ascent, caching, descriptor);
+    return WriteGlyphRun(device, font, string, sizes.ascent, descriptor);
+}
+
+bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int32_t ascent,
+                           bool caching, const FontDescriptor& descriptor) {
+    std::uint8_t flags = GlyphFlags(string);
+    GlyphWalk walk(string);
+    while (const std::optional<PlacedGlyph> placed = walk.Next()) {
+        const GLYPHBITS* bits = BitsOfGlyph(font, *placed->glyph);
+        if (bits == nullptr)
+            continue;
+        const GlyphPlacement placement = PlacementOf(*placed, *bits, ascent, descriptor.escapement);
+        const POINTL corner = BitmapCorner(*placed, *bits);
+        const GlyphKey key = KeyOf(device, font, string, *placed);
+        if (caching && FindCachedGlyph(device, GlyphBucket(key), key)) {
+            flags |= GlyphFlag::FoundInCache;
+            if (WriteGlyphBitmapRecord(device.output, true, placement, flags,
+                                       BitmapWithoutData(*bits, corner)) == nullptr)
+                return false;
+            continue;
+        }
+        const std::optional<GlyphBitmapData> bitmap = PrepareBitmapDataMakingRoom(device, *bits, corner);
+        if (!bitmap || WriteGlyphBitmapRecord(device.output, caching, placement, flags, *bitmap) == nullptr)
+            return false;
+        // Making room may have emptied the cache, and so moved the generation on.
+        const GlyphKey sentKey = KeyOf(device, font, string, *placed);
+        if (caching && !AddCachedGlyph(device, GlyphBucket(sentKey), sentKey))
+            ReleaseGlyphCache(device);
+    }
+    return true;
+}
+
+namespace {
+
+enum class Download { Done, OutOfMemory, WriteFailed };
+
+Download DownloadNewGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) {
+    const std::uint8_t flags = GlyphFlags(string);
+    GlyphWalk walk(string);
+    while (const std::optional<PlacedGlyph> placed = walk.Next()) {
+        const GLYPHBITS* bits = BitsOfGlyph(font, *placed->glyph);
+        const GlyphKey key = KeyOf(device, font, string, *placed);
+        if (bits == nullptr || FindCachedGlyph(device, GlyphBucket(key), key))
+            continue;
+        const std::optional<GlyphBitmapData> bitmap = PrepareBitmapData(device, *bits, {});
+        if (!bitmap)
+            return Download::OutOfMemory;
+        // A bitmap without rows has nothing to send, and a download record must carry data.
+        if (!bitmap->data.empty() &&
+            WriteGlyphDownloadRecord(device.output, flags, key.character, *bitmap) == nullptr)
+            return Download::WriteFailed;
+        if (!AddCachedGlyph(device, GlyphBucket(key), key))
+            return Download::OutOfMemory;
+    }
+    return Download::Done;
+}
+
+}  // namespace
+
+bool DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) {
+    return DownloadNewGlyphs(device, font, string) == Download::Done;
+}
+
+bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int32_t ascent,
+                   const FontDescriptor& descriptor) {
+    // Short of memory the string still goes out whole, glyph by glyph; a record that could not be
+    // written fails the text.
+    switch (DownloadNewGlyphs(device, font, string)) {
+        case Download::Done:
+            break;
+        case Download::OutOfMemory:
+            ReleaseGlyphCache(device);
+            return WriteGlyphBitmapsEach(device, font, string, ascent, false, descriptor);
+        case Download::WriteFailed:
+            return false;
+    }
+    std::vector<GlyphRunEntry>& entries = device.glyphs.runEntries;
+    entries.clear();
+    try {
+        entries.reserve(string.cGlyphs);
+    } catch (const std::bad_alloc&) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return false;
+    }
+    // A run whose first glyph has no bits starts at the background's corner.
+    const RECTL& background = string.rclBkGround;
+    POINTL start{background.left, background.top};
+    POINTL previous = start;
+    GlyphWalk walk(string);
+    while (const std::optional<PlacedGlyph> placed = walk.Next()) {
+        GlyphRunEntry entry{.character = static_cast<std::uint16_t>(placed->character)};
+        if (const GLYPHBITS* bits = BitsOfGlyph(font, *placed->glyph)) {
+            const POINTL corner = BitmapCorner(*placed, *bits);
+            if (entries.empty()) {
+                start = corner;
+            } else {
+                entry.dx = static_cast<std::int16_t>(std::int64_t{corner.x} - previous.x);
+                entry.dy = static_cast<std::int16_t>(std::int64_t{corner.y} - previous.y);
+            }
+            previous = corner;
+        }
+        entries.push_back(entry);
+    }
+    return WriteGlyphRunRecord(device.output, background, GlyphFlags(string), start.x, start.y, entries) !=
+           nullptr;
+}
+
+}  // namespace kelm::rendering
