@@ -76,14 +76,7 @@ TEST_CASE("The stand-in engine draws a scene band by band as GDI draws it on the
 
 TEST_CASE("The stand-in engine draws paths, pens, brushes and clip paths band by band as GDI does") {
     Scene scene = PathScene(kPageWidth, kPageHeight);
-    const Scene brushes = BrushScene(kPageWidth, kPageHeight);
-    const std::size_t firstImage = scene.images.size();
-    scene.images.insert(scene.images.end(), brushes.images.begin(), brushes.images.end());
-    for (SceneStep step : brushes.steps) {
-        if (auto* drawing = std::get_if<PathDrawing>(&step.operation); drawing != nullptr && drawing->fill)
-            drawing->fill->image += firstImage;
-        scene.steps.push_back(std::move(step));
-    }
+    scene.Append(BrushScene(kPageWidth, kPageHeight));
     const EnginePalette bgr{PAL_BGR, {}, 0, 0, 0};
     CHECK(PictureDifference(DrawSceneWithGdi(scene, kPageWidth, kPageHeight, 24),
                             DrawInBands(scene, BMF_24BPP, bgr, kWhite)) == "");

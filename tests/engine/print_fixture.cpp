@@ -15,6 +15,7 @@ namespace {
 constexpr std::uint8_t kRasterOn = 1;
 constexpr std::uint8_t kRasterOff = 0;
 constexpr std::uint8_t kColourProcessMonochrome = 1;
+constexpr std::uint8_t kSwitchOn = 1;
 
 std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);
@@ -37,6 +38,10 @@ std::vector<std::uint8_t> ModeDevmode(const TestPrinter& printer, PrintMode mode
     devmode->dmColor = mode.colour ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
     if (!SetDevmodeItem(bytes, Item::kdmImagePrint, mode.raster ? kRasterOn : kRasterOff) ||
         (!mode.colour && !SetDevmodeItem(bytes, Item::kdmColorProcess, kColourProcessMonochrome)))
+        return {};
+    // Either switch asks for text as bitmaps, by whether the model offers the choice.
+    if (mode.textAsBitmap && (!SetDevmodeItem(bytes, Item::kdmQualityFuncTextBitmap, kSwitchOn) ||
+                              !SetDevmodeItem(bytes, Item::kdmHiddenFunc26, kSwitchOn)))
         return {};
     return bytes;
 }

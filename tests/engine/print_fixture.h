@@ -20,6 +20,7 @@ namespace kelm::test::engine {
 struct PrintMode {
     bool raster = false;
     bool colour = true;
+    bool textAsBitmap = false;  // the driver sends text as glyph bitmaps the engine renders
 };
 
 // The printer's DEVMODE on A6 paper in the mode; empty when the printer gives none.

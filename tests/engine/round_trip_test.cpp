@@ -33,7 +33,42 @@ void CheckNoEngineObjectsLeft() {
     CHECK(live.palettes == 0);
 }
 
+Scene DrawingScene(int width, int height) {
+    Scene scene = PathScene(width, height);
+    scene.Append(BrushScene(width, height));
+    scene.Append(TextScene(width, height));
+    return scene;
+}
+
 }  // namespace
+
+TEST_CASE("Paths, brushes, clip paths and shaped text printed in raster mode come back as GDI's picture") {
+    for (const bool colour : {true, false}) {
+        CAPTURE(colour);
+        TestPrinter printer(L"raster drawing round trip");
+        REQUIRE(printer.ready());
+        const PrintedScene printed = PrintScene(printer, {.raster = true, .colour = colour}, DrawingScene);
+        REQUIRE(printed.rasterMode);
+        CHECK(printed.printed);
+        CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
+        REQUIRE(printed.job.pages.size() == 1);
+        const Picture expected =
+            DrawSceneWithGdi(printed.scene, printed.width, printed.height, colour ? 24 : 1);
+        CHECK(PictureDifference(expected, printed.replayed) == "");
+        CheckNoEngineObjectsLeft();
+    }
+}
+
+TEST_CASE("Paths print in vector mode: every drawing call succeeds and the job decodes") {
+    TestPrinter printer(L"vector drawing");
+    REQUIRE(printer.ready());
+    const PrintedScene printed = PrintScene(printer, {.raster = false, .colour = true}, PathScene);
+    REQUIRE_FALSE(printed.rasterMode);
+    CHECK(printed.printed);
+    CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
+    CHECK(printed.job.pages.size() == 1);
+    CheckNoEngineObjectsLeft();
+}
 
 TEST_CASE("A scene printed in raster mode comes back from the job as GDI's picture, band by band") {
     for (const bool colour : {true, false}) {

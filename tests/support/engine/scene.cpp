@@ -87,6 +87,40 @@ void Scene::AddClipped(SceneOperation operation, SceneClipPath clipPath) {
     steps.push_back({std::move(operation), std::nullopt, std::move(clipPath)});
 }
 
+namespace {
+
+// Moves the image indexes of an operation by the images placed before the scene's own.
+struct ImageShift {
+    std::size_t by;
+
+    void operator()(SolidFill&) const {}
+    void operator()(TextRun&) const {}
+    void operator()(ImageCopy& copy) const { copy.image += by; }
+    void operator()(MaskedCopy& copy) const {
+        copy.image += by;
+        copy.mask += by;
+    }
+    void operator()(StretchedCopy& copy) const { copy.image += by; }
+    void operator()(BitsCopy& copy) const { copy.image += by; }
+    void operator()(PathDrawing& drawing) const {
+        if (drawing.fill)
+            drawing.fill->image += by;
+        if (drawing.pen && drawing.pen->brush)
+            drawing.pen->brush->image += by;
+    }
+};
+
+}  // namespace
+
+void Scene::Append(const Scene& other) {
+    const ImageShift shift{images.size()};
+    images.insert(images.end(), other.images.begin(), other.images.end());
+    for (SceneStep step : other.steps) {
+        std::visit(shift, step.operation);
+        steps.push_back(std::move(step));
+    }
+}
+
 ScenePath& ScenePath::MoveTo(LONG x, LONG y) {
     commands.push_back({PathVerb::Move, {POINTL{x, y}}});
     return *this;

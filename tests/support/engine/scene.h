@@ -203,6 +203,8 @@ struct Scene {
     std::size_t AddImage(SceneImage image);
     void Add(SceneOperation operation, std::optional<RECTL> clip = std::nullopt);
     void AddClipped(SceneOperation operation, SceneClipPath clipPath);
+    // The other scene's images and then its steps, drawn after these.
+    void Append(const Scene& other);
 };
 
 // A scene of every kind of operation on a page of the size (at least 400 x 400 pixels): fills
