@@ -250,6 +250,7 @@ bool FillDevInfo(DeviceRecord& device, ULONG size, DEVINFO* devInfo, ULONG halft
     if (device.defaultPalette == nullptr)
         return false;
     info.hpalDefault = device.defaultPalette;
+    info.cFonts = device.deviceFontCount;
     if (devInfo != nullptr)
         std::memcpy(devInfo, &info, std::min<std::size_t>(size, sizeof info));
     return true;

@@ -19,7 +19,7 @@ ULONG HalftonePatternSize(ULONG x, ULONG y);
 // Nothing for a null GDIINFO.
 void FillGdiInfo(const DeviceRecord& device, ULONG size, GDIINFO* gdiInfo);
 
-// Builds the DEVINFO of the device (without device fonts: cFonts 0) and its default palette,
+// Builds the DEVINFO of the device (cFonts: the device fonts it offers) and its default palette,
 // which replaces the record's and is kept there, and copies as much as the caller's `size`
 // holds. `halftonePatternSize` is GDIINFO's index, from which monochrome bands take their dither
 // size. False when the palette cannot be created.

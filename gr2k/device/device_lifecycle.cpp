@@ -34,6 +34,7 @@ struct DeviceRelease {
             EngDeleteSurface(device->surface);
         if (device->defaultPalette != nullptr)
             EngDeletePalette(device->defaultPalette);
+        FreeDeviceFontTable(*device, std::move(device->fonts));
         Guarded([&] { ClosePrinterContext(std::move(device->context)); });
         // A stale address handed in later fails the signature test.
         device->leadingSignature = 0;
@@ -44,6 +45,17 @@ struct DeviceRelease {
 using OwnedDevice = std::unique_ptr<DeviceRecord, DeviceRelease>;
 
 DeviceRecord* AsDevice(DHPDEV handle) { return reinterpret_cast<DeviceRecord*>(handle); }
+
+// The printer's fonts are offered in vector mode with no language set; a device whose font
+// resources cannot be loaded offers none.
+void OfferDeviceFonts(DeviceRecord& device) {
+    device.deviceFontCount = 0;
+    if (device.rasterMode != 0 || device.languageId != 0)
+        return;
+    device.fonts = LoadDeviceFontResources(device, device.module);
+    if (device.fonts != nullptr)
+        device.deviceFontCount = static_cast<std::uint32_t>(device.fonts->fonts.size());
+}
 
 DHPDEV EnableDevice(const DEVMODEW* devmode, ULONG patternCount, HSURF* patterns, ULONG gdiInfoSize,
                     ULONG* gdiInfo, ULONG devInfoSize, DEVINFO* devInfo, HANDLE printer) {
@@ -65,6 +77,7 @@ DHPDEV EnableDevice(const DEVMODEW* devmode, ULONG patternCount, HSURF* patterns
     CopySettingsToDeviceRecord(*device);
 
     FillGdiInfo(*device, gdiInfoSize, reinterpret_cast<GDIINFO*>(gdiInfo));
+    OfferDeviceFonts(*device);
     device->band.pageWidth = device->paper.printableWidth;
     device->band.pageHeight = device->paper.printableLength;
     const ULONG halftonePatternSize = HalftonePatternSize(device->resolution, device->resolution);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "draw/graphics_state.h"
+#include "fonts/device_fonts.h"
 #include "job/output_context.h"
 #include "kelm/printer_context.h"
 #include "text/glyph_cache.h"
@@ -95,6 +96,8 @@ struct DeviceRecord {
     std::uint32_t printMethod = 0;  // kdmPrnMethod
 
     std::string jobName;  // 8-bit text of the document's name
+    // The device fonts offered to GDI; null when none are.
+    std::unique_ptr<DeviceFontTable> fonts;
 
     ClipCache clip;
     GraphicsStateCache graphics;

@@ -43,7 +43,10 @@ const std::array kEntryTable{
     Row(INDEX_DrvFillPath, DrvFillPath),
     Row(INDEX_DrvStrokeAndFillPath, DrvStrokeAndFillPath),
     Row(INDEX_DrvEscape, DrvEscape),
+    Row(INDEX_DrvGetGlyphMode, DrvGetGlyphMode),
     Row(INDEX_DrvCopyBits, DrvCopyBits),
+    Row(INDEX_DrvQueryFont, DrvQueryFont),
+    Row(INDEX_DrvQueryFontTree, DrvQueryFontTree),
     Row(INDEX_DrvStretchBltROP, DrvStretchBltROP),
 };
 

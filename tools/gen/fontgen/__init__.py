@@ -1,0 +1,1 @@
+"""The generator of the rendering library's device-font and glyph-set resources."""
