@@ -248,6 +248,24 @@ TEST_CASE("a fault in any record is listed at the offset of its byte") {
              .Raw(ByteVector(8, 1))
              .bytes,
          28, "longer than raw rows of 1 bytes"},
+        {"glyph string whose last advance is not 0",
+         Builder()
+             .U8s({0x52, 0, 0x80, 0})
+             .U32(44)
+             .Box(0, 0, 1, 1)
+             .U32s({0, 0})
+             .U16s({2, 0, 3, 5, 'a', 'b'})
+             .bytes,
+         38, "last character's advance"},
+        {"glyph run whose first glyph is offset",
+         Builder()
+             .U8s({0x55, 0, 0x08, 0})
+             .U32(44)
+             .Box(0, 0, 1, 1)
+             .U32s({0, 0})
+             .U16s({1, 0, 5, 0, 'a', 0})
+             .bytes,
+         36, "first glyph is offset"},
         {"glyph string of one character without 0x80",
          Builder().U8s({0x52, 0, 0, 0}).U32(40).Box(0, 0, 1, 1).U32s({0, 0}).U16s({1, 0, 5, 'a'}).bytes, 2,
          "lacks flag 0x80"},

@@ -153,6 +153,10 @@ void CheckGlyphString(RecordCheck& check) {
     const std::uint64_t end = kGlyphStringHeader + 2 * (advances + characters);
     check.Length(RoundUp4(end));
     check.Zero(end, check.bytes.size(), "padding");
+    const std::size_t lastAdvance = kGlyphStringHeader + 2 * (static_cast<std::size_t>(advances) - 1);
+    if (check.Byte(2) == kAdvanceEach && characters != 0 && end <= check.bytes.size() &&
+        U16(check.bytes, lastAdvance) != 0)
+        check.Fail(lastAdvance, "the last character's advance is not 0");
 }
 
 void CheckGlyphBitmap(RecordCheck& check) {
@@ -204,6 +208,9 @@ void CheckGlyphRun(RecordCheck& check) {
     const std::uint64_t end = kGlyphRunHeader + kGlyphRunEntry * U16(check.bytes, 32);
     check.Length(RoundUp4(end));
     check.Zero(end, check.bytes.size(), "padding");
+    // The run's point is the first glyph's corner.
+    if (end > kGlyphRunHeader && end <= check.bytes.size() && U32(check.bytes, kGlyphRunHeader) != 0)
+        check.Fail(kGlyphRunHeader, "the first glyph is offset from the run's point");
 }
 
 }  // namespace test::decoder
