@@ -3,6 +3,8 @@
 // GDI's picture.
 #include <doctest/doctest.h>
 
+#include <vector>
+
 #include "font_objects.h"
 #include "scene.h"
 #include "service_functions.h"
@@ -14,14 +16,28 @@ constexpr int kPageWidth = 640;
 constexpr int kPageHeight = 200;
 constexpr LONG kResolution = 600;
 
+// Every glyph of the run across the string's batches.
+std::vector<GLYPHPOS> EnumeratedGlyphs(STROBJ* string) {
+    std::vector<GLYPHPOS> all;
+    services::STROBJ_vEnumStart(string);
+    BOOL more = TRUE;
+    while (more) {
+        ULONG count = 0;
+        GLYPHPOS* glyphs = nullptr;
+        more = services::STROBJ_bEnum(string, &count, &glyphs);
+        if (count == 0)
+            break;
+        all.insert(all.end(), glyphs, glyphs + count);
+    }
+    return all;
+}
+
 void PaintGlyphs(const TextRun& run, Picture& picture) {
-    EngineFont font(run.face, run.emHeight, kResolution);
-    EngineString string(font, run.text, run.origin);
+    EngineFont font(run.face, run.emHeight, kResolution, false, false, run.escapement);
+    EngineString string(font, run.text, run.origin, {run.layout, run.pitch, run.glyphIndexes});
     REQUIRE(font.ready());
-    services::STROBJ_vEnumStart(string.get());
-    ULONG count = 0;
-    GLYPHPOS* glyphs = nullptr;
-    CHECK_FALSE(services::STROBJ_bEnum(string.get(), &count, &glyphs));
+    std::vector<GLYPHPOS> glyphs = EnumeratedGlyphs(string.get());
+    const auto count = static_cast<ULONG>(glyphs.size());
     REQUIRE(count == run.text.size());
     for (ULONG i = 0; i < count; ++i) {
         void* data = nullptr;
@@ -46,7 +62,8 @@ void PaintGlyphs(const TextRun& run, Picture& picture) {
 
 }  // namespace
 
-TEST_CASE("Glyph bitmaps at the string's glyph positions are the text GDI draws") {
+TEST_CASE(
+    "Glyph bitmaps at the string's glyph positions are the text GDI draws, rotated and in batches too") {
     Scene scene;
     for (const auto& [face, origin] :
          {std::pair{L"Liberation Sans", POINTL{10, 60}}, std::pair{L"Liberation Serif", POINTL{10, 120}},
@@ -59,6 +76,20 @@ TEST_CASE("Glyph bitmaps at the string's glyph positions are the text GDI draws"
         run.colour = RGB(0x20, 0x40, 0xA0);
         scene.Add(run);
     }
+    TextRun rotated;
+    rotated.text = L"Turned glyphs";
+    rotated.origin = {360, 150};
+    rotated.emHeight = 30;
+    rotated.escapement = 300;
+    scene.Add(rotated);
+    TextRun pitched;
+    pitched.text = L"Fixed pitch in batches of glyphs, 0123";
+    pitched.origin = {250, 40};
+    pitched.face = L"Liberation Mono";
+    pitched.emHeight = 20;
+    pitched.layout = TextLayout::FixedPitch;
+    pitched.pitch = 9;
+    scene.Add(pitched);
     Picture painted{kPageWidth, kPageHeight,
                     std::vector<std::uint8_t>(static_cast<std::size_t>(kPageWidth) * kPageHeight * 3, 0xFF)};
     for (const SceneStep& step : scene.steps)

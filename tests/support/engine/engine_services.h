@@ -39,6 +39,11 @@ private:
 // Fixes the time EngQueryLocalTime reports; nullopt gives the clock's time again.
 void SetFixedLocalTime(std::optional<SYSTEMTIME> time);
 
+// The ANSI code page the engine reports and converts text in (EngGetCurrentCodePage,
+// EngUnicodeToMultiByteN), as the system of a market has it (932 for Japanese Windows); nullopt
+// gives the process's own again.
+void SetEngineCodePage(std::optional<UINT> codePage);
+
 // The driver's DrvRealizeBrush, which BRUSHOBJ_pvGetRbrush calls for a brush not yet realised;
 // null when the driver's table has none.
 void SetBrushRealizer(PFN_DrvRealizeBrush realize);

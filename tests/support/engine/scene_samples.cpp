@@ -198,6 +198,9 @@ void AddPathStrokes(Scene& scene, LONG top) {
                       Rotation(30.0f, {280, top + 120})));
     scene.Add(Stroked(bar, ScenePen::Geometric(3.0f, RGB(0xB0, 0x10, 0x70), PS_JOIN_BEVEL, PS_ENDCAP_FLAT),
                       Rotation(-60.0f, {380, top + 190}, 2.0f)));
+    // A wide dashed pen, which the driver may leave to GDI's widening.
+    scene.Add(Stroked(Zigzag(300, top + 230), ScenePen::Geometric(4.0f, RGB(0x20, 0x20, 0x20), PS_JOIN_BEVEL,
+                                                                  PS_ENDCAP_FLAT, {12, 6})));
     PathDrawing both = Filled(Star(420, top + 130, 35), SceneBrush::Solid(RGB(0xF0, 0xD0, 0x20)));
     both.pen = ScenePen::Geometric(4.0f, RGB(0x60, 0x20, 0x00), PS_JOIN_MITER);
     scene.Add(both);

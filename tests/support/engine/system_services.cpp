@@ -13,6 +13,13 @@ std::optional<SYSTEMTIME>& FixedLocalTime() {
     return time;
 }
 
+std::optional<UINT>& EngineCodePage() {
+    static std::optional<UINT> codePage;
+    return codePage;
+}
+
+UINT AnsiCodePage() { return EngineCodePage().value_or(GetACP()); }
+
 PFN_DrvRealizeBrush& BrushRealizer() {
     static PFN_DrvRealizeBrush realize = nullptr;
     return realize;
@@ -24,12 +31,15 @@ void SetFixedLocalTime(std::optional<SYSTEMTIME> time) { FixedLocalTime() = time
 
 void SetBrushRealizer(PFN_DrvRealizeBrush realize) { BrushRealizer() = realize; }
 
+void SetEngineCodePage(std::optional<UINT> codePage) { EngineCodePage() = codePage; }
+
 namespace services {
 
-// Converts in the system's ANSI code page, as the engine does; `written` gets the bytes made.
+// Converts in the engine's ANSI code page, as the engine does; `written` gets the bytes made.
 VOID APIENTRY EngUnicodeToMultiByteN(PCHAR out, ULONG outBytes, PULONG written, PWSTR text, ULONG textBytes) {
-    const int made = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(textBytes / sizeof(wchar_t)), out,
-                                         static_cast<int>(outBytes), nullptr, nullptr);
+    const int made =
+        WideCharToMultiByte(AnsiCodePage(), 0, text, static_cast<int>(textBytes / sizeof(wchar_t)), out,
+                            static_cast<int>(outBytes), nullptr, nullptr);
     if (written != nullptr)
         *written = static_cast<ULONG>(made > 0 ? made : 0);
 }
@@ -38,7 +48,7 @@ VOID APIENTRY EngGetCurrentCodePage(PUSHORT oemCodePage, PUSHORT ansiCodePage) {
     if (oemCodePage != nullptr)
         *oemCodePage = static_cast<USHORT>(GetOEMCP());
     if (ansiCodePage != nullptr)
-        *ansiCodePage = static_cast<USHORT>(GetACP());
+        *ansiCodePage = static_cast<USHORT>(AnsiCodePage());
 }
 
 VOID APIENTRY EngQueryLocalTime(PENG_TIME_FIELDS time) {
