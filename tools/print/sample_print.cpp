@@ -22,6 +22,7 @@
 #include "decoder/page_replay.h"
 #include "decoder/png_writer.h"
 #include "decoder/stream_decoder.h"
+#include "decoder_faces/gdi_face_renderer.h"
 #include "driver_settings.h"
 #include "engine_device.h"
 #include "print_options.h"
@@ -162,10 +163,11 @@ void ShowJobHeader(const decoder::DecodedJob& job) {
 
 // Writes each page's picture; false at the first that cannot be made.
 bool WritePagePictures(const decoder::DecodedJob& job, const std::wstring& folder, std::string& fault) {
+    const decoder::GdiFaceRenderer faces;
     for (std::size_t i = 0; i < job.pages.size(); ++i) {
         const decoder::DecodedPage& page = job.pages[i];
         const int number = static_cast<int>(i) + 1;
-        const decoder::Raster raster = decoder::ReplayPage(page);
+        const decoder::Raster raster = decoder::ReplayPage(page, {.faces = &faces});
         const std::wstring path = PagePicturePath(folder, number);
         if (!decoder::WritePng(std::filesystem::path(path), raster)) {
             fault = "the picture of page " + std::to_string(number);
