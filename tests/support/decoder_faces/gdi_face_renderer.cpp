@@ -16,13 +16,13 @@ constexpr std::uint32_t kColourMask = 0x00FFFFFF;
 constexpr std::int64_t kLargestMask = 64ll << 20;  // pixels
 constexpr WORD kTrueColour = 32;
 
-std::wstring FromAnsi(const std::string& text) {
+std::wstring FromCodePage(const std::string& text, UINT codePage) {
     if (text.empty())
         return {};
-    const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    const int size = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(std::max(size, 0)), L'\0');
     if (size > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
     return wide;
 }
 
@@ -142,7 +142,9 @@ std::optional<InkMask> GdiFaceRenderer::Render(const SelectedFace& face,
     const Selected page(dc.get(), bitmap);
     auto* pixels = static_cast<std::uint32_t*>(bits);
     std::fill(pixels, pixels + width * height, kWhitePixel);
-    const Selected font(dc.get(), CreateFace(dc.get(), face, FromAnsi(face.name), fallback_));
+    const Selected font(
+        dc.get(),
+        CreateFace(dc.get(), face, FromCodePage(face.name, codePage_ != 0 ? codePage_ : CP_ACP), fallback_));
     SetBkMode(dc.get(), TRANSPARENT);
     SetTextColor(dc.get(), RGB(0, 0, 0));
     SetTextAlign(dc.get(), TA_TOP | TA_LEFT | TA_NOUPDATECP);

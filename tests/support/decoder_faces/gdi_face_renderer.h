@@ -1,7 +1,7 @@
 // Text that names a font, drawn by GDI: the face of the select record's name (converted from the
-// ANSI code page, as the job wrote it), or an installed face in its place when no TrueType face
-// has that name; unantialiased, each character with its cell's top-left corner at its reference
-// point and turned by the escapement.
+// code page the job wrote it in, the ANSI code page unless told otherwise), or an installed face in its place
+// when no TrueType face has that name; unantialiased, each character with its cell's top-left corner at its
+// reference point and turned by the escapement.
 #pragma once
 
 #include <optional>
@@ -14,12 +14,15 @@ namespace test::decoder {
 
 class GdiFaceRenderer final : public FaceRenderer {
 public:
-    explicit GdiFaceRenderer(std::wstring fallback = L"Liberation Sans") : fallback_(std::move(fallback)) {}
+    // `codePage`: the engine's ANSI code page of the print; 0 the system's.
+    explicit GdiFaceRenderer(unsigned codePage = 0, std::wstring fallback = L"Liberation Sans")
+        : codePage_(codePage), fallback_(std::move(fallback)) {}
 
     std::optional<InkMask> Render(const SelectedFace& face,
                                   std::span<const PlacedCharacter> characters) const override;
 
 private:
+    unsigned codePage_;
     std::wstring fallback_;
 };
 
