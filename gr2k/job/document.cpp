@@ -113,6 +113,7 @@ bool StartPage(DeviceRecord& device) {
     if (firstPage || (device.state & DeviceState::CarriedOver)) {
         device.state &= ~DeviceState::CarriedOver;
         ResetDisplayList(output);
+        FreeGlyphCache(device);  // glyphs downloaded into the dropped list were never sent
         if (!WriteJobStartRecord(output, context))
             return false;
         if (firstPage && !device.jobName.empty() && !WriteJobNameRecord(output, device.jobName))
