@@ -46,8 +46,10 @@ const std::array kEntryTable{
     Row(INDEX_DrvGetGlyphMode, DrvGetGlyphMode),
     Row(INDEX_DrvCopyBits, DrvCopyBits),
     Row(INDEX_DrvQueryFont, DrvQueryFont),
+    Row(INDEX_DrvQueryFontData, DrvQueryFontData),
     Row(INDEX_DrvQueryFontTree, DrvQueryFontTree),
     Row(INDEX_DrvStretchBltROP, DrvStretchBltROP),
+    Row(INDEX_DrvQueryAdvanceWidths, DrvQueryAdvanceWidths),
 };
 
 }  // namespace
