@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "driver_paths.h"
 #include "engine_objects.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr std::uint16_t kSameRops = 0x0101;  // a ROP3 as a ROP4 without a mask
 constexpr int kMixBits = 8;
 constexpr MIX kTransparentText = R2_COPYPEN | (R2_NOP << kMixBits);
+constexpr LONG kQueryFailed = -1;  // FD_ERROR as DrvQueryFontData returns it
 constexpr MIX kOpaqueText = R2_COPYPEN | (R2_COPYPEN << kMixBits);
 
 // The colour adjustment of a new DC.
@@ -154,6 +156,8 @@ public:
         if (metrics == nullptr)
             return false;
         EngineFont font(*metrics, run.deviceFace, run.face, run.emHeight, canvas_.resolution);
+        if (!QueryExtents(font))
+            return false;
         std::vector<HGLYPH> handles = DeviceGlyphs(run.deviceFace, run.text);
         std::vector<LONG> advances = DeviceAdvances(font, handles);
         if (handles.size() != run.text.size() || advances.size() != handles.size())
@@ -195,6 +199,22 @@ private:
         auto* queryFont = Entry<PFN_DrvQueryFont>(INDEX_DrvQueryFont);
         ULONG_PTR id = 0;
         return queryFont != nullptr ? queryFont(canvas_.surface->dhpdev, 0, face, &id) : nullptr;
+    }
+
+    // The font's largest extents, which GDI asks for when it realises a device font: the size
+    // without a buffer, then the metrics into a buffer of that size.
+    bool QueryExtents(EngineFont& font) const {
+        auto* queryData = Entry<PFN_DrvQueryFontData>(INDEX_DrvQueryFontData);
+        if (queryData == nullptr)
+            return true;
+        const LONG size = queryData(canvas_.surface->dhpdev, font.get(), QFD_MAXEXTENTS, HGLYPH_INVALID,
+                                    nullptr, nullptr, 0);
+        if (size == kQueryFailed || size < static_cast<LONG>(sizeof(FD_DEVICEMETRICS)))
+            return false;
+        std::vector<std::max_align_t> buffer((static_cast<std::size_t>(size) + sizeof(std::max_align_t) - 1) /
+                                             sizeof(std::max_align_t));
+        return queryData(canvas_.surface->dhpdev, font.get(), QFD_MAXEXTENTS, HGLYPH_INVALID, nullptr,
+                         buffer.data(), static_cast<ULONG>(size)) != kQueryFailed;
     }
 
     // The characters as the glyph handles of the font's glyph set (QFT_GLYPHSET); a character
