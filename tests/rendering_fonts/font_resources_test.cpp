@@ -35,6 +35,86 @@ std::wstring_view NameAt(const IFIMETRICS& metrics, PTRDIFF offset) {
     return reinterpret_cast<const wchar_t*>(reinterpret_cast<const std::uint8_t*>(&metrics) + offset);
 }
 
+// The generator's layout of the structure (tools/gen/fontgen/ifimetrics.py), the same on both
+// targets but for the structure's end: every field at its native offset, checked as this
+// target compiles.
+struct FieldOffset {
+    std::size_t native;
+    std::size_t generated;
+};
+
+constexpr FieldOffset kGeneratedLayout[] = {{offsetof(IFIMETRICS, cjThis), 0},
+                                            {offsetof(IFIMETRICS, cjIfiExtra), 4},
+                                            {offsetof(IFIMETRICS, dpwszFamilyName), 8},
+                                            {offsetof(IFIMETRICS, dpwszStyleName), 12},
+                                            {offsetof(IFIMETRICS, dpwszFaceName), 16},
+                                            {offsetof(IFIMETRICS, dpwszUniqueName), 20},
+                                            {offsetof(IFIMETRICS, dpFontSim), 24},
+                                            {offsetof(IFIMETRICS, lEmbedId), 28},
+                                            {offsetof(IFIMETRICS, lItalicAngle), 32},
+                                            {offsetof(IFIMETRICS, lCharBias), 36},
+                                            {offsetof(IFIMETRICS, dpCharSets), 40},
+                                            {offsetof(IFIMETRICS, jWinCharSet), 44},
+                                            {offsetof(IFIMETRICS, jWinPitchAndFamily), 45},
+                                            {offsetof(IFIMETRICS, usWinWeight), 46},
+                                            {offsetof(IFIMETRICS, flInfo), 48},
+                                            {offsetof(IFIMETRICS, fsSelection), 52},
+                                            {offsetof(IFIMETRICS, fsType), 54},
+                                            {offsetof(IFIMETRICS, fwdUnitsPerEm), 56},
+                                            {offsetof(IFIMETRICS, fwdLowestPPEm), 58},
+                                            {offsetof(IFIMETRICS, fwdWinAscender), 60},
+                                            {offsetof(IFIMETRICS, fwdWinDescender), 62},
+                                            {offsetof(IFIMETRICS, fwdMacAscender), 64},
+                                            {offsetof(IFIMETRICS, fwdMacDescender), 66},
+                                            {offsetof(IFIMETRICS, fwdMacLineGap), 68},
+                                            {offsetof(IFIMETRICS, fwdTypoAscender), 70},
+                                            {offsetof(IFIMETRICS, fwdTypoDescender), 72},
+                                            {offsetof(IFIMETRICS, fwdTypoLineGap), 74},
+                                            {offsetof(IFIMETRICS, fwdAveCharWidth), 76},
+                                            {offsetof(IFIMETRICS, fwdMaxCharInc), 78},
+                                            {offsetof(IFIMETRICS, fwdCapHeight), 80},
+                                            {offsetof(IFIMETRICS, fwdXHeight), 82},
+                                            {offsetof(IFIMETRICS, fwdSubscriptXSize), 84},
+                                            {offsetof(IFIMETRICS, fwdSubscriptYSize), 86},
+                                            {offsetof(IFIMETRICS, fwdSubscriptXOffset), 88},
+                                            {offsetof(IFIMETRICS, fwdSubscriptYOffset), 90},
+                                            {offsetof(IFIMETRICS, fwdSuperscriptXSize), 92},
+                                            {offsetof(IFIMETRICS, fwdSuperscriptYSize), 94},
+                                            {offsetof(IFIMETRICS, fwdSuperscriptXOffset), 96},
+                                            {offsetof(IFIMETRICS, fwdSuperscriptYOffset), 98},
+                                            {offsetof(IFIMETRICS, fwdUnderscoreSize), 100},
+                                            {offsetof(IFIMETRICS, fwdUnderscorePosition), 102},
+                                            {offsetof(IFIMETRICS, fwdStrikeoutSize), 104},
+                                            {offsetof(IFIMETRICS, fwdStrikeoutPosition), 106},
+                                            {offsetof(IFIMETRICS, chFirstChar), 108},
+                                            {offsetof(IFIMETRICS, chLastChar), 109},
+                                            {offsetof(IFIMETRICS, chDefaultChar), 110},
+                                            {offsetof(IFIMETRICS, chBreakChar), 111},
+                                            {offsetof(IFIMETRICS, wcFirstChar), 112},
+                                            {offsetof(IFIMETRICS, wcLastChar), 114},
+                                            {offsetof(IFIMETRICS, wcDefaultChar), 116},
+                                            {offsetof(IFIMETRICS, wcBreakChar), 118},
+                                            {offsetof(IFIMETRICS, ptlBaseline), 120},
+                                            {offsetof(IFIMETRICS, ptlAspect), 128},
+                                            {offsetof(IFIMETRICS, ptlCaret), 136},
+                                            {offsetof(IFIMETRICS, rclFontBox), 144},
+                                            {offsetof(IFIMETRICS, achVendId), 160},
+                                            {offsetof(IFIMETRICS, cKerningPairs), 164},
+                                            {offsetof(IFIMETRICS, ulPanoseCulture), 168},
+                                            {offsetof(IFIMETRICS, panose), 172}};
+
+constexpr bool MatchesGeneratedLayout() {
+    for (const FieldOffset& field : kGeneratedLayout) {
+        if (field.native != field.generated)
+            return false;
+    }
+    return true;
+}
+
+static_assert(MatchesGeneratedLayout());
+static_assert(sizeof(IFIMETRICS) == (sizeof(void*) == 8 ? 192 : 184));
+static_assert(sizeof(FONTSIM) == 12 && sizeof(FONTDIFF) == 20);
+
 struct ShippedFont {
     int id;
     const char* symbolSets;
