@@ -278,8 +278,10 @@ std::vector<std::uint8_t> DrawPathWithGdi(const PathCase& test) {
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     SetMiterLimit(dc, test.pen.miterLimit, nullptr);
     const std::uint8_t operation = test.operation;
+    // The device clips to a clip path by the winding rule.
     SetPolyFillMode(dc, operation == rendering::PathOperation::WindingFill ||
-                                operation == rendering::PathOperation::StrokeAndWindingFill
+                                operation == rendering::PathOperation::StrokeAndWindingFill ||
+                                operation == rendering::PathOperation::Clip
                             ? WINDING
                             : ALTERNATE);
     BeginPath(dc);

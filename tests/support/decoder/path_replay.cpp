@@ -172,9 +172,9 @@ bool ReplayPath(ReplayState& state, Bytes record, Raster& raster) {
             return true;
         }
         case Operation::Clip: {
-            // The outline of a clip region: whatever way its figures run, each crossing of it
-            // passes between inside and outside.
-            Coverage clip = FillPathBody(*path, FillRule::Alternate, page);
+            // The winding rule: a clip region's outline runs round its holes against its own
+            // direction, and a clip of overlapping figures takes in all that they cover.
+            Coverage clip = FillPathBody(*path, FillRule::Winding, page);
             state.clip = clip.Extent();
             state.clipPath = std::move(clip);
             return true;
