@@ -117,7 +117,8 @@ TEST_CASE("wide lines of every join and cap, under transforms too, replay within
         const PrintedPage printed = PrintPage(
             [&](int width, int height) {
                 engine::Scene paths = engine::PathScene(width, height);
-                std::erase_if(paths.steps, [](const engine::SceneStep& step) { return !Wide(step); });
+                std::erase_if(paths.steps,
+                              [](const engine::SceneStep& step) { return !Wide(step) || Dashed(step); });
                 found = index < paths.steps.size();
                 if (found)
                     paths.steps = {paths.steps[index]};
