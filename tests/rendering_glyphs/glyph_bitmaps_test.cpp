@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <cstring>
+#include <string>
 
 #include "allocation_control.h"
 #include "device/device_record.h"
@@ -256,6 +257,43 @@ TEST_CASE("Glyphs at a fixed pitch stand at the first glyph's position plus inde
         const EngineBits bits = fixture.BitsOf(string.pgp[i]);
         CHECK(records[i].S32(8) == 100 + bits.origin.x);
         CHECK(records[i].S32(12) == 200 - 50 * static_cast<LONG>(i) + bits.origin.y);
+    }
+}
+
+TEST_CASE("A string handed in batches is cited whole in one run") {
+    for (const ULONG increment : {0, 45}) {
+        CAPTURE(increment);
+        GlyphWriterFixture fixture;
+        const std::wstring characters = L"The quick brown fox jumps over the dog";
+        EngineString text(fixture.font, characters, {40, 300});
+        text.get()->ulCharInc = increment;
+        REQUIRE(text.get()->pgp == nullptr);  // the engine enumerates it a few glyphs at a time
+        REQUIRE(fixture.Write(text));
+        const std::vector<ListRecord> records = fixture.Parsed();
+        REQUIRE(records.size() > 1);
+        const ListRecord& run = records.back();
+        REQUIRE(run.opcode == Opcode::GlyphRun);
+        REQUIRE(run.U16(32) == characters.size());
+        const std::vector<GLYPHPOS>& glyphs = text.glyphs();
+        POINTL previous{};
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            CAPTURE(i);
+            POINTL position = glyphs[i].ptl;
+            if (increment != 0) {
+                position = {glyphs[0].ptl.x + static_cast<LONG>(increment * i), glyphs[0].ptl.y};
+            }
+            const POINTL corner = Corner(position, fixture.BitsOf(glyphs[i]));
+            const std::size_t entry = kRunEntries + kRunEntrySize * i;
+            if (i == 0) {
+                CHECK(run.S32(24) == corner.x);
+                CHECK(run.S32(28) == corner.y);
+            } else {
+                CHECK(run.S16(entry) == corner.x - previous.x);
+                CHECK(run.S16(entry + 2) == corner.y - previous.y);
+            }
+            CHECK(run.U16(entry + 4) == characters[i]);
+            previous = corner;
+        }
     }
 }
 
