@@ -89,9 +89,11 @@ DHPDEV EnableDevice(const DEVMODEW* devmode, ULONG patternCount, HSURF* patterns
     return reinterpret_cast<DHPDEV>(device.release());
 }
 
-// The new record continues the old one's document: its page count, job, companion library and
-// job handle, job name and colour transforms. Its own display list starts empty.
+// The new record takes the old one's colour transforms, which the engine deletes through the record
+// that replaced the one they were made on, and continues its document: its page count, job,
+// companion library and job handle, and job name. Its own display list starts empty.
 BOOL ResetDevice(DeviceRecord& oldDevice, DeviceRecord& newDevice) {
+    newDevice.colourTransforms.TakeOver(oldDevice.colourTransforms);
     if ((oldDevice.state & DeviceState::DocumentStarted) == 0)
         return TRUE;
     newDevice.pageNumber = oldDevice.pageNumber;
@@ -105,8 +107,6 @@ BOOL ResetDevice(DeviceRecord& oldDevice, DeviceRecord& newDevice) {
     newDevice.output.companionJob = std::exchange(oldDevice.output.companionJob, nullptr);
     newDevice.output.write = std::exchange(oldDevice.output.write, nullptr);
     newDevice.jobName = oldDevice.jobName;
-    std::copy(std::begin(oldDevice.colourTransforms), std::end(oldDevice.colourTransforms),
-              std::begin(newDevice.colourTransforms));
     if (newDevice.rasterMode != 0)
         CopyJobControlItems(*newDevice.context, *oldDevice.context);
 

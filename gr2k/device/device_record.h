@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "draw/colour_transforms.h"
 #include "draw/graphics_state.h"
 #include "fonts/device_fonts.h"
 #include "job/output_context.h"
@@ -104,7 +105,8 @@ struct DeviceRecord {
     OutputContext output;
     BandState band;
     const wchar_t* companionLibraryName = nullptr;  // in the context's model record
-    HANDLE colourTransforms[2] = {};
+    // The colour transforms made for the device, each with its profile.
+    ColourTransforms colourTransforms;
     GlyphCache glyphs;  // the glyph bitmaps downloaded on the current page
 
     std::vector<std::uint8_t> savedDevmode;  // the application's DEVMODE, public and private part

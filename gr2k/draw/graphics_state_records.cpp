@@ -4,6 +4,7 @@
 
 #include "device/device_record.h"
 #include "display_list/display_list_records.h"
+#include "draw/brush_realisation.h"
 
 namespace kelm::rendering {
 namespace {
@@ -151,9 +152,12 @@ ColourState MixToColourState(ULONG mix, bool penPresent) {
     return colours;
 }
 
-std::optional<DrawingBrush> GetDrawingBrush(DeviceRecord&, SURFOBJ*, BRUSHOBJ* brush, const POINTL*) {
-    if (brush == nullptr || brush->iSolidColor == kPatternBrushColour) {
+std::optional<DrawingBrush> GetDrawingBrush(DeviceRecord&, SURFOBJ*, BRUSHOBJ* brush, const POINTL* origin) {
+    if (brush == nullptr) {
         return std::nullopt;
+    }
+    if (brush->iSolidColor == kPatternBrushColour) {
+        return RealisedDrawingBrush(*brush, origin);
     }
     return SolidBrush(brush->iSolidColor, (brush->flColorType & BR_HOST_ICM) != 0);
 }

@@ -42,8 +42,8 @@ bool SetLineAttributes(DeviceRecord& device, const LineAttributes& line);
 // leaves the destination alone.
 ColourState MixToColourState(ULONG mix, bool penPresent);
 
-// The brush of a drawing call: none without a BRUSHOBJ or for a pattern brush (no realised brushes
-// are drawn with yet), else the solid colour on white.
+// The brush of a drawing call: none without a BRUSHOBJ; for a pattern brush its realisation
+// (none when it cannot be realised); else the solid colour on white.
 std::optional<DrawingBrush> GetDrawingBrush(DeviceRecord& device, SURFOBJ* surface, BRUSHOBJ* brush,
                                             const POINTL* origin);
 DrawingBrush SolidBrush(std::uint32_t colour, bool hostColourManaged = false);

@@ -177,7 +177,6 @@ TEST_CASE("A reset within a document carries the document over to the new record
     oldDevice.jobName = "report";
     oldDevice.output.companion = reinterpret_cast<HMODULE>(&companion);
     oldDevice.output.companionJob = &job;
-    oldDevice.colourTransforms[1] = &job;
     oldDevice.glyphs.generation = 4;
     CHECK(DrvResetPDEV(HandleOf(oldDevice), HandleOf(newDevice)));
     CHECK(newDevice.state == (DeviceState::DocumentStarted | DeviceState::CarriedOver));
@@ -188,7 +187,6 @@ TEST_CASE("A reset within a document carries the document over to the new record
     CHECK(newDevice.output.companion == reinterpret_cast<HMODULE>(&companion));
     CHECK(newDevice.output.companionJob == &job);
     CHECK(oldDevice.output.companion == nullptr);  // owned by one record only
-    CHECK(newDevice.colourTransforms[1] == &job);
     CHECK(oldDevice.glyphs.generation == 5);
     CHECK(newDevice.glyphs.generation == 5);
 }

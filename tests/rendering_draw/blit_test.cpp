@@ -7,6 +7,7 @@
 #include "device/device_record.h"
 #include "draw/graphics_state_records.h"
 #include "draw_fixture.h"
+#include "engine_services.h"
 #include "last_error.h"
 
 using namespace kelm::rendering;
@@ -61,8 +62,9 @@ TEST_CASE("a fill writes brush, colours, fill kind 2, the operation of its mix a
         CHECK(fixture.Opcodes() == std::vector<int>{0x10});
     }
 
-    // A pattern brush has no realised form to draw with yet, and no brush at all fails too.
+    // A pattern brush that the engine cannot realise fails, and no brush at all fails too.
     DrawFixture fixture;
+    const engine::EngineImports imports{GetModuleHandleW(nullptr)};
     BRUSHOBJ pattern = SolidBrushObject(0xFFFFFFFF);
     CHECK_FALSE(DrvBitBlt(&fixture.surface, nullptr, nullptr, nullptr, nullptr, &kTarget, nullptr, nullptr,
                           &pattern, nullptr, 0xF0F0));
