@@ -16,6 +16,7 @@ constexpr std::uint8_t kRasterOn = 1;
 constexpr std::uint8_t kRasterOff = 0;
 constexpr std::uint8_t kColourProcessMonochrome = 1;
 constexpr std::uint8_t kSwitchOn = 1;
+constexpr std::uint8_t kFontLanguage = 0;
 
 std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
     std::ifstream file(path.c_str(), std::ios::binary);
@@ -42,6 +43,8 @@ std::vector<std::uint8_t> ModeDevmode(const TestPrinter& printer, PrintMode mode
     // Either switch asks for text as bitmaps, by whether the model offers the choice.
     if (mode.textAsBitmap && (!SetDevmodeItem(bytes, Item::kdmQualityFuncTextBitmap, kSwitchOn) ||
                               !SetDevmodeItem(bytes, Item::kdmHiddenFunc26, kSwitchOn)))
+        return {};
+    if (mode.deviceFonts && !SetDevmodeItem(bytes, Item::kdmLanguageID, kFontLanguage))
         return {};
     return bytes;
 }

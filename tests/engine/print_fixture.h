@@ -21,6 +21,7 @@ struct PrintMode {
     bool raster = false;
     bool colour = true;
     bool textAsBitmap = false;  // the driver sends text as glyph bitmaps the engine renders
+    bool deviceFonts = false;   // the language (index 0) with which the driver offers its own fonts
 };
 
 // The printer's DEVMODE on A6 paper in the mode; empty when the printer gives none.
