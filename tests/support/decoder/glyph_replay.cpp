@@ -312,7 +312,10 @@ bool GlyphReplay::String(Context& context, Bytes record) {
     }
     const std::int64_t x = S32(record, kTextPoint), y = S32(record, kTextPoint + 4);
     std::vector<PlacedCharacter> characters;
-    double along = 0;
+    // One advance for all is written with the string's left as its point; a negative one runs the
+    // string leftwards from its right end.
+    const std::int16_t each = S16(record, kStringHeader);
+    double along = advances == 1 && each < 0 && count > 1 ? -static_cast<double>(each) * (count - 1) : 0;
     for (std::size_t index = 0; index < count; ++index) {
         const auto character = static_cast<char16_t>(U16(record, kStringHeader + 2 * (advances + index)));
         characters.push_back({character, x + std::llround(along * dx), y + std::llround(along * dy)});

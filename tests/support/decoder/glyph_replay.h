@@ -14,7 +14,8 @@
 // Glyph cells (0x51) and glyph strings (0x52) name characters of the selected font; they are
 // drawn by a FaceRenderer when the replay has one, else listed as not replayed. A glyph string's
 // characters stand at its point and then one advance further each, along the baseline, or
-// downwards for vertical writing.
+// downwards for vertical writing; a single negative advance for all (reversed text at a fixed
+// pitch) has the string's left end at the point, so its first character stands rightmost.
 #pragma once
 
 #include <cstddef>

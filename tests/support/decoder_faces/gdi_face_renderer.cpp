@@ -148,10 +148,14 @@ std::optional<InkMask> GdiFaceRenderer::Render(const SelectedFace& face,
     SetBkMode(dc.get(), TRANSPARENT);
     SetTextColor(dc.get(), RGB(0, 0, 0));
     SetTextAlign(dc.get(), TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    // By the face's own glyph of each character, so that no other face stands in for a missing
+    // one: the printer's face has what it has.
     for (const PlacedCharacter& placed : characters) {
         const auto character = static_cast<wchar_t>(placed.character);
-        ExtTextOutW(dc.get(), static_cast<int>(placed.x - left), static_cast<int>(placed.y - top), 0, nullptr,
-                    &character, 1, nullptr);
+        WORD glyph = 0;
+        GetGlyphIndicesW(dc.get(), &character, 1, &glyph, 0);
+        ExtTextOutW(dc.get(), static_cast<int>(placed.x - left), static_cast<int>(placed.y - top),
+                    ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(&glyph), 1, nullptr);
     }
     GdiFlush();
     InkMask mask{left, top, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
