@@ -20,6 +20,7 @@ namespace {
 constexpr std::int32_t kMirrorProbe = 5000;
 constexpr std::string_view kEudcFontName = "EUDC";
 constexpr int kSineShift = 14;
+constexpr std::size_t kPixelsPerByte = 8;  // glyph rows hold one bit a pixel, in whole bytes
 
 bool HoldsGlyphIndexes(const STROBJ& string) { return (string.flAccel & SO_GLYPHINDEX_TEXTOUT) != 0; }
 
@@ -86,7 +87,8 @@ GlyphBitmapData BitmapWithoutData(const GLYPHBITS& bits, POINTL corner) {
 // The glyph's data in the record's reused buffer: compressed when that form is used, else the raw
 // rows. None when the buffer could not be had.
 std::optional<GlyphBitmapData> PrepareBitmapData(DeviceRecord& device, const GLYPHBITS& bits, POINTL corner) {
-    const auto rowBytes = static_cast<std::uint32_t>((std::size_t(bits.sizlBitmap.cx) + 7) / 8);
+    const auto rowBytes = static_cast<std::uint32_t>(
+        (static_cast<std::size_t>(bits.sizlBitmap.cx) + kPixelsPerByte - 1) / kPixelsPerByte);
     const auto rows = static_cast<std::uint32_t>(bits.sizlBitmap.cy);
     const std::size_t size = std::size_t{rowBytes} * rows;
     std::vector<std::uint8_t>& buffer = device.glyphs.bitmap;
