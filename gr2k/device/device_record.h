@@ -21,6 +21,7 @@
 #include "job/output_context.h"
 #include "kelm/printer_context.h"
 #include "text/glyph_cache.h"
+#include "text/text_buffers.h"
 
 namespace kelm::rendering {
 
@@ -108,6 +109,7 @@ struct DeviceRecord {
     // The colour transforms made for the device, each with its profile.
     ColourTransforms colourTransforms;
     GlyphCache glyphs;  // the glyph bitmaps downloaded on the current page
+    TextBuffers textBuffers;  // reused by the text writers from call to call
 
     std::vector<std::uint8_t> savedDevmode;  // the application's DEVMODE, public and private part
     std::uint32_t jobId = 0;

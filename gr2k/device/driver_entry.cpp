@@ -54,6 +54,7 @@ const std::array kEntryTable{
     Row(INDEX_DrvIcmDeleteColorTransform, DrvIcmDeleteColorTransform),
     Row(INDEX_DrvStretchBltROP, DrvStretchBltROP),
     Row(INDEX_DrvQueryAdvanceWidths, DrvQueryAdvanceWidths),
+    Row(INDEX_DrvTextOut, DrvTextOut),
 };
 
 }  // namespace

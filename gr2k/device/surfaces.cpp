@@ -18,8 +18,8 @@ constexpr int kBandBytes = 307200;
 constexpr int kBandLineMultiple = 12;
 
 // The engine calls whatever a surface hooks, so a hook is announced only with its entry point in
-// the entry table: this library does not draw text yet.
-constexpr FLONG kHooksWithoutEntryPoints = HOOK_TEXTOUT;
+// the entry table; every hook now has one.
+constexpr FLONG kHooksWithoutEntryPoints = 0;
 constexpr FLONG kBandingHooks = (HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT) & ~kHooksWithoutEntryPoints;
 constexpr FLONG kVectorHooks = (HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH |
                                 HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS | HOOK_STRETCHBLTROP) &

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "text/text_geometry.h"
+
 namespace kelm::rendering {
 namespace {
 
@@ -11,7 +13,37 @@ LONG ClampToLong(std::int64_t value) {
         std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
+constexpr std::int32_t kTenths = 10;
+
+// The length of a vector given in tenths of a pixel, each part rounded to whole pixels first.
+std::int32_t LengthOfTenths(std::int32_t x, std::int32_t y) {
+    const auto whole = [](std::int32_t tenths) {
+        return static_cast<std::int32_t>((std::int64_t{tenths} + kTenths / 2) / kTenths);
+    };
+    const std::uint32_t length = IntegerHypot(whole(x), whole(y));
+    return static_cast<std::int32_t>(
+        std::min<std::uint32_t>(length, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The length of a distance of `units` font units along the transform's column of (m1, m2).
+std::int32_t ScaledLength(FLOATL m1, FLOATL m2, std::int32_t units) {
+    return LengthOfTenths(ScaleByFloat(FloatOf(m1), kTenths * units),
+                          ScaleByFloat(FloatOf(m2), kTenths * units));
+}
+
 }  // namespace
+
+TextSizes TextSizesOf(const IFIMETRICS& metrics, const XFORML& transform) {
+    TextSizes sizes;
+    sizes.emWidth = ScaledLength(transform.eM11, transform.eM12, metrics.fwdUnitsPerEm);
+    sizes.ascent = ScaledLength(transform.eM21, transform.eM22, metrics.fwdWinAscender);
+    sizes.descent = ScaledLength(transform.eM21, transform.eM22, metrics.fwdWinDescender);
+    sizes.emHeight = ScaledLength(transform.eM21, transform.eM22, metrics.fwdUnitsPerEm);
+    const std::int64_t leading = std::int64_t{sizes.ascent} + sizes.descent - sizes.emHeight;
+    sizes.internalLeading = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(leading, 0, std::numeric_limits<std::int32_t>::max()));
+    return sizes;
+}
 
 bool IsFixedPitch(const STROBJ& string) {
     return (string.flAccel & SO_FLAG_DEFAULT_PLACEMENT) != 0 && string.ulCharInc != 0;

@@ -21,6 +21,10 @@ struct TextSizes {
     std::int32_t internalLeading = 0;  // ascent + descent - em height, at least 0
 };
 
+// The sizes of a font of the metrics drawn through the transform; lengths are rounded to whole
+// pixels from tenths.
+TextSizes TextSizesOf(const IFIMETRICS& metrics, const XFORML& transform);
+
 struct PlacedGlyph {
     const GLYPHPOS* glyph = nullptr;  // the engine's entry: handle, definition and position
     POINTL position{};                // where the glyph stands

@@ -1,0 +1,112 @@
+// Text sent as the engine's glyph outlines, with a font of the system through the stand-in
+// engine: one outline record a glyph, its cell from the outline's bounds at the glyph's place.
+#include <doctest/doctest.h>
+
+#include "display_list/display_list_records.h"
+#include "draw_fixture.h"
+#include "engine_services.h"
+#include "font_objects.h"
+#include "service_functions.h"
+#include "service_override.h"
+#include "text_fixture.h"
+
+using namespace kelm::rendering;
+using namespace kelm::test;
+
+namespace {
+
+constexpr std::size_t kOutlineFlag = 2;
+constexpr std::size_t kCellLeft = 8;
+constexpr std::size_t kCellTop = 12;
+constexpr std::size_t kCellRight = 16;
+constexpr std::size_t kCharacter = 32;
+constexpr LONG kResolution = 600;
+
+ULONG APIENTRY NoGlyphs(FONTOBJ*, ULONG, ULONG, HGLYPH*, PVOID*) { return 0; }
+
+struct OutlineFixture : DrawFixture {
+    engine::EngineImports imports{GetModuleHandleW(nullptr)};
+    engine::EngineFont font{L"Liberation Sans", 60, kResolution};
+    BRUSHOBJ foreground = SolidBrushObject(0);
+
+    BOOL Draw(engine::EngineString& string) {
+        return DrvTextOut(&surface, string.get(), font.get(), nullptr, nullptr, nullptr, &foreground, nullptr,
+                          nullptr, R2_COPYPEN | (R2_NOP << 8));
+    }
+    // The glyph's outline bounds in 28.4, as the engine gives them.
+    RECTFX Bounds(HGLYPH glyph) {
+        void* data = nullptr;
+        REQUIRE(engine::services::FONTOBJ_cGetGlyphs(font.get(), FO_PATHOBJ, 1, &glyph, &data) == 1);
+        RECTFX bounds{};
+        engine::services::PATHOBJ_vGetBounds(static_cast<GLYPHDATA*>(data)->gdf.ppo, &bounds);
+        return bounds;
+    }
+};
+
+std::vector<std::vector<std::uint8_t>> OutlinesOf(const DrawFixture& fixture) {
+    const std::vector<std::uint8_t> bytes = fixture.Records();
+    std::vector<std::vector<std::uint8_t>> found;
+    const std::vector<std::size_t> offsets = fixture.Offsets();
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const std::size_t end = i + 1 < offsets.size() ? offsets[i + 1] : bytes.size();
+        if (bytes[offsets[i]] == Opcode::GlyphCell) {
+            found.emplace_back(bytes.begin() + offsets[i], bytes.begin() + end);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_CASE("Text drawn by glyph index is one outline record a glyph, in its cell at its place") {
+    struct Case {
+        FLONG accelerators;
+        ULONG increment;
+    };
+    const Case cases[] = {{SO_HORIZONTAL | SO_GLYPHINDEX_TEXTOUT, 0},
+                          {SO_HORIZONTAL | SO_GLYPHINDEX_TEXTOUT | SO_FLAG_DEFAULT_PLACEMENT, 70}};
+    for (const Case& c : cases) {
+        CAPTURE(c.increment);
+        OutlineFixture fixture;
+        REQUIRE(fixture.font.ready());
+        engine::EngineString string(fixture.font, L"Kg&", POINTL{200, 300});
+        string.get()->flAccel = c.accelerators;
+        string.get()->ulCharInc = c.increment;
+        REQUIRE(fixture.Draw(string) == TRUE);
+        const auto outlines = OutlinesOf(fixture);
+        REQUIRE(outlines.size() == 3);
+        for (std::size_t i = 0; i < outlines.size(); ++i) {
+            CAPTURE(i);
+            const GLYPHPOS& glyph = string.glyphs()[i];
+            const LONG x = c.increment != 0 ? 200 + static_cast<LONG>(i * c.increment) : glyph.ptl.x;
+            const RECTFX bounds = fixture.Bounds(glyph.hg);
+            CHECK(outlines[i][kOutlineFlag] == 1);
+            CHECK(S32At(outlines[i], kCellLeft) == (bounds.xLeft >> 4) + x);
+            CHECK(S32At(outlines[i], kCellTop) == (bounds.yTop >> 4) + 300);
+            CHECK(S32At(outlines[i], kCellRight) - S32At(outlines[i], kCellLeft) ==
+                  (bounds.xRight - bounds.xLeft) >> 4);
+            CHECK(S16At(outlines[i], kCharacter) == static_cast<std::int16_t>(L"Kg&"[i]));
+            CHECK(outlines[i].size() > 36);
+        }
+    }
+}
+
+TEST_CASE("A glyph whose outline the engine does not give fails the call") {
+    OutlineFixture fixture;
+    REQUIRE(fixture.font.ready());
+    engine::ServiceOverride refuse(GetModuleHandleW(nullptr), engine::services::FONTOBJ_cGetGlyphs, NoGlyphs);
+    engine::EngineString string(fixture.font, L"K", POINTL{200, 300});
+    string.get()->flAccel |= SO_GLYPHINDEX_TEXTOUT;
+    CHECK(fixture.Draw(string) == FALSE);
+}
+
+TEST_CASE("A glyph outline record that cannot be written fails the call") {
+    OutlineFixture fixture;
+    REQUIRE(fixture.font.ready());
+    engine::EngineString string(fixture.font, L"K", POINTL{200, 300});
+    string.get()->flAccel |= SO_GLYPHINDEX_TEXTOUT;
+    REQUIRE(fixture.Draw(string) == TRUE);
+    fixture.FailNextChunk();
+    string.get()->flAccel |= SO_GLYPHINDEX_TEXTOUT;
+    CHECK(fixture.Draw(string) == FALSE);
+}
