@@ -108,7 +108,7 @@ struct DeviceRecord {
     const wchar_t* companionLibraryName = nullptr;  // in the context's model record
     // The colour transforms made for the device, each with its profile.
     ColourTransforms colourTransforms;
-    GlyphCache glyphs;  // the glyph bitmaps downloaded on the current page
+    GlyphCache glyphs;        // the glyph bitmaps downloaded on the current page
     TextBuffers textBuffers;  // reused by the text writers from call to call
 
     std::vector<std::uint8_t> savedDevmode;  // the application's DEVMODE, public and private part
