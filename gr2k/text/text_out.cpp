@@ -13,6 +13,7 @@
 #include "draw/clipping.h"
 #include "draw/graphics_state_records.h"
 #include "text/font_descriptor.h"
+#include "text/glyph_bitmaps.h"
 #include "text/glyph_codes.h"
 #include "text/glyph_outlines.h"
 #include "text/text_layout.h"
@@ -73,11 +74,9 @@ bool WriteCharacters(DeviceRecord& device, STROBJ& string, FONTOBJ& font, const 
         if (!BuildBitmapFontDescriptor(device, string, font, metrics, transform, sizes, descriptor)) {
             return false;
         }
-        if (descriptor.type == FontType::GlyphCodes) {
-            return WriteGlyphCodes(device, font, string, sizes, descriptor);
-        }
-        // Glyph bitmaps come with the glyph cache; until then such text writes only its select.
-        return true;
+        return descriptor.type == FontType::GlyphCodes
+                   ? WriteGlyphCodes(device, font, string, sizes, descriptor)
+                   : WriteGlyphBitmaps(device, font, string, sizes, transform, descriptor);
     }
     if (!BuildFontDescriptor(device, string, font, metrics, transform, sizes, descriptor)) {
         return false;

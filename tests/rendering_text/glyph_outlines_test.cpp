@@ -2,6 +2,8 @@
 // engine: one outline record a glyph, its cell from the outline's bounds at the glyph's place.
 #include <doctest/doctest.h>
 
+#include <algorithm>
+
 #include "display_list/display_list_records.h"
 #include "draw_fixture.h"
 #include "engine_services.h"
@@ -109,4 +111,17 @@ TEST_CASE("A glyph outline record that cannot be written fails the call") {
     fixture.FailNextChunk();
     string.get()->flAccel |= SO_GLYPHINDEX_TEXTOUT;
     CHECK(fixture.Draw(string) == FALSE);
+}
+
+TEST_CASE("Text as bitmaps goes behind a device-font select as the engine's glyph bitmaps") {
+    OutlineFixture fixture;
+    REQUIRE(fixture.font.ready());
+    fixture.device.textAsBitmap = true;
+    engine::EngineString string(fixture.font, L"Kg", POINTL{200, 300});
+    REQUIRE(fixture.Draw(string) == TRUE);
+    const std::vector<int> opcodes = fixture.Opcodes();
+    CHECK(std::count(opcodes.begin(), opcodes.end(), Opcode::DeviceFontSelect) == 1);
+    CHECK(std::count(opcodes.begin(), opcodes.end(), Opcode::FontSelect) == 0);
+    CHECK(std::count(opcodes.begin(), opcodes.end(), Opcode::GlyphCell) == 0);
+    CHECK(opcodes.back() != Opcode::DeviceFontSelect);
 }
