@@ -40,6 +40,12 @@ Scene DrawingScene(int width, int height) {
     return scene;
 }
 
+Scene PathsAndBrushes(int width, int height) {
+    Scene scene = PathScene(width, height);
+    scene.Append(BrushScene(width, height));
+    return scene;
+}
+
 }  // namespace
 
 TEST_CASE("Paths, brushes, clip paths and shaped text printed in raster mode come back as GDI's picture") {
@@ -59,10 +65,10 @@ TEST_CASE("Paths, brushes, clip paths and shaped text printed in raster mode com
     }
 }
 
-TEST_CASE("Paths print in vector mode: every drawing call succeeds and the job decodes") {
+TEST_CASE("Paths and brushes print in vector mode: every drawing call succeeds and the job decodes") {
     TestPrinter printer(L"vector drawing");
     REQUIRE(printer.ready());
-    const PrintedScene printed = PrintScene(printer, {.raster = false, .colour = true}, PathScene);
+    const PrintedScene printed = PrintScene(printer, {.raster = false, .colour = true}, PathsAndBrushes);
     REQUIRE_FALSE(printed.rasterMode);
     CHECK(printed.printed);
     CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
