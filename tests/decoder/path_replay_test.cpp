@@ -2,6 +2,8 @@
 // and fill, and clip paths, from records written by hand and read as pictures.
 #include <doctest/doctest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,17 +55,24 @@ public:
             .Curve(x + c, y - radius, x + radius, y - c, x + radius, y);
     }
 
-    // The record with the operation and flags, its subpath flag, bounds and hint as written.
+    // The record with the operation and flags, its subpath flag, bounds (whole pixels, rounded
+    // down) and hint as the driver writes them.
     ByteVector Record(std::uint8_t operation) const {
         Builder body;
         std::uint32_t lines = 0, curves = 0;
+        Fix low{INT32_MAX, INT32_MAX}, high{INT32_MIN, INT32_MIN};
+        const auto take = [&](const Fix& point) {
+            low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+            high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+            body.S32s({point.x, point.y});
+        };
         for (const Subpath& subpath : subpaths_) {
-            body.U32(static_cast<std::uint32_t>(subpath.segments.size()))
-                .S32s({subpath.start.x, subpath.start.y});
+            body.U32(static_cast<std::uint32_t>(subpath.segments.size()));
+            take(subpath.start);
             for (const Segment& segment : subpath.segments) {
                 body.U32(segment.kind);
                 for (const Fix& point : segment.points)
-                    body.S32s({point.x, point.y});
+                    take(point);
                 ++(segment.kind == 0 ? lines : curves);
             }
         }
@@ -72,7 +81,7 @@ public:
         return Builder()
             .U8s({curves != 0 ? 0x11u : 0x12u, 0, operation | (subpaths > 1 ? 0x10u : 0u), 0})
             .U32(static_cast<std::uint32_t>(28 + body.bytes.size()))
-            .Box(0, 0, 0, 0)
+            .Box(low.x >> 4, low.y >> 4, high.x >> 4, high.y >> 4)
             .U32(hint)
             .Raw(body.bytes)
             .bytes;

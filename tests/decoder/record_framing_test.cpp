@@ -206,6 +206,18 @@ TEST_CASE("a fault in any record is listed at the offset of its byte") {
              .bytes,
          0, "holds a curve"},
         {"path segment kind", LinePath(1, 3, 2), 40, "segment kind 2"},
+        {"path point outside its bounds",
+         Builder()
+             .U8s({0x12, 0, 1, 0})
+             .U32(64)
+             .Box(0, 0, 1, 1)
+             .U32(9)
+             .U32s({2, 0, 0, 0, 16, 16, 0, 48, 16})
+             .bytes,
+         56, "point (48, 16) lies outside the bounds"},
+        {"path bounds out of order",
+         Builder().U8s({0x12, 0, 1, 0}).U32(52).Box(4, 0, 0, 4).U32(6).U32s({1, 0, 0, 0, 16, 16}).bytes, 8,
+         "bounds are not in order"},
         {"face name padded too far", FontSelect("Arial", 0x2000, 36), 0, "length 36, not 32"},
         {"one bold bit", FontSelect("Arial", 0x2002, 32), 4, "bold flags"},
         {"glyph bitmap with both kinds", Builder().U8s({0x57, 0, 0x0C, 0}).U32(64).Raw(ByteVector(56)).bytes,

@@ -72,6 +72,45 @@ void CheckImagePlacement(RecordCheck& check) {
     }
 }
 
+constexpr std::size_t kPathBoundsAt = 8;
+constexpr unsigned kFixShift = 4;  // 28.4 to whole pixels, rounding down
+
+// Every point of the subpaths from `kPathHeader` lies within the record's bounds, which are the
+// path's own in whole pixels; the subpaths have been read whole.
+void CheckPathBounds(RecordCheck& check) {
+    const std::int64_t left = S32(check.bytes, kPathBoundsAt), top = S32(check.bytes, kPathBoundsAt + 4);
+    const std::int64_t right = S32(check.bytes, kPathBoundsAt + 8),
+                       bottom = S32(check.bytes, kPathBoundsAt + 12);
+    if (left > right || top > bottom) {
+        check.Fail(kPathBoundsAt, "bounds are not in order");
+        return;
+    }
+    const auto outside = [&](std::size_t at) {
+        const std::int32_t x = S32(check.bytes, at), y = S32(check.bytes, at + 4);
+        const std::int64_t column = x >> kFixShift, row = y >> kFixShift;
+        if (column < left || column > right || row < top || row > bottom) {
+            check.Fail(
+                at, "point (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the bounds");
+            return true;
+        }
+        return false;
+    };
+    for (std::size_t at = kPathHeader; at < check.bytes.size();) {
+        const std::uint32_t segments = U32(check.bytes, at);
+        if (outside(at + 4))
+            return;
+        at += 4 + kPointBytes;
+        for (std::uint32_t segment = 0; segment < segments; ++segment) {
+            const std::size_t points = U32(check.bytes, at) == kSegmentLine ? 1 : 3;
+            for (std::size_t point = 0; point < points; ++point) {
+                if (outside(at + 4 + point * kPointBytes))
+                    return;
+            }
+            at += 4 + points * kPointBytes;
+        }
+    }
+}
+
 }  // namespace
 
 PathShape ReadSubpaths(RecordCheck& check, std::size_t from) {
@@ -145,6 +184,7 @@ void CheckPath(RecordCheck& check) {
         return;
     if (check.Byte(0) == Opcode::LinePath && shape.curves != 0)
         check.Fail(0, "a path of straight lines holds a curve");
+    CheckPathBounds(check);
     if (((operation & kPathSubpaths) != 0) != (shape.subpaths > 1))
         check.Fail(2, "flag 0x10 does not tell whether there is more than one subpath");
     if (shape.subpaths != 0 && U32(check.bytes, kPathHintAt) != PathSizeHint(shape)) {
