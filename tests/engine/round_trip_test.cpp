@@ -76,6 +76,29 @@ TEST_CASE("Paths and brushes print in vector mode: every drawing call succeeds a
     CheckNoEngineObjectsLeft();
 }
 
+TEST_CASE("Text prints in vector mode as the driver's own records and as glyph bitmaps") {
+    for (const bool asBitmaps : {false, true}) {
+        CAPTURE(asBitmaps);
+        TestPrinter printer(L"vector text");
+        REQUIRE(printer.ready());
+        const PrintedScene printed =
+            PrintScene(printer, {.raster = false, .colour = true, .textAsBitmap = asBitmaps}, TextScene);
+        CHECK(printed.printed);
+        CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
+        CHECK(printed.job.pages.size() == 1);
+    }
+}
+
+TEST_CASE("Text in the driver's device fonts prints in vector mode") {
+    TestPrinter printer(L"device fonts");
+    REQUIRE(printer.ready());
+    const PrintedScene printed =
+        PrintScene(printer, {.raster = false, .colour = true, .deviceFonts = true}, DeviceFontScene);
+    CHECK(printed.printed);
+    CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
+    CHECK(printed.job.pages.size() == 1);
+}
+
 TEST_CASE("A scene printed in raster mode comes back from the job as GDI's picture, band by band") {
     for (const bool colour : {true, false}) {
         CAPTURE(colour);
