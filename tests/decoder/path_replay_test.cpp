@@ -122,6 +122,16 @@ ByteVector PenColours(Colour foreground, Colour background, Colour pen) {
         .bytes;
 }
 
+// A 16 x 16 pattern of 24 bits: red columns at even x, blue at odd.
+ByteVector ColourPattern() {
+    constexpr unsigned kSide = 16;
+    Builder pattern;
+    pattern.U8s({0x40, 0x81, kSide, 1}).U16(kSide * kSide * 3);
+    for (unsigned pixel = 0; pixel < kSide * kSide; ++pixel)
+        pixel % 2 == 0 ? pattern.U8s({0, 0, 0xFF}) : pattern.U8s({0xFF, 0, 0});
+    return pattern.Pad().bytes;
+}
+
 Raster Replay(std::uint32_t width, std::uint32_t height, const ByteVector& records) {
     const DecodedJob job =
         DecodeDisplayList(Join({PageBeginRecord(width, height), records, PageEndRecord()}));
@@ -314,7 +324,8 @@ TEST_CASE("a wide line's corner takes its join, a miter only within the miter li
     }
 }
 
-TEST_CASE("a stroke and fill fills with the brush and outlines its closed figures in the pen colour") {
+TEST_CASE(
+    "a path fills with the brush, 1- and 24-bit patterns too; a stroke and fill outlines in the pen colour") {
     const PictureCase cases[] = {
         {"pen colour",
          Join({PenColours(kInkRed, {0xFF, 0xFF, 0xFF}, kInkBlue),
@@ -325,6 +336,10 @@ TEST_CASE("a stroke and fill fills with the brush and outlines its closed figure
                OneBitBrush(16, ByteVector(32, 0xAA)),
                PathBuilder().Move(0, 0).Line(8, 0).Line(8, 1).Line(0, 1).Record(kAlternateFill)}),
          {"#r#r#r#r"}},
+        {"a 24-bit pattern, blue green red a pixel, anchored at the page's top left",
+         Join({ColourPattern(),
+               PathBuilder().Move(1, 0).Line(5, 0).Line(5, 1).Line(1, 1).Record(kAlternateFill)}),
+         {".brbr..."}},
     };
     CheckPictures(cases);
 }
