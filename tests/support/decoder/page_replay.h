@@ -8,8 +8,8 @@
 // when the centre lies on the edge between two. GDI's own shrink keeps other pixels; the device's
 // rule is this one. Paths fill and stroke as path_replay.h tells; a clip path clips every later
 // drawing to the pixels its fill by the winding rule covers, until a clip rectangle or clip off
-// replaces it. Glyph bitmaps and fonts are replayed as glyph_replay.h says; text that names a font is drawn by the
-// replay's FaceRenderer, and listed as not replayed without one.
+// replaces it. Glyph bitmaps and fonts are replayed as glyph_replay.h says; text that names a
+// font is drawn by the replay's FaceRenderer, and listed as not replayed without one.
 #pragma once
 
 #include <compare>
