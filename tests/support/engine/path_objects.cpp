@@ -44,6 +44,12 @@ void EnginePath::MoveTo(POINTFIX point) {
 EnginePath::Record& EnginePath::Current(FLONG kind) {
     if (records_.empty())
         MoveTo({0, 0});
+    if ((records_.back().flags & PD_ENDSUBPATH) != 0) {
+        // A segment after a closed figure starts a new one at the closed figure's start.
+        auto begin = std::find_if(records_.rbegin(), records_.rend(),
+                                  [](const Record& r) { return (r.flags & PD_BEGINSUBPATH) != 0; });
+        MoveTo(begin->points.front());
+    }
     Record& last = records_.back();
     if ((last.flags & PD_BEZIERS) == kind)
         return last;
