@@ -27,6 +27,15 @@ std::size_t CountBandImages(const decoder::DecodedPage& page) {
         }));
 }
 
+std::size_t CountRecords(const decoder::DecodedJob& job, std::initializer_list<std::uint8_t> opcodes) {
+    if (job.pages.empty())
+        return 0;
+    const auto& records = job.pages.front().records;
+    return static_cast<std::size_t>(std::count_if(records.begin(), records.end(), [&](const auto& record) {
+        return std::find(opcodes.begin(), opcodes.end(), record.opcode) != opcodes.end();
+    }));
+}
+
 void CheckNoEngineObjectsLeft() {
     const LiveObjects live = CountLiveObjects();
     CHECK(live.surfaces == 0);
@@ -86,6 +95,10 @@ TEST_CASE("Text prints in vector mode as the driver's own records and as glyph b
         CHECK(printed.printed);
         CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
         CHECK(printed.job.pages.size() == 1);
+        const std::size_t bitmaps =
+            CountRecords(printed.job, {decoder::Opcode::CachedGlyphBitmap, decoder::Opcode::GlyphDownload,
+                                       decoder::Opcode::GlyphRun, decoder::Opcode::GlyphBitmap});
+        CHECK((bitmaps != 0) == asBitmaps);
     }
 }
 
@@ -97,6 +110,7 @@ TEST_CASE("Text in the driver's device fonts prints in vector mode") {
     CHECK(printed.printed);
     CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
     CHECK(printed.job.pages.size() == 1);
+    CHECK(CountRecords(printed.job, {decoder::Opcode::GlyphString, decoder::Opcode::GlyphCell}) != 0);
 }
 
 TEST_CASE("A scene printed in raster mode comes back from the job as GDI's picture, band by band") {
