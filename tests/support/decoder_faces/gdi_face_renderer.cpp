@@ -3,8 +3,10 @@
 #include "decoder_faces/gdi_face_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cwctype>
+#include <numbers>
 #include <vector>
 
 namespace test::decoder {
@@ -105,6 +107,26 @@ HFONT CreateFace(HDC dc, const SelectedFace& face, const std::wstring& name, con
     return CreateFontIndirectW(&logFont);
 }
 
+// Sine of whole degrees × 16384, rounded to the nearest integer.
+std::int64_t Sine14(unsigned degrees) {
+    constexpr double kScale = 16384;
+    constexpr double kHalfTurn = 180;
+    return std::lround(std::sin(degrees * std::numbers::pi / kHalfTurn) * kScale);
+}
+
+struct BaselineStep {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+// From the top of a character's cell to its baseline origin: the ascent along the escapement's
+// upward direction, by the integer rule with which the cell top is found from the origin.
+BaselineStep BaselineBelowCellTop(std::int64_t ascent, unsigned escapement) {
+    constexpr unsigned kQuarterTurn = 90;
+    constexpr unsigned kShift = 14;
+    return {(ascent * Sine14(escapement)) >> kShift, (ascent * Sine14(escapement + kQuarterTurn)) >> kShift};
+}
+
 }  // namespace
 
 std::optional<InkMask> GdiFaceRenderer::Render(const SelectedFace& face,
@@ -147,15 +169,19 @@ std::optional<InkMask> GdiFaceRenderer::Render(const SelectedFace& face,
         CreateFace(dc.get(), face, FromCodePage(face.name, codePage_ != 0 ? codePage_ : CP_ACP), fallback_));
     SetBkMode(dc.get(), TRANSPARENT);
     SetTextColor(dc.get(), RGB(0, 0, 0));
-    SetTextAlign(dc.get(), TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    SetTextAlign(dc.get(), TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc.get(), &metrics);
+    const BaselineStep down = BaselineBelowCellTop(metrics.tmAscent, face.escapement);
     // By the face's own glyph of each character, so that no other face stands in for a missing
     // one: the printer's face has what it has.
     for (const PlacedCharacter& placed : characters) {
         const auto character = static_cast<wchar_t>(placed.character);
         WORD glyph = 0;
         GetGlyphIndicesW(dc.get(), &character, 1, &glyph, 0);
-        ExtTextOutW(dc.get(), static_cast<int>(placed.x - left), static_cast<int>(placed.y - top),
-                    ETO_GLYPH_INDEX, nullptr, reinterpret_cast<LPCWSTR>(&glyph), 1, nullptr);
+        ExtTextOutW(dc.get(), static_cast<int>(placed.x + down.x - left),
+                    static_cast<int>(placed.y + down.y - top), ETO_GLYPH_INDEX, nullptr,
+                    reinterpret_cast<LPCWSTR>(&glyph), 1, nullptr);
     }
     GdiFlush();
     InkMask mask{left, top, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};

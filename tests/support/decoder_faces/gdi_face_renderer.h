@@ -1,7 +1,10 @@
 // Text that names a font, drawn by GDI: the face of the select record's name (converted from the
-// code page the job wrote it in, the ANSI code page unless told otherwise), or an installed face in its place
-// when no TrueType face has that name; unantialiased, each character with its cell's top-left corner at its
-// reference point and turned by the escapement.
+// code page the job wrote it in, the ANSI code page unless told otherwise), or an installed face
+// in its place when no TrueType face has that name; unantialiased, each character with its cell's
+// top-left corner at its reference point and turned by the escapement. The baseline origin stands
+// the face's ascent below the point against the escapement, by the integer rule with which the
+// driver finds the point (the ascent times the 14-bit sine and cosine, shifted right), so that a
+// pixel lost in finding it is found again.
 #pragma once
 
 #include <optional>
