@@ -88,6 +88,17 @@ TEST_CASE("a rectangle clip is written once while it stays; no clip turns it off
     CHECK(SetClip(fixture.device, &trivial) == ClipKind::None);
     CHECK(SetClip(fixture.device, &trivial) == ClipKind::None);
     CHECK(fixture.Opcodes() == std::vector<int>{0x10, 0x37});
+
+    // A complexity the device does not know turns the clip off, so the same rectangle after it
+    // is stated again and a trivial call after that turns it off again.
+    fixture.Clear();
+    CLIPOBJ unknown = Clip(DC_COMPLEX + 1, 3);
+    CHECK(SetClip(fixture.device, &rectangle) == ClipKind::Rectangle);
+    CHECK(SetClip(fixture.device, &unknown) == ClipKind::None);
+    CHECK(SetClip(fixture.device, &rectangle) == ClipKind::Rectangle);
+    CHECK(SetClip(fixture.device, &unknown) == ClipKind::None);
+    CHECK(SetClip(fixture.device, &trivial) == ClipKind::None);
+    CHECK(fixture.Opcodes() == std::vector<int>{0x10, 0x37, 0x10, 0x37});
 }
 
 TEST_CASE("a clip path the engine cannot give or the list cannot take fails the call") {
