@@ -199,7 +199,8 @@ void CheckRunsStandWhereGdiPutsThem(const PrintedText& printed, const FaceRender
             engine::DrawSceneWithGdi(scene, printed.width, printed.height, kTrueColour), run.colour, page);
         INFO("GDI ", Describe(expected), ", replayed ", Describe(found));
         REQUIRE_FALSE(expected.Empty());
-        // Turned text stands on whole pixels twice: at the glyph origins and at the cell tops.
+        // The em sizes of turned text are lengths rounded up from rounded parts (32 pixels at 45
+        // degrees become 33), so its face is drawn a little larger.
         const std::int64_t edges =
             run.escapement % kQuarterTurnTenths != 0 ? kTurnedTextTolerance : tolerance.edges;
         CHECK(std::abs(found.left - expected.left) <= edges);
