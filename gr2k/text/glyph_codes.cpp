@@ -85,7 +85,7 @@ bool WriteCodes(DeviceRecord& device, STROBJ& string, const TextSizes& sizes,
             return WriteGlyphStringRecord(device.output, background, background.left, background.top,
                                           buffers.characters, std::span(&advance, 1)) != nullptr;
         }
-        return WriteGlyphCells(device, buffers, sizes, 0);
+        return WriteGlyphCells(device, buffers, sizes, descriptor.escapement);
     }
     const bool alongAxis = (string.flAccel & (SO_HORIZONTAL | SO_VERTICAL)) != 0;
     if (descriptor.escapement != 0 || !alongAxis) {

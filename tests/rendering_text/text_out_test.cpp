@@ -24,6 +24,7 @@ constexpr std::size_t kRecordY = 28;
 constexpr std::size_t kCellLeft = 8;
 constexpr std::size_t kCellTop = 12;
 constexpr std::size_t kStringCount = 32;
+constexpr std::size_t kCellCharacter = 32;
 constexpr std::size_t kStringAdvances = 36;
 constexpr int kAscent = 91;  // of the fixture's font at an em of 100 pixels
 
@@ -112,6 +113,30 @@ TEST_CASE("Text at a fixed pitch is one string record with the increment as its 
         CHECK(S16At(record, kStringCount) == 3);
         CHECK(S16At(record, kStringAdvances) == c.advance);
         CHECK(S16At(record, kStringAdvances + 2) == L'x');
+    }
+}
+
+TEST_CASE("A fixed pitch beyond the string record's 16 bits is one glyph cell a character at its pitch") {
+    struct Case {
+        float degrees;
+        LONG x, y;  // of the cell of the second glyph
+    };
+    // The second glyph stands 40000 pixels along x from the first at (100, 500).
+    const Case cases[] = {{0, 40100, 500 - kAscent}, {90, 40100 - kAscent, 500}};
+    for (const Case& c : cases) {
+        CAPTURE(c.degrees);
+        TextFixture fixture;
+        fixture.font.SetEm(100, c.degrees);
+        TestString string(L"xy", {At(100, 500), At(0, 0)});
+        string.object.flAccel = SO_FLAG_DEFAULT_PLACEMENT | SO_HORIZONTAL;
+        string.object.ulCharInc = 40000;
+        REQUIRE(fixture.Draw(string) == TRUE);
+        CHECK(fixture.RecordsOf(Opcode::GlyphString).empty());
+        const auto cells = fixture.RecordsOf(Opcode::GlyphCell);
+        REQUIRE(cells.size() == 2);
+        CHECK(S32At(cells[1], kRecordX) == c.x);
+        CHECK(S32At(cells[1], kRecordY) == c.y);
+        CHECK(S16At(cells[1], kCellCharacter) == L'y');
     }
 }
 
