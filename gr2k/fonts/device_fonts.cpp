@@ -58,8 +58,23 @@ bool NameEndsInside(const std::uint8_t* block, std::size_t size, std::ptrdiff_t 
     return false;
 }
 
+// Whether the list of zero-ended UTF-16 names at `offset`, closed by an empty name, ends inside
+// the block of `size` bytes.
+bool NameListEndsInside(const std::uint8_t* block, std::size_t size, std::ptrdiff_t offset) {
+    if (offset < 0 || offset % sizeof(WCHAR) != 0)
+        return false;
+    bool nameStart = true;
+    for (auto at = static_cast<std::size_t>(offset); at + sizeof(WCHAR) <= size; at += sizeof(WCHAR)) {
+        const bool zero = block[at] == 0 && block[at + 1] == 0;
+        if (zero && nameStart)
+            return true;
+        nameStart = zero;
+    }
+    return false;
+}
+
 // The resource's IFIMETRICS block lies inside it, aligned, with its names and simulations inside
-// the block's own length.
+// the block's own length; with FM_INFO_FAMILY_EQUIV the engine reads the family names as a list.
 bool HoldsMetrics(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kHeaderSize)
         return false;
@@ -77,9 +92,11 @@ bool HoldsMetrics(std::span<const std::uint8_t> bytes) {
     const bool simulationsInside =
         metrics.dpFontSim == 0 ||
         (metrics.dpFontSim > 0 && metrics.dpFontSim + sizeof(FONTSIM) <= metrics.cjThis);
-    return simulationsInside && std::all_of(std::begin(names), std::end(names), [&](PTRDIFF name) {
-               return NameEndsInside(block, metrics.cjThis, name);
-           });
+    const bool familiesInside = (metrics.flInfo & FM_INFO_FAMILY_EQUIV) == 0 ||
+                                NameListEndsInside(block, metrics.cjThis, metrics.dpwszFamilyName);
+    return simulationsInside && familiesInside &&
+           std::all_of(std::begin(names), std::end(names),
+                       [&](PTRDIFF name) { return NameEndsInside(block, metrics.cjThis, name); });
 }
 
 std::uint32_t FontTypeOf(std::string_view symbolSets) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fonts/device_fonts.h"
 #include "fonts/resident_families.h"
@@ -115,6 +116,19 @@ static_assert(MatchesGeneratedLayout());
 static_assert(sizeof(IFIMETRICS) == (sizeof(void*) == 8 ? 192 : 184));
 static_assert(sizeof(FONTSIM) == 12 && sizeof(FONTDIFF) == 20);
 
+// The family names as a list of zero-ended names closed by an empty one (FM_INFO_FAMILY_EQUIV).
+std::vector<std::wstring_view> FamiliesAt(const IFIMETRICS& metrics) {
+    std::vector<std::wstring_view> families;
+    for (PTRDIFF at = metrics.dpwszFamilyName;;) {
+        REQUIRE(static_cast<ULONG>(at) < metrics.cjThis);
+        const std::wstring_view name = NameAt(metrics, at);
+        if (name.empty())
+            return families;
+        families.push_back(name);
+        at += static_cast<PTRDIFF>((name.size() + 1) * sizeof(wchar_t));
+    }
+}
+
 struct ShippedFont {
     int id;
     const char* symbolSets;
@@ -122,13 +136,16 @@ struct ShippedFont {
     const char* fontName;
     const char* selection;
     BYTE pitchAndFamily;
+    const wchar_t* family;  // the printer's resident family
 };
 
 constexpr ShippedFont kShippedFonts[] = {
-    {1, "ROMA;J83;KATA", L"\u660E\u671D", " @CHUMINCYO", " ,4@I55 CHUMINCYO", 17},
-    {2, "ROMA;J83V;KATA", L"@\u660E\u671D", " @CHUMINCYO", " ,4@I55 CHUMINCYO", 17},
-    {3, "ROMA;J83;KATA", L"\uFF7A\uFF9E\uFF7C\uFF6F\uFF78", " @GOTHIC", " ,4@I55 GOTHIC", 33},
-    {4, "ROMA;J83V;KATA", L"@\uFF7A\uFF9E\uFF7C\uFF6F\uFF78", " @GOTHIC", " ,4@I55 GOTHIC", 33},
+    {1, "ROMA;J83;KATA", L"\u660E\u671D", " @CHUMINCYO", " ,4@I55 CHUMINCYO", 17, L"\u660E\u671D"},
+    {2, "ROMA;J83V;KATA", L"@\u660E\u671D", " @CHUMINCYO", " ,4@I55 CHUMINCYO", 17, L"\u660E\u671D"},
+    {3, "ROMA;J83;KATA", L"\uFF7A\uFF9E\uFF7C\uFF6F\uFF78", " @GOTHIC", " ,4@I55 GOTHIC", 33,
+     L"\uFF7A\uFF9E\uFF7C\uFF6F\uFF78"},
+    {4, "ROMA;J83V;KATA", L"@\uFF7A\uFF9E\uFF7C\uFF6F\uFF78", " @GOTHIC", " ,4@I55 GOTHIC", 33,
+     L"\uFF7A\uFF9E\uFF7C\uFF6F\uFF78"},
 };
 
 }  // namespace
@@ -170,7 +187,12 @@ TEST_CASE("The metrics of every device font read right through this target's IFI
         CHECK(metrics.cjIfiExtra == 0);
         // The names start right behind the structure, so its size is this target's.
         CHECK(metrics.dpwszFamilyName == sizeof(IFIMETRICS));
-        CHECK(NameAt(metrics, metrics.dpwszFamilyName) == font.face);
+        // The engine reads every family name up to the empty one; a vertical face is its
+        // resident family's second name.
+        const std::vector<std::wstring_view> families = FamiliesAt(metrics);
+        CHECK(families.front() == font.family);
+        CHECK(families.back() == font.face);
+        CHECK(families.size() == (font.face == std::wstring_view(font.family) ? 1 : 2));
         CHECK(NameAt(metrics, metrics.dpwszStyleName) == L"Medium");
         CHECK(NameAt(metrics, metrics.dpwszFaceName) == font.face);
         CHECK(NameAt(metrics, metrics.dpwszUniqueName).find(font.face) != std::wstring_view::npos);
@@ -266,17 +288,19 @@ TEST_CASE("Every device font simulates bold, italic and bold italic inside its m
     }
 }
 
-TEST_CASE("The resident family names are the Shift-JIS bytes of the horizontal faces") {
+TEST_CASE("The resident family names are the Shift-JIS bytes of every font's first family name") {
     struct Family {
         std::string_view bytes;
         int font;
     };
-    for (const Family family : {Family{kResidentMinchoFamily, 1}, Family{kResidentGothicFamily, 3}}) {
+    for (const Family family : {Family{kResidentMinchoFamily, 1}, Family{kResidentMinchoFamily, 2},
+                                Family{kResidentGothicFamily, 3}, Family{kResidentGothicFamily, 4}}) {
+        CAPTURE(family.font);
         const std::span<const std::uint8_t> bytes = ResourceBytes(family.font, kDeviceFontResourceType);
         const auto& metrics = *reinterpret_cast<const IFIMETRICS*>(bytes.data() + kMetricsOffset);
-        const std::wstring_view face = NameAt(metrics, metrics.dpwszFaceName);
+        const std::wstring_view name = NameAt(metrics, metrics.dpwszFamilyName);
         char converted[16] = {};
-        const int length = WideCharToMultiByte(932, 0, face.data(), static_cast<int>(face.size()), converted,
+        const int length = WideCharToMultiByte(932, 0, name.data(), static_cast<int>(name.size()), converted,
                                                sizeof converted, nullptr, nullptr);
         CHECK(std::string_view(converted, static_cast<std::size_t>(length)) == family.bytes);
     }

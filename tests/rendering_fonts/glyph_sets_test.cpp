@@ -173,6 +173,19 @@ TEST_CASE("A missing or damaged device-font resource leaves the device without d
     engine::EngineImports imports{GetModuleHandleW(nullptr)};
     DeviceRecord device;
     CHECK(LoadDeviceFontResources(device, GetModuleHandleW(nullptr)) == nullptr);
+    {
+        // A family list whose first name ends in the block's last character but whose closing
+        // empty name would lie beyond it.
+        RenamedFont renamed("ROMA;J83;KATA");
+        constexpr std::size_t kMetricsOffset = 592;
+        std::uint8_t* block = RenamedFont::bytes.data() + kMetricsOffset;
+        auto& metrics = *reinterpret_cast<IFIMETRICS*>(block);
+        REQUIRE((metrics.flInfo & FM_INFO_FAMILY_EQUIV) != 0);
+        const std::uint8_t unclosed[] = {'A', 0, 0, 0};
+        metrics.dpwszFamilyName = static_cast<PTRDIFF>(metrics.cjThis - sizeof unclosed);
+        std::memcpy(block + metrics.dpwszFamilyName, unclosed, sizeof unclosed);
+        CHECK(LoadDeviceFontResources(device, FontModule()) == nullptr);
+    }
     RenamedFont renamed("ROMA;J83;KATA");
     RenamedFont::bytes.resize(600);  // cut inside the metrics block
     CHECK(LoadDeviceFontResources(device, FontModule()) == nullptr);

@@ -18,6 +18,12 @@ from gen_fonts import render_outputs  # noqa: E402
 from modelgen.source import SourceError  # noqa: E402
 
 SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "driverset", "fonts")
+MINCHO = "\u660e\u671d"
+GOTHIC = "\uff7a\uff9e\uff7c\uff6f\uff78"
+# Each font's family names, zero-ended and closed by an empty name: the resident family first,
+# then a vertical face.
+FAMILY_LISTS = {1: f"{MINCHO}\0\0", 2: f"{MINCHO}\0@{MINCHO}\0\0",
+                3: f"{GOTHIC}\0\0", 4: f"{GOTHIC}\0@{GOTHIC}\0\0"}
 
 
 class ShippedSources(unittest.TestCase):
@@ -35,6 +41,9 @@ class ShippedSources(unittest.TestCase):
                 cj_this = struct.unpack_from("<I", data, offset)[0]
                 self.assertEqual(cj_this % (8 if target == "x86_64" else 4), 0)
                 self.assertEqual(struct.unpack_from("<I", data, 572)[0], offset + cj_this)
+                style = struct.unpack_from("<i", data, offset + 12)[0]
+                families = data[offset + family:offset + style].decode("utf-16-le")
+                self.assertEqual(families, FAMILY_LISTS[font])
 
     def test_glyph_set_2_has_the_code_page_932_characters(self):
         sets = read_glyph_sets(os.path.join(SOURCES, "glyph_sets.txt"))

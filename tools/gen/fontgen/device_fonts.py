@@ -159,8 +159,11 @@ def font_fields(sources, font):
 
 def pack_device_font(sources, font, target):
     face = font.face
-    names = (face, STYLE_NAME, face, f"KELM {face} {STYLE_NAME}")
-    block = ifimetrics.pack_ifimetrics(font_fields(sources, font), names,
+    # The family is the printer's resident family, which a vertical face shares with the
+    # horizontal one; the face itself is the family's second name.
+    families = [font.family["face"]] + ([face] if face != font.family["face"] else [])
+    names = (STYLE_NAME, face, f"KELM {face} {STYLE_NAME}")
+    block = ifimetrics.pack_ifimetrics(font_fields(sources, font), families, names,
                                        [sources.simulations[name] for name in SIMULATIONS], target)
     strings = []
     offsets = []

@@ -87,16 +87,18 @@ def _fontdiff(simulation, fields):
                        fields["fwdMaxCharInc"], *simulation["caret"])
 
 
-def pack_ifimetrics(fields, names, simulations, target):
-    """The block: the structure, the family, style, face and unique names (UTF-16, zero-ended),
-    then the FONTSIM and its three FONTDIFFs; cjThis is the whole block, a multiple of the
-    structure's alignment. `simulations` holds bold, italic and bold-italic in that order."""
+def pack_ifimetrics(fields, families, names, simulations, target):
+    """The block: the structure; the family names, each zero-ended and the list closed by an empty
+    name, as FM_INFO_FAMILY_EQUIV tells the engine; the style, face and unique names (UTF-16,
+    zero-ended); then the FONTSIM and its three FONTDIFFs. cjThis is the whole block, a multiple of
+    the structure's alignment. `names` holds style, face and unique name, `simulations` bold,
+    italic and bold-italic, in that order."""
     layout = TARGETS[target]
     fields = dict(fields)
-    tail = bytearray()
     position = layout["size"]
-    for key, name in zip(("dpwszFamilyName", "dpwszStyleName", "dpwszFaceName", "dpwszUniqueName"),
-                         names):
+    fields["dpwszFamilyName"] = position
+    tail = bytearray(b"".join(_wide(family) for family in families) + b"\0\0")
+    for key, name in zip(("dpwszStyleName", "dpwszFaceName", "dpwszUniqueName"), names):
         fields[key] = position + len(tail)
         tail += _wide(name)
     while (position + len(tail)) % 4:
