@@ -20,6 +20,8 @@ constexpr int kScaleShift = 12;
 constexpr LONG kDirectionUnits = 1000;
 constexpr std::int64_t kHalfPixel = 8;         // in 28.4
 constexpr std::int64_t kWholePixels = ~0xFLL;  // clears the fraction of a 28.4 value
+// The em of the device fonts in font units, which a proportional font box exceeds.
+constexpr LONG kDeviceFontEm = 1000;
 
 // A 28.4 value rounded to the nearest whole pixel.
 FIX Rounded(std::int64_t value) { return static_cast<FIX>((value + kHalfPixel) & kWholePixels); }
@@ -79,7 +81,7 @@ LONG MaximumDescent(const IFIMETRICS& metrics) {
     const bool fixedPitch = (metrics.jWinPitchAndFamily & FIXED_PITCH) != 0;
     if (!fixedPitch || (metrics.flInfo & FM_INFO_DBCS_FIXED_PITCH) != 0)
         return descent;
-    return std::max<LONG>(0, descent - ((box.top - box.bottom) - metrics.fwdUnitsPerEm));
+    return std::max<LONG>(0, descent - ((box.top - box.bottom) - kDeviceFontEm));
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ TEST_CASE("A fixed-pitch font box taller than the em reserves less descender unl
     metrics.flInfo &= ~FM_INFO_DBCS_FIXED_PITCH;
     REQUIRE(FillDeviceMetrics(metrics, *transform, extents));
     CHECK(extents.fxMaxDescender == 5 * kPixel);
+    // The excess is counted over the device fonts' 1000-unit em, whatever the metrics claim.
+    metrics.fwdUnitsPerEm = 1050;
+    REQUIRE(FillDeviceMetrics(metrics, *transform, extents));
+    CHECK(extents.fxMaxDescender == 5 * kPixel);
     metrics.jWinPitchAndFamily = VARIABLE_PITCH | FF_ROMAN;
     REQUIRE(FillDeviceMetrics(metrics, *transform, extents));
     CHECK(extents.fxMaxDescender == 15 * kPixel);
