@@ -3,9 +3,12 @@
 #include <doctest/doctest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 
 #include "device/device_record.h"
+#include "draw/brush_realisation.h"
+#include "engine_objects.h"
 #include "last_error.h"
 #include "path_fixture.h"
 
@@ -17,6 +20,7 @@ namespace {
 constexpr MIX kCopyPen = 0x0D0D;
 constexpr ULONG kPatternColour = 0xFFFFFFFF;
 constexpr BOOL kDdiError = static_cast<BOOL>(DDI_ERROR);
+constexpr MIX kCopyPenOverTransparent = 0x0B0D;  // background mix: leave the destination alone
 
 // Two lines, open.
 struct OpenPolyline {
@@ -108,6 +112,49 @@ TEST_CASE("a fill writes its rule into the path record, after brush, colours, fi
         CHECK(Slice(bytes, 8, 8) == std::vector<std::uint8_t>({0x30, 8, 0x01, 0, 0, 0xFF, 0, 0}));
         CHECK(Slice(bytes, 16, 4) == std::vector<std::uint8_t>({0x32, 1, 0, 0}));
         CHECK(bytes[fixture.Offsets()[4] + 2] == (c.operation | 0x08));
+    }
+}
+
+TEST_CASE("a fill with a 24-bit pattern is opaque under any background mix; other brushes follow it") {
+    struct Case {
+        std::uint16_t kind;
+        std::uint16_t depth;
+        std::uint32_t patternBytes;
+        ULONG allocation;
+        int fillKind;
+    };
+    const Case cases[] = {
+        {BrushKind::Pattern24Bit, kPatternDepth24Bit, kColourPatternBytes, kColourBrushAllocation, 2},
+        {BrushKind::Pattern1Bit, kPatternDepth1Bit, kOneBitPatternBytes, kOneBitBrushAllocation, 1},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.kind);
+        PathFixture fixture;
+        engine::EnginePath path;
+        AddRectangle(path, 2, 2, 8, 8);
+        engine::EngineBrush pattern(kPatternColour);
+        auto* realised = new (pattern.AllocateRealisation(c.allocation)) RealisedBrush;
+        realised->kind = c.kind;
+        realised->depth = c.depth;
+        realised->patternBytes = c.patternBytes;
+        REQUIRE(DrvFillPath(&fixture.surface, path.get(), nullptr, pattern.get(), nullptr,
+                            kCopyPenOverTransparent, 0) == TRUE);
+        const auto fillKinds = fixture.RecordsOf(0x32);
+        REQUIRE(fillKinds.size() == 1);
+        CHECK(fillKinds[0][1] == c.fillKind);
+
+        // Stroked over the pattern's fill, the solid pen follows the mix again.
+        fixture.Clear();
+        BRUSHOBJ pen = SolidBrushObject(0x0000FF);
+        LINEATTRS cosmetic{};
+        REQUIRE(DrvStrokeAndFillPath(&fixture.surface, path.get(), nullptr, nullptr, &pen, &cosmetic,
+                                     pattern.get(), nullptr, kCopyPenOverTransparent, 0) == TRUE);
+        const auto strokeKinds = fixture.RecordsOf(0x32);
+        CHECK(strokeKinds.size() == (c.fillKind == 1 ? 0u : 1u));
+        if (!strokeKinds.empty()) {
+            CHECK(strokeKinds[0][1] == 1);
+        }
+        CHECK(fixture.RecordsOf(0x12).size() == 2);
     }
 }
 
