@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "device/device_record.h"
@@ -58,18 +59,22 @@ bool IsReadableFormat(ULONG format) {
     }
 }
 
-// The pixels of a surface of a readable format, or none when it has no bits, no pixels, or rows
-// shorter than its width.
+// The absolute value of a size or stride, in a width where that of LONG's minimum fits.
+std::int64_t Magnitude(LONG value) { return std::abs(std::int64_t{value}); }
+
+// The pixels of a surface of a readable format, or none when it has no bits, no pixels, a size
+// beyond LONG's range, or rows shorter than its width.
 std::optional<PatternSource> SourceOf(const SURFOBJ& surface) {
-    const LONG width = std::labs(surface.sizlBitmap.cx);
-    const LONG height = std::labs(surface.sizlBitmap.cy);
-    const std::int64_t rowBytes = (std::int64_t{width} * BitsOfBitmapFormat(surface.iBitmapFormat) + 7) / 8;
+    constexpr std::int64_t kLargestSide = std::numeric_limits<LONG>::max();
+    const std::int64_t width = Magnitude(surface.sizlBitmap.cx);
+    const std::int64_t height = Magnitude(surface.sizlBitmap.cy);
+    const std::int64_t rowBytes = (width * BitsOfBitmapFormat(surface.iBitmapFormat) + 7) / 8;
     if (!IsReadableFormat(surface.iBitmapFormat) || surface.pvScan0 == nullptr || width == 0 || height == 0 ||
-        rowBytes > std::labs(surface.lDelta)) {
+        width > kLargestSide || height > kLargestSide || rowBytes > Magnitude(surface.lDelta)) {
         return std::nullopt;
     }
-    return PatternSource{static_cast<const std::uint8_t*>(surface.pvScan0), surface.lDelta, width, height,
-                         surface.iBitmapFormat};
+    return PatternSource{static_cast<const std::uint8_t*>(surface.pvScan0), surface.lDelta,
+                         static_cast<LONG>(width), static_cast<LONG>(height), surface.iBitmapFormat};
 }
 
 using Pixel = std::array<std::uint8_t, kColourPixelBytes>;  // blue, green, red

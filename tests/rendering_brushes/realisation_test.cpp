@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <array>
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -65,6 +66,13 @@ TEST_CASE("A hatch becomes its 8 x 8 cell in 4 x 4 blocks, coloured by translati
         {HS_VERTICAL,
          [](LONG) {
              return RowBytes{0, 0, 0xF0, 0};
+         }},
+        {HS_FDIAGONAL,
+         [](LONG y) {
+             const LONG column = y / 4;  // of the cell
+             RowBytes row{};
+             row[column / 2] = column % 2 == 0 ? 0xF0 : 0x0F;
+             return row;
          }},
         {HS_BDIAGONAL,
          [](LONG y) {
@@ -244,6 +252,16 @@ TEST_CASE("A brush that cannot be realised fails") {
         SURFOBJ shortRows = *pattern.get();
         shortRows.sizlBitmap = {40, 8};  // 5 bytes a row in rows of 4
         CHECK_FALSE(fixture.Realize(&shortRows, nullptr));
+    }
+    SUBCASE("a size whose magnitude is beyond LONG's range") {
+        // Taken as a size, it would have the tiling read 32 columns and rows of a pattern of 8.
+        FencedPattern fenced(OneBitImage(8, 8, [](LONG, LONG) { return true; }), Direction::TopDown);
+        for (const SIZEL size : {SIZEL{LONG_MIN, 8}, SIZEL{8, LONG_MIN}}) {
+            CAPTURE(size.cx);
+            SURFOBJ hostile = *fenced.get();
+            hostile.sizlBitmap = size;
+            CHECK_FALSE(fixture.Realize(&hostile, nullptr));
+        }
     }
     SUBCASE("the engine has no memory for the realisation") {
         PatternBitmap colour({BMF_8BPP, 8, 8, [](LONG x, LONG) { return static_cast<std::uint32_t>(x); }},
