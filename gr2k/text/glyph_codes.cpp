@@ -1,6 +1,5 @@
 #include "text/glyph_codes.h"
 
-#include <algorithm>
 #include <limits>
 #include <new>
 
@@ -12,11 +11,6 @@ namespace kelm::rendering {
 namespace {
 
 constexpr int kSineShift = 14;  // Sine14 and Cosine14 are 1.0 at 1 << 14
-
-LONG Moved(LONG from, std::int64_t by) {
-    return static_cast<LONG>(std::clamp<std::int64_t>(from + by, std::numeric_limits<LONG>::min(),
-                                                      std::numeric_limits<LONG>::max()));
-}
 
 bool FitsShort(std::int64_t value) {
     return value >= std::numeric_limits<std::int16_t>::min() &&

@@ -1,7 +1,5 @@
 #include "text/glyph_outlines.h"
 
-#include <algorithm>
-#include <limits>
 #include <new>
 
 #include "device/device_record.h"
@@ -16,11 +14,6 @@ namespace {
 constexpr int kFixShift = 4;  // 28.4 to whole pixels
 constexpr std::size_t kOutlineBytesPerCurve = 40;
 constexpr std::size_t kOutlineBytesBeyondCurves = 16;
-
-LONG Moved(LONG from, std::int64_t by) {
-    return static_cast<LONG>(std::clamp<std::int64_t>(from + by, std::numeric_limits<LONG>::min(),
-                                                      std::numeric_limits<LONG>::max()));
-}
 
 // The cell of a glyph standing at `position`: its bounds in whole pixels from there.
 RECTL CellOf(const RECTFX& bounds, POINTL position) {

@@ -8,11 +8,6 @@
 namespace kelm::rendering {
 namespace {
 
-LONG ClampToLong(std::int64_t value) {
-    return static_cast<LONG>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
-}
-
 constexpr std::int32_t kTenths = 10;
 
 // The length of a vector given in tenths of a pixel, each part rounded to whole pixels first.
@@ -43,6 +38,11 @@ TextSizes TextSizesOf(const IFIMETRICS& metrics, const XFORML& transform) {
     sizes.internalLeading = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(leading, 0, std::numeric_limits<std::int32_t>::max()));
     return sizes;
+}
+
+LONG Moved(LONG from, std::int64_t by) {
+    return static_cast<LONG>(std::clamp<std::int64_t>(from + by, std::numeric_limits<LONG>::min(),
+                                                      std::numeric_limits<LONG>::max()));
 }
 
 bool IsFixedPitch(const STROBJ& string) {
@@ -89,9 +89,9 @@ std::optional<PlacedGlyph> GlyphWalk::Next() {
         const std::int64_t offset = (string_.flAccel & SO_REVERSED) != 0 ? -step : step;
         placed.position = first_;
         if ((string_.flAccel & SO_HORIZONTAL) != 0) {
-            placed.position.x = ClampToLong(first_.x + offset);
+            placed.position.x = Moved(first_.x, offset);
         } else {
-            placed.position.y = ClampToLong(first_.y + offset);
+            placed.position.y = Moved(first_.y, offset);
         }
     }
     if (string_.pwszOrg != nullptr && placed.index < string_.cGlyphs) {

@@ -32,6 +32,9 @@ struct PlacedGlyph {
     wchar_t character = 0;            // the string's character for the glyph
 };
 
+// A page coordinate moved by `by`, held within the 32-bit range.
+LONG Moved(LONG from, std::int64_t by);
+
 // A string at a fixed pitch: default placement with a nonzero character increment.
 bool IsFixedPitch(const STROBJ& string);
 
