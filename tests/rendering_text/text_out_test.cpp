@@ -34,6 +34,23 @@ std::string FaceNameOf(const std::vector<std::uint8_t>& select) {
 
 POINTL At(LONG x, LONG y) { return POINTL{x, y}; }
 
+XFORMOBJ* APIENTRY NoFontTransform(FONTOBJ*) { return nullptr; }
+ULONG APIENTRY UnreadableTransform(XFORMOBJ*, XFORML*) { return DDI_ERROR; }
+
+// The fixture's font services with the transform's taken away (the last of them put back first).
+void SpoilTransform(TextFixture& fixture, bool object) {
+    fixture.overrides.pop_back();
+    if (object) {
+        fixture.overrides.pop_back();
+    }
+    const HMODULE self = GetModuleHandleW(nullptr);
+    fixture.overrides.push_back(object
+                                    ? std::make_unique<engine::ServiceOverride>(
+                                          self, engine::services::FONTOBJ_pxoGetXform, NoFontTransform)
+                                    : std::make_unique<engine::ServiceOverride>(
+                                          self, engine::services::XFORMOBJ_iGetXform, UnreadableTransform));
+}
+
 }  // namespace
 
 TEST_CASE("Text along the baseline is one glyph string record of the characters and their advances") {
@@ -345,6 +362,10 @@ TEST_CASE("DrvTextOut fails on what it cannot draw and succeeds without output w
         {"an output error", [](TextFixture& f, TestString&) { f.device.state |= DeviceState::OutputError; },
          FALSE, kPoisonedLastError},
         {"print nothing", [](TextFixture& f, TestString&) { f.device.printsNothing = 1; }, TRUE,
+         kPoisonedLastError},
+        {"no font transform", [](TextFixture& f, TestString&) { SpoilTransform(f, true); }, FALSE,
+         kPoisonedLastError},
+        {"an unreadable font transform", [](TextFixture& f, TestString&) { SpoilTransform(f, false); }, FALSE,
          kPoisonedLastError},
     };
     for (const Case& c : cases) {
