@@ -123,8 +123,8 @@ std::optional<GlyphBitmapData> PrepareBitmapDataMakingRoom(DeviceRecord& device,
     return bitmap;
 }
 
-GlyphKey KeyOf(const DeviceRecord& device, const FONTOBJ& font, const STROBJ& string,
-               const PlacedGlyph& placed) {
+GlyphCacheEntry KeyOf(const DeviceRecord& device, const FONTOBJ& font, const STROBJ& string,
+                      const PlacedGlyph& placed) {
     return CurrentGlyphKey(device, font.iUniq, static_cast<std::uint16_t>(placed.character),
                            HoldsGlyphIndexes(string));
 }
@@ -149,7 +149,7 @@ bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, 
             continue;
         const GlyphPlacement placement = PlacementOf(*placed, *bits, ascent, descriptor.escapement);
         const POINTL corner = BitmapCorner(*placed, *bits);
-        const GlyphKey key = KeyOf(device, font, string, *placed);
+        const GlyphCacheEntry key = KeyOf(device, font, string, *placed);
         if (caching && FindCachedGlyph(device, GlyphBucket(key), key)) {
             flags |= GlyphFlag::FoundInCache;
             if (WriteGlyphBitmapRecord(device.output, true, placement, flags,
@@ -161,7 +161,7 @@ bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, 
         if (!bitmap || WriteGlyphBitmapRecord(device.output, caching, placement, flags, *bitmap) == nullptr)
             return false;
         // Making room may have emptied the cache, and so moved the generation on.
-        const GlyphKey sentKey = KeyOf(device, font, string, *placed);
+        const GlyphCacheEntry sentKey = KeyOf(device, font, string, *placed);
         if (caching && !AddCachedGlyph(device, GlyphBucket(sentKey), sentKey))
             ReleaseGlyphCache(device);
     }
@@ -177,7 +177,7 @@ Download DownloadNewGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) 
     GlyphWalk walk(string);
     while (const std::optional<PlacedGlyph> placed = walk.Next()) {
         const GLYPHBITS* bits = BitsOfGlyph(font, *placed->glyph);
-        const GlyphKey key = KeyOf(device, font, string, *placed);
+        const GlyphCacheEntry key = KeyOf(device, font, string, *placed);
         if (bits == nullptr || FindCachedGlyph(device, GlyphBucket(key), key))
             continue;
         const std::optional<GlyphBitmapData> bitmap = PrepareBitmapData(device, *bits, {});

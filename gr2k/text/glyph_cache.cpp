@@ -7,26 +7,26 @@
 
 namespace kelm::rendering {
 
-GlyphKey CurrentGlyphKey(const DeviceRecord& device, std::uint32_t fontId, std::uint16_t character,
-                         bool glyphIndex) {
+GlyphCacheEntry CurrentGlyphKey(const DeviceRecord& device, std::uint32_t fontId, std::uint16_t character,
+                                bool glyphIndex) {
     return {.fontId = fontId,
             .generation = static_cast<std::uint16_t>(device.glyphs.generation),
             .character = character,
             .glyphIndex = glyphIndex};
 }
 
-std::uint32_t GlyphBucket(const GlyphKey& key) {
+std::uint32_t GlyphBucket(const GlyphCacheEntry& key) {
     return (key.fontId + key.generation + key.character) % kGlyphCacheBuckets;
 }
 
-bool FindCachedGlyph(const DeviceRecord& device, std::uint32_t bucket, const GlyphKey& key) {
+bool FindCachedGlyph(const DeviceRecord& device, std::uint32_t bucket, const GlyphCacheEntry& key) {
     if (bucket >= kGlyphCacheBuckets)
         return false;
-    const std::vector<GlyphKey>& keys = device.glyphs.buckets[bucket];
+    const std::vector<GlyphCacheEntry>& keys = device.glyphs.buckets[bucket];
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-bool AddCachedGlyph(DeviceRecord& device, std::uint32_t bucket, const GlyphKey& key) {
+bool AddCachedGlyph(DeviceRecord& device, std::uint32_t bucket, const GlyphCacheEntry& key) {
     if (bucket >= kGlyphCacheBuckets)
         return false;
     try {
@@ -38,15 +38,15 @@ bool AddCachedGlyph(DeviceRecord& device, std::uint32_t bucket, const GlyphKey& 
 }
 
 void FreeGlyphCache(DeviceRecord& device) {
-    for (std::vector<GlyphKey>& keys : device.glyphs.buckets)
+    for (std::vector<GlyphCacheEntry>& keys : device.glyphs.buckets)
         keys.clear();
     ++device.glyphs.generation;
 }
 
 void ReleaseGlyphCache(DeviceRecord& device) {
     FreeGlyphCache(device);
-    for (std::vector<GlyphKey>& keys : device.glyphs.buckets)
-        std::vector<GlyphKey>().swap(keys);
+    for (std::vector<GlyphCacheEntry>& keys : device.glyphs.buckets)
+        std::vector<GlyphCacheEntry>().swap(keys);
     std::vector<std::uint8_t>().swap(device.glyphs.bitmap);
     std::vector<GlyphRunEntry>().swap(device.glyphs.runEntries);
 }

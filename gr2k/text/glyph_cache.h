@@ -18,19 +18,19 @@ inline constexpr std::size_t kGlyphCacheBuckets = 1024;
 // A downloaded glyph: the FONTOBJ's unique id, the cache generation it was sent in, and its code,
 // which is a glyph index or a character as the string said. Keys that differ only in that never
 // match: the printer keeps the two apart.
-struct GlyphKey {
+struct GlyphCacheEntry {
     std::uint32_t fontId = 0;
     std::uint16_t generation = 0;
     std::uint16_t character = 0;
     bool glyphIndex = false;
 
-    bool operator==(const GlyphKey&) const = default;
+    bool operator==(const GlyphCacheEntry&) const = default;
 };
 
 struct GlyphCache {
     // Each bucket's keys in the order they were added; emptying keeps the vectors' room, so a
     // warm cache allocates nothing.
-    std::array<std::vector<GlyphKey>, kGlyphCacheBuckets> buckets;
+    std::array<std::vector<GlyphCacheEntry>, kGlyphCacheBuckets> buckets;
     // Counts the emptyings, so that no key of an earlier page matches; DrvResetPDEV carries it
     // over to the new record.
     std::int16_t generation = 0;
@@ -41,18 +41,18 @@ struct GlyphCache {
 };
 
 // The key of a code of a font in the cache's current generation.
-GlyphKey CurrentGlyphKey(const DeviceRecord& device, std::uint32_t fontId, std::uint16_t character,
-                         bool glyphIndex);
+GlyphCacheEntry CurrentGlyphKey(const DeviceRecord& device, std::uint32_t fontId, std::uint16_t character,
+                                bool glyphIndex);
 
 // The key's bucket: (font id + generation + code) modulo the bucket count.
-std::uint32_t GlyphBucket(const GlyphKey& key);
+std::uint32_t GlyphBucket(const GlyphCacheEntry& key);
 
 // Whether the bucket holds the key; false for a bucket beyond the cache.
-bool FindCachedGlyph(const DeviceRecord& device, std::uint32_t bucket, const GlyphKey& key);
+bool FindCachedGlyph(const DeviceRecord& device, std::uint32_t bucket, const GlyphCacheEntry& key);
 
 // Adds the key at the end of the bucket; false for a bucket beyond the cache or when memory ran
 // out.
-bool AddCachedGlyph(DeviceRecord& device, std::uint32_t bucket, const GlyphKey& key);
+bool AddCachedGlyph(DeviceRecord& device, std::uint32_t bucket, const GlyphCacheEntry& key);
 
 // Forgets every glyph and counts a generation. The page end, the document end and DrvResetPDEV
 // call it, so that a job never cites a glyph it did not send on the same page.

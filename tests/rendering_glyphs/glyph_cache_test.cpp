@@ -8,13 +8,15 @@ using namespace kelm::rendering;
 
 namespace {
 
-GlyphKey Key(const DeviceRecord& device, std::uint32_t fontId, std::uint16_t character,
-             bool glyphIndex = false) {
+GlyphCacheEntry Key(const DeviceRecord& device, std::uint32_t fontId, std::uint16_t character,
+                    bool glyphIndex = false) {
     return CurrentGlyphKey(device, fontId, character, glyphIndex);
 }
 
-bool Add(DeviceRecord& device, const GlyphKey& key) { return AddCachedGlyph(device, GlyphBucket(key), key); }
-bool Find(const DeviceRecord& device, const GlyphKey& key) {
+bool Add(DeviceRecord& device, const GlyphCacheEntry& key) {
+    return AddCachedGlyph(device, GlyphBucket(key), key);
+}
+bool Find(const DeviceRecord& device, const GlyphCacheEntry& key) {
     return FindCachedGlyph(device, GlyphBucket(key), key);
 }
 
@@ -24,19 +26,19 @@ TEST_CASE("Glyphs that share a bucket are each found again, and only they") {
     DeviceRecord device;
     device.glyphs.generation = 3;
     // (font + generation + code) modulo 1024 is the same for all of these.
-    const GlyphKey first = Key(device, 40, 0x61);
-    const GlyphKey second = Key(device, 40, 0x61 + 1024);
-    const GlyphKey third = Key(device, 40 + 2048, 0x61);
-    const GlyphKey swapped = Key(device, 0x61, 40);
+    const GlyphCacheEntry first = Key(device, 40, 0x61);
+    const GlyphCacheEntry second = Key(device, 40, 0x61 + 1024);
+    const GlyphCacheEntry third = Key(device, 40 + 2048, 0x61);
+    const GlyphCacheEntry swapped = Key(device, 0x61, 40);
     REQUIRE(GlyphBucket(first) == (40 + 3 + 0x61));
     REQUIRE(GlyphBucket(second) == GlyphBucket(first));
     REQUIRE(GlyphBucket(third) == GlyphBucket(first));
     REQUIRE(GlyphBucket(swapped) == GlyphBucket(first));
-    for (const GlyphKey& key : {first, second, third}) {
+    for (const GlyphCacheEntry& key : {first, second, third}) {
         CHECK(Add(device, key));
     }
     CHECK(device.glyphs.buckets[GlyphBucket(first)].size() == 3);
-    for (const GlyphKey& key : {first, second, third}) {
+    for (const GlyphCacheEntry& key : {first, second, third}) {
         CHECK(Find(device, key));
     }
     CHECK_FALSE(Find(device, swapped));
@@ -44,8 +46,8 @@ TEST_CASE("Glyphs that share a bucket are each found again, and only they") {
 
 TEST_CASE("A glyph index never matches a character of the same code") {
     DeviceRecord device;
-    const GlyphKey character = Key(device, 9, 0x41);
-    const GlyphKey index = Key(device, 9, 0x41, true);
+    const GlyphCacheEntry character = Key(device, 9, 0x41);
+    const GlyphCacheEntry index = Key(device, 9, 0x41, true);
     REQUIRE(GlyphBucket(character) == GlyphBucket(index));
     CHECK(Add(device, character));
     CHECK(Find(device, character));
@@ -57,7 +59,7 @@ TEST_CASE("A glyph index never matches a character of the same code") {
 TEST_CASE("Emptying the cache forgets every glyph and moves the generation on") {
     DeviceRecord device;
     device.glyphs.generation = 32767;
-    const GlyphKey old = Key(device, 5, 0x30);
+    const GlyphCacheEntry old = Key(device, 5, 0x30);
     CHECK(Add(device, old));
     const std::size_t room = device.glyphs.buckets[GlyphBucket(old)].capacity();
     FreeGlyphCache(device);
@@ -66,7 +68,7 @@ TEST_CASE("Emptying the cache forgets every glyph and moves the generation on") 
     CHECK(device.glyphs.buckets[GlyphBucket(old)].empty());
     CHECK(device.glyphs.buckets[GlyphBucket(old)].capacity() == room);  // kept for the next page
     // The same glyph on the next page has another key and bucket.
-    const GlyphKey next = Key(device, 5, 0x30);
+    const GlyphCacheEntry next = Key(device, 5, 0x30);
     CHECK(next.generation == 0x8000);
     CHECK(GlyphBucket(next) != GlyphBucket(old));
     CHECK_FALSE(Find(device, next));
@@ -78,7 +80,7 @@ TEST_CASE("Emptying the cache forgets every glyph and moves the generation on") 
 
 TEST_CASE("A bucket beyond the cache holds nothing and takes nothing") {
     DeviceRecord device;
-    const GlyphKey key = Key(device, 1, 2);
+    const GlyphCacheEntry key = Key(device, 1, 2);
     CHECK_FALSE(AddCachedGlyph(device, kGlyphCacheBuckets, key));
     CHECK_FALSE(FindCachedGlyph(device, kGlyphCacheBuckets, key));
 }
