@@ -20,7 +20,8 @@ namespace {
 constexpr std::int32_t kMirrorProbe = 5000;
 constexpr std::string_view kEudcFontName = "EUDC";
 constexpr int kSineShift = 14;
-constexpr std::size_t kPixelsPerByte = 8;  // glyph rows hold one bit a pixel, in whole bytes
+constexpr std::size_t kPixelsPerByte = 8;          // glyph rows hold one bit a pixel, in whole bytes
+constexpr std::size_t kLargestRunGlyphs = 0xFFFF;  // a glyph run counts its glyphs in 16 bits
 
 bool HoldsGlyphIndexes(const STROBJ& string) { return (string.flAccel & SO_GLYPHINDEX_TEXTOUT) != 0; }
 
@@ -239,6 +240,9 @@ bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int
         }
         entries.push_back(entry);
     }
+    // A run could not count them all: the glyphs, downloaded by now, are cited one by one.
+    if (entries.size() > kLargestRunGlyphs)
+        return WriteGlyphBitmapsEach(device, font, string, ascent, true, descriptor);
     return WriteGlyphRunRecord(device.output, background, GlyphFlags(string), start.x, start.y, entries) !=
            nullptr;
 }

@@ -34,8 +34,9 @@ bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, 
 // added to it. False when a buffer, a record or a cache entry could not be had.
 bool DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string);
 
-// Downloads the string's new glyphs and writes one run citing every glyph. When memory runs out
-// on the way the cache is emptied and the string goes glyph by glyph without caching.
+// Downloads the string's new glyphs and writes one run citing every glyph, or cites them glyph by
+// glyph when they are more than a run can count. When memory runs out on the way the cache is
+// emptied and the string goes glyph by glyph without caching.
 bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int32_t ascent,
                    const FontDescriptor& descriptor);
 

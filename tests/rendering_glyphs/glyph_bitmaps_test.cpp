@@ -412,3 +412,20 @@ TEST_CASE("Text of glyphs the page already has allocates nothing") {
         CHECK(AllocationsMade() == before);
     }
 }
+
+TEST_CASE("A string longer than a run can count cites its glyphs one by one") {
+    GlyphWriterFixture fixture;
+    const std::wstring characters(0x10000, L'a');  // a run's 16-bit count would read 0
+    EngineString text(fixture.font, characters, {10, 100});
+    REQUIRE(fixture.Write(text));
+    // The list is flushed on the way; what stays of it is the tail of the string.
+    const std::vector<ListRecord> records = fixture.Parsed();
+    REQUIRE_FALSE(records.empty());
+    for (const ListRecord& record : records) {
+        REQUIRE(record.opcode == Opcode::CachedGlyphBitmap);
+        REQUIRE(record.U32(52) == 0);
+        REQUIRE(record.U8(2) == (GlyphFlag::Characters | GlyphFlag::FoundInCache));
+    }
+    const GLYPHPOS& last = text.glyphs().back();
+    CHECK(records.back().S32(36) == last.ptl.x + fixture.BitsOf(last).origin.x);
+}
