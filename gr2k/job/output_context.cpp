@@ -1,6 +1,7 @@
 #include "job/output_context.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -17,10 +18,17 @@ std::size_t ChunkSizeFor(std::size_t length) {
     return ((length - 1) / kDisplayListChunkSize + 1) * kDisplayListChunkSize;
 }
 
+// Spares beyond a full list's worth are freed, the oldest first; the latest always stays.
+constexpr std::size_t kSpareCapacity = kDisplayListFlushThreshold + 16 * kDisplayListChunkSize;
+
 bool AddChunk(OutputContext& output, std::size_t capacity) {
-    if (output.spare.space != nullptr && output.spare.capacity == capacity) {
-        output.chunks.push_back(std::move(output.spare));
-        output.spare = {};
+    std::vector<DisplayListChunk>& spares = output.spares;
+    const auto spare =
+        std::find_if(spares.rbegin(), spares.rend(),
+                     [capacity](const DisplayListChunk& chunk) { return chunk.capacity == capacity; });
+    if (spare != spares.rend()) {
+        output.chunks.push_back(std::move(*spare));
+        spares.erase(std::next(spare).base());
         return true;
     }
     std::unique_ptr<std::uint8_t[]> space(new (std::nothrow) std::uint8_t[capacity]);
@@ -28,6 +36,21 @@ bool AddChunk(OutputContext& output, std::size_t capacity) {
         return false;
     output.chunks.push_back(DisplayListChunk{std::move(space), capacity, 0});
     return true;
+}
+
+void KeepSpares(OutputContext& output) {
+    std::vector<DisplayListChunk>& spares = output.spares;
+    for (auto chunk = output.chunks.begin() + 1; chunk != output.chunks.end(); ++chunk) {
+        chunk->used = 0;
+        spares.push_back(std::move(*chunk));
+    }
+    std::size_t kept = 0;
+    for (const DisplayListChunk& chunk : spares)
+        kept += chunk.capacity;
+    std::size_t dropped = 0;
+    while (dropped + 1 < spares.size() && kept > kSpareCapacity)
+        kept -= spares[dropped++].capacity;
+    spares.erase(spares.begin(), spares.begin() + static_cast<std::ptrdiff_t>(dropped));
 }
 
 void WriteLittleEndian32(std::uint8_t* out, std::uint32_t value) {
@@ -49,7 +72,7 @@ bool WriteDisplayListChunks(OutputContext& output) {
 bool InitOutputContext(OutputContext& output, DeviceRecord& device) {
     output.device = &device;
     output.chunks.clear();
-    output.spare = {};
+    output.spares.clear();
     output.buffered = 0;
     return AddChunk(output, kDisplayListChunkSize);
 }
@@ -87,10 +110,8 @@ void TrimDisplayListRecord(OutputContext& output, const std::uint8_t* end) {
 void ResetDisplayList(OutputContext& output) {
     if (output.chunks.empty())
         return;
-    if (output.chunks.size() > 1) {
-        output.spare = std::move(output.chunks.back());
-        output.spare.used = 0;
-    }
+    if (output.chunks.size() > 1)
+        KeepSpares(output);
     output.chunks.resize(1);
     output.chunks.front().used = 0;
     output.buffered = 0;
@@ -99,7 +120,8 @@ void ResetDisplayList(OutputContext& output) {
 void FreeDisplayListChunks(OutputContext& output) {
     output.chunks.clear();
     output.chunks.shrink_to_fit();
-    output.spare = {};
+    output.spares.clear();
+    output.spares.shrink_to_fit();
     output.buffered = 0;
 }
 

@@ -53,10 +53,12 @@ struct OutputContext {
     HMODULE companion = nullptr;           // from DrvStartDoc to DrvEndDoc
     HANDLE companionJob = nullptr;
     SplWritePrinterFunction* write = nullptr;  // none: writes succeed without output
-    // The last chunk that emptying the list freed, taken again by the next chunk of its size. A
-    // raster page reserves a chunk of the band's size for each band image; a fresh block that
-    // large comes from the heap unmapped, and each band would pay its page faults again.
-    DisplayListChunk spare;
+    // Chunks that emptying the list freed, taken again by the next chunks of their size, the
+    // latest last; about a full list's worth, and always the latest. A raster page reserves a
+    // chunk of the band's size for each band image; a fresh block that large comes from the heap
+    // unmapped, and each band would pay its page faults again. A vector page refills the list
+    // after each flush without going to the heap.
+    std::vector<DisplayListChunk> spares;
 };
 
 // Links the context to its device and gives it its built-in chunk; false when the chunk cannot be
@@ -69,10 +71,9 @@ std::uint8_t* AllocDisplayListRecord(OutputContext& output, std::size_t length);
 // For a record reserved at its largest size and written shorter: ends the tail chunk at `end`
 // rounded up to a multiple of 4. The buffered count keeps the reserved size.
 void TrimDisplayListRecord(OutputContext& output, const std::uint8_t* end);
-// Empties the list: the chunks behind the built-in one are freed, the last of them kept as the
-// spare.
+// Empties the list: the chunks behind the built-in one become spares.
 void ResetDisplayList(OutputContext& output);
-// Frees every chunk, the built-in one and the spare too.
+// Frees every chunk, the built-in one and the spares too.
 void FreeDisplayListChunks(OutputContext& output);
 // Writes every chunk as an 0xF5 record (nothing in pass-through mode on page 1), then empties the
 // list; the buffered data is dropped even when the write fails. True when nothing was buffered.

@@ -2,7 +2,9 @@
 // library.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "stream_fixture.h"
 
@@ -118,10 +120,11 @@ TEST_CASE("The chunk a flush frees is taken again by the next chunk of its size;
     const std::uint8_t* freed = output.chunks.back().space.get();
     REQUIRE(FlushDisplayList(output));
     CHECK(output.chunks.size() == 1);
-    CHECK(output.spare.space.get() == freed);
+    REQUIRE(output.spares.size() == 1);
+    CHECK(output.spares.back().space.get() == freed);
     // A chunk of another size leaves the spare where it is.
     REQUIRE(Reserve(output, 2 * kDisplayListChunkSize, 6) != nullptr);
-    CHECK(output.spare.space.get() == freed);
+    CHECK(output.spares.back().space.get() == freed);
     ResetDisplayList(output);
     recorded.recording.reset();
 
@@ -142,7 +145,38 @@ TEST_CASE("The chunk a flush frees is taken again by the next chunk of its size;
     CHECK(records[1].payload[kBand] == 3);
 
     FreeDisplayListChunks(output);
-    CHECK(output.spare.space == nullptr);
+    CHECK(output.spares.empty());
+}
+
+TEST_CASE("A list refilled after a flush takes the chunks the flush freed, and the spares stay bounded") {
+    constexpr std::size_t kRecord = 1000;
+    RecordedDevice recorded;
+    OutputContext& output = recorded.device.output;
+    const auto fillToFlush = [&](std::set<const std::uint8_t*>& chunks) {
+        while (output.buffered <= kDisplayListFlushThreshold) {
+            REQUIRE(Reserve(output, kRecord) != nullptr);
+            chunks.insert(output.chunks.back().space.get());
+        }
+        // The next chunk flushes the list first.
+        const std::size_t before = output.chunks.size();
+        while (output.chunks.size() >= before)
+            REQUIRE(Reserve(output, kRecord) != nullptr);
+    };
+    std::set<const std::uint8_t*> first;
+    fillToFlush(first);
+    std::size_t spareBytes = 0;
+    for (const DisplayListChunk& chunk : output.spares)
+        spareBytes += chunk.capacity;
+    CHECK(output.spares.size() + 2 >= first.size());
+    CHECK(spareBytes <= kDisplayListFlushThreshold + 16 * kDisplayListChunkSize);
+
+    std::set<const std::uint8_t*> second;
+    fillToFlush(second);
+    // The refill starts behind the record that opened it, so it may need one chunk more.
+    const auto fresh =
+        std::ranges::count_if(second, [&](const std::uint8_t* chunk) { return !first.contains(chunk); });
+    CHECK(fresh <= 1);
+    CHECK(second.size() + 2 >= first.size());
 }
 
 TEST_CASE("Reservations that no chunk can hold fail") {
