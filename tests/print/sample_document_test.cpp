@@ -30,7 +30,7 @@ bool IsPortrait(const decoder::DecodedPage& page) {
     return page.begin && page.begin->width < page.begin->height;
 }
 
-TEST_CASE("the sample document prints in both modes as a well-framed job, page 2 turned") {
+TEST_CASE("the sample document prints in both modes as a well-framed job, the pages after the first turned") {
     RenderingLibrary& library = RenderingLibrary::Instance();
     REQUIRE(library.ready());
     for (const bool raster : {false, true}) {
@@ -67,15 +67,27 @@ TEST_CASE("the sample document prints in both modes as a well-framed job, page 2
         CHECK(job.Ok());
         REQUIRE(job.pages.size() == kSamplePages);
         CHECK(IsPortrait(job.pages[0]));
-        CHECK_FALSE(IsPortrait(job.pages[1]));
+        for (std::size_t page = 1; page < job.pages.size(); ++page)
+            CHECK_FALSE(IsPortrait(job.pages[page]));
+        // Every page has images; in vector mode the document's fills, lines and curves are
+        // drawing records.
+        std::size_t rectangles = 0;
+        std::size_t lines = 0;
+        std::size_t curves = 0;
         for (const decoder::DecodedPage& page : job.pages) {
             CHECK(CountRecords(page, decoder::Opcode::Image) > 0);
-            if (!raster)
-                CHECK(CountRecords(page, decoder::Opcode::Rectangle) > 0);
+            rectangles += CountRecords(page, decoder::Opcode::Rectangle);
+            lines += CountRecords(page, decoder::Opcode::LinePath);
+            curves += CountRecords(page, decoder::Opcode::BezierPath);
+        }
+        if (!raster) {
+            CHECK(rectangles > 0);
+            CHECK(lines > 0);
+            CHECK(curves > 0);
         }
         // A raster page is one image a band.
         if (raster)
-            CHECK(CountRecords(job.pages[1], decoder::Opcode::Image) == lastPageBands);
+            CHECK(CountRecords(job.pages.back(), decoder::Opcode::Image) == lastPageBands);
     }
 }
 

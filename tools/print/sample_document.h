@@ -1,8 +1,8 @@
 // The sample document: what the driver can print, laid out on pages of any size. Page 1 has
-// filled rectangles in colours and with raster operations, a photo-like 24-bit image, an 8-bit
-// palette image, a 1-bit image and stretched and mirrored images; page 2, printed after a change
-// of settings (the other orientation), has 4-, 16- and 32-bit images, images combined with fills
-// by raster operations, a masked copy and clipped drawing.
+// running text in several faces and sizes, rotated text and a table; page 2, printed after a
+// change of settings (the other orientation), a line chart of curves and dashes, a bar chart of
+// hatch and pattern brushes and pictures under clip paths; page 3 fills by raster operations and
+// images of every depth.
 #pragma once
 
 #include <windows.h>
@@ -16,9 +16,9 @@
 
 namespace kelm::print {
 
-inline constexpr int kSamplePages = 2;
+inline constexpr int kSamplePages = 3;
 
-// The scene of a page (1 or 2) for a printable area of width x height dots. The layout shrinks
+// The scene of a page (1 to kSamplePages) for a printable area of width x height dots. The layout shrinks
 // to fit small papers; it never grows.
 test::engine::Scene SamplePage(int page, int width, int height);
 
