@@ -14,6 +14,7 @@ namespace {
 struct Totals {
     std::size_t live = 0;
     std::size_t highWater = 0;
+    std::size_t allocations = 0;
     // The blocks allocated while metering; a free of another block leaves the totals alone.
     std::unordered_set<const void*> blocks;
 };
@@ -24,6 +25,7 @@ void Allocated(const void* block, std::size_t size) {
     if (block == nullptr || gTotals == nullptr)
         return;
     gTotals->blocks.insert(block);
+    ++gTotals->allocations;
     gTotals->live += size;
     gTotals->highWater = std::max(gTotals->highWater, gTotals->live);
 }
@@ -149,5 +151,7 @@ void LibraryHeapMeter::ResetHighWater() {
     if (gTotals != nullptr)
         gTotals->highWater = gTotals->live;
 }
+
+std::size_t LibraryHeapMeter::Allocations() const { return gTotals != nullptr ? gTotals->allocations : 0; }
 
 }  // namespace kelm::bench

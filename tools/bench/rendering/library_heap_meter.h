@@ -1,6 +1,7 @@
 // The heap memory that one loaded library holds: its calls of malloc, calloc, realloc and free
 // and of HeapAlloc, HeapReAlloc and HeapFree go, while a meter lives, through stand-ins that
-// pass each call on and keep the bytes live now and their high-water mark.
+// pass each call on and keep the bytes live now, their high-water mark and the count of
+// allocations.
 //
 // Blocks that the library allocated before the meter began, and frees it makes of them, are
 // not counted: the meter starts on a library whose device is not yet enabled.
@@ -32,6 +33,9 @@ public:
     std::size_t HighWater() const;
     // Sets the high-water mark to the bytes live now.
     void ResetHighWater();
+    // The blocks allocated since the meter began: every malloc, calloc, HeapAlloc and every
+    // realloc or HeapReAlloc that gave a block.
+    std::size_t Allocations() const;
 
 private:
     std::vector<std::unique_ptr<test::ImportPatch>> patches_;

@@ -12,7 +12,8 @@
 //   - the memory of a page, the band bitmap and what the library holds on its heap above what it
 //     held before the page, is at most the band, one band record and 2 MB;
 //   - that memory after 1,000 pages is what it was after one, and the library holds no more.
-// Exits with 1 when a bound is missed or a measure cannot be made.
+// Then the drawing measures of drawing_bench.h. Exits with 1 when a bound is missed or a measure
+// cannot be made.
 #include <windows.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "devmode_items.h"
+#include "drawing_bench.h"
 #include "driver_settings.h"
 #include "engine_device.h"
 #include "kelm/companion_output.h"
@@ -255,11 +257,13 @@ int main() {
     } else {
         bench::LibraryHeapMeter meter(library.module());
         test::CompanionRedirect redirect(library.module(), output.path());
-        if (!meter.active() || !redirect.active())
+        if (!meter.active() || !redirect.active()) {
             report.Fail("the rendering library's imports cannot be reached");
-        else
+        } else {
             for (const bench::Mode& mode : bench::kModes)
                 bench::Measure(printer, mode, meter, output, report);
+            bench::MeasureDrawing(printer, meter, report);
+        }
     }
     report.Print();
     return report.AllMet() ? 0 : 1;
