@@ -159,7 +159,7 @@ LONG AddLabels(Scene& scene, const Scale& s, TextSetter& setter, LONG top) {
 // A fan of runs turned about one point, and four runs pointing away from a centre.
 LONG AddRotatedText(Scene& scene, const Scale& s, TextSetter& setter, LONG top) {
     top = AddHeading(scene, s, setter, L"Rotated text", top);
-    const POINTL pivot{s.X(40), top + s(900)};
+    const POINTL pivot{s.X(40), top + s(1060)};
     constexpr int kTurns = 7;
     constexpr int kStepDegrees = 15;
     for (int i = 0; i < kTurns; ++i) {
@@ -172,7 +172,7 @@ LONG AddRotatedText(Scene& scene, const Scale& s, TextSetter& setter, LONG top) 
         run.escapement = degrees * kTenthsOfDegree;
         scene.Add(run);
     }
-    const POINTL centre{s.X(2700), top + s(480)};
+    const POINTL centre{s.X(2700), top + s(560)};
     const LONG away = s(70);
     const TextStyle compass{kSerif, s(90), RGB(0x70, 0x20, 0x60)};
     struct Point {
@@ -190,7 +190,7 @@ LONG AddRotatedText(Scene& scene, const Scale& s, TextSetter& setter, LONG top) 
         scene.Add(run);
     }
     scene.Add(Filled(EllipsePath(centre, s(18), s(18)), SceneBrush::Solid(kInk)));
-    return top + s(1000);
+    return top + s(1120);
 }
 
 void AddTableText(Scene& scene, const Scale& s, TextSetter& setter, LONG top) {
