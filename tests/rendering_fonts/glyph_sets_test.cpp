@@ -113,7 +113,8 @@ TEST_CASE("Glyph sets 1 and 3 take their code pages and look-alike codes for oth
                                      {L'\u0142', 0x6C},  // l with stroke, named after l
                                      {L'\uFF21', 0x41},  // full-width A
                                      {L'\u00FF', 0x79},  // 0xFF lies outside the set's codes
-                                     {L'\u0009', std::nullopt},
+                                     {L'\u0009', 0x09},  // a control keeps its code
+                                     {L'\u007F', 0x7F},
                                      {L'\u0301', std::nullopt},  // a combining accent alone
                                      {L'\u3042', std::nullopt},
                                  });
@@ -123,6 +124,7 @@ TEST_CASE("Glyph sets 1 and 3 take their code pages and look-alike codes for oth
                                    {L'\u00E9', 0x82},
                                    {L'\u2588', 0xDB},  // full block
                                    {L'\u0101', 0x61},  // a with macron
+                                   {L'\u001B', 0x1B},  // escape, a control
                                });
 }
 

@@ -66,6 +66,21 @@ class ShippedSources(unittest.TestCase):
         self.assertEqual(latin["\u00ff"], 0x79)  # 0xFF lies outside the set's codes
         self.assertNotIn(0xFF, latin.values())
 
+    def test_latin_sets_hold_every_code_and_do_not_follow_the_python_that_builds_them(self):
+        sets = read_glyph_sets(os.path.join(SOURCES, "glyph_sets.txt"))
+        # (set, glyphs, runs): fixed by the Unicode 3.2 database, whatever Python runs this.
+        for number, glyph_count, run_count in ((1, 1075, 122), (3, 1066, 101)):
+            glyphs = build_glyph_set(sets[number - 1])
+            self.assertEqual((number, len(glyphs), len(runs_of(glyphs))), (number, glyph_count, run_count))
+            for control in (0x00, 0x09, 0x0D, 0x1F, 0x7F):
+                self.assertEqual(glyphs[chr(control)], control)
+            self.assertNotIn("\x80", glyphs)  # a C1 control looks like nothing
+            self.assertNotIn("\u0243", glyphs)  # B with stroke came after Unicode 3.2
+        # The codes no character reaches: those code page 1252 leaves free, and 0xFF.
+        unreached = set(range(0x100)) - set(build_glyph_set(sets[2]).values())
+        self.assertEqual(sorted(unreached), [0x81, 0x8D, 0x8F, 0x90, 0x9D, 0xFF])
+        self.assertEqual(set(range(0x100)) - set(build_glyph_set(sets[0]).values()), set())
+
 
 class FaultySources(unittest.TestCase):
     def read(self, text, reader=read_device_fonts):
