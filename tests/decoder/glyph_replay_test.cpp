@@ -6,6 +6,7 @@
 
 #include "decoder/face_renderer.h"
 #include "decoder/page_replay.h"
+#include "decoder/path_replay.h"
 #include "decoder/stream_decoder.h"
 #include "decoder_checks.h"
 #include "record_bytes.h"
@@ -378,6 +379,58 @@ TEST_CASE("text that names a font is listed without a renderer, and is a fault w
     REQUIRE(unselected.raster.errors.size() == 1);
     CHECK(unselected.raster.errors[0].message.find("none is selected") != std::string::npos);
     CHECK(renderer.calls.empty());
+}
+
+// The rectangle from (left, top) to (right, bottom), in 28.4.
+PathBody Rectangle(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+    Subpath subpath{{left, top}, {}};
+    for (const FixPoint corner : {FixPoint{right, top}, FixPoint{right, bottom}, FixPoint{left, bottom}})
+        subpath.segments.push_back({false, {corner}});
+    return {{subpath}};
+}
+
+std::vector<std::string> Covered(const Coverage& coverage) {
+    std::vector<std::string> pixels;
+    for (std::int64_t y = coverage.bounds.top; y < coverage.bounds.bottom; ++y) {
+        for (std::int64_t x = coverage.bounds.left; x < coverage.bounds.right; ++x) {
+            if (coverage.At(x, y))
+                pixels.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+    }
+    return pixels;
+}
+
+TEST_CASE(
+    "a glyph outline takes the pixel squares whose centres it holds and keeps strokes thinner than a "
+    "pixel, while a path fill keeps GDI's centres") {
+    struct Case {
+        const char* name;
+        PathBody outline;
+        std::vector<std::string> asGlyph;
+        std::vector<std::string> asPath;
+    };
+    const Case cases[] = {
+        {"whole pixels",
+         Rectangle(16, 16, 48, 48),
+         {"1,1", "2,1", "1,2", "2,2"},
+         {"1,1", "2,1", "1,2", "2,2"}},
+        {"a quarter pixel in from each side", Rectangle(20, 16, 44, 32), {"1,1", "2,1"}, {"2,1"}},
+        {"a stem between two square centres: the square of its middle",
+         Rectangle(42, 0, 52, 48),
+         {"2,0", "2,1", "2,2"},
+         {"3,0", "3,1", "3,2"}},
+        {"a foot between two square centres: the square of its middle",
+         Rectangle(16, 73, 64, 84),
+         {"1,4", "2,4", "3,4"},
+         {"1,5", "2,5", "3,5"}},
+    };
+    const Box page{0, 0, kPageWidth, kPageHeight};
+    for (const Case& test : cases) {
+        INFO(std::string(test.name));
+        CHECK(Joined(Covered(FillPathBody(test.outline, FillRule::Winding, page, {},
+                                          PixelRule::GlyphSquares))) == Joined(test.asGlyph));
+        CHECK(Joined(Covered(FillPathBody(test.outline, FillRule::Winding, page))) == Joined(test.asPath));
+    }
 }
 
 }  // namespace

@@ -182,15 +182,15 @@ struct InkTolerance {
 };
 
 // Each run's ink in the replay, drawn by `faces`, against GDI's ink of the run alone. A run of
-// glyph indexes is sent as outlines, which are paths.
+// glyph indexes is sent as outlines, which the replay fills as a printer's font rasteriser does;
+// GDI's glyph bitmaps have their stems fitted to pixel columns, the engine's outlines only their
+// heights to rows, so an outline's edge may stand a pixel from GDI's.
 void CheckRunsStandWhereGdiPutsThem(const PrintedText& printed, const FaceRenderer& faces,
                                     InkTolerance tolerance) {
     const Box page{0, 0, printed.width, printed.height};
     for (std::size_t index = 0; index < printed.scenes.size(); ++index) {
         const engine::Scene& scene = printed.scenes[index];
         const auto& run = std::get<engine::TextRun>(scene.steps.at(0).operation);
-        if (run.glyphIndexes)
-            continue;
         INFO(std::string(run.text.begin(), run.text.end()));
         Raster raster = ReplayPage(printed.decoded.pages[index], {.faces = &faces});
         CheckReplayedWhole(raster);

@@ -289,7 +289,8 @@ bool GlyphReplay::Outline(Context& context, Bytes record) {
     const Box cell = Box::Read(record, kBitmapRectangle);
     const Box page{0, 0, context.raster.width, context.raster.height};
     PaintCoverage(context.state,
-                  FillPathBody(*path, FillRule::Winding, page, {cell.left * kFixOne, cell.top * kFixOne}),
+                  FillPathBody(*path, FillRule::Winding, page, {cell.left * kFixOne, cell.top * kFixOne},
+                               PixelRule::GlyphSquares),
                   context.raster);
     return true;
 }

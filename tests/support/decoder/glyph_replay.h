@@ -9,7 +9,8 @@
 // select records' bytes, so that a font selected again finds its glyphs.
 //
 // A glyph outline (0x51 of kind 1) is filled by the winding rule in the text brush, its points
-// taken from the top-left corner of its cell.
+// taken from the top-left corner of its cell, as a printer's font rasteriser fills a glyph: by the
+// centres of pixel squares, with dropout control (PixelRule::GlyphSquares).
 //
 // Glyph cells (0x51) and glyph strings (0x52) name characters of the selected font; they are
 // drawn by a FaceRenderer when the replay has one, else listed as not replayed. A glyph string's

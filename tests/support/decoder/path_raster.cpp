@@ -1,7 +1,9 @@
-// Flattening and scan conversion of paths: fills by the alternate and the winding rule.
+// Flattening and scan conversion of paths: fills by the alternate and the winding rule, by GDI's
+// pixel centres or as a font rasteriser fills a glyph.
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "decoder/path_geometry.h"
 
@@ -12,7 +14,11 @@ constexpr double kFixOne = 16.0;
 // Pixels a chord may lie from its curve: GDI flattens coarsely, and a wide line along a curve
 // keeps within a pixel of GDI's so.
 constexpr double kFlatness = 0.5;
+// A glyph's curves are followed to the fix unit: a font rasteriser takes the curve itself.
+constexpr double kGlyphFlatness = 1.0 / kFixOne;
 constexpr int kMaxSubdivision = 16;
+// A glyph's pixel is the square from its integer coordinate, sampled at the square's centre.
+constexpr std::int64_t kHalfPixelFix = 8;
 
 Vec ToPixels(FixPoint point, FixPoint offset) {
     return {static_cast<double>(point.x + offset.x) / kFixOne,
@@ -28,17 +34,30 @@ double DistanceFromChord(Vec point, Vec from, Vec to) {
 }
 
 // Appends the curve's points after `from`, its end last, by halving it until each piece is flat.
-void FlattenCurve(Vec from, Vec control1, Vec control2, Vec to, int depth, Polyline& out) {
+void FlattenCurve(Vec from, Vec control1, Vec control2, Vec to, double flatness, int depth, Polyline& out) {
     if (depth >= kMaxSubdivision ||
-        std::max(DistanceFromChord(control1, from, to), DistanceFromChord(control2, from, to)) <= kFlatness) {
+        std::max(DistanceFromChord(control1, from, to), DistanceFromChord(control2, from, to)) <= flatness) {
         out.push_back(to);
         return;
     }
     const Vec a = (from + control1) * 0.5, b = (control1 + control2) * 0.5, c = (control2 + to) * 0.5;
     const Vec ab = (a + b) * 0.5, bc = (b + c) * 0.5;
     const Vec middle = (ab + bc) * 0.5;
-    FlattenCurve(from, a, ab, middle, depth + 1, out);
-    FlattenCurve(middle, bc, c, to, depth + 1, out);
+    FlattenCurve(from, a, ab, middle, flatness, depth + 1, out);
+    FlattenCurve(middle, bc, c, to, flatness, depth + 1, out);
+}
+
+Polyline FlattenWithin(const Subpath& subpath, FixPoint offset, double flatness) {
+    Polyline points{ToPixels(subpath.start, offset)};
+    for (const PathSegment& segment : subpath.segments) {
+        if (!segment.curve) {
+            points.push_back(ToPixels(segment.points[0], offset));
+            continue;
+        }
+        FlattenCurve(points.back(), ToPixels(segment.points[0], offset), ToPixels(segment.points[1], offset),
+                     ToPixels(segment.points[2], offset), flatness, 0, points);
+    }
+    return points;
 }
 
 struct Edge {
@@ -71,7 +90,10 @@ struct Crossing {
     int direction = 0;
 };
 
-void MarkInside(std::vector<Crossing>& crossings, FillRule rule, std::int64_t y, Coverage& coverage) {
+// Calls `onSpan(from, to)` for each stretch of the line inside the polygons by the rule, from
+// the line's crossings with their edges.
+template <typename OnSpan>
+void InsideSpans(std::vector<Crossing>& crossings, FillRule rule, OnSpan onSpan) {
     std::sort(crossings.begin(), crossings.end(),
               [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
     int winding = 0;
@@ -83,9 +105,60 @@ void MarkInside(std::vector<Crossing>& crossings, FillRule rule, std::int64_t y,
         if (!wasInside && inside)
             start = crossings[index].x;
         else if (wasInside && !inside)
-            coverage.MarkSpan(y, static_cast<std::int64_t>(std::ceil(start)),
-                              static_cast<std::int64_t>(std::ceil(crossings[index].x)));
+            onSpan(start, crossings[index].x);
     }
+}
+
+// Calls `onSpan(y, from, to)` for the inside stretches of each line y = `first` to `end` - 1.
+template <typename OnSpan>
+void ScanLines(std::span<const Polyline> polygons, FillRule rule, std::int64_t first, std::int64_t end,
+               OnSpan onSpan) {
+    const std::vector<Edge> edges = EdgesOf(polygons);
+    if (edges.empty())
+        return;
+    std::vector<const Edge*> active;
+    std::vector<Crossing> crossings;
+    std::size_t next = 0;
+    for (std::int64_t y = std::max(first, static_cast<std::int64_t>(std::ceil(edges[0].top))); y < end; ++y) {
+        const auto row = static_cast<double>(y);
+        while (next < edges.size() && edges[next].top <= row)
+            active.push_back(&edges[next++]);
+        std::erase_if(active, [row](const Edge* edge) { return edge->bottom <= row; });
+        if (active.empty() && next == edges.size())
+            break;
+        crossings.clear();
+        for (const Edge* edge : active)
+            crossings.push_back({edge->xAtTop + (row - edge->top) * edge->slope, edge->direction});
+        InsideSpans(crossings, rule, [&](double from, double to) { onSpan(y, from, to); });
+    }
+}
+
+// The pixel nearest the middle of a stretch that holds no pixel centre; none when the stretch
+// holds one, or has no length.
+std::optional<std::int64_t> DropoutPixel(double from, double to) {
+    if (!(to > from) || std::ceil(from) < std::ceil(to))
+        return std::nullopt;
+    return std::llround((from + to) / 2);
+}
+
+// Dropout control: each row and column that the polygons cross without a pixel centre inside gets
+// the pixel nearest the crossing, as a font rasteriser keeps strokes thinner than a pixel.
+void MarkDropouts(std::span<const Polyline> polygons, FillRule rule, Coverage& coverage) {
+    ScanLines(polygons, rule, coverage.bounds.top, coverage.bounds.bottom,
+              [&](std::int64_t y, double from, double to) {
+                  if (const auto x = DropoutPixel(from, to))
+                      coverage.Mark(*x, y);
+              });
+    std::vector<Polyline> columns(polygons.begin(), polygons.end());
+    for (Polyline& polygon : columns) {
+        for (Vec& point : polygon)
+            std::swap(point.x, point.y);
+    }
+    ScanLines(columns, rule, coverage.bounds.left, coverage.bounds.right,
+              [&](std::int64_t x, double from, double to) {
+                  if (const auto y = DropoutPixel(from, to))
+                      coverage.Mark(x, *y);
+              });
 }
 
 }  // namespace
@@ -93,16 +166,7 @@ void MarkInside(std::vector<Crossing>& crossings, FillRule rule, std::int64_t y,
 double Length(Vec a) { return std::hypot(a.x, a.y); }
 
 Polyline Flatten(const Subpath& subpath, FixPoint offset) {
-    Polyline points{ToPixels(subpath.start, offset)};
-    for (const PathSegment& segment : subpath.segments) {
-        if (!segment.curve) {
-            points.push_back(ToPixels(segment.points[0], offset));
-            continue;
-        }
-        FlattenCurve(points.back(), ToPixels(segment.points[0], offset), ToPixels(segment.points[1], offset),
-                     ToPixels(segment.points[2], offset), 0, points);
-    }
-    return points;
+    return FlattenWithin(subpath, offset, kFlatness);
 }
 
 Box BoundsOf(std::span<const Polyline> polygons, double margin, const Box& limit) {
@@ -129,26 +193,13 @@ Box BoundsOf(std::span<const Polyline> polygons, double margin, const Box& limit
 }
 
 void FillPolygons(std::span<const Polyline> polygons, FillRule rule, Coverage& coverage) {
-    const std::vector<Edge> edges = EdgesOf(polygons);
-    if (edges.empty() || coverage.bounds.Empty())
+    if (coverage.bounds.Empty())
         return;
-    std::vector<const Edge*> active;
-    std::vector<Crossing> crossings;
-    std::size_t next = 0;
-    const std::int64_t firstRow =
-        std::max(coverage.bounds.top, static_cast<std::int64_t>(std::ceil(edges[0].top)));
-    for (std::int64_t y = firstRow; y < coverage.bounds.bottom; ++y) {
-        const auto row = static_cast<double>(y);
-        while (next < edges.size() && edges[next].top <= row)
-            active.push_back(&edges[next++]);
-        std::erase_if(active, [row](const Edge* edge) { return edge->bottom <= row; });
-        if (active.empty() && next == edges.size())
-            break;
-        crossings.clear();
-        for (const Edge* edge : active)
-            crossings.push_back({edge->xAtTop + (row - edge->top) * edge->slope, edge->direction});
-        MarkInside(crossings, rule, y, coverage);
-    }
+    ScanLines(polygons, rule, coverage.bounds.top, coverage.bounds.bottom,
+              [&](std::int64_t y, double from, double to) {
+                  coverage.MarkSpan(y, static_cast<std::int64_t>(std::ceil(from)),
+                                    static_cast<std::int64_t>(std::ceil(to)));
+              });
 }
 
 void FillDisk(Vec centre, double radius, Coverage& coverage) {
@@ -166,12 +217,18 @@ void FillDisk(Vec centre, double radius, Coverage& coverage) {
     }
 }
 
-Coverage FillPathBody(const PathBody& path, FillRule rule, const Box& limit, FixPoint offset) {
+Coverage FillPathBody(const PathBody& path, FillRule rule, const Box& limit, FixPoint offset,
+                      PixelRule pixels) {
+    const bool glyph = pixels == PixelRule::GlyphSquares;
+    if (glyph)
+        offset = {offset.x - kHalfPixelFix, offset.y - kHalfPixelFix};
     std::vector<Polyline> polygons;
     for (const Subpath& subpath : path.subpaths)
-        polygons.push_back(Flatten(subpath, offset));
+        polygons.push_back(FlattenWithin(subpath, offset, glyph ? kGlyphFlatness : kFlatness));
     Coverage coverage(BoundsOf(polygons, 1, limit));
     FillPolygons(polygons, rule, coverage);
+    if (glyph && !coverage.bounds.Empty())
+        MarkDropouts(polygons, rule, coverage);
     return coverage;
 }
 

@@ -49,9 +49,17 @@ enum class FillRule { Alternate, Winding };
 // outline's after its size hint); none when a count or a kind does not fit the bytes.
 std::optional<PathBody> ReadPathBody(Bytes bytes);
 
+// Which pixels a fill takes. PathCentres: GDI's rule above. GlyphSquares: as a font rasteriser
+// fills a glyph, a pixel is the square from its integer coordinate and is taken when the square's
+// centre is inside; a row or column that the shape crosses without holding a centre still gets
+// the pixel nearest the crossing (dropout control), so that serifs and stems thinner than a pixel
+// stay; curves are followed to the fix unit.
+enum class PixelRule { PathCentres, GlyphSquares };
+
 // The pixels a fill of the path covers by the rule, within `limit`; every point is moved by
 // `offset` (28.4) first: the page position of an outline's cell.
-Coverage FillPathBody(const PathBody& path, FillRule rule, const Box& limit, FixPoint offset = {});
+Coverage FillPathBody(const PathBody& path, FillRule rule, const Box& limit, FixPoint offset = {},
+                      PixelRule pixels = PixelRule::PathCentres);
 
 // The pixels a stroke of the path with the pen covers within `limit`; `closed`: each subpath's
 // end is joined back to its start.

@@ -11,7 +11,8 @@ namespace {
 
 constexpr LONG kFixShift = 4;    // 28.4 fixed point
 constexpr int kFixedToFix = 12;  // 16.16 outline points to 28.4
-constexpr int kQuadShift = 32;   // POINTQF is 32.32
+constexpr LONG kFixedHalfFix = 1 << (kFixedToFix - 1);
+constexpr int kQuadShift = 32;  // POINTQF is 32.32
 constexpr ULONG kGlyphBitsHeader = offsetof(GLYPHBITS, aj);
 constexpr LONG kWeightBold = FW_BOLD;
 constexpr LONG kWeightNormal = FW_NORMAL;
@@ -74,9 +75,12 @@ std::wstring TextAt(const std::vector<std::uint8_t>& metrics, PSTR offset) {
                                : std::wstring();
 }
 
+// The nearest 28.4 point, y turned downwards.
 POINTFIX ToDevice(const POINTFX& point) {
-    const auto value = [](const FIXED& f) { return (static_cast<LONG>(f.value) << 16) | f.fract; };
-    return {value(point.x) >> kFixedToFix, -(value(point.y) >> kFixedToFix)};
+    const auto value = [](const FIXED& f) {
+        return ((static_cast<LONG>(f.value) << 16 | f.fract) + kFixedHalfFix) >> kFixedToFix;
+    };
+    return {value(point.x), -value(point.y)};
 }
 
 POINTFIX TwoThirds(POINTFIX from, POINTFIX to) {
