@@ -199,8 +199,8 @@ void AddClippedPictures(Scene& scene, const Scale& s, TextSetter& setter) {
     scene.Add(Stroked(star, ScenePen::Geometric(static_cast<float>(s(5)), RGB(0x80, 0x40, 0x00))));
     AddCaption(scene, s, setter, photoBox, L"a photo in a star");
 
-    const RECTL spiralBox = s.Box(2500, 2560, 1500, 1500);
-    const std::size_t spiral = scene.AddImage(SpiralImage(std::min(Width(spiralBox), Height(spiralBox))));
+    const RECTL spiralBox = s.Square(2500, 2560, 1500);
+    const std::size_t spiral = scene.AddImage(SpiralImage(Width(spiralBox)));
     const ScenePath ellipse =
         EllipsePath({(spiralBox.left + spiralBox.right) / 2, (spiralBox.top + spiralBox.bottom) / 2},
                     Width(spiralBox) / 2, Height(spiralBox) * 2 / 5);

@@ -88,8 +88,8 @@ void AddLargeImages(Scene& scene, const Scale& s) {
     const RECTL photoBox = s.Box(0, kLargeTop, 1760, kLargeHeight);
     const std::size_t photo = scene.AddImage(PhotoImage(Width(photoBox), Height(photoBox)));
     scene.Add(ImageCopy{.image = photo, .target = photoBox});
-    const RECTL spiralBox = s.Box(1880, kLargeTop, kLargeHeight, kLargeHeight);
-    const std::size_t spiral = scene.AddImage(SpiralImage(std::min(Width(spiralBox), Height(spiralBox))));
+    const RECTL spiralBox = s.Square(1880, kLargeTop, kLargeHeight);
+    const std::size_t spiral = scene.AddImage(SpiralImage(Width(spiralBox)));
     scene.Add(ImageCopy{.image = spiral, .target = spiralBox});
     const RECTL checkerBox = s.Box(3100, kLargeTop, 1300, kLargeHeight);
     const std::size_t checker = scene.AddImage(CheckerImage(Width(checkerBox), Height(checkerBox), s(100)));

@@ -33,6 +33,11 @@ RECTL Scale::Box(double x, double y, double width, double height) const {
     return {X(x), Y(y), X(x + width), Y(y + height)};
 }
 
+RECTL Scale::Square(double x, double y, double side) const {
+    const LONG length = (*this)(side);
+    return {X(x), Y(y), X(x) + length, Y(y) + length};
+}
+
 int Width(const RECTL& box) { return box.right - box.left; }
 int Height(const RECTL& box) { return box.bottom - box.top; }
 

@@ -28,6 +28,8 @@ public:
     LONG Y(double y) const { return kMargin + (*this)(y); }
     POINTL At(double x, double y) const { return {X(x), Y(y)}; }
     RECTL Box(double x, double y, double width, double height) const;
+    // A box of equal sides in dots, for a square image placed unscaled.
+    RECTL Square(double x, double y, double side) const;
 
 private:
     double factor_;
