@@ -67,7 +67,7 @@ TEST_CASE("DrvQueryDriverInfo answers the user-mode query only") {
     CHECK(GetLastError() == ERROR_INVALID_PARAMETER);
 }
 
-TEST_CASE("DrvEnableDriver hands over the entry table in its order") {
+TEST_CASE("DrvEnableDriver hands over all 30 graphics entry points in the table's order") {
     auto* enable = RenderingExport<BOOL APIENTRY(ULONG, ULONG, DRVENABLEDATA*)>("DrvEnableDriver");
     DRVENABLEDATA data{};
     PoisonLastError();
@@ -81,15 +81,11 @@ TEST_CASE("DrvEnableDriver hands over the entry table in its order") {
     REQUIRE(enable(DDI_DRIVER_VERSION_NT5, sizeof data, &data));
     CHECK(data.iDriverVersion == DDI_DRIVER_VERSION_NT4);
     REQUIRE(data.pdrvfn != nullptr);
-    REQUIRE(data.c <= std::size(kTableOrder));
-    // Rows appear in the table's order; each points into the library.
-    std::size_t next = 0;
+    // Every graphics entry point is there, in the table's order, and points into the library.
+    REQUIRE(data.c == std::size(kTableOrder));
     for (ULONG row = 0; row < data.c; ++row) {
         CAPTURE(row);
-        while (next < std::size(kTableOrder) && kTableOrder[next] != data.pdrvfn[row].iFunc)
-            ++next;
-        CHECK(next < std::size(kTableOrder));
-        ++next;
+        CHECK(data.pdrvfn[row].iFunc == kTableOrder[row]);
         HMODULE owner = nullptr;
         CHECK(GetModuleHandleExW(
             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
