@@ -1,6 +1,7 @@
 // Text printed through the package's rendering library in vector mode, read back and replayed:
 // as glyph bitmaps the page is GDI's picture of the scene, pixel for pixel; as text that names its
-// face each run's ink stands where GDI puts it; the glyph cache holds for one page.
+// face each run's ink stands where GDI puts it; as glyph outlines within a pixel or two of GDI's;
+// the glyph cache holds for one page.
 #include <windows.h>
 #include <winspool.h>
 
@@ -12,8 +13,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "decoder/page_replay.h"
+#include "decoder/picture_tolerance.h"
 #include "decoder/replay_state.h"
 #include "decoder/stream_decoder.h"
 #include "decoder_checks.h"
@@ -209,6 +212,91 @@ void CheckRunsStandWhereGdiPutsThem(const PrintedText& printed, const FaceRender
             CHECK(std::abs(found.top - expected.top) <= edges);
             CHECK(std::abs(found.bottom - expected.bottom) <= edges);
         }
+    }
+}
+
+// The glyph indexes of `text` in the face.
+std::wstring GlyphIndexes(const std::wstring& face, LONG emHeight, const std::wstring& text) {
+    LOGFONTW logFont{};
+    logFont.lfHeight = -emHeight;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+    face.copy(logFont.lfFaceName, LF_FACESIZE - 1);
+    const HFONT font = CreateFontIndirectW(&logFont);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    std::vector<WORD> indexes(text.size());
+    GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()), indexes.data(), 0);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return {indexes.begin(), indexes.end()};
+}
+
+// A run of glyph indexes, which goes out as outlines, on a page of its own, and how far its
+// replay may stand from GDI's drawing.
+struct OutlineRun {
+    engine::Scene scene;
+    unsigned reach = 1;
+};
+
+// The text scene's run of glyph indexes, within a pixel of GDI; and runs of faces with serifs and
+// thin strokes from small to large sizes. GDI's glyph bitmaps have their stems fitted to pixel
+// columns, the engine's outlines only their heights to rows, and an outline's cell keeps only the
+// whole pixels of its corner: a stem may be drawn a pixel narrower and most of a pixel further
+// left, two pixels from GDI's edge.
+std::vector<OutlineRun> OutlineRuns(int width, int height) {
+    std::vector<OutlineRun> runs;
+    for (engine::Scene& scene : RunScenes(engine::TextScene(width, height))) {
+        if (std::get<engine::TextRun>(scene.steps.at(0).operation).glyphIndexes)
+            runs.push_back({std::move(scene), 1});
+    }
+    struct Sample {
+        const wchar_t* face;
+        LONG emHeight;
+    };
+    const std::wstring text = L"Hamburgefonts Ag 019 {|}";
+    for (const Sample sample :
+         {Sample{L"Liberation Serif", 12}, Sample{L"Liberation Serif", 20}, Sample{L"Liberation Serif", 36},
+          Sample{L"Liberation Sans", 16}, Sample{L"Liberation Mono", 40}, Sample{L"Liberation Serif", 72}}) {
+        engine::TextRun run;
+        run.text = GlyphIndexes(sample.face, sample.emHeight, text);
+        run.origin = {20, height / 2};
+        run.face = sample.face;
+        run.emHeight = sample.emHeight;
+        run.colour = RGB(0x40, 0, 0x40);
+        run.glyphIndexes = true;
+        OutlineRun& added = runs.emplace_back();
+        added.scene.Add(run);
+        added.reach = 2;
+    }
+    return runs;
+}
+
+TEST_CASE(
+    "text sent as glyph outlines replays within a pixel of GDI's drawing, other faces and sizes "
+    "within two") {
+    std::vector<OutlineRun> runs;
+    const PrintedText printed = PrintText({}, [&](int width, int height) {
+        runs = OutlineRuns(width, height);
+        std::vector<engine::Scene> scenes;
+        for (const OutlineRun& run : runs)
+            scenes.push_back(run.scene);
+        return scenes;
+    });
+    for (std::size_t index = 0; index < runs.size(); ++index) {
+        const engine::Scene& scene = printed.scenes[index];
+        const auto& run = std::get<engine::TextRun>(scene.steps.at(0).operation);
+        INFO(std::string(run.face.begin(), run.face.end()), " ", run.emHeight);
+        const DecodedPage& page = printed.decoded.pages[index];
+        CHECK(CountRecords(page, Opcode::GlyphCell) > 0);
+        const Raster raster = ReplayPage(page);
+        CheckReplayedWhole(raster);
+        const engine::Picture gdi =
+            engine::DrawSceneWithGdi(scene, printed.width, printed.height, kTrueColour);
+        CHECK(DifferenceBeyond(
+                  {static_cast<std::uint32_t>(gdi.width), static_cast<std::uint32_t>(gdi.height), gdi.rgb},
+                  {raster.width, raster.height, raster.pixels}, runs[index].reach) == "");
     }
 }
 
