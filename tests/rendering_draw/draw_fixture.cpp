@@ -7,11 +7,6 @@
 namespace kelm::test {
 namespace {
 
-std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           std::uint32_t{bytes[offset + 3]} << 24;
-}
-
 // Length of the record at `offset` by its opcode's rule.
 std::size_t RecordLength(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
     switch (bytes[offset]) {
@@ -48,6 +43,11 @@ constexpr std::size_t kBeyondFlushThreshold = 1100000;
 
 }  // namespace
 
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
+    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
+           std::uint32_t{bytes[offset + 3]} << 24;
+}
+
 void DrawFixture::FailNextChunk() {
     device.output.companion = GetModuleHandleW(nullptr);
     device.output.write = RefuseWrite;
@@ -77,6 +77,19 @@ std::vector<int> DrawFixture::Opcodes() const {
         opcodes.push_back(bytes[offset]);
     }
     return opcodes;
+}
+
+std::vector<std::vector<std::uint8_t>> DrawFixture::RecordsOf(int opcode) const {
+    const std::vector<std::uint8_t> bytes = Records();
+    const std::vector<std::size_t> offsets = Offsets();
+    std::vector<std::vector<std::uint8_t>> found;
+    for (std::size_t i = 0; i < offsets.size(); ++i) {
+        const std::size_t end = i + 1 < offsets.size() ? offsets[i + 1] : bytes.size();
+        if (bytes[offsets[i]] == opcode) {
+            found.emplace_back(bytes.begin() + offsets[i], bytes.begin() + end);
+        }
+    }
+    return found;
 }
 
 SURFOBJ BitmapSurface(ULONG format, LONG width, LONG height, std::vector<std::uint8_t>& bits) {

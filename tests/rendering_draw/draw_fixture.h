@@ -81,7 +81,12 @@ struct DrawFixture {
     // The offsets of the records in the list, found by their length rules, and their opcodes.
     std::vector<std::size_t> Offsets() const;
     std::vector<int> Opcodes() const;
+    // The records of the list whose opcode is `opcode`, each as its bytes.
+    std::vector<std::vector<std::uint8_t>> RecordsOf(int opcode) const;
 };
+
+// The little-endian 32-bit field at `offset`.
+std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 
 // A bitmap surface over pixel memory the test owns, top-down.
 SURFOBJ BitmapSurface(ULONG format, LONG width, LONG height, std::vector<std::uint8_t>& bits);

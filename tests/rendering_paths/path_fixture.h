@@ -18,17 +18,12 @@ namespace kelm::test {
 
 struct PathFixture : DrawFixture {
     engine::EngineImports imports{GetModuleHandleW(nullptr)};
-
-    // The records of the list whose opcode is `opcode`, each as its bytes.
-    std::vector<std::vector<std::uint8_t>> RecordsOf(int opcode) const;
 };
 
 // A point of whole pixels in 28.4 fixed point.
 POINTFIX Pixel(LONG x, LONG y);
 // A closed rectangle of whole pixels as a subpath of `path`.
 void AddRectangle(engine::EnginePath& path, LONG left, LONG top, LONG right, LONG bottom);
-
-std::uint32_t U32At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 
 // A transform element as FLOATL holds it: a float on x86-64, the bits of one on i686.
 FLOATL Floatl(float value);

@@ -117,22 +117,8 @@ BOOL TextFixture::Draw(TestString& string, RECTL* opaque, BRUSHOBJ* opaqueBrush,
                       opaqueBrush, nullptr, mix);
 }
 
-std::vector<std::vector<std::uint8_t>> TextFixture::RecordsOf(int opcode) const {
-    const std::vector<std::uint8_t> bytes = Records();
-    const std::vector<std::size_t> offsets = Offsets();
-    std::vector<std::vector<std::uint8_t>> found;
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        const std::size_t end = i + 1 < offsets.size() ? offsets[i + 1] : bytes.size();
-        if (bytes[offsets[i]] == opcode) {
-            found.emplace_back(bytes.begin() + offsets[i], bytes.begin() + end);
-        }
-    }
-    return found;
-}
-
 std::int32_t S32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return static_cast<std::int32_t>(bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-                                     std::uint32_t{bytes[offset + 3]} << 24);
+    return static_cast<std::int32_t>(U32At(bytes, offset));
 }
 
 std::int16_t S16At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {

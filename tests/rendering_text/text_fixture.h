@@ -57,8 +57,6 @@ struct TextFixture : DrawFixture {
     // DrvTextOut with the fixture's font and foreground brush and no clip.
     BOOL Draw(TestString& string, RECTL* opaque = nullptr, BRUSHOBJ* opaqueBrush = nullptr,
               RECTL* extra = nullptr, MIX mix = R2_COPYPEN | (R2_NOP << 8));
-    // The records of one opcode, each from its opcode on.
-    std::vector<std::vector<std::uint8_t>> RecordsOf(int opcode) const;
 };
 
 std::int32_t S32At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
