@@ -17,11 +17,6 @@ using namespace kelm::test;
 
 namespace {
 
-constexpr std::size_t kOutlineFlag = 2;
-constexpr std::size_t kCellLeft = 8;
-constexpr std::size_t kCellTop = 12;
-constexpr std::size_t kCellRight = 16;
-constexpr std::size_t kCharacter = 32;
 constexpr LONG kResolution = 600;
 
 ULONG APIENTRY NoGlyphs(FONTOBJ*, ULONG, ULONG, HGLYPH*, PVOID*) { return 0; }
@@ -82,12 +77,12 @@ TEST_CASE("Text drawn by glyph index is one outline record a glyph, in its cell 
             const GLYPHPOS& glyph = string.glyphs()[i];
             const LONG x = c.increment != 0 ? 200 + static_cast<LONG>(i * c.increment) : glyph.ptl.x;
             const RECTFX bounds = fixture.Bounds(glyph.hg);
-            CHECK(outlines[i][kOutlineFlag] == 1);
+            CHECK(outlines[i][kCellOutlineFlag] == 1);
             CHECK(S32At(outlines[i], kCellLeft) == (bounds.xLeft >> 4) + x);
             CHECK(S32At(outlines[i], kCellTop) == (bounds.yTop >> 4) + 300);
             CHECK(S32At(outlines[i], kCellRight) - S32At(outlines[i], kCellLeft) ==
                   (bounds.xRight - bounds.xLeft) >> 4);
-            CHECK(S16At(outlines[i], kCharacter) == static_cast<std::int16_t>(L"Kg&"[i]));
+            CHECK(S16At(outlines[i], kCellCharacter) == static_cast<std::int16_t>(L"Kg&"[i]));
             CHECK(outlines[i].size() > 36);
         }
     }

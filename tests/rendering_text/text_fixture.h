@@ -7,6 +7,7 @@
 // The graphics-driver declarations need the Windows types first.
 #include <winddi.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,14 @@ struct TextFixture : DrawFixture {
     BOOL Draw(TestString& string, RECTL* opaque = nullptr, BRUSHOBJ* opaqueBrush = nullptr,
               RECTL* extra = nullptr, MIX mix = R2_COPYPEN | (R2_NOP << 8));
 };
+
+// Fields of the glyph-cell record, which also carries a glyph's outline: its outline flag, the
+// cell's left, top and right edges, and the character.
+inline constexpr std::size_t kCellOutlineFlag = 2;
+inline constexpr std::size_t kCellLeft = 8;
+inline constexpr std::size_t kCellTop = 12;
+inline constexpr std::size_t kCellRight = 16;
+inline constexpr std::size_t kCellCharacter = 32;
 
 std::int32_t S32At(const std::vector<std::uint8_t>& bytes, std::size_t offset);
 std::int16_t S16At(const std::vector<std::uint8_t>& bytes, std::size_t offset);

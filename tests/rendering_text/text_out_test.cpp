@@ -21,10 +21,7 @@ constexpr std::size_t kSelectEscapement = 8;
 constexpr std::size_t kSelectFaceName = 24;
 constexpr std::size_t kRecordX = 24;
 constexpr std::size_t kRecordY = 28;
-constexpr std::size_t kCellLeft = 8;
-constexpr std::size_t kCellTop = 12;
 constexpr std::size_t kStringCount = 32;
-constexpr std::size_t kCellCharacter = 32;
 constexpr std::size_t kStringAdvances = 36;
 constexpr int kAscent = 91;  // of the fixture's font at an em of 100 pixels
 
