@@ -297,21 +297,7 @@ private:
 }  // namespace
 
 RECTL PathReach(const PathCall& call, const PathDrawing& drawing) {
-    const ScenePath device = DevicePath(call, drawing);
-    RECTL reach{0, 0, 0, 0};
-    bool first = true;
-    for (const PathCommand& command : device.commands) {
-        const std::size_t used = command.verb == PathVerb::Bezier  ? 3
-                                 : command.verb == PathVerb::Close ? 0
-                                                                   : 1;
-        for (std::size_t i = 0; i < used; ++i) {
-            const POINTL& p = command.points[i];
-            reach = first ? RECTL{p.x, p.y, p.x + 1, p.y + 1}
-                          : RECTL{std::min(reach.left, p.x), std::min(reach.top, p.y),
-                                  std::max(reach.right, p.x + 1), std::max(reach.bottom, p.y + 1)};
-            first = false;
-        }
-    }
+    const RECTL reach = DevicePath(call, drawing).Bounds();
     LONG margin = kReachMargin;
     if (drawing.pen && drawing.pen->geometric) {
         const XFORM t = drawing.transform.value_or(Identity());

@@ -36,24 +36,6 @@ std::vector<LONG> ShapeOf(const SceneClipPath& outline) {
     return shape;
 }
 
-RECTL BoundsOf(const ScenePath& path) {
-    RECTL bounds{0, 0, 0, 0};
-    bool first = true;
-    for (const PathCommand& command : path.commands) {
-        const std::size_t used = command.verb == PathVerb::Bezier  ? 3
-                                 : command.verb == PathVerb::Close ? 0
-                                                                   : 1;
-        for (std::size_t i = 0; i < used; ++i) {
-            const POINTL& p = command.points[i];
-            bounds = first ? RECTL{p.x, p.y, p.x + 1, p.y + 1}
-                           : RECTL{std::min(bounds.left, p.x), std::min(bounds.top, p.y),
-                                   std::max(bounds.right, p.x + 1), std::max(bounds.bottom, p.y + 1)};
-            first = false;
-        }
-    }
-    return bounds;
-}
-
 RECTL Intersect(const RECTL& a, const RECTL& b) {
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
             std::min(a.bottom, b.bottom)};
@@ -72,7 +54,7 @@ EngineClip::EngineClip(const RECTL& clip, const RECTL& drawing) {
 
 EngineClip::EngineClip(const RECTL& surface, SceneClipPath outline) : outline_(std::move(outline)) {
     object_.iUniq = UniqueOfClip(ShapeOf(*outline_));
-    object_.rclBounds = Intersect(surface, BoundsOf(outline_->path));
+    object_.rclBounds = Intersect(surface, outline_->path.Bounds());
     object_.iDComplexity = DC_COMPLEX;
     object_.iFComplexity = FC_COMPLEX;
     object_.iMode = TC_RECTANGLES;

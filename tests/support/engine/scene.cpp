@@ -1,5 +1,6 @@
 #include "scene.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kelm::test::engine {
@@ -148,6 +149,24 @@ ScenePath& ScenePath::Polygon(std::initializer_list<POINTL> corners) {
         first = false;
     }
     return Close();
+}
+
+RECTL ScenePath::Bounds() const {
+    RECTL bounds{0, 0, 0, 0};
+    bool first = true;
+    for (const PathCommand& command : commands) {
+        const std::size_t used = command.verb == PathVerb::Bezier  ? 3
+                                 : command.verb == PathVerb::Close ? 0
+                                                                   : 1;
+        for (std::size_t i = 0; i < used; ++i) {
+            const POINTL& p = command.points[i];
+            bounds = first ? RECTL{p.x, p.y, p.x + 1, p.y + 1}
+                           : RECTL{std::min(bounds.left, p.x), std::min(bounds.top, p.y),
+                                   std::max(bounds.right, p.x + 1), std::max(bounds.bottom, p.y + 1)};
+            first = false;
+        }
+    }
+    return bounds;
 }
 
 SceneBrush SceneBrush::Solid(COLORREF colour) {

@@ -130,6 +130,9 @@ struct ScenePath {
     ScenePath& Close();
     // A closed figure through the corners in order.
     ScenePath& Polygon(std::initializer_list<POINTL> corners);
+    // The pixels that hold every point of the figures, control points included; empty for a path
+    // without points.
+    RECTL Bounds() const;
 };
 
 enum class FillRule { Alternate, Winding };
