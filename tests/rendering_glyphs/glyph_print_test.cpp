@@ -11,50 +11,40 @@ namespace {
 
 namespace decoder = ::test::decoder;
 
-TextRun Run(std::wstring text, POINTL origin, std::wstring face, LONG emHeight, COLORREF colour) {
-    TextRun run;
-    run.text = std::move(text);
-    run.origin = origin;
-    run.face = std::move(face);
-    run.emHeight = emHeight;
-    run.colour = colour;
-    return run;
-}
-
 // Runs that download glyphs and cite them again, in every layout the writers tell apart.
 Scene GlyphScene(int width, int height) {
     Scene scene;
-    scene.Add(Run(L"Glyphs once, glyphs again", {20, 60}, L"Liberation Sans", 40, RGB(0, 0, 0)));
-    scene.Add(Run(L"again and again", {20, 110}, L"Liberation Sans", 40, RGB(0x20, 0x40, 0xA0)));
-    TextRun opaque = Run(L"Serif on grey", {20, 190}, L"Liberation Serif", 56, RGB(0xC0, 0x20, 0x20));
+    scene.Add(Text(L"Glyphs once, glyphs again", {20, 60}, L"Liberation Sans", 40, RGB(0, 0, 0)));
+    scene.Add(Text(L"again and again", {20, 110}, L"Liberation Sans", 40, RGB(0x20, 0x40, 0xA0)));
+    TextRun opaque = Text(L"Serif on grey", {20, 190}, L"Liberation Serif", 56, RGB(0xC0, 0x20, 0x20));
     opaque.opaque = RECTL{10, 140, 410, 210};
     opaque.opaqueColour = RGB(0xD0, 0xD0, 0xD0);
     scene.Add(opaque);
-    scene.Add(Run(L"Clipped text", {width - 200, 260}, L"Liberation Sans", 60, RGB(0, 0, 0)),
+    scene.Add(Text(L"Clipped text", {width - 200, 260}, L"Liberation Sans", 60, RGB(0, 0, 0)),
               RECTL{0, 0, width, 245});
     for (const LONG escapement : {300L, 900L, 1800L, 2700L}) {
         TextRun rotated =
-            Run(L"Turned glyphs", {width / 2, height / 2}, L"Liberation Sans", 32, RGB(0x80, 0x20, 0x20));
+            Text(L"Turned glyphs", {width / 2, height / 2}, L"Liberation Sans", 32, RGB(0x80, 0x20, 0x20));
         rotated.escapement = escapement;
         scene.Add(rotated);
     }
-    TextRun pitched = Run(L"Fixed pitch across more glyphs than a batch", {10, 330}, L"Liberation Mono", 28,
-                          RGB(0, 0x40, 0x80));
+    TextRun pitched = Text(L"Fixed pitch across more glyphs than a batch", {10, 330}, L"Liberation Mono", 28,
+                           RGB(0, 0x40, 0x80));
     pitched.layout = TextLayout::FixedPitch;
     pitched.pitch = 11;
     scene.Add(pitched);
-    TextRun reversed = Run(L"desrever", {width - 20, 380}, L"Liberation Mono", 28, RGB(0, 0, 0));
+    TextRun reversed = Text(L"desrever", {width - 20, 380}, L"Liberation Mono", 28, RGB(0, 0, 0));
     reversed.layout = TextLayout::Reversed;
     reversed.pitch = 20;
     scene.Add(reversed);
-    TextRun down = Run(L"Down", {width - 40, 420}, L"Liberation Sans", 30, RGB(0x20, 0x80, 0x20));
+    TextRun down = Text(L"Down", {width - 40, 420}, L"Liberation Sans", 30, RGB(0x20, 0x80, 0x20));
     down.layout = TextLayout::Vertical;
     scene.Add(down);
-    TextRun indexed = Run(std::wstring{36, 37, 38, 68, 69, 70, 3, 19, 20}, {20, height - 110},
-                          L"Liberation Serif", 36, RGB(0x40, 0, 0x40));
+    TextRun indexed = Text(std::wstring{36, 37, 38, 68, 69, 70, 3, 19, 20}, {20, height - 110},
+                           L"Liberation Serif", 36, RGB(0x40, 0, 0x40));
     indexed.glyphIndexes = true;
     scene.Add(indexed);
-    TextRun lined = Run(L"Underlined and struck", {200, height - 60}, L"Liberation Sans", 30, RGB(0, 0, 0));
+    TextRun lined = Text(L"Underlined and struck", {200, height - 60}, L"Liberation Sans", 30, RGB(0, 0, 0));
     lined.underline = true;
     lined.strikeOut = true;
     scene.Add(lined);

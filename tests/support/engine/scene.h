@@ -111,6 +111,10 @@ struct TextRun {
     ULONG deviceFace = 0;
 };
 
+// A proportional run of `text` from the baseline origin, `emHeight` pixels an em, with no opaque
+// rectangle.
+TextRun Text(std::wstring text, POINTL origin, std::wstring face, LONG emHeight, COLORREF colour);
+
 // The figures of a path as an application draws them: moves, lines, cubic Béziers (two control
 // points and the end) and closes, in world coordinates (page pixels unless the drawing has a
 // world transform).

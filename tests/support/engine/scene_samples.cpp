@@ -89,16 +89,6 @@ void AddMaskedAndStretched(Scene& scene, LONG top) {
     scene.Add(BitsCopy{indexed, At(90, top + 35, kImageWidth, kImageHeight)}, At(95, top + 40, 20, 10));
 }
 
-TextRun Text(std::wstring text, POINTL origin, std::wstring face, LONG emHeight, COLORREF colour) {
-    TextRun run;
-    run.text = std::move(text);
-    run.origin = origin;
-    run.face = std::move(face);
-    run.emHeight = emHeight;
-    run.colour = colour;
-    return run;
-}
-
 XFORM Rotation(float degrees, POINTL about, float scale = 1.0f) {
     const float radians = degrees * 3.14159265f / 180.0f;
     const float c = std::cos(radians) * scale;
@@ -300,6 +290,16 @@ void AddShapedText(Scene& scene, int width, int height) {
 }
 
 }  // namespace
+
+TextRun Text(std::wstring text, POINTL origin, std::wstring face, LONG emHeight, COLORREF colour) {
+    TextRun run;
+    run.text = std::move(text);
+    run.origin = origin;
+    run.face = std::move(face);
+    run.emHeight = emHeight;
+    run.colour = colour;
+    return run;
+}
 
 Scene PathScene(int width, int height) {
     Scene scene;
