@@ -38,6 +38,18 @@ inline constexpr std::size_t kColourFirst = 4;
 inline constexpr std::uint8_t kPathOperationMask = 0x07;
 inline constexpr std::uint8_t kPathClip = 5;
 
+// Font select and device-font select records: u16 flags at 4, the face name from 24 (a device
+// font's from 32), zero-ended.
+inline constexpr std::size_t kFontFace = 24;
+inline constexpr std::size_t kDeviceFontFace = 32;
+inline constexpr std::uint16_t kFontItalic = 0x0001;
+inline constexpr std::uint16_t kFontBold = 0x0002;
+inline constexpr std::uint16_t kFontGlyphCodes = 0x0008;
+inline constexpr std::uint16_t kFontBoldToo = 0x0020;
+inline constexpr std::uint16_t kFontVertical = 0x0080;
+inline constexpr std::uint16_t kFontOutlines = 0x0200;
+inline constexpr std::uint16_t kFontNotGlyphCodes = 0x2000;
+
 // Splits `page.displayList` into `page.records`, fills `page.begin` and checks every record;
 // violations go to `errors` with their offsets in the stream. Stops at the first record whose
 // length cannot be trusted, since the records behind it cannot be found.

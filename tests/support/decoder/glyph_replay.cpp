@@ -4,18 +4,13 @@
 #include <numbers>
 #include <string>
 
+#include "decoder/display_list_records.h"
 #include "decoder/glyph_decompression.h"
 #include "decoder/path_replay.h"
 #include "decoder/record_check.h"
 
 namespace test::decoder {
 namespace {
-
-constexpr std::size_t kFontFace = 24;
-constexpr std::size_t kDeviceFontFace = 32;
-constexpr std::uint16_t kFontItalic = 0x0001;
-constexpr std::uint16_t kFontBold = 0x0002;
-constexpr std::uint16_t kFontVertical = 0x0080;
 
 constexpr std::size_t kBitmapHeader = 64;
 constexpr std::size_t kBitmapRectangle = 8;

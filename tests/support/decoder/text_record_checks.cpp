@@ -1,21 +1,13 @@
 // Checks of the font and glyph records.
 #include <cstdint>
 
+#include "decoder/display_list_records.h"
 #include "decoder/glyph_decompression.h"
 #include "decoder/record_checks.h"
 
 namespace test::decoder {
 namespace {
 
-constexpr std::size_t kFontFace = 24;
-constexpr std::size_t kDeviceFontFace = 32;
-constexpr std::uint16_t kFontItalic = 0x0001;
-constexpr std::uint16_t kFontBold = 0x0002;
-constexpr std::uint16_t kFontBoldToo = 0x0020;
-constexpr std::uint16_t kFontVertical = 0x0080;
-constexpr std::uint16_t kFontGlyphCodes = 0x0008;
-constexpr std::uint16_t kFontOutlines = 0x0200;
-constexpr std::uint16_t kFontNotGlyphCodes = 0x2000;
 constexpr std::uint16_t kFullCircle = 360;
 
 constexpr std::size_t kGlyphCellLength = 36;
