@@ -33,12 +33,8 @@ std::vector<std::uint8_t> ReadFile(const std::wstring& path) {
 
 // The printer's DEVMODE as an application gets it, with raster mode set as asked.
 std::vector<std::uint8_t> Devmode(kelm::test::TestPrinter& printer, bool rasterMode) {
-    std::wstring name = printer.name();
-    const LONG size = DocumentPropertiesW(nullptr, printer.handle(), name.data(), nullptr, nullptr, 0);
-    REQUIRE(size > 0);
-    std::vector<std::uint8_t> devmode(static_cast<std::size_t>(size));
-    REQUIRE(DocumentPropertiesW(nullptr, printer.handle(), name.data(),
-                                reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, DM_OUT_BUFFER) == IDOK);
+    std::vector<std::uint8_t> devmode = kelm::test::ApplicationDevmode(printer);
+    REQUIRE_FALSE(devmode.empty());
     REQUIRE(kelm::test::SetDevmodeItem(devmode, kelm::Item::kdmImagePrint, rasterMode ? 1 : 0));
     return devmode;
 }

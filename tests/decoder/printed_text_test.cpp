@@ -62,12 +62,8 @@ PrintedText PrintText(TextMode mode, const std::function<std::vector<engine::Sce
     REQUIRE(kelm::test::InstallTestDriver());
     kelm::test::TestPrinter printer(L"text");
     REQUIRE(printer.ready());
-    std::wstring name = printer.name();
-    const LONG size = DocumentPropertiesW(nullptr, printer.handle(), name.data(), nullptr, nullptr, 0);
-    REQUIRE(size > 0);
-    std::vector<std::uint8_t> devmode(static_cast<std::size_t>(size));
-    REQUIRE(DocumentPropertiesW(nullptr, printer.handle(), name.data(),
-                                reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, DM_OUT_BUFFER) == IDOK);
+    std::vector<std::uint8_t> devmode = kelm::test::ApplicationDevmode(printer);
+    REQUIRE_FALSE(devmode.empty());
     REQUIRE(kelm::test::SetDevmodeItem(devmode, kelm::Item::kdmImagePrint, kOff));
     // Either switch asks for text as bitmaps, by whether the model offers the choice.
     const std::uint32_t bitmaps = mode.bitmaps ? kOn : kOff;

@@ -26,14 +26,10 @@ std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
 }  // namespace
 
 std::vector<std::uint8_t> ModeDevmode(const TestPrinter& printer, PrintMode mode) {
-    std::wstring name = printer.name();
-    const LONG size = DocumentPropertiesW(nullptr, printer.handle(), name.data(), nullptr, nullptr, 0);
-    if (size <= 0)
+    std::vector<std::uint8_t> bytes = ApplicationDevmode(printer);
+    if (bytes.empty())
         return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     auto* devmode = reinterpret_cast<DEVMODEW*>(bytes.data());
-    if (DocumentPropertiesW(nullptr, printer.handle(), name.data(), devmode, nullptr, DM_OUT_BUFFER) != IDOK)
-        return {};
     devmode->dmFields |= DM_PAPERSIZE | DM_COLOR;
     devmode->dmPaperSize = DMPAPER_A6;
     devmode->dmColor = mode.colour ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;

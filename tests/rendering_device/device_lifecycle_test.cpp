@@ -63,15 +63,6 @@ struct EngineHandle {
     EngineHandle& operator=(const EngineHandle&) = delete;
 };
 
-// The printer's DEVMODE as an application gets it.
-std::vector<std::uint8_t> ApplicationDevmode(TestPrinter& printer) {
-    std::vector<std::uint8_t> devmode(GetDevmodeSize());
-    std::wstring name = printer.name();
-    REQUIRE(DocumentPropertiesW(nullptr, printer.handle(), name.data(),
-                                reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, DM_OUT_BUFFER) == IDOK);
-    return devmode;
-}
-
 }  // namespace
 
 TEST_CASE("A device enabled without a DEVMODE keeps none and describes the printer's settings") {
@@ -113,6 +104,7 @@ TEST_CASE("A device keeps a copy of the application's DEVMODE") {
     TestPrinter printer(L"device with devmode");
     REQUIRE(printer.ready());
     std::vector<std::uint8_t> devmode = ApplicationDevmode(printer);
+    REQUIRE_FALSE(devmode.empty());
     const Enabled enabled = Enable(printer.handle(), reinterpret_cast<DEVMODEW*>(devmode.data()));
     REQUIRE(enabled.handle != nullptr);
     CHECK(enabled.device().savedDevmode == devmode);
@@ -124,6 +116,7 @@ TEST_CASE("Pass-through job binding in the application's DEVMODE renders the vec
     TestPrinter printer(L"device pass-through");
     REQUIRE(printer.ready());
     const std::vector<std::uint8_t> printerDevmode = ApplicationDevmode(printer);
+    REQUIRE_FALSE(printerDevmode.empty());
     const std::pair<std::uint8_t, std::int16_t> cases[] = {{Value::KDMDRENKOLL_OFF, 1},
                                                            {Value::KDMDRENKOLL_DKPASS, 0}};
     for (const auto& [jobBinding, rasterMode] : cases) {

@@ -32,11 +32,8 @@ TEST_CASE("A device offers its four device fonts only in vector mode without a l
     REQUIRE(library.ready());
     TestPrinter printer(L"device fonts offered");
     REQUIRE(printer.ready());
-    std::vector<std::uint8_t> printerDevmode(GetDevmodeSize());
-    std::wstring name = printer.name();
-    REQUIRE(DocumentPropertiesW(nullptr, printer.handle(), name.data(),
-                                reinterpret_cast<DEVMODEW*>(printerDevmode.data()), nullptr,
-                                DM_OUT_BUFFER) == IDOK);
+    const std::vector<std::uint8_t> printerDevmode = ApplicationDevmode(printer);
+    REQUIRE_FALSE(printerDevmode.empty());
     struct Case {
         std::uint32_t rasterMode;
         std::uint32_t languageId;

@@ -334,4 +334,16 @@ TestPrinter::~TestPrinter() {
     }
 }
 
+std::vector<std::uint8_t> ApplicationDevmode(const TestPrinter& printer) {
+    std::wstring name = printer.name();
+    const LONG size = DocumentPropertiesW(nullptr, printer.handle(), name.data(), nullptr, nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::vector<std::uint8_t> devmode(static_cast<std::size_t>(size));
+    if (DocumentPropertiesW(nullptr, printer.handle(), name.data(),
+                            reinterpret_cast<DEVMODEW*>(devmode.data()), nullptr, DM_OUT_BUFFER) != IDOK)
+        return {};
+    return devmode;
+}
+
 }  // namespace kelm::test

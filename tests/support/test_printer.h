@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -114,5 +115,9 @@ private:
     std::wstring outputPath_;
     HANDLE handle_ = nullptr;
 };
+
+// The printer's DEVMODE as an application gets it: the size DocumentPropertiesW asks for, filled
+// by its output buffer. Empty when either call fails.
+std::vector<std::uint8_t> ApplicationDevmode(const TestPrinter& printer);
 
 }  // namespace kelm::test
