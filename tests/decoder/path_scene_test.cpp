@@ -134,6 +134,13 @@ TEST_CASE("wide lines of every join and cap, under transforms too, replay within
     CHECK(wide > 10);
 }
 
+bool IsPath(const DisplayListRecord& record) {
+    return record.opcode == Opcode::LinePath || record.opcode == Opcode::BezierPath;
+}
+
+// Whether a path record only strokes its path.
+bool IsStroke(const Bytes& path) { return (path[2] & kPathOperation) == kStrokeOperation; }
+
 // The records of a page in order, with the line style and brush in force at each.
 struct StrokeRecord {
     std::uint32_t mask = kSolidMask;
@@ -152,8 +159,7 @@ std::vector<StrokeRecord> Strokes(const DecodedPage& page) {
             current.mask = U32(bytes, 4);
         } else if (record.opcode == Opcode::DashOffset) {
             current.offset = bytes[1];
-        } else if ((record.opcode == Opcode::LinePath || record.opcode == Opcode::BezierPath) &&
-                   (bytes[2] & kPathOperation) == kStrokeOperation) {
+        } else if (IsPath(record) && IsStroke(bytes)) {
             current.path = bytes;
             strokes.push_back(current);
         }
@@ -217,8 +223,7 @@ std::vector<FillRecord> Fills(const DecodedPage& page) {
             current.brush = bytes;
         else if (record.opcode == Opcode::Colours)
             current.colours = bytes;
-        else if ((record.opcode == Opcode::LinePath || record.opcode == Opcode::BezierPath) &&
-                 (bytes[2] & kPathOperation) != kStrokeOperation) {
+        else if (IsPath(record) && !IsStroke(bytes)) {
             current.bounds = Box::Read(bytes, kPathBoundsAt);
             fills.push_back(current);
         }
