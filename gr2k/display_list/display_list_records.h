@@ -145,11 +145,15 @@ struct GlyphPlacement {
     std::uint16_t character = 0;
 };
 
+// The most characters a glyph string record, or entries a glyph run record, can count.
+inline constexpr std::size_t kLargestGlyphCount = 0xFFFF;
+
 std::uint8_t* WriteGlyphCellRecord(OutputContext& output, const GlyphPlacement& glyph);
 // `outline` is the outline body: its size hint, then its subpaths.
 std::uint8_t* WriteGlyphOutlineRecord(OutputContext& output, const GlyphPlacement& glyph,
                                       std::span<const std::uint8_t> outline);
-// One advance for every character, or one a character.
+// One advance for every character, or one a character. Writes nothing and returns null for more
+// characters than the record's 16-bit count can hold.
 std::uint8_t* WriteGlyphStringRecord(OutputContext& output, const RECTL& background, std::int32_t x,
                                      std::int32_t y, std::span<const std::uint16_t> characters,
                                      std::span<const std::int16_t> advances);
@@ -186,6 +190,7 @@ struct GlyphRunEntry {
     std::uint16_t character = 0;
 };
 
+// Writes nothing and returns null for more entries than the record's 16-bit count can hold.
 std::uint8_t* WriteGlyphRunRecord(OutputContext& output, const RECTL& background, std::uint8_t flags,
                                   std::int32_t x, std::int32_t y, std::span<const GlyphRunEntry> entries);
 

@@ -112,6 +112,9 @@ std::uint8_t* WriteGlyphOutlineRecord(OutputContext& output, const GlyphPlacemen
 std::uint8_t* WriteGlyphStringRecord(OutputContext& output, const RECTL& background, std::int32_t x,
                                      std::int32_t y, std::span<const std::uint16_t> characters,
                                      std::span<const std::int16_t> advances) {
+    if (characters.size() > kLargestGlyphCount) {
+        return nullptr;
+    }
     const std::size_t length = kGlyphStringHeaderSize + RoundUp4(2 * (advances.size() + characters.size()));
     RecordFields record =
         StartSizedRecord(output, Opcode::GlyphString,
@@ -168,6 +171,9 @@ std::uint8_t* WriteGlyphDownloadRecord(OutputContext& output, std::uint8_t flags
 
 std::uint8_t* WriteGlyphRunRecord(OutputContext& output, const RECTL& background, std::uint8_t flags,
                                   std::int32_t x, std::int32_t y, std::span<const GlyphRunEntry> entries) {
+    if (entries.size() > kLargestGlyphCount) {
+        return nullptr;
+    }
     const std::size_t length = kGlyphRunHeaderSize + RoundUp4(kGlyphRunEntrySize * entries.size());
     RecordFields record = StartSizedRecord(output, Opcode::GlyphRun, flags, length);
     record.Rectangle(8, background);

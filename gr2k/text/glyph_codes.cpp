@@ -70,6 +70,10 @@ bool WriteCodes(DeviceRecord& device, STROBJ& string, const TextSizes& sizes,
                 const FontDescriptor& descriptor) {
     TextBuffers& buffers = device.textBuffers;
     CollectGlyphs(string, buffers);
+    // More characters than a string record can count go one cell record a character.
+    if (buffers.characters.size() > kLargestGlyphCount) {
+        return WriteGlyphCells(device, buffers, sizes, descriptor.escapement);
+    }
     const RECTL& background = string.rclBkGround;
     if (IsFixedPitch(string)) {
         const std::int64_t increment = (string.flAccel & SO_REVERSED) != 0 ? -std::int64_t{string.ulCharInc}

@@ -1,6 +1,6 @@
 // Text sent as character codes for the printer's own font handling: one glyph string record
 // (0x52) for text at a fixed pitch or along an axis, a glyph cell record (0x51) a character for
-// rotated text or advances too long for the string record.
+// rotated text, advances too long for the string record or more characters than it can count.
 #pragma once
 
 #include <windows.h>

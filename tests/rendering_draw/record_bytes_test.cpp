@@ -278,3 +278,28 @@ TEST_CASE("a glyph download without data writes nothing") {
           nullptr);
     CHECK(fixture.Records().empty());
 }
+
+TEST_CASE("glyph string and glyph run records refuse more characters than their 16-bit counts hold") {
+    constexpr std::size_t kCountOffset = 32;
+    const RECTL box{10, 20, 300, 400};
+    const std::int16_t advance = 5;
+    for (const std::size_t count : {kLargestGlyphCount, kLargestGlyphCount + 1}) {
+        CAPTURE(count);
+        const bool fits = count <= kLargestGlyphCount;
+        const std::vector<std::uint16_t> characters(count, 'a');
+        const std::vector<GlyphRunEntry> entries(count);
+        DrawFixture fixture;
+        const std::uint8_t* const records[] = {
+            WriteGlyphStringRecord(fixture.device.output, box, 0, 0, characters, std::span(&advance, 1)),
+            WriteGlyphRunRecord(fixture.device.output, box, GlyphFlag::Characters, 0, 0, entries)};
+        for (const std::uint8_t* record : records) {
+            REQUIRE((record != nullptr) == fits);
+            if (fits) {
+                std::uint16_t written = 0;
+                std::memcpy(&written, record + kCountOffset, sizeof written);
+                CHECK(written == count);
+            }
+        }
+        CHECK(fixture.Records().empty() == !fits);
+    }
+}

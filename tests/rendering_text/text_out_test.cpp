@@ -154,6 +154,44 @@ TEST_CASE("A fixed pitch beyond the string record's 16 bits is one glyph cell a 
     }
 }
 
+TEST_CASE("A string longer than the string record's 16-bit count goes one glyph cell a character") {
+    struct Case {
+        std::size_t length;
+        bool fixedPitch;
+        bool cells;
+    };
+    // 0x10000 characters would be counted as none.
+    const Case cases[] = {{0xFFFF, false, false}, {0x10000, false, true}, {0x10000, true, true}};
+    for (const Case& c : cases) {
+        CAPTURE(c.length);
+        CAPTURE(c.fixedPitch);
+        TextFixture fixture;
+        std::vector<POINTL> positions;
+        for (std::size_t i = 0; i < c.length; ++i) {
+            positions.push_back(At(static_cast<LONG>(100 + 3 * i), 500));
+        }
+        TestString string(std::wstring(c.length, L'i'), positions);
+        if (c.fixedPitch) {
+            string.object.flAccel = SO_FLAG_DEFAULT_PLACEMENT | SO_HORIZONTAL;
+            string.object.ulCharInc = 3;
+        }
+        REQUIRE(fixture.Draw(string) == TRUE);
+        // The list is flushed on the way: the records left are the string's tail.
+        const auto strings = fixture.RecordsOf(Opcode::GlyphString);
+        const auto cells = fixture.RecordsOf(Opcode::GlyphCell);
+        if (!c.cells) {
+            REQUIRE(strings.size() == 1);
+            CHECK(static_cast<std::uint16_t>(S16At(strings[0], kStringCount)) == c.length);
+            CHECK(cells.empty());
+            continue;
+        }
+        CHECK(strings.empty());
+        REQUIRE_FALSE(cells.empty());
+        CHECK(S32At(cells.back(), kRecordX) == positions.back().x);
+        CHECK(S32At(cells.back(), kRecordY) == 500 - kAscent);
+    }
+}
+
 TEST_CASE("Rotated text places each glyph cell above its baseline point along the escapement") {
     struct Case {
         float degrees;
