@@ -19,7 +19,6 @@ namespace {
 // The factor by which the transform's diagonal is probed for a mirrored font.
 constexpr std::int32_t kMirrorProbe = 5000;
 constexpr std::string_view kEudcFontName = "EUDC";
-constexpr int kSineShift = 14;
 constexpr std::size_t kPixelsPerByte = 8;          // glyph rows hold one bit a pixel, in whole bytes
 constexpr std::size_t kLargestRunGlyphs = 0xFFFF;  // a glyph run counts its glyphs in 16 bits
 
@@ -66,13 +65,11 @@ POINTL BitmapCorner(const PlacedGlyph& placed, const GLYPHBITS& bits) {
 GlyphPlacement PlacementOf(const PlacedGlyph& placed, const GLYPHBITS& bits, std::int32_t ascent,
                            int escapement) {
     const POINTL corner = BitmapCorner(placed, bits);
-    const auto along = [&](std::int32_t value, std::int32_t sine) {
-        return static_cast<std::int32_t>(value - ((std::int64_t{ascent} * sine) >> kSineShift));
-    };
+    const POINTL top = CellTop(placed.position, ascent, escapement);
     return {.cell = {corner.x, corner.y, static_cast<LONG>(std::int64_t{corner.x} + bits.sizlBitmap.cx),
                      static_cast<LONG>(std::int64_t{corner.y} + bits.sizlBitmap.cy)},
-            .x = along(placed.position.x, Sine14(escapement)),
-            .y = along(placed.position.y, Cosine14(escapement)),
+            .x = top.x,
+            .y = top.y,
             .character = static_cast<std::uint16_t>(placed.character)};
 }
 

@@ -5,12 +5,9 @@
 
 #include "device/device_record.h"
 #include "text/text_buffers.h"
-#include "text/text_geometry.h"
 
 namespace kelm::rendering {
 namespace {
-
-constexpr int kSineShift = 14;  // Sine14 and Cosine14 are 1.0 at 1 << 14
 
 bool FitsShort(std::int64_t value) {
     return value >= std::numeric_limits<std::int16_t>::min() &&
@@ -32,12 +29,11 @@ void CollectGlyphs(STROBJ& string, TextBuffers& buffers) {
 // the escapement.
 bool WriteGlyphCells(DeviceRecord& device, const TextBuffers& buffers, const TextSizes& sizes,
                      std::uint16_t escapement) {
-    const std::int64_t upX = (std::int64_t{sizes.ascent} * Sine14(escapement)) >> kSineShift;
-    const std::int64_t upY = (std::int64_t{sizes.ascent} * Cosine14(escapement)) >> kSineShift;
     for (std::size_t i = 0; i < buffers.characters.size(); ++i) {
+        const POINTL top = CellTop(buffers.positions[i], sizes.ascent, escapement);
         GlyphPlacement glyph;
-        glyph.x = Moved(buffers.positions[i].x, -upX);
-        glyph.y = Moved(buffers.positions[i].y, -upY);
+        glyph.x = top.x;
+        glyph.y = top.y;
         glyph.cell = RECTL{glyph.x, glyph.y, Moved(glyph.x, sizes.emWidth), Moved(glyph.y, sizes.emHeight)};
         glyph.character = buffers.characters[i];
         if (WriteGlyphCellRecord(device.output, glyph) == nullptr) {

@@ -9,6 +9,8 @@ namespace kelm::rendering {
 namespace {
 
 constexpr std::int32_t kTenths = 10;
+constexpr int kSineShift = 14;  // Sine14 and Cosine14 are 1.0 at 1 << 14
+static_assert(kSineOne == 1 << kSineShift);
 
 // The length of a vector given in tenths of a pixel, each part rounded to whole pixels first.
 std::int32_t LengthOfTenths(std::int32_t x, std::int32_t y) {
@@ -43,6 +45,12 @@ TextSizes TextSizesOf(const IFIMETRICS& metrics, const XFORML& transform) {
 LONG Moved(LONG from, std::int64_t by) {
     return static_cast<LONG>(std::clamp<std::int64_t>(from + by, std::numeric_limits<LONG>::min(),
                                                       std::numeric_limits<LONG>::max()));
+}
+
+POINTL CellTop(POINTL position, std::int32_t ascent, int escapement) {
+    const std::int64_t upX = (std::int64_t{ascent} * Sine14(escapement)) >> kSineShift;
+    const std::int64_t upY = (std::int64_t{ascent} * Cosine14(escapement)) >> kSineShift;
+    return {Moved(position.x, -upX), Moved(position.y, -upY)};
 }
 
 bool IsFixedPitch(const STROBJ& string) {

@@ -35,6 +35,11 @@ struct PlacedGlyph {
 // A page coordinate moved by `by`, held within the 32-bit range.
 LONG Moved(LONG from, std::int64_t by);
 
+// The top of a glyph's cell, the reference point the printer places a character by: the glyph's
+// baseline point moved up by the ascent, turned through the escapement in degrees
+// counter-clockwise. Held within the 32-bit range.
+POINTL CellTop(POINTL position, std::int32_t ascent, int escapement);
+
 // A string at a fixed pitch: default placement with a nonzero character increment.
 bool IsFixedPitch(const STROBJ& string);
 

@@ -2,6 +2,7 @@
 // positions of a string at a fixed pitch.
 #include <doctest/doctest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine_services.h"
@@ -127,5 +128,29 @@ TEST_CASE("A string at a fixed pitch places each glyph from the first one, acros
             CHECK(placed[i].position.x == c.expected[i].x);
             CHECK(placed[i].position.y == c.expected[i].y);
         }
+    }
+}
+
+TEST_CASE("A glyph's cell top stands the ascent above its baseline point, turned with the escapement") {
+    constexpr std::int32_t kAscent = 91;
+    constexpr LONG kLeast = std::numeric_limits<LONG>::min();
+    constexpr LONG kMost = std::numeric_limits<LONG>::max();
+    struct Case {
+        int escapement;
+        POINTL position;
+        POINTL top;
+    };
+    // Shifts round towards minus infinity: at 210 degrees the ascent turns into (-45.5, -78.8).
+    const Case cases[] = {
+        {0, {1000, 1000}, {1000, 1000 - kAscent}},   {90, {1000, 1000}, {1000 - kAscent, 1000}},
+        {180, {1000, 1000}, {1000, 1000 + kAscent}}, {30, {1000, 1000}, {1000 - 45, 1000 - 78}},
+        {210, {1000, 1000}, {1000 + 46, 1000 + 79}}, {90, {kLeast + 10, 0}, {kLeast, 0}},
+        {180, {0, kMost - 10}, {0, kMost}}};
+    for (const Case& c : cases) {
+        CAPTURE(c.escapement);
+        CAPTURE(c.position.x);
+        const POINTL top = CellTop(c.position, kAscent, c.escapement);
+        CHECK(top.x == c.top.x);
+        CHECK(top.y == c.top.y);
     }
 }
