@@ -1,24 +1,17 @@
 // The exports of the user-interface library. Each passes its arguments unchanged to the routine
-// that does the work and gives back its result; out of memory becomes the export's failure value.
+// that does the work and gives back its result; out of memory becomes the export's failure value
+// through the driver's one export guard.
 #include <windows.h>
-
-#include <new>
 
 #include "device_capabilities.h"
 #include "document_properties.h"
 #include "driver_interface.h"
 #include "job_check.h"
+#include "platform/entry_guard.h"
 
 namespace {
 
-template <class Result, class Work>
-Result Guarded(Result failure, Work work) {
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        return failure;
-    }
-}
+using kelm::Guarded;
 
 constexpr LONG kLongFailure = -1;
 

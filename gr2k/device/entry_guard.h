@@ -1,29 +1,10 @@
-// The one guard of each export of the rendering library. The library runs inside other people's
-// programs and the spooler, so no exception may leave it: running out of memory becomes the
-// export's failure value.
+// The rendering library's exports take the driver's one export guard, `Guarded`.
 #pragma once
 
-#include <new>
+#include "platform/entry_guard.h"
 
 namespace kelm::rendering {
 
-// The result of `work`, or `failure` when memory ran out on the way.
-template <class Result, class Work>
-Result Guarded(Result failure, Work&& work) {
-    try {
-        return work();
-    } catch (const std::bad_alloc&) {
-        return failure;
-    }
-}
-
-// For the exports without a result: running out of memory ends the work where it stood.
-template <class Work>
-void Guarded(Work&& work) {
-    try {
-        work();
-    } catch (const std::bad_alloc&) {
-    }
-}
+using kelm::Guarded;
 
 }  // namespace kelm::rendering
