@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "decoder/picture_tolerance.h"
 #include "decoder/stream_decoder.h"
 #include "engine_surfaces.h"
 #include "print_fixture.h"
@@ -55,6 +56,32 @@ Scene PathsAndBrushes(int width, int height) {
     return scene;
 }
 
+// Wide pens with dash styles, which the driver hands back to the engine to widen: a line, dots
+// around a corner, a closed figure of square caps and a turned line. (Along a curve Wine's GDI
+// steps its dashes on its own flattening, which drifts from the curve's length.)
+Scene WideDashes(int, int) {
+    Scene scene;
+    PathDrawing line;
+    line.path.MoveTo(40, 60).LineTo(360, 60);
+    line.pen = ScenePen::Geometric(8.0f, RGB(0x20, 0x50, 0xB0), PS_JOIN_ROUND, PS_ENDCAP_FLAT, {40, 25});
+    scene.Add(line);
+    PathDrawing dots;
+    dots.path.MoveTo(40, 200).LineTo(200, 200).LineTo(360, 120);
+    dots.pen = ScenePen::Geometric(7.0f, RGB(0x20, 0x80, 0x30), PS_JOIN_ROUND, PS_ENDCAP_ROUND, {2, 22});
+    scene.Add(dots);
+    PathDrawing box;
+    box.path.Polygon({{60, 260}, {340, 260}, {340, 380}, {60, 380}});
+    box.pen =
+        ScenePen::Geometric(6.0f, RGB(0xC0, 0x30, 0x20), PS_JOIN_MITER, PS_ENDCAP_SQUARE, {30, 10, 5, 10});
+    scene.Add(box);
+    PathDrawing turned;
+    turned.path.MoveTo(0, 0).LineTo(150, 0);
+    turned.transform = XFORM{0.8f, 0.6f, -0.6f, 0.8f, 420.0f, 60.0f};
+    turned.pen = ScenePen::Geometric(5.0f, RGB(0x40, 0x40, 0x40), PS_JOIN_ROUND, PS_ENDCAP_FLAT, {20, 15});
+    scene.Add(turned);
+    return scene;
+}
+
 }  // namespace
 
 TEST_CASE("Paths, brushes, clip paths and shaped text printed in raster mode come back as GDI's picture") {
@@ -83,6 +110,20 @@ TEST_CASE("Paths and brushes print in vector mode: every drawing call succeeds a
     CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
     CHECK(printed.job.pages.size() == 1);
     CheckNoEngineObjectsLeft();
+}
+
+TEST_CASE("Wide dashed pens that the driver hands back are widened dash by dash, as GDI draws them") {
+    TestPrinter printer(L"wide dashes");
+    REQUIRE(printer.ready());
+    const PrintedScene printed = PrintScene(printer, {.raster = false, .colour = true}, WideDashes);
+    REQUIRE(printed.printed);
+    CHECK_MESSAGE(printed.job.Ok(), decoder::DescribeErrors(printed.job));
+    const Picture expected = DrawSceneWithGdi(printed.scene, printed.width, printed.height, 24);
+    const auto view = [](const Picture& picture) {
+        return decoder::PixelView{static_cast<std::uint32_t>(picture.width),
+                                  static_cast<std::uint32_t>(picture.height), picture.rgb};
+    };
+    CHECK(decoder::DifferenceBeyond(view(expected), view(printed.replayed), 2) == "");
 }
 
 TEST_CASE("Text prints in vector mode as the driver's own records and as glyph bitmaps") {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -59,6 +60,124 @@ std::unique_ptr<EnginePath> EnginePathOf(const ScenePath& device) {
     AddScenePath(*path, device, [](POINTL p) { return POINTFIX{p.x << kFixShift, p.y << kFixShift}; });
     return path;
 }
+
+// Cuts a path into the dashes of a geometric pen's style (dash, gap, dash, ... in world units,
+// starting again at each figure), each dash an open figure of its own, as GDI widens a styled
+// pen. Curves are followed as fine polylines. Square caps become part of each dash, half the
+// pen's width at either end, so that the dashes are widened with flat caps. A style of no length
+// leaves the path whole.
+class DashCutter {
+public:
+    explicit DashCutter(const ScenePen& pen)
+        : style_(pen.style), extension_(pen.cap == PS_ENDCAP_SQUARE ? pen.width / 2 : 0) {}
+
+    ScenePath Cut(const ScenePath& path) {
+        if (std::all_of(style_.begin(), style_.end(), [](DWORD length) { return length == 0; }))
+            return path;
+        Point start{0, 0};
+        for (const PathCommand& command : path.commands) {
+            const Point end = PointOf(command.points[command.verb == PathVerb::Bezier ? 2 : 0]);
+            switch (command.verb) {
+                case PathVerb::Move:
+                    StartFigure(end);
+                    start = end;
+                    break;
+                case PathVerb::Line:
+                    Segment(end);
+                    break;
+                case PathVerb::Bezier:
+                    Curve(at_, PointOf(command.points[0]), PointOf(command.points[1]), end);
+                    break;
+                case PathVerb::Close:
+                    Segment(start);
+                    break;
+            }
+        }
+        EndDash();
+        return std::move(dashes_);
+    }
+
+private:
+    struct Point {
+        double x, y;
+    };
+    static constexpr int kCurveSteps = 64;
+
+    static Point PointOf(POINTL p) { return {static_cast<double>(p.x), static_cast<double>(p.y)}; }
+
+    void StartFigure(Point at) {
+        EndDash();
+        at_ = at;
+        element_ = 0;
+        left_ = style_[0];
+        on_ = true;
+        dash_ = {at_};
+        dashStart_.reset();
+    }
+
+    void Curve(Point p0, Point p1, Point p2, Point p3) {
+        for (int step = 1; step <= kCurveSteps; ++step) {
+            const double t = static_cast<double>(step) / kCurveSteps, u = 1 - t;
+            const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            Segment({a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+        }
+    }
+
+    void Segment(Point end) {
+        const double length = std::hypot(end.x - at_.x, end.y - at_.y);
+        if (length == 0)
+            return;
+        direction_ = {(end.x - at_.x) / length, (end.y - at_.y) / length};
+        if (on_ && !dashStart_)
+            dashStart_ = direction_;
+        double done = 0;
+        while (length - done > left_) {
+            done += left_;
+            const Point cut{at_.x + direction_.x * done, at_.y + direction_.y * done};
+            if (on_) {
+                dash_.push_back(cut);
+                EndDash();
+            } else {
+                dash_ = {cut};
+                dashStart_ = direction_;
+            }
+            on_ = !on_;
+            element_ = (element_ + 1) % style_.size();
+            left_ = style_[element_];
+        }
+        left_ -= length - done;
+        if (on_)
+            dash_.push_back(end);
+        at_ = end;
+    }
+
+    void EndDash() {
+        if (on_ && !dash_.empty() && dashStart_) {
+            Point& first = dash_.front();
+            first = {first.x - dashStart_->x * extension_, first.y - dashStart_->y * extension_};
+            if (dash_.size() == 1)
+                dash_.push_back(dash_.front());
+            Point& last = dash_.back();
+            last = {last.x + direction_.x * extension_, last.y + direction_.y * extension_};
+            dashes_.MoveTo(std::lround(dash_.front().x), std::lround(dash_.front().y));
+            for (std::size_t i = 1; i < dash_.size(); ++i)
+                dashes_.LineTo(std::lround(dash_[i].x), std::lround(dash_[i].y));
+        }
+        dash_.clear();
+        dashStart_.reset();
+    }
+
+    const std::vector<DWORD>& style_;
+    double extension_;  // of each dash at either end
+    ScenePath dashes_;
+    std::vector<Point> dash_;
+    std::optional<Point> dashStart_;  // the direction at the dash's first point
+    Point direction_{1, 0};           // of the segment in hand
+    Point at_{0, 0};
+    std::size_t element_ = 0;
+    double left_ = 0;  // of the style element in force
+    bool on_ = true;
+};
 
 bool IsHatch(const std::optional<SceneBrush>& brush) {
     return brush && brush->kind == SceneBrush::Kind::Hatch;
@@ -193,10 +312,16 @@ private:
         SetGraphicsMode(dc, GM_ADVANCED);
         const XFORM transform = SurfaceTransform(call_, drawing_);
         SetWorldTransform(dc, &transform);
-        HPEN pen = CreateScenePen(call_.scene, *drawing_.pen, false);
+        // Wine widens a styled pen as a solid one: the dashes are cut first and widened solid.
+        ScenePen solid = *drawing_.pen;
+        const bool styled = !solid.style.empty();
+        solid.style.clear();
+        if (styled && solid.cap == PS_ENDCAP_SQUARE)
+            solid.cap = PS_ENDCAP_FLAT;
+        HPEN pen = CreateScenePen(call_.scene, solid, false);
         const HGDIOBJ previous = SelectObject(dc, pen);
         SetMiterLimit(dc, drawing_.pen->miterLimit, nullptr);
-        RecordPath(dc, drawing_.path);
+        RecordPath(dc, styled ? DashCutter(*drawing_.pen).Cut(drawing_.path) : drawing_.path);
         std::optional<ScenePath> widened;
         if (WidenPath(dc)) {
             ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
