@@ -21,12 +21,6 @@ namespace {
 constexpr UINT kShiftJisCodePage = 932;
 constexpr float kTenthPixelPerUnit = 0.1f;  // a 100-pixel em
 
-FLOATL FloatL(float value) {
-    FLOATL result{};
-    std::memcpy(&result, &value, sizeof result);
-    return result;
-}
-
 // A vector-mode device sending text as bitmaps, with its device fonts, converting names to the
 // printer's Shift-JIS as the engine of a Japanese system does.
 struct BitmapTextFixture : DrawFixture {
@@ -66,7 +60,8 @@ TEST_CASE("Text as bitmaps in any device font selects the printer's resident fam
         font.flFontType = DEVICE_FONTTYPE;
         STROBJ string{};
         string.flAccel = c.vertical ? SO_VERTICAL : 0;
-        const XFORML transform{FloatL(kTenthPixelPerUnit), 0, 0, FloatL(kTenthPixelPerUnit), 0, 0};
+        const XFORML transform{engine::ToFloatl(kTenthPixelPerUnit), 0, 0,
+                               engine::ToFloatl(kTenthPixelPerUnit), 0, 0};
         FontDescriptor descriptor;
         REQUIRE(BuildBitmapFontDescriptor(fixture.device, string, font, *metrics, transform,
                                           TextSizesOf(*metrics, transform), descriptor));

@@ -52,7 +52,7 @@ std::vector<FLOAT_LONG> StyleOf(const Pen& pen) {
     for (float element : pen.style) {
         FLOAT_LONG value{};
         if ((pen.flags & LA_GEOMETRIC) != 0) {
-            value.e = Floatl(element);
+            value.e = engine::ToFloatl(element);
         } else {
             value.l = static_cast<LONG>(element);
         }
@@ -162,8 +162,8 @@ TEST_CASE("a pen's width, join, cap, miter limit and dash style become the line 
         pen.fl = c.pen.flags;
         pen.iJoin = c.pen.join;
         pen.iEndCap = c.pen.cap;
-        pen.elWidth.e = Floatl(c.pen.width);
-        pen.eMiterLimit = Floatl(c.pen.miterLimit);
+        pen.elWidth.e = engine::ToFloatl(c.pen.width);
+        pen.eMiterLimit = engine::ToFloatl(c.pen.miterLimit);
         pen.cstyle = static_cast<ULONG>(style.size());
         pen.pstyle = style.empty() ? nullptr : style.data();
         std::optional<engine::EngineTransform> transform;

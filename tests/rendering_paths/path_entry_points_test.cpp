@@ -70,10 +70,10 @@ TEST_CASE("a stroke states its pen, brush, fill kind, operation and colours, the
     CHECK(Stroke(fixture, line.path.get(), &pattern, &pen) == FALSE);
     LINEATTRS wideDashes{};
     FLOAT_LONG style[2]{};
-    style[0].e = Floatl(2);
-    style[1].e = Floatl(2);
+    style[0].e = engine::ToFloatl(2);
+    style[1].e = engine::ToFloatl(2);
     wideDashes.fl = LA_GEOMETRIC;
-    wideDashes.elWidth.e = Floatl(4);
+    wideDashes.elWidth.e = engine::ToFloatl(4);
     wideDashes.cstyle = 2;
     wideDashes.pstyle = style;
     CHECK(Stroke(fixture, line.path.get(), &brush, &wideDashes) == FALSE);
@@ -86,8 +86,8 @@ TEST_CASE("a turned geometric pen keeps its width") {
     BRUSHOBJ brush = SolidBrushObject(0);
     LINEATTRS pen{};
     pen.fl = LA_GEOMETRIC;
-    pen.elWidth.e = Floatl(10);
-    pen.eMiterLimit = Floatl(10);
+    pen.elWidth.e = engine::ToFloatl(10);
+    pen.eMiterLimit = engine::ToFloatl(10);
     engine::EngineTransform turned(XFORM{0, 1, -1, 0, 0, 0});
     REQUIRE(Stroke(fixture, line.path.get(), &brush, &pen, turned.get()) == TRUE);
     const std::vector<std::uint8_t> bytes = fixture.Records();

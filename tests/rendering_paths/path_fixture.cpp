@@ -1,8 +1,5 @@
 #include "path_fixture.h"
 
-#include <bit>
-#include <type_traits>
-
 namespace kelm::test {
 
 constexpr LONG kFixOne = 16;
@@ -15,14 +12,6 @@ void AddRectangle(engine::EnginePath& path, LONG left, LONG top, LONG right, LON
     path.LineTo(Pixel(right, bottom));
     path.LineTo(Pixel(left, bottom));
     path.Close();
-}
-
-FLOATL Floatl(float value) {
-    if constexpr (std::is_same_v<FLOATL, float>) {
-        return value;
-    } else {
-        return std::bit_cast<FLOATL>(value);
-    }
 }
 
 }  // namespace kelm::test

@@ -25,7 +25,4 @@ POINTFIX Pixel(LONG x, LONG y);
 // A closed rectangle of whole pixels as a subpath of `path`.
 void AddRectangle(engine::EnginePath& path, LONG left, LONG top, LONG right, LONG bottom);
 
-// A transform element as FLOATL holds it: a float on x86-64, the bits of one on i686.
-FLOATL Floatl(float value);
-
 }  // namespace kelm::test

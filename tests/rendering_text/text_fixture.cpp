@@ -4,6 +4,7 @@
 #include <cstring>
 #include <numbers>
 
+#include "path_objects.h"
 #include "service_functions.h"
 
 namespace kelm::test {
@@ -14,13 +15,6 @@ constexpr FWORD kAscender = 1854;
 constexpr FWORD kDescender = 434;
 
 TestFont* currentFont = nullptr;
-
-FLOATL FloatL(float value) {
-    FLOATL result{};
-    static_assert(sizeof result == sizeof value);
-    std::memcpy(&result, &value, sizeof value);
-    return result;
-}
 
 IFIMETRICS* APIENTRY MetricsOfFont(FONTOBJ* font) {
     return currentFont != nullptr && font == &currentFont->object ? &currentFont->metrics() : nullptr;
@@ -71,13 +65,14 @@ void TestFont::SetEm(float pixels, float degrees) {
     const auto c = static_cast<float>(std::cos(radians) * scale);
     const auto s = static_cast<float>(std::sin(radians) * scale);
     // y grows downwards on the page: a baseline turned counter-clockwise rises to the right.
-    transform = XFORML{FloatL(c), FloatL(-s), FloatL(s), FloatL(c), 0, 0};
+    transform =
+        XFORML{engine::ToFloatl(c), engine::ToFloatl(-s), engine::ToFloatl(s), engine::ToFloatl(c), 0, 0};
 }
 
 void TestFont::Mirror() {
     float down = 0;
     std::memcpy(&down, &transform.eM22, sizeof down);
-    transform.eM22 = FloatL(-down);
+    transform.eM22 = engine::ToFloatl(-down);
 }
 
 TestString::TestString(const std::wstring& characters, std::vector<POINTL> positions) : text(characters) {

@@ -13,17 +13,16 @@ namespace {
 
 constexpr float kFixOne = 16.0f;  // 28.4 fixed point
 
-// FLOATL is a float on x86-64 and the bits of one in a DWORD on i686.
+LONG Round(float value) { return static_cast<LONG>(std::lround(value)); }
+
+}  // namespace
+
 FLOATL ToFloatl(float value) {
     if constexpr (std::is_same_v<FLOATL, float>)
         return value;
     else
         return std::bit_cast<FLOATL>(value);
 }
-
-LONG Round(float value) { return static_cast<LONG>(std::lround(value)); }
-
-}  // namespace
 
 EnginePath::EnginePath() { ObjectRegistry<PATHOBJ, EnginePath>::Add(&object_, this); }
 

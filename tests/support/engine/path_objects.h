@@ -74,6 +74,9 @@ void AddScenePath(EnginePath& path, const ScenePath& figures, ToDevice toDevice)
     }
 }
 
+// A transform element as FLOATL holds it: a float on x86-64, the bits of one in a DWORD on i686.
+FLOATL ToFloatl(float value);
+
 // A transform of world coordinates to device coordinates: x' = eM11 x + eM21 y + eDx,
 // y' = eM12 x + eM22 y + eDy.
 class EngineTransform {
