@@ -296,13 +296,13 @@ TEST_CASE("a wide line ends in its caps") {
 }
 
 TEST_CASE("a wide line's corner takes its join, a miter only within the miter limit") {
-    // A corner of width 8 whose outer edges meet near (12, 12).
+    // A corner of width 8 whose outer edges meet at (12, 12), the tip's pixel (11, 11).
     const ByteVector corner = PathBuilder().Move(2, 8).Line(8, 8).Line(8, 2).Record(kStroke);
     const struct {
         const char* name;
         std::uint8_t join;
         std::uint32_t limit;
-        bool tip, round, bevel;  // (12, 12) at the miter's tip, (10, 11) inside a round join, (9, 9)
+        bool tip, round, bevel;  // (11, 11) at the miter's tip, (10, 10) inside a round join, (9, 9)
     } cases[] = {
         {"miter", kJoinMiter, kMiterTen, true, true, true},
         {"miter beyond its limit", kJoinMiter, kMiterOne, false, false, true},
@@ -314,13 +314,13 @@ TEST_CASE("a wide line's corner takes its join, a miter only within the miter li
         const Raster raster = Replay(16, 16,
                                      Join({Colours(kInkBlack), LineWidth(8), LineCap(kCapFlat),
                                            LineJoin(test.join, test.limit), corner}));
-        CHECK((raster.At(12, 12) == kBlack) == test.tip);
-        CHECK((raster.At(10, 11) == kBlack) == test.round);
+        CHECK((raster.At(11, 11) == kBlack) == test.tip);
+        CHECK((raster.At(10, 10) == kBlack) == test.round);
         CHECK((raster.At(9, 9) == kBlack) == test.bevel);
         // The segments themselves, and nothing beyond the outer edges.
         CHECK(raster.At(2, 11) == kBlack);
         CHECK(raster.At(11, 2) == kBlack);
-        CHECK(raster.At(13, 13) == kWhite);
+        CHECK(raster.At(12, 12) == kWhite);
     }
 }
 

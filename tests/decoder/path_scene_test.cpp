@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <variant>
 
@@ -31,6 +32,7 @@ constexpr std::uint32_t kSolidMask = 0xFFFFFFFF;
 constexpr unsigned kMaskBits = 32;
 constexpr std::size_t kPathBoundsAt = 8;
 constexpr LONG kHatchBoxSize = 60;
+constexpr float kUnitScaleTolerance = 1e-3f;
 
 struct PrintedPage {
     int width = 0;
@@ -77,39 +79,50 @@ bool Dashed(const engine::SceneStep& step) {
     return drawing != nullptr && drawing->pen && !drawing->pen->style.empty();
 }
 
-// A stroke wider than a pixel. GDI takes such a line's outline to whole pixels before it fills
-// it, after a world transform has moved its points to whole pixels as well; at a bevelled sharp
-// corner and along a thin curve its edges then stand up to two pixels from the true outline.
+// A stroke wider than a pixel.
 bool Wide(const engine::SceneStep& step) {
     const auto* drawing = std::get_if<engine::PathDrawing>(&step.operation);
     return drawing != nullptr && drawing->pen && drawing->pen->geometric && drawing->pen->width > 1;
 }
 
-void CheckNearGdi(const PrintedPage& printed, const engine::Scene& scene, unsigned reach) {
+// A wide pen under a transform that scales it. Under a world transform GDI widens by a device
+// width that its floating-point arithmetic leaves a hair short of the whole number, so that an
+// offset meant to fall on half a pixel rounds the other way and an edge may stand a pixel inside
+// the replay's. On a page of its own this line stays within a pixel of GDI; beside the star the
+// scene draws across it, the one-pixel gap GDI leaves between the two closes, the nearest white
+// then 3 pixels away.
+bool ScaledWide(const engine::SceneStep& step) {
+    const auto* drawing = std::get_if<engine::PathDrawing>(&step.operation);
+    if (!Wide(step) || !drawing->transform)
+        return false;
+    const XFORM& transform = *drawing->transform;
+    const float squaredScale = transform.eM11 * transform.eM11 + transform.eM12 * transform.eM12;
+    return std::fabs(squaredScale - 1.0f) > kUnitScaleTolerance;
+}
+
+void CheckNearGdi(const PrintedPage& printed, const engine::Scene& scene) {
     CHECK(printed.raster.notReplayed.empty());
     const engine::Picture gdi = engine::DrawSceneWithGdi(scene, printed.width, printed.height, 24);
     const auto width = static_cast<std::uint32_t>(gdi.width), height = static_cast<std::uint32_t>(gdi.height);
     CHECK(DifferenceBeyond({width, height, gdi.rgb},
-                           {printed.raster.width, printed.raster.height, printed.raster.pixels},
-                           reach) == "");
+                           {printed.raster.width, printed.raster.height, printed.raster.pixels}) == "");
 }
 
-TEST_CASE("fills, one-pixel lines, curves and clip paths replay within a pixel of GDI") {
+TEST_CASE("fills, lines of every width, curves and clip paths replay within a pixel of GDI") {
     engine::Scene scene;
     const PrintedPage printed = PrintPage(
         [](int width, int height) {
             engine::Scene paths = engine::PathScene(width, height);
             std::erase_if(paths.steps,
-                          [](const engine::SceneStep& step) { return Dashed(step) || Wide(step); });
+                          [](const engine::SceneStep& step) { return Dashed(step) || ScaledWide(step); });
             return paths;
         },
         &scene);
-    CheckNearGdi(printed, scene, 1);
+    CheckNearGdi(printed, scene);
 }
 
-// Each on a page of its own: two outlines that each stand within two pixels may still close a
-// one-pixel gap that GDI leaves between them.
-TEST_CASE("wide lines of every join and cap, under transforms too, replay within two pixels of GDI") {
+// Each on a page of its own, the scaled pen too.
+TEST_CASE("wide lines of every join and cap, under transforms too, replay within a pixel of GDI") {
     std::size_t wide = 0;
     for (std::size_t index = 0;; ++index) {
         engine::Scene scene;
@@ -128,7 +141,7 @@ TEST_CASE("wide lines of every join and cap, under transforms too, replay within
         if (!found)
             break;
         CAPTURE(index);
-        CheckNearGdi(printed, scene, 2);
+        CheckNearGdi(printed, scene);
         ++wide;
     }
     CHECK(wide > 10);

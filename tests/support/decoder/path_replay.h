@@ -8,9 +8,10 @@
 // Fills follow GDI's convention: a pixel's centre is its integer coordinate, and a centre on an
 // edge belongs to the shape when the edge is a left or top one. Curves are flattened to within
 // half a pixel. A line of width 1 is the one-pixel line GDI draws for a cosmetic pen, its last
-// pixel left out; a wider line is the area within half its width (and a quarter pixel, as GDI's
-// whole-pixel outline widens it) of the centre line, with its joins and caps. Dashes step along
-// the line by pixels of length.
+// pixel left out; a wider line is the area within half its width of the centre line, with its
+// joins and caps, widened in whole pixels as GDI widens it: the centre line's points and the
+// outline's are taken to whole pixels before the outline is filled. Dashes step along the line
+// by pixels of length.
 #pragma once
 
 #include <cstdint>
