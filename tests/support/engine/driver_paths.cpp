@@ -183,10 +183,17 @@ bool IsHatch(const std::optional<SceneBrush>& brush) {
     return brush && brush->kind == SceneBrush::Kind::Hatch;
 }
 
-// Copy-pen in front; behind (the gaps of hatches and styles) copy-pen where the drawing is opaque.
-MIX MixOf(const PathDrawing& drawing) {
-    const bool opaque = IsHatch(drawing.fill) || (drawing.pen && IsHatch(drawing.pen->brush));
-    return R2_COPYPEN | ((opaque ? R2_COPYPEN : R2_NOP) << kMixBits);
+// GDI draws the scene's drawing under an opaque background mode when it holds a hatch brush.
+bool OpaqueMode(const PathDrawing& drawing) {
+    return IsHatch(drawing.fill) || (drawing.pen && IsHatch(drawing.pen->brush));
+}
+
+// Copy-pen in front and behind, as GDI forms the mix: only the gaps of a hatch and of a style
+// follow the background mode and are left alone under a transparent one. A pattern brush paints
+// both its colours whatever the mode.
+MIX MixOf(const PathDrawing& drawing, const SceneBrush& brush, bool styled) {
+    const bool transparent = !OpaqueMode(drawing) && (brush.kind == SceneBrush::Kind::Hatch || styled);
+    return R2_COPYPEN | ((transparent ? R2_NOP : R2_COPYPEN) << kMixBits);
 }
 
 SceneBrush PenBrush(const ScenePen& pen) {
@@ -245,7 +252,8 @@ public:
             if (answer != FALSE)
                 return answer == TRUE;
         }
-        return (!drawing_.fill || Fill(device, drawing_.rule, *drawing_.fill)) &&
+        return (!drawing_.fill ||
+                Fill(device, drawing_.rule, *drawing_.fill, MixOf(drawing_, *drawing_.fill, false))) &&
                (!drawing_.pen || Stroke(device));
     }
 
@@ -265,20 +273,20 @@ private:
         DriverBrush pen(call_.scene, PenBrush(*drawing_.pen), call_.canvas.palette, call_.canvas.surface);
         DriverBrush fill(call_.scene, *drawing_.fill, call_.canvas.palette, call_.canvas.surface);
         return strokeAndFill(call_.canvas.surface, path->get(), call_.clip, transform.get(), pen.get(),
-                             line.get(), fill.get(), &brushOrigin_, MixOf(drawing_),
+                             line.get(), fill.get(), &brushOrigin_, MixOf(drawing_, *drawing_.fill, false),
                              drawing_.rule == FillRule::Winding ? FP_WINDINGMODE : FP_ALTERNATEMODE);
     }
 
     // DrvFillPath, or the spans of the path when the driver declines or has none.
-    bool Fill(const ScenePath& device, FillRule rule, const SceneBrush& brush) {
+    bool Fill(const ScenePath& device, FillRule rule, const SceneBrush& brush, MIX mix) {
         auto* fillPath =
             (call_.hooks & HOOK_FILLPATH) != 0 ? Entry<PFN_DrvFillPath>(INDEX_DrvFillPath) : nullptr;
         if (fillPath != nullptr) {
             const std::unique_ptr<EnginePath> path = EnginePathOf(device);
             DriverBrush driverBrush(call_.scene, brush, call_.canvas.palette, call_.canvas.surface);
             const BOOL answer =
-                fillPath(call_.canvas.surface, path->get(), call_.clip, driverBrush.get(), &brushOrigin_,
-                         MixOf(drawing_), rule == FillRule::Winding ? FP_WINDINGMODE : FP_ALTERNATEMODE);
+                fillPath(call_.canvas.surface, path->get(), call_.clip, driverBrush.get(), &brushOrigin_, mix,
+                         rule == FillRule::Winding ? FP_WINDINGMODE : FP_ALTERNATEMODE);
             if (answer != FALSE)
                 return answer == TRUE;
         }
@@ -295,13 +303,14 @@ private:
             EngineTransform transform(SurfaceTransform(call_, drawing_));
             EngineLine line(*drawing_.pen);
             DriverBrush driverBrush(call_.scene, brush, call_.canvas.palette, call_.canvas.surface);
-            const BOOL answer = strokePath(call_.canvas.surface, path->get(), call_.clip, transform.get(),
-                                           driverBrush.get(), &brushOrigin_, line.get(), MixOf(drawing_));
+            const BOOL answer =
+                strokePath(call_.canvas.surface, path->get(), call_.clip, transform.get(), driverBrush.get(),
+                           &brushOrigin_, line.get(), MixOf(drawing_, brush, !drawing_.pen->style.empty()));
             if (answer != FALSE)
                 return answer == TRUE;
         }
         const std::optional<ScenePath> widened = Widened();
-        return widened && Fill(*widened, FillRule::Winding, brush);
+        return widened && Fill(*widened, FillRule::Winding, brush, MixOf(drawing_, brush, false));
     }
 
     // GDI's WidenPath of the drawing's path with its pen, in surface pixels.
