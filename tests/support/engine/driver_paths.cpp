@@ -370,31 +370,16 @@ private:
 
     // The path's region as rectangles, each a pattern copy of the brush through the block transfer.
     bool FillSpans(const ScenePath& device, FillRule rule, const SceneBrush& brush) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        if (dc == nullptr)
-            return false;
-        SetPolyFillMode(dc, rule == FillRule::Winding ? WINDING : ALTERNATE);
-        RecordPath(dc, device);
-        HRGN region = PathToRegion(dc);
-        DeleteDC(dc);
-        if (region == nullptr)
-            return true;  // a path that encloses nothing
-        const DWORD size = GetRegionData(region, 0, nullptr);
-        std::vector<std::max_align_t> storage((size + sizeof(std::max_align_t) - 1) /
-                                              sizeof(std::max_align_t));
-        auto* data = reinterpret_cast<RGNDATA*>(storage.data());
-        const bool read = size != 0 && GetRegionData(region, size, data) == size;
-        DeleteObject(region);
-        if (!read)
+        const std::optional<std::vector<RECT>> rectangles = PathRegionRectangles(device, rule);
+        if (!rectangles)
             return false;
         auto* bitBlt =
             (call_.hooks & HOOK_BITBLT) != 0 ? Entry<PFN_DrvBitBlt>(INDEX_DrvBitBlt) : &services::EngBitBlt;
         if (bitBlt == nullptr)
             return false;
         DriverBrush driverBrush(call_.scene, brush, call_.canvas.palette, call_.canvas.surface);
-        const auto* rectangles = reinterpret_cast<const RECT*>(data->Buffer);
-        for (DWORD i = 0; i < data->rdh.nCount; ++i) {
-            RECTL target{rectangles[i].left, rectangles[i].top, rectangles[i].right, rectangles[i].bottom};
+        for (const RECT& r : *rectangles) {
+            RECTL target{r.left, r.top, r.right, r.bottom};
             if (!bitBlt(call_.canvas.surface, nullptr, nullptr, call_.clip, nullptr, &target, nullptr,
                         nullptr, driverBrush.get(), &brushOrigin_, kPatternCopy))
                 return false;

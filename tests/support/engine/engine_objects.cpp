@@ -13,7 +13,8 @@ bool Contains(const RECTL& outer, const RECTL& inner) {
            inner.bottom <= outer.bottom;
 }
 
-// The unique id of a clip by its shape: a rectangle's edges, or an outline's rule and points.
+// The unique id of a clip by its shape: a rectangle's edges, or an outline's rule and points with
+// the bounds it is cut to.
 ULONG UniqueOfClip(const std::vector<LONG>& shape) {
     static std::map<std::vector<LONG>, ULONG> known;
     const auto found = known.find(shape);
@@ -53,8 +54,11 @@ EngineClip::EngineClip(const RECTL& clip, const RECTL& drawing) {
 }
 
 EngineClip::EngineClip(const RECTL& surface, SceneClipPath outline) : outline_(std::move(outline)) {
-    object_.iUniq = UniqueOfClip(ShapeOf(*outline_));
     object_.rclBounds = Intersect(surface, outline_->path.Bounds());
+    std::vector<LONG> shape = ShapeOf(*outline_);
+    const RECTL& b = object_.rclBounds;
+    shape.insert(shape.end(), {b.left, b.top, b.right, b.bottom});
+    object_.iUniq = UniqueOfClip(shape);
     object_.iDComplexity = DC_COMPLEX;
     object_.iFComplexity = FC_COMPLEX;
     object_.iMode = TC_RECTANGLES;

@@ -1,6 +1,7 @@
 #include "gdi_drawing.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -120,6 +121,33 @@ void RecordPath(HDC dc, const ScenePath& path) {
         }
     }
     EndPath(dc);
+}
+
+std::optional<std::vector<RECT>> PathRegionRectangles(const ScenePath& path, FillRule rule,
+                                                      const std::optional<RECTL>& bounds) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (dc == nullptr)
+        return std::nullopt;
+    SetPolyFillMode(dc, rule == FillRule::Winding ? WINDING : ALTERNATE);
+    RecordPath(dc, path);
+    HRGN region = PathToRegion(dc);
+    DeleteDC(dc);
+    if (region == nullptr)
+        return std::vector<RECT>{};
+    if (bounds) {
+        HRGN limit = CreateRectRgn(bounds->left, bounds->top, bounds->right, bounds->bottom);
+        CombineRgn(region, region, limit, RGN_AND);
+        DeleteObject(limit);
+    }
+    const DWORD size = GetRegionData(region, 0, nullptr);
+    std::vector<std::max_align_t> storage((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    auto* data = reinterpret_cast<RGNDATA*>(storage.data());
+    const bool read = size != 0 && GetRegionData(region, size, data) == size;
+    DeleteObject(region);
+    if (!read)
+        return std::nullopt;
+    const auto* rectangles = reinterpret_cast<const RECT*>(data->Buffer);
+    return std::vector<RECT>(rectangles, rectangles + data->rdh.nCount);
 }
 
 void SelectScenePathClip(HDC dc, const SceneClipPath& clip, POINTL origin) {

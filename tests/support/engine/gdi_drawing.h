@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <vector>
+
 #include "scene.h"
 
 namespace kelm::test::engine {
@@ -22,6 +25,12 @@ HPEN CreateScenePen(const Scene& scene, const ScenePen& pen, bool monochrome);
 // Records the figures of the path as the DC's path (BeginPath to EndPath) in its current
 // coordinates.
 void RecordPath(HDC dc, const ScenePath& path);
+
+// The region GDI makes of the path's inside by the rule (PathToRegion), within `bounds` when
+// given, as its rectangles: disjoint, in bands from the top. Empty for a path that encloses
+// nothing; none when GDI fails.
+std::optional<std::vector<RECT>> PathRegionRectangles(const ScenePath& path, FillRule rule,
+                                                      const std::optional<RECTL>& bounds = std::nullopt);
 
 // Narrows the DC's clip to the inside of the clip path, given in page pixels; `origin` is the
 // page point that lies at the DC's (0, 0).

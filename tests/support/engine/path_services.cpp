@@ -1,8 +1,11 @@
 // The engine's path and transform services.
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine_objects.h"
+#include "gdi_drawing.h"
 #include "path_objects.h"
 #include "service_functions.h"
 
@@ -19,26 +22,37 @@ std::map<const PATHOBJ*, std::unique_ptr<EnginePath>>& EnginePaths() {
 
 POINTFIX Fix(LONG x, LONG y) { return {x << kFixShift, y << kFixShift}; }
 
+void AddRectangle(EnginePath& path, LONG left, LONG top, LONG right, LONG bottom) {
+    path.MoveTo(Fix(left, top));
+    path.LineTo(Fix(right, top));
+    path.LineTo(Fix(right, bottom));
+    path.LineTo(Fix(left, bottom));
+    path.Close();
+}
+
 }  // namespace
 
 BOOL APIENTRY EngDeletePath(PATHOBJ* path) { return EnginePaths().erase(path) == 1 ? TRUE : FALSE; }
 
-// The clip's region as a path: the outline of a clip of one, else the rectangle of its bounds,
-// closed.
+// The boundary of the clip's region as a path: for a clip of an outline, the region the outline
+// encloses by its rule within the clip's bounds, as its rectangles, each a closed figure (so
+// that either fill rule reads the path alike); else the rectangle of the bounds. None when the
+// region cannot be had.
 PATHOBJ* APIENTRY CLIPOBJ_ppoGetPath(CLIPOBJ* clip) {
     if (clip == nullptr)
         return nullptr;
     auto path = std::make_unique<EnginePath>();
     const EngineClip* found = EngineClip::Find(clip);
+    const RECTL& r = clip->rclBounds;
     if (found != nullptr && found->outline() != nullptr) {
-        AddScenePath(*path, found->outline()->path, [](POINTL p) { return Fix(p.x, p.y); });
+        const std::optional<std::vector<RECT>> region =
+            PathRegionRectangles(found->outline()->path, found->outline()->rule, r);
+        if (!region)
+            return nullptr;
+        for (const RECT& part : *region)
+            AddRectangle(*path, part.left, part.top, part.right, part.bottom);
     } else {
-        const RECTL& r = clip->rclBounds;
-        path->MoveTo(Fix(r.left, r.top));
-        path->LineTo(Fix(r.right, r.top));
-        path->LineTo(Fix(r.right, r.bottom));
-        path->LineTo(Fix(r.left, r.bottom));
-        path->Close();
+        AddRectangle(*path, r.left, r.top, r.right, r.bottom);
     }
     PATHOBJ* object = path->get();
     EnginePaths().emplace(object, std::move(path));
