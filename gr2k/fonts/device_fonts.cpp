@@ -30,12 +30,6 @@ constexpr std::size_t kMetricsOffsetField = 4;
 constexpr std::size_t kStringOffsetsField = 572;
 constexpr std::size_t kHeaderSize = 592;
 
-std::uint32_t U32At(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 // The zero-ended 8-bit string at `offset`; empty when it does not end inside the bytes.
 std::string_view StringAt(std::span<const std::uint8_t> bytes, std::size_t offset, bool& ended) {
     ended = false;
@@ -78,7 +72,7 @@ bool NameListEndsInside(const std::uint8_t* block, std::size_t size, std::ptrdif
 bool HoldsMetrics(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kHeaderSize)
         return false;
-    const std::size_t offset = U32At(bytes, kMetricsOffsetField);
+    const std::size_t offset = ValueAt<std::uint32_t>(bytes, kMetricsOffsetField);
     if (offset % alignof(IFIMETRICS) != 0 || offset > bytes.size() ||
         bytes.size() - offset < sizeof(IFIMETRICS))
         return false;
@@ -123,9 +117,10 @@ std::unique_ptr<DeviceFontTable> LoadTable(HMODULE module) {
         const std::span<const std::uint8_t> bytes =
             FindResource(module, static_cast<int>(id), kDeviceFontResourceType);
         bool ended = false;
-        const std::string_view symbolSets = bytes.size() >= kHeaderSize
-                                                ? StringAt(bytes, U32At(bytes, kStringOffsetsField), ended)
-                                                : std::string_view{};
+        const std::string_view symbolSets =
+            bytes.size() >= kHeaderSize
+                ? StringAt(bytes, ValueAt<std::uint32_t>(bytes, kStringOffsetsField), ended)
+                : std::string_view{};
         if (!ended || !HoldsMetrics(bytes))
             return nullptr;
         table->fonts.push_back({FontTypeOf(symbolSets), {bytes.begin(), bytes.end()}});
@@ -136,7 +131,8 @@ std::unique_ptr<DeviceFontTable> LoadTable(HMODULE module) {
 }  // namespace
 
 const IFIMETRICS& DeviceFont::metrics() const {
-    return *reinterpret_cast<const IFIMETRICS*>(resource.data() + U32At(resource, kMetricsOffsetField));
+    return *reinterpret_cast<const IFIMETRICS*>(resource.data() +
+                                                ValueAt<std::uint32_t>(resource, kMetricsOffsetField));
 }
 
 std::unique_ptr<DeviceFontTable> LoadDeviceFontResources(DeviceRecord& /*device*/, HMODULE module) {

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -30,6 +31,15 @@ struct DeviceRecord;
 inline constexpr int kDeviceFontResourceType = 258;
 inline constexpr int kGlyphSetResourceType = 260;
 inline constexpr std::uint32_t kDeviceFontResources = 4;  // ids 1 to 4
+
+// The value at `offset` of a resource's bytes, stored in the targets' own little-endian order;
+// the caller has checked that it lies inside them.
+template <class Value>
+Value ValueAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    Value value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
 
 // A glyph set in the engine's own layout: FD_GLYPHSET, its runs, then their handles, with each
 // run's phg pointing at its handles. On x86-64 a run holds a 64-bit pointer and is wider than in

@@ -13,13 +13,6 @@ constexpr std::size_t kRunsField = 12;
 constexpr std::size_t kHandleSize = 4;
 static_assert(sizeof(HGLYPH) == kHandleSize);
 
-template <class Value>
-Value ValueAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    Value value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 }  // namespace
 
 std::shared_ptr<GlyphSet> GlyphSet::FromResource(std::span<const std::uint8_t> bytes) {
