@@ -203,8 +203,8 @@ TEST_CASE("EUDC and mirrored fonts are sent glyph by glyph without the cache") {
         GlyphWriterFixture fixture;
         std::strcpy(fixture.descriptor.familyName.data(), each.family);
         std::strcpy(fixture.descriptor.faceName.data(), each.face);
-        fixture.transform.eM11 = AsFloatl(each.across);
-        fixture.transform.eM22 = AsFloatl(each.down);
+        fixture.transform.eM11 = engine::ToFloatl(each.across);
+        fixture.transform.eM22 = engine::ToFloatl(each.down);
         EngineString text(fixture.font, L"aa", {50, 60});
         REQUIRE(fixture.Write(text));
         const std::vector<ListRecord> records = fixture.Parsed();
@@ -214,8 +214,8 @@ TEST_CASE("EUDC and mirrored fonts are sent glyph by glyph without the cache") {
         CHECK(fixture.CachedGlyphs() == 0);
     }
     GlyphWriterFixture rotated;
-    rotated.transform.eM11 = AsFloatl(-1.0f);
-    rotated.transform.eM22 = AsFloatl(-1.0f);  // turned by 180 degrees, not mirrored
+    rotated.transform.eM11 = engine::ToFloatl(-1.0f);
+    rotated.transform.eM22 = engine::ToFloatl(-1.0f);  // turned by 180 degrees, not mirrored
     EngineString text(rotated.font, L"a", {50, 60});
     REQUIRE(rotated.Write(text));
     CHECK(OpcodesOf(rotated.Parsed()) == std::vector<int>{0x54, 0x55});

@@ -2,20 +2,11 @@
 
 #include <doctest/doctest.h>
 
-#include <cstring>
-
 #include "decoder/glyph_decompression.h"
 #include "service_functions.h"
 #include "text/glyph_bitmaps.h"
 
 namespace kelm::test {
-
-FLOATL AsFloatl(float value) {
-    FLOATL result{};
-    static_assert(sizeof result == sizeof value);
-    std::memcpy(&result, &value, sizeof value);
-    return result;
-}
 
 std::vector<int> OpcodesOf(const std::vector<ListRecord>& records) {
     std::vector<int> opcodes;
@@ -27,8 +18,8 @@ std::vector<int> OpcodesOf(const std::vector<ListRecord>& records) {
 
 GlyphWriterFixture::GlyphWriterFixture() {
     REQUIRE(font.ready());
-    transform.eM11 = AsFloatl(1.0f);
-    transform.eM22 = AsFloatl(1.0f);
+    transform.eM11 = engine::ToFloatl(1.0f);
+    transform.eM22 = engine::ToFloatl(1.0f);
     descriptor.type = rendering::FontType::GlyphBitmaps;
     std::strcpy(descriptor.familyName.data(), "Liberation Sans");
     std::strcpy(descriptor.faceName.data(), "Liberation Sans");

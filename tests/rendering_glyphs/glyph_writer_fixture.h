@@ -14,6 +14,7 @@
 #include "draw_fixture.h"
 #include "engine_services.h"
 #include "font_objects.h"
+#include "path_objects.h"
 #include "text/text_layout.h"
 
 namespace kelm::test {
@@ -58,7 +59,6 @@ struct GlyphWriterFixture : DrawFixture {
     std::size_t CachedGlyphs() const;
 };
 
-FLOATL AsFloatl(float value);
 std::vector<int> OpcodesOf(const std::vector<ListRecord>& records);
 
 }  // namespace kelm::test

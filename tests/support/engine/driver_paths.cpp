@@ -1,7 +1,6 @@
 #include "driver_paths.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -24,13 +23,6 @@ constexpr LONG kReachMargin = 2;  // pixels beyond a pen's half width that joins
 
 template <typename Pfn>
 using EntryOf = std::remove_pointer_t<Pfn>;
-
-FLOATL ToFloatl(float value) {
-    if constexpr (std::is_same_v<FLOATL, float>)
-        return value;
-    else
-        return std::bit_cast<FLOATL>(value);
-}
 
 XFORM Identity() { return {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}; }
 
