@@ -26,11 +26,9 @@ namespace {
 
 namespace engine = kelm::test::engine;
 
-constexpr std::uint8_t kPathOperation = 0x07;
 constexpr std::uint8_t kStrokeOperation = 0;
 constexpr std::uint32_t kSolidMask = 0xFFFFFFFF;
 constexpr unsigned kMaskBits = 32;
-constexpr std::size_t kPathBoundsAt = 8;
 constexpr LONG kHatchBoxSize = 60;
 constexpr float kUnitScaleTolerance = 1e-3f;
 
@@ -152,7 +150,7 @@ bool IsPath(const DisplayListRecord& record) {
 }
 
 // Whether a path record only strokes its path.
-bool IsStroke(const Bytes& path) { return (path[2] & kPathOperation) == kStrokeOperation; }
+bool IsStroke(const Bytes& path) { return (path[2] & kPathOperationMask) == kStrokeOperation; }
 
 // The records of a page in order, with the line style and brush in force at each.
 struct StrokeRecord {

@@ -34,9 +34,19 @@ inline constexpr std::uint8_t kColourBackground = 0x08;
 inline constexpr std::uint8_t kColourPen = 0x10;
 inline constexpr std::size_t kColourFirst = 4;
 
-// Path record: operation byte at 2, bounding box at 8; operation 5 clips.
+// Path record: operation byte at 2 (the operation in bits 0 to 2; operation 5 clips), bounding
+// box at 8, subpaths from 28, a point 8 bytes.
 inline constexpr std::uint8_t kPathOperationMask = 0x07;
 inline constexpr std::uint8_t kPathClip = 5;
+inline constexpr std::uint8_t kPathClosed = 0x08;
+inline constexpr std::size_t kPathBoundsAt = 8;
+inline constexpr std::size_t kPathBodyAt = 28;
+inline constexpr std::size_t kPointBytes = 8;
+
+// Rectangle record: kind at 2 (fill or clip), the rectangle at 8.
+inline constexpr std::uint8_t kRectangleFill = 1;
+inline constexpr std::uint8_t kRectangleClip = 5;
+inline constexpr std::size_t kRectangleAt = 8;
 
 // Font select and device-font select records: u16 flags at 4, the face name from 24 (a device
 // font's from 32), zero-ended.

@@ -9,16 +9,12 @@
 namespace test::decoder {
 namespace {
 
-constexpr std::uint8_t kRectangleFill = 1;
-constexpr std::uint8_t kRectangleClip = 5;
 constexpr std::size_t kFillRectangleLength = 40;
 constexpr std::size_t kClipRectangleLength = 24;
 constexpr std::size_t kRectangleBytes = 16;
 
-constexpr std::size_t kPathHeader = 28;
 constexpr std::size_t kPathHintAt = 24;
 constexpr unsigned kPathLastOperation = 5;
-constexpr unsigned kPathClosed = 0x08;
 constexpr unsigned kPathSubpaths = 0x10;
 
 constexpr unsigned kColourAlways = 0x01;
@@ -30,7 +26,6 @@ constexpr std::uint8_t kRopPatternCopy = 0xF0;
 
 constexpr std::size_t kSegmentLine = 0;
 constexpr std::size_t kSegmentCurve = 1;
-constexpr std::size_t kPointBytes = 8;
 
 // The first row whose bits past `usedBits` are not all 0.
 std::optional<std::uint64_t> FirstDirtyRowPadding(Bytes rows, std::uint64_t stride, std::uint64_t count,
@@ -72,10 +67,9 @@ void CheckImagePlacement(RecordCheck& check) {
     }
 }
 
-constexpr std::size_t kPathBoundsAt = 8;
 constexpr unsigned kFixShift = 4;  // 28.4 to whole pixels, rounding down
 
-// Every point of the subpaths from `kPathHeader` lies within the record's bounds, which are the
+// Every point of the subpaths from `kPathBodyAt` lies within the record's bounds, which are the
 // path's own in whole pixels; the subpaths have been read whole.
 void CheckPathBounds(RecordCheck& check) {
     const std::int64_t left = S32(check.bytes, kPathBoundsAt), top = S32(check.bytes, kPathBoundsAt + 4);
@@ -95,7 +89,7 @@ void CheckPathBounds(RecordCheck& check) {
         }
         return false;
     };
-    for (std::size_t at = kPathHeader; at < check.bytes.size();) {
+    for (std::size_t at = kPathBodyAt; at < check.bytes.size();) {
         const std::uint32_t segments = U32(check.bytes, at);
         if (outside(at + 4))
             return;
@@ -177,9 +171,9 @@ void CheckPath(RecordCheck& check) {
     check.OnlyBits(2, operation, kPathOperationMask | kPathClosed | kPathSubpaths, "operation byte");
     if ((operation & kPathOperationMask) > kPathLastOperation)
         check.Fail(2, "operation " + std::to_string(operation & kPathOperationMask) + " is not 0 to 5");
-    if (!check.AtLeast(kPathHeader))
+    if (!check.AtLeast(kPathBodyAt))
         return;
-    const PathShape shape = ReadSubpaths(check, kPathHeader);
+    const PathShape shape = ReadSubpaths(check, kPathBodyAt);
     if (!shape.valid)
         return;
     if (check.Byte(0) == Opcode::LinePath && shape.curves != 0)

@@ -16,9 +16,6 @@ constexpr std::uint8_t kRopPattern = 0xF0;
 constexpr std::uint8_t kRopDestination = 0xAA;
 constexpr std::uint8_t kRopSourceAndDestination = 0x88;
 constexpr std::uint8_t kRopSourceOrDestination = 0xEE;
-constexpr std::uint8_t kRectangleFill = 1;
-constexpr std::uint8_t kRectangleClip = 5;
-constexpr std::size_t kRectangleAt = 8;
 constexpr std::uint8_t kTransparent = 1;
 
 std::uint8_t RopChannel(std::uint8_t rop, std::uint8_t pattern, std::uint8_t source,

@@ -8,9 +8,6 @@
 namespace test::decoder {
 namespace {
 
-constexpr std::size_t kPathBodyAt = 28;
-constexpr std::uint8_t kPathClosed = 0x08;
-constexpr std::size_t kPointBytes = 8;
 constexpr std::size_t kMiterLimitAt = 4;
 constexpr std::size_t kLineAttributeLength = 8;
 
