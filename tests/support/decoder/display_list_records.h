@@ -43,6 +43,20 @@ inline constexpr std::size_t kPathBoundsAt = 8;
 inline constexpr std::size_t kPathBodyAt = 28;
 inline constexpr std::size_t kPointBytes = 8;
 
+// Glyph records: a glyph cell is 36 bytes, and a cell that carries an outline has its size hint
+// at 36 and its subpaths from 40; a glyph string's header is 36 bytes (flag 0x80 at 2: one advance
+// for every glyph), a glyph bitmap's 64, a glyph download's 28, and a glyph run's 36 with 6 bytes
+// an entry.
+inline constexpr std::size_t kGlyphCellLength = 36;
+inline constexpr std::size_t kOutlineHintAt = 36;
+inline constexpr std::size_t kOutlineSubpathsAt = 40;
+inline constexpr std::size_t kGlyphStringHeader = 36;
+inline constexpr std::uint8_t kAdvanceEach = 0x80;
+inline constexpr std::size_t kGlyphBitmapHeader = 64;
+inline constexpr std::size_t kGlyphDownloadHeader = 28;
+inline constexpr std::size_t kGlyphRunHeader = 36;
+inline constexpr std::size_t kGlyphRunEntry = 6;
+
 // Rectangle record: kind at 2 (fill or clip), the rectangle at 8.
 inline constexpr std::uint8_t kRectangleFill = 1;
 inline constexpr std::uint8_t kRectangleClip = 5;

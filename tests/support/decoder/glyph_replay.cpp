@@ -12,7 +12,6 @@
 namespace test::decoder {
 namespace {
 
-constexpr std::size_t kBitmapHeader = 64;
 constexpr std::size_t kBitmapRectangle = 8;
 constexpr std::size_t kBitmapDataAt = 32;
 constexpr std::size_t kBitmapWidth = 44;
@@ -21,26 +20,18 @@ constexpr std::size_t kBitmapCount = 52;
 constexpr std::size_t kBitmapCharacter = 60;
 constexpr std::size_t kBitmapKind = 62;
 
-constexpr std::size_t kDownloadHeader = 28;
 constexpr std::size_t kDownloadCount = 8;
 constexpr std::size_t kDownloadWidth = 12;
 constexpr std::size_t kDownloadHeight = 16;
 constexpr std::size_t kDownloadCharacter = 24;
 constexpr std::size_t kDownloadKind = 26;
 
-constexpr std::size_t kRunHeader = 36;
-constexpr std::size_t kRunEntry = 6;
 constexpr std::size_t kTextPoint = 24;
 constexpr std::size_t kTextCount = 32;
 
-constexpr std::size_t kCellLength = 36;
 constexpr std::size_t kCellCharacter = 32;
 constexpr std::uint8_t kCellOnly = 0;
-constexpr std::size_t kOutlineBody = 40;  // behind the size hint
-constexpr std::int64_t kFixOne = 16;      // 28.4
-
-constexpr std::size_t kStringHeader = 36;
-constexpr std::uint8_t kAdvanceEach = 0x80;
+constexpr std::int64_t kFixOne = 16;  // 28.4
 
 constexpr std::uint8_t kGlyphKindMask = 0x0C;  // glyph indexes 0x04 or characters 0x08
 constexpr std::uint8_t kRawRows = 0;
@@ -181,7 +172,7 @@ GlyphReplay::CacheKey GlyphReplay::Key(std::uint8_t flags, std::uint16_t charact
 }
 
 bool GlyphReplay::Bitmap(Context& context, Bytes record) {
-    if (record.size() < kBitmapHeader)
+    if (record.size() < kGlyphBitmapHeader)
         return false;
     const Box box = Box::Read(record, kBitmapRectangle);
     const std::uint32_t width = U32(record, kBitmapWidth), height = U32(record, kBitmapHeight);
@@ -202,10 +193,10 @@ bool GlyphReplay::Bitmap(Context& context, Bytes record) {
         return true;
     }
     const std::uint32_t count = U32(record, kBitmapCount);
-    if (count > record.size() - kBitmapHeader)
+    if (count > record.size() - kGlyphBitmapHeader)
         return false;
-    auto glyph = context.ReadBitmap(record.subspan(kBitmapHeader, count), record[kBitmapKind], width, height,
-                                    character);
+    auto glyph = context.ReadBitmap(record.subspan(kGlyphBitmapHeader, count), record[kBitmapKind], width,
+                                    height, character);
     if (!glyph)
         return true;
     context.Paint(*glyph, box.left, box.top);
@@ -215,13 +206,13 @@ bool GlyphReplay::Bitmap(Context& context, Bytes record) {
 }
 
 bool GlyphReplay::Download(Context& context, Bytes record) {
-    if (record.size() < kDownloadHeader)
+    if (record.size() < kGlyphDownloadHeader)
         return false;
     const std::uint32_t count = U32(record, kDownloadCount);
-    if (count > record.size() - kDownloadHeader)
+    if (count > record.size() - kGlyphDownloadHeader)
         return false;
     const std::uint16_t character = U16(record, kDownloadCharacter);
-    auto glyph = context.ReadBitmap(record.subspan(kDownloadHeader, count), record[kDownloadKind],
+    auto glyph = context.ReadBitmap(record.subspan(kGlyphDownloadHeader, count), record[kDownloadKind],
                                     U32(record, kDownloadWidth), U32(record, kDownloadHeight), character);
     if (glyph)
         cache_[Key(record[2], character)] = std::move(*glyph);
@@ -229,14 +220,14 @@ bool GlyphReplay::Download(Context& context, Bytes record) {
 }
 
 bool GlyphReplay::Run(Context& context, Bytes record) {
-    if (record.size() < kRunHeader)
+    if (record.size() < kGlyphRunHeader)
         return false;
     const std::size_t count = U16(record, kTextCount);
-    if (count > (record.size() - kRunHeader) / kRunEntry)
+    if (count > (record.size() - kGlyphRunHeader) / kGlyphRunEntry)
         return false;
     std::int64_t x = S32(record, kTextPoint), y = S32(record, kTextPoint + 4);
     for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t at = kRunHeader + index * kRunEntry;
+        const std::size_t at = kGlyphRunHeader + index * kGlyphRunEntry;
         x += S16(record, at);
         y += S16(record, at + 2);
         const std::uint16_t character = U16(record, at + 4);
@@ -266,7 +257,7 @@ bool GlyphReplay::DrawNamed(Context& context, const std::vector<PlacedCharacter>
 }
 
 bool GlyphReplay::Cell(Context& context, Bytes record) {
-    if (record.size() < kCellLength)
+    if (record.size() < kGlyphCellLength)
         return false;
     if (record[2] != kCellOnly)
         return Outline(context, record);
@@ -276,9 +267,9 @@ bool GlyphReplay::Cell(Context& context, Bytes record) {
 }
 
 bool GlyphReplay::Outline(Context& context, Bytes record) {
-    if (record.size() < kOutlineBody)
+    if (record.size() < kOutlineSubpathsAt)
         return false;
-    const auto path = ReadPathBody(record.subspan(kOutlineBody));
+    const auto path = ReadPathBody(record.subspan(kOutlineSubpathsAt));
     if (!path)
         return false;
     const Box cell = Box::Read(record, kBitmapRectangle);
@@ -291,11 +282,11 @@ bool GlyphReplay::Outline(Context& context, Bytes record) {
 }
 
 bool GlyphReplay::String(Context& context, Bytes record) {
-    if (record.size() < kStringHeader)
+    if (record.size() < kGlyphStringHeader)
         return false;
     const std::size_t count = U16(record, kTextCount);
     const std::size_t advances = record[2] == kAdvanceEach ? count : 1;
-    if (kStringHeader + 2 * (advances + count) > record.size())
+    if (kGlyphStringHeader + 2 * (advances + count) > record.size())
         return false;
     double dx = 1, dy = 0;
     if (face_ && face_->vertical) {
@@ -310,12 +301,13 @@ bool GlyphReplay::String(Context& context, Bytes record) {
     std::vector<PlacedCharacter> characters;
     // One advance for all is written with the string's left as its point; a negative one runs the
     // string leftwards from its right end.
-    const std::int16_t each = S16(record, kStringHeader);
+    const std::int16_t each = S16(record, kGlyphStringHeader);
     double along = advances == 1 && each < 0 && count > 1 ? -static_cast<double>(each) * (count - 1) : 0;
     for (std::size_t index = 0; index < count; ++index) {
-        const auto character = static_cast<char16_t>(U16(record, kStringHeader + 2 * (advances + index)));
+        const auto character =
+            static_cast<char16_t>(U16(record, kGlyphStringHeader + 2 * (advances + index)));
         characters.push_back({character, x + std::llround(along * dx), y + std::llround(along * dy)});
-        along += S16(record, kStringHeader + 2 * (advances == 1 ? 0 : index));
+        along += S16(record, kGlyphStringHeader + 2 * (advances == 1 ? 0 : index));
     }
     return DrawNamed(context, characters);
 }

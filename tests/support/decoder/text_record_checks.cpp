@@ -10,16 +10,6 @@ namespace {
 
 constexpr std::uint16_t kFullCircle = 360;
 
-constexpr std::size_t kGlyphCellLength = 36;
-constexpr std::size_t kOutlineHintAt = 36;
-constexpr std::size_t kOutlineSubpaths = 40;
-constexpr std::size_t kGlyphStringHeader = 36;
-constexpr std::uint8_t kAdvanceEach = 0x80;
-constexpr std::size_t kGlyphBitmapHeader = 64;
-constexpr std::size_t kGlyphDownloadHeader = 28;
-constexpr std::size_t kGlyphRunHeader = 36;
-constexpr std::size_t kGlyphRunEntry = 6;
-
 constexpr std::uint8_t kGlyphIndexes = 0x04;
 constexpr std::uint8_t kGlyphCharacters = 0x08;
 constexpr std::uint8_t kGlyphFromCache = 0x40;
@@ -122,9 +112,9 @@ void CheckGlyphCell(RecordCheck& check) {
     check.Zero(34, 36, "bytes 34 and 35");
     if (kind == kCell)
         check.Length(kGlyphCellLength);
-    if (kind != kOutline || !check.AtLeast(kOutlineSubpaths))
+    if (kind != kOutline || !check.AtLeast(kOutlineSubpathsAt))
         return;
-    const PathShape shape = ReadSubpaths(check, kOutlineSubpaths);
+    const PathShape shape = ReadSubpaths(check, kOutlineSubpathsAt);
     if (shape.valid && shape.subpaths != 0 && U32(check.bytes, kOutlineHintAt) != PathSizeHint(shape)) {
         check.Fail(kOutlineHintAt, "size hint " + std::to_string(U32(check.bytes, kOutlineHintAt)) +
                                        ", not " + std::to_string(PathSizeHint(shape)));
