@@ -20,11 +20,6 @@ std::vector<std::uint8_t> Slice(const std::vector<std::uint8_t>& bytes, std::siz
     return {bytes.begin() + offset, bytes.begin() + offset + count};
 }
 
-std::uint32_t U32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           std::uint32_t{bytes[offset + 3]} << 24;
-}
-
 RECTL kTarget{100, 200, 140, 230};
 
 }  // namespace
@@ -51,9 +46,9 @@ TEST_CASE("a fill writes brush, colours, fill kind 2, the operation of its mix a
         CHECK(Slice(bytes, 8, 12) == c.colours);
         CHECK(Slice(bytes, 20, 4) == std::vector<std::uint8_t>({0x32, 2, 0, 0}));
         CHECK(Slice(bytes, 24, 4) == std::vector<std::uint8_t>({0x31, c.rop, 0, 0}));
-        CHECK(U32(bytes, 28 + 4) == 40);
-        CHECK(U32(bytes, 28 + 8) == 100);
-        CHECK(U32(bytes, 28 + 36) == 230);
+        CHECK(U32At(bytes, 28 + 4) == 40);
+        CHECK(U32At(bytes, 28 + 8) == 100);
+        CHECK(U32At(bytes, 28 + 36) == 230);
 
         // The same fill again writes the rectangle alone.
         fixture.Clear();
@@ -89,7 +84,7 @@ TEST_CASE("a copy from an 8-bit grey source of the target's size is its source i
           std::vector<std::uint8_t>({0x30, 12, 0x09, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0}));
     const std::size_t image = 20;
     CHECK(bytes[image + 2] == 0xA2);
-    CHECK(U32(bytes, image + 4) == 56 + 40 * 30);
+    CHECK(U32At(bytes, image + 4) == 56 + 40 * 30);
     CHECK(bytes[image + 56] == 0x7F);
 
     // With a transparent background operation the fill kind is 1.
@@ -110,10 +105,10 @@ TEST_CASE("a stretch of a whole bitmap leaves the scaling to the device") {
     CHECK(fixture.Opcodes() == std::vector<int>{0x31, 0x20});
     const std::vector<std::uint8_t> bytes = fixture.Records();
     CHECK(bytes[1] == 0xCC);
-    CHECK(U32(bytes, 4 + 32) == 4);  // pixel width
-    CHECK(U32(bytes, 4 + 36) == 2);  // rows
-    CHECK(U32(bytes, 4 + 48) == 8);  // destination width
-    CHECK(U32(bytes, 4 + 52) == 4);  // destination height
+    CHECK(U32At(bytes, 4 + 32) == 4);  // pixel width
+    CHECK(U32At(bytes, 4 + 36) == 2);  // rows
+    CHECK(U32At(bytes, 4 + 48) == 8);  // destination width
+    CHECK(U32At(bytes, 4 + 52) == 4);  // destination height
 
     // The same with a raster operation and no brush: white colours, fill kind by the background.
     fixture.Clear();

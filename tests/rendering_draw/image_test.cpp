@@ -33,11 +33,6 @@ struct OneBitImage {
     }
 };
 
-std::uint32_t U32(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-    return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-           std::uint32_t{bytes[offset + 3]} << 24;
-}
-
 }  // namespace
 
 TEST_CASE("an image record holds its placement, palette and rows, with zero padding") {
@@ -111,8 +106,8 @@ TEST_CASE("a band of raster mode carries the band flag; its split form does not"
     std::vector<std::uint8_t> bytes = fixture.Records();
     CHECK(bytes[2] == 0x20);
     CHECK(bytes[3] == 0x04);
-    CHECK(U32(bytes, 4) == 56 + 12);
-    CHECK(U32(bytes, 12) == 504);
+    CHECK(U32At(bytes, 4) == 56 + 12);
+    CHECK(U32At(bytes, 12) == 504);
 
     fixture.Clear();
     REQUIRE(WriteSplitImageRecord(fixture.device.output, {0, 0, 10, 3, 0, 0}, ImageFormat::Depth1,
@@ -172,8 +167,8 @@ TEST_CASE("a 24-bit source larger than the target gives one record of its part a
     const std::vector<std::uint8_t> bytes = fixture.Records();
     REQUIRE(bytes.size() == 56 + 16);
     CHECK(bytes[2] == 0x24);
-    CHECK(U32(bytes, 24) == 0);  // source x of the part
-    CHECK(U32(bytes, 32) == 2);
+    CHECK(U32At(bytes, 24) == 0);  // source x of the part
+    CHECK(U32At(bytes, 32) == 2);
     CHECK(Slice(bytes, kHeader, 16) ==
           std::vector<std::uint8_t>({15, 16, 17, 18, 19, 20, 0, 0, 27, 28, 29, 30, 31, 32, 0, 0}));
 
@@ -209,10 +204,10 @@ TEST_CASE("a source written directly carries its part and palette for the device
     REQUIRE(bytes.size() == 56 + 768 + 2 * 4);
     CHECK(bytes[2] == 0x02);
     CHECK(bytes[3] == 0);
-    CHECK(U32(bytes, 4) == bytes.size());
-    CHECK(U32(bytes, 32) == 3);
-    CHECK(U32(bytes, 36) == 2);
-    CHECK(U32(bytes, 48) == 30);
+    CHECK(U32At(bytes, 4) == bytes.size());
+    CHECK(U32At(bytes, 32) == 3);
+    CHECK(U32At(bytes, 36) == 2);
+    CHECK(U32At(bytes, 48) == 30);
     CHECK(Slice(bytes, kHeader, 7) == std::vector<std::uint8_t>({0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0}));
     CHECK(Slice(bytes, kHeader + 768, 8) == std::vector<std::uint8_t>({9, 10, 11, 0, 17, 18, 19, 0}));
 
