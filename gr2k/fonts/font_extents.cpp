@@ -171,7 +171,8 @@ LONG QueryFontData(const IFIMETRICS& metrics, FONTOBJ& font, ULONG mode, HGLYPH 
     FD_DEVICEMETRICS extents{};
     if (!FillDeviceMetrics(metrics, *transform, extents))
         return FD_ERROR;
-    *static_cast<FD_DEVICEMETRICS*>(buffer) = extents;
+    // The engine's buffer need not be aligned for the structure.
+    std::memcpy(buffer, &extents, sizeof extents);
     return kDeviceMetricsSize;
 }
 
