@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -54,6 +55,18 @@ const GLYPHBITS* BitsOfGlyph(FONTOBJ& font, const GLYPHPOS& glyph) {
         return nullptr;
     return bits;
 }
+
+// Whether the glyph's bitmap lies within the device's 32-bit coordinates; one beyond them is off
+// every page, and its rectangle could not be written.
+bool FitsCoordinates(const PlacedGlyph& placed, const GLYPHBITS& bits) {
+    const std::int64_t left = std::int64_t{placed.position.x} + bits.ptlOrigin.x;
+    const std::int64_t top = std::int64_t{placed.position.y} + bits.ptlOrigin.y;
+    return left >= std::numeric_limits<LONG>::min() && top >= std::numeric_limits<LONG>::min() &&
+           left + bits.sizlBitmap.cx <= std::numeric_limits<LONG>::max() &&
+           top + bits.sizlBitmap.cy <= std::numeric_limits<LONG>::max();
+}
+
+bool HasPixels(const GLYPHBITS& bits) { return bits.sizlBitmap.cx != 0 && bits.sizlBitmap.cy != 0; }
 
 // Where the glyph's bitmap begins on the page.
 POINTL BitmapCorner(const PlacedGlyph& placed, const GLYPHBITS& bits) {
@@ -143,7 +156,8 @@ bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, 
     GlyphWalk walk(string);
     while (const std::optional<PlacedGlyph> placed = walk.Next()) {
         const GLYPHBITS* bits = BitsOfGlyph(font, *placed->glyph);
-        if (bits == nullptr)
+        // A glyph outside the coordinates draws nothing; one without pixels is only worth caching.
+        if (bits == nullptr || !FitsCoordinates(*placed, *bits) || (!caching && !HasPixels(*bits)))
             continue;
         const GlyphPlacement placement = PlacementOf(*placed, *bits, ascent, descriptor.escapement);
         const POINTL corner = BitmapCorner(*placed, *bits);
