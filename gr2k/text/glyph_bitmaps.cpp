@@ -66,6 +66,12 @@ bool FitsCoordinates(const PlacedGlyph& placed, const GLYPHBITS& bits) {
            top + bits.sizlBitmap.cy <= std::numeric_limits<LONG>::max();
 }
 
+// Whether a step between glyphs fits a glyph run's 16-bit offsets.
+bool FitsOffset(std::int64_t step) {
+    return step >= std::numeric_limits<std::int16_t>::min() &&
+           step <= std::numeric_limits<std::int16_t>::max();
+}
+
 bool HasPixels(const GLYPHBITS& bits) { return bits.sizlBitmap.cx != 0 && bits.sizlBitmap.cy != 0; }
 
 // Where the glyph's bitmap begins on the page.
@@ -236,6 +242,7 @@ bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int
     const RECTL& background = string.rclBkGround;
     POINTL start{background.left, background.top};
     POINTL previous = start;
+    bool offsetsFit = true;
     GlyphWalk walk(string);
     while (const std::optional<PlacedGlyph> placed = walk.Next()) {
         GlyphRunEntry entry{.character = static_cast<std::uint16_t>(placed->character)};
@@ -244,15 +251,19 @@ bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int
             if (entries.empty()) {
                 start = corner;
             } else {
-                entry.dx = static_cast<std::int16_t>(std::int64_t{corner.x} - previous.x);
-                entry.dy = static_cast<std::int16_t>(std::int64_t{corner.y} - previous.y);
+                const std::int64_t dx = std::int64_t{corner.x} - previous.x;
+                const std::int64_t dy = std::int64_t{corner.y} - previous.y;
+                offsetsFit = offsetsFit && FitsOffset(dx) && FitsOffset(dy);
+                entry.dx = static_cast<std::int16_t>(dx);
+                entry.dy = static_cast<std::int16_t>(dy);
             }
             previous = corner;
         }
         entries.push_back(entry);
     }
-    // A run could not count them all: the glyphs, downloaded by now, are cited one by one.
-    if (entries.size() > kLargestRunGlyphs)
+    // A run could not count them all, or place glyphs this far apart: the glyphs, downloaded by
+    // now, are cited one by one.
+    if (entries.size() > kLargestRunGlyphs || !offsetsFit)
         return WriteGlyphBitmapsEach(device, font, string, ascent, true, descriptor);
     return WriteGlyphRunRecord(device.output, background, GlyphFlags(string), start.x, start.y, entries) !=
            nullptr;

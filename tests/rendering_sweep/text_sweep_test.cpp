@@ -7,6 +7,7 @@
 // and glyph bitmaps alike.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstring>
@@ -398,6 +399,58 @@ TEST_CASE("Glyph bitmaps beyond the 32-bit coordinates or without pixels are pas
     const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
     INFO(decoder::DescribeErrors(job));
     CHECK(job.Ok());
+}
+
+TEST_CASE("Glyphs too far apart for a glyph run's offsets are cited one by one") {
+    SweptPrinter swept(L"rendering far runs");
+    REQUIRE(swept.ready());
+    const PFN_DrvTextOut textOut = TextEntry(swept.library);
+    const std::vector<std::uint8_t> devmode = TextDevmode(swept, true);
+    REQUIRE(!devmode.empty());
+    HostileServices hostile(swept.library.module());
+    REQUIRE(hostile.active());
+    Rooms rooms;
+    std::mt19937 random(kRenderingSweepSeed);
+    HostileText text;
+    text.bitsRoom = &rooms.bits;
+    text.random = &random;
+    HostileText::current = &text;
+    constexpr LONG kBeyondOffsets = 0x8000;
+    const GLYPHPOS glyphs[] = {{41, nullptr, {100, 100}}, {42, nullptr, {100 + kBeyondOffsets, 100}}};
+    const std::span<std::uint8_t> glyphBytes = rooms.glyphs.AtEnd(sizeof glyphs);
+    std::memcpy(glyphBytes.data(), glyphs, sizeof glyphs);
+    text.glyphs = reinterpret_cast<GLYPHPOS*>(glyphBytes.data());
+    text.enumerated = static_cast<ULONG>(std::size(glyphs));
+    text.string.cGlyphs = text.enumerated;
+    text.string.rclBkGround = {100, 80, 130, 110};
+    while (text.metrics == nullptr)
+        text.metrics = MakeMetrics(rooms, random);
+    text.metrics->fwdUnitsPerEm = 1000;
+    text.transform = std::make_unique<engine::EngineTransform>(XFORM{0.05f, 0, 0, 0.05f, 0, 0});
+    {
+        engine::DeviceOptions options;
+        options.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data());
+        engine::EngineDevice device(swept.library, swept.printer.handle(), options);
+        REQUIRE(device.ready());
+        swept.recording.reset();
+        REQUIRE(device.StartDoc(L"Far runs", 1));
+        REQUIRE(device.StartPage());
+        engine::EngineBrush black(device.DeviceColour(RGB(0, 0, 0)));
+        POINTL origin{0, 0};
+        CHECK(textOut(device.surface(), &text.string, &text.font, nullptr, nullptr, nullptr, black.get(),
+                      nullptr, &origin, R2_COPYPEN | (R2_COPYPEN << 8)) == TRUE);
+        REQUIRE(device.SendPage());
+        REQUIRE(device.EndDoc());
+    }
+    HostileText::current = nullptr;
+    const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
+    INFO(decoder::DescribeErrors(job));
+    CHECK(job.Ok());
+    REQUIRE(job.pages.size() == 1);
+    constexpr std::uint8_t kGlyphRunRecord = 0x55;
+    CHECK(std::ranges::none_of(job.pages[0].records, [](const decoder::DisplayListRecord& r) {
+        return r.opcode == kGlyphRunRecord;
+    }));
 }
 
 }  // namespace kelm::test
