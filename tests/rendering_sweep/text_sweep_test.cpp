@@ -269,7 +269,9 @@ BOOL DrawText(PFN_DrvTextOut textOut, engine::EngineDevice& device, Rooms& rooms
                       {0, 0, 0, 0},
                       {0, 0, 0, 0}};
     CLIPOBJ clip{};
-    clip.iDComplexity = static_cast<BYTE>(random() % 2 == 0 ? DC_TRIVIAL : DC_RECT);
+    constexpr BYTE kComplexities[] = {DC_TRIVIAL, DC_RECT, DC_COMPLEX};
+    clip.iDComplexity = kComplexities[random() % std::size(kComplexities)];
+    clip.iUniq = static_cast<ULONG>(random() % 3);
     clip.rclBounds = opaque;
     POINTL origin{0, 0};
     CAPTURE(text.string.cGlyphs);
@@ -280,9 +282,13 @@ BOOL DrawText(PFN_DrvTextOut textOut, engine::EngineDevice& device, Rooms& rooms
     CAPTURE(text.transform != nullptr);
     STROBJ* string = random() % 20 == 0 ? nullptr : &text.string;
     FONTOBJ* font = random() % 20 == 0 ? nullptr : &text.font;
-    return textOut(device.surface(), string, font, random() % 4 == 0 ? nullptr : &clip,
-                   random() % 2 == 0 ? extra : nullptr, random() % 2 == 0 ? &opaque : nullptr, brush(),
-                   brush(), &origin, R2_COPYPEN | (R2_COPYPEN << 8));
+    const BOOL result = textOut(device.surface(), string, font, random() % 4 == 0 ? nullptr : &clip,
+                                random() % 2 == 0 ? extra : nullptr, random() % 2 == 0 ? &opaque : nullptr,
+                                brush(), brush(), &origin, R2_COPYPEN | (R2_COPYPEN << 8));
+    // Text without a string, a font or its metrics is refused.
+    if (string == nullptr || font == nullptr || text.metrics == nullptr)
+        CHECK(result == FALSE);
+    return result;
 }
 
 // The printer's settings, with text sent as glyph bitmaps when asked; empty when they cannot be had.
