@@ -36,6 +36,7 @@ constexpr LONG kLargestGlyph = 40;
 constexpr std::size_t kNameRoom = 64;
 constexpr ULONG kAdvance = 12;  // between glyphs laid out side by side
 constexpr std::uint8_t kSwitchOn = 1;
+constexpr std::uint32_t kFontLanguage = 0;  // the printer's own fonts offered
 constexpr LONG kHuge[] = {LONG_MIN, LONG_MIN + 1, -0x10000, 0x8000, 0x10000, LONG_MAX - 1, LONG_MAX};
 constexpr FLONG kAccelerators[] = {SO_FLAG_DEFAULT_PLACEMENT, SO_HORIZONTAL, SO_VERTICAL, SO_REVERSED,
                                    SO_GLYPHINDEX_TEXTOUT};
@@ -291,28 +292,32 @@ BOOL DrawText(PFN_DrvTextOut textOut, engine::EngineDevice& device, Rooms& rooms
     return result;
 }
 
-// The printer's settings, with text sent as glyph bitmaps when asked; empty when they cannot be had.
-std::vector<std::uint8_t> TextDevmode(const SweptPrinter& swept, bool asBitmaps) {
+// The printer's settings, with text sent as glyph bitmaps and the printer's own fonts offered when
+// asked; empty when they cannot be had.
+std::vector<std::uint8_t> TextDevmode(const SweptPrinter& swept, bool asBitmaps, bool deviceFonts = false) {
     std::vector<std::uint8_t> devmode = PrinterDevmode(swept.printer.handle());
     if (asBitmaps &&
         (devmode.empty() || !SetDevmodeItem(devmode, Item::kdmQualityFuncTextBitmap, kSwitchOn) ||
          !SetDevmodeItem(devmode, Item::kdmHiddenFunc26, kSwitchOn)))
         return {};
+    if (deviceFonts && (devmode.empty() || !SetDevmodeItem(devmode, Item::kdmLanguageID, kFontLanguage)))
+        return {};
     return devmode;
 }
 
-// Sweeps a page of hostile text on a device of the printer's settings, text as bitmaps or not.
-void SweepText(bool asBitmaps) {
+// Sweeps a page of hostile text on a device of the printer's settings, text as bitmaps or not, the
+// printer's fonts offered or not.
+void SweepText(bool asBitmaps, bool deviceFonts) {
     SweptPrinter swept(asBitmaps ? L"rendering text bitmaps" : L"rendering text");
     REQUIRE(swept.ready());
     const PFN_DrvTextOut textOut = TextEntry(swept.library);
     REQUIRE(reinterpret_cast<void*>(textOut) != nullptr);
-    const std::vector<std::uint8_t> devmode = TextDevmode(swept, asBitmaps);
+    const std::vector<std::uint8_t> devmode = TextDevmode(swept, asBitmaps, deviceFonts);
     REQUIRE(!devmode.empty());
     HostileServices hostile(swept.library.module());
     REQUIRE(hostile.active());
     Rooms rooms;
-    std::mt19937 random(kRenderingSweepSeed + (asBitmaps ? 1 : 0));
+    std::mt19937 random(kRenderingSweepSeed + (asBitmaps ? 1 : 0) + (deviceFonts ? 2 : 0));
     HostileText text;
     text.bitsRoom = &rooms.bits;
     text.random = &random;
@@ -330,6 +335,7 @@ void SweepText(bool asBitmaps) {
         for (int round = 0; round < kRounds; ++round) {
             CAPTURE(kRenderingSweepSeed);
             CAPTURE(asBitmaps);
+            CAPTURE(deviceFonts);
             CAPTURE(round);
             const BOOL result = DrawText(textOut, device, rooms, text, random);
             CHECK((result == TRUE || result == FALSE));
@@ -349,8 +355,9 @@ void SweepText(bool asBitmaps) {
 }  // namespace
 
 TEST_CASE("Hostile strings and fonts read nothing outside them and leave a sound page") {
-    SUBCASE("as outlines and codes") { SweepText(false); }
-    SUBCASE("as glyph bitmaps") { SweepText(true); }
+    SUBCASE("as outlines and codes") { SweepText(false, false); }
+    SUBCASE("as glyph bitmaps") { SweepText(true, false); }
+    SUBCASE("with the printer's fonts offered") { SweepText(false, true); }
 }
 
 TEST_CASE("Glyph bitmaps beyond the 32-bit coordinates or without pixels are passed over") {
