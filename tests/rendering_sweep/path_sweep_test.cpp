@@ -159,7 +159,8 @@ void MakePath(HostilePath& path, Rooms& rooms, std::mt19937& random) {
         path.batches.push_back(batch);
     }
     path.stopAfter = random() % 4 == 0 ? random() % (count + 1) : count;
-    const ULONG curveCounts[] = {0, 1, static_cast<ULONG>(count), static_cast<ULONG>(random() % 64), 100000};
+    const ULONG curveCounts[] = {
+        0, 1, static_cast<ULONG>(count), static_cast<ULONG>(random() % 64), 100000, ULONG_MAX};
     path.object.cCurves = curveCounts[random() % std::size(curveCounts)];
     path.object.fl = random() % 2 == 0 ? PO_BEZIERS : 0;
     path.bounds = BoundsOf(path);
