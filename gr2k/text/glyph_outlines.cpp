@@ -25,6 +25,14 @@ RECTL CellOf(const RECTFX& bounds, POINTL position) {
     return cell;
 }
 
+// The move that takes a 28.4 coordinate's whole pixels, rounded down, to 0: an outline's points
+// are relative to the whole-pixel corner of its bounds, so that the fraction of the corner stays
+// in the body, where the cell's whole pixels do not carry it. Wraps as 32-bit coordinates do.
+FIX ToWholePixelCorner(FIX value) {
+    constexpr std::uint32_t kFractionBits = (1u << kFixShift) - 1;
+    return static_cast<FIX>(0u - (static_cast<std::uint32_t>(value) & ~kFractionBits));
+}
+
 bool WriteOutline(DeviceRecord& device, FONTOBJ& font, const PlacedGlyph& placed) {
     HGLYPH handle = placed.glyph->hg;
     GLYPHDATA* data = nullptr;
@@ -39,7 +47,8 @@ bool WriteOutline(DeviceRecord& device, FONTOBJ& font, const PlacedGlyph& placed
     std::vector<std::uint8_t>& body = device.textBuffers.outline;
     body.assign(kOutlineBytesPerCurve * path.cCurves + kOutlineBytesBeyondCurves, 0);
     bool closed = false;
-    const std::size_t length = WritePathBody(path, closed, body, -bounds.xLeft, -bounds.yTop);
+    const std::size_t length =
+        WritePathBody(path, closed, body, ToWholePixelCorner(bounds.xLeft), ToWholePixelCorner(bounds.yTop));
     if (length == 0) {
         return true;
     }

@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "display_list/display_list_records.h"
 #include "draw_fixture.h"
@@ -18,6 +19,10 @@ using namespace kelm::test;
 namespace {
 
 constexpr LONG kResolution = 600;
+// The start point of an outline's first subpath: behind the size hint and the segment count.
+constexpr std::size_t kOutlineStartX = 44;
+constexpr std::size_t kOutlineStartY = 48;
+constexpr FIX kFixOne = 16;
 
 ULONG APIENTRY NoGlyphs(FONTOBJ*, ULONG, ULONG, HGLYPH*, PVOID*) { return 0; }
 
@@ -38,7 +43,21 @@ struct OutlineFixture : DrawFixture {
         engine::services::PATHOBJ_vGetBounds(static_cast<GLYPHDATA*>(data)->gdf.ppo, &bounds);
         return bounds;
     }
+    // The first point of the glyph's outline in 28.4, as the engine gives it.
+    POINTFIX FirstPoint(HGLYPH glyph) {
+        void* data = nullptr;
+        REQUIRE(engine::services::FONTOBJ_cGetGlyphs(font.get(), FO_PATHOBJ, 1, &glyph, &data) == 1);
+        PATHOBJ* path = static_cast<GLYPHDATA*>(data)->gdf.ppo;
+        engine::services::PATHOBJ_vEnumStart(path);
+        PATHDATA batch{};
+        engine::services::PATHOBJ_bEnum(path, &batch);
+        REQUIRE(batch.count > 0);
+        return batch.pptfx[0];
+    }
 };
+
+// The whole pixels of a 28.4 coordinate, rounded down, in 28.4.
+FIX WholePixelsOf(FIX value) { return value - (value & (kFixOne - 1)); }
 
 std::vector<std::vector<std::uint8_t>> OutlinesOf(const DrawFixture& fixture) {
     const std::vector<std::uint8_t> bytes = fixture.Records();
@@ -86,6 +105,33 @@ TEST_CASE("Text drawn by glyph index is one outline record a glyph, in its cell 
             CHECK(outlines[i].size() > 36);
         }
     }
+}
+
+// The cell holds the corner's whole pixels; the fraction of a pixel stays in the outline's points,
+// or the replayed glyph would stand up to a pixel left of and above the engine's.
+TEST_CASE("An outline's points keep the fraction of a pixel of its bounds corner") {
+    OutlineFixture fixture;
+    REQUIRE(fixture.font.ready());
+    const std::wstring text = L"Kg&Qox";
+    engine::EngineString string(fixture.font, text, POINTL{200, 300});
+    string.get()->flAccel |= SO_GLYPHINDEX_TEXTOUT;
+    REQUIRE(fixture.Draw(string) == TRUE);
+    const auto outlines = OutlinesOf(fixture);
+    REQUIRE(outlines.size() == text.size());
+    bool cornerWithFraction = false;
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+        CAPTURE(i);
+        const HGLYPH glyph = string.glyphs()[i].hg;
+        const RECTFX bounds = fixture.Bounds(glyph);
+        const POINTFIX first = fixture.FirstPoint(glyph);
+        cornerWithFraction |= WholePixelsOf(bounds.xLeft) != bounds.xLeft;
+        cornerWithFraction |= WholePixelsOf(bounds.yTop) != bounds.yTop;
+        CHECK(S32At(outlines[i], kOutlineStartX) == first.x - WholePixelsOf(bounds.xLeft));
+        CHECK(S32At(outlines[i], kOutlineStartY) == first.y - WholePixelsOf(bounds.yTop));
+        CHECK(S32At(outlines[i], kOutlineStartX) >= 0);
+        CHECK(S32At(outlines[i], kOutlineStartY) >= 0);
+    }
+    CHECK(cornerWithFraction);
 }
 
 TEST_CASE("A glyph whose outline the engine does not give fails the call") {
