@@ -238,9 +238,9 @@ struct OutlineRun {
 
 // The text scene's run of glyph indexes, within a pixel of GDI; and runs of faces with serifs and
 // thin strokes from small to large sizes. GDI's glyph bitmaps have their stems fitted to pixel
-// columns, the engine's outlines only their heights to rows, and an outline's cell keeps only the
-// whole pixels of its corner: a stem may be drawn a pixel narrower and most of a pixel further
-// left, two pixels from GDI's edge.
+// columns, the engine's outlines only their heights to rows, so at some sizes a few edge pixels
+// stand two pixels from GDI's (pixels beyond one, measured: Liberation Serif 20, 11; Serif 36, 23;
+// Mono 40, 10; Serif 72, 7); the other runs lie within one.
 std::vector<OutlineRun> OutlineRuns(int width, int height) {
     std::vector<OutlineRun> runs;
     for (engine::Scene& scene : RunScenes(engine::TextScene(width, height))) {
@@ -250,11 +250,12 @@ std::vector<OutlineRun> OutlineRuns(int width, int height) {
     struct Sample {
         const wchar_t* face;
         LONG emHeight;
+        unsigned reach;
     };
     const std::wstring text = L"Hamburgefonts Ag 019 {|}";
-    for (const Sample sample :
-         {Sample{L"Liberation Serif", 12}, Sample{L"Liberation Serif", 20}, Sample{L"Liberation Serif", 36},
-          Sample{L"Liberation Sans", 16}, Sample{L"Liberation Mono", 40}, Sample{L"Liberation Serif", 72}}) {
+    for (const Sample sample : {Sample{L"Liberation Serif", 12, 1}, Sample{L"Liberation Serif", 20, 2},
+                                Sample{L"Liberation Serif", 36, 2}, Sample{L"Liberation Sans", 16, 1},
+                                Sample{L"Liberation Mono", 40, 2}, Sample{L"Liberation Serif", 72, 2}}) {
         engine::TextRun run;
         run.text = GlyphIndexes(sample.face, sample.emHeight, text);
         run.origin = {20, height / 2};
@@ -264,13 +265,13 @@ std::vector<OutlineRun> OutlineRuns(int width, int height) {
         run.glyphIndexes = true;
         OutlineRun& added = runs.emplace_back();
         added.scene.Add(run);
-        added.reach = 2;
+        added.reach = sample.reach;
     }
     return runs;
 }
 
 TEST_CASE(
-    "text sent as glyph outlines replays within a pixel of GDI's drawing, other faces and sizes "
+    "text sent as glyph outlines replays within a pixel of GDI's drawing, some other faces and sizes "
     "within two") {
     std::vector<OutlineRun> runs;
     const PrintedText printed = PrintText({}, [&](int width, int height) {
