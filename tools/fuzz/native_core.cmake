@@ -1,5 +1,5 @@
 # The parts of the core that build for the host: the Windows-free byte parsers (the description
-# compiler, the writer and checking reader of the database block) and the generated model tables
+# compiler, the writer and checking reader of the database block, the settings-file text) and the generated model tables
 # they resolve names against. The fuzzers (this folder) and the benchmarks (tools/bench) build
 # them with their own compilers and flags; native builds use the single-byte code page.
 #
@@ -28,7 +28,8 @@ list(REMOVE_ITEM kelmCompilerSources ${KELM_ROOT}/common/model/description/descr
 set(kelmBlockSources
   ${KELM_ROOT}/common/model/cache/block_writer.cpp
   ${KELM_ROOT}/common/model/cache/block_reader.cpp
-  ${KELM_ROOT}/common/model/cache/block_reader_options.cpp)
+  ${KELM_ROOT}/common/model/cache/block_reader_options.cpp
+  ${KELM_ROOT}/common/settings/settings_files/settings_file_text.cpp)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)

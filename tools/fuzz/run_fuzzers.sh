@@ -5,7 +5,8 @@
 #
 # FOLDER holds the build, the corpora (kept from run to run and grown by each), the logs and the
 # findings of the last run. The description fuzzers start from the seed texts beside this script
-# and the shipped description; the cache fuzzer from the blocks that those compile to. A crash,
+# and the shipped description; the cache fuzzer from the blocks that those compile to; the
+# settings-file fuzzer from the files in seeds/settings/. A crash,
 # a sanitizer report, an input that runs longer than TIMEOUT seconds or a memory blow-up is a
 # finding: the input is kept under FOLDER/findings/<fuzzer>/ and the script exits with 1.
 set -euo pipefail
@@ -15,7 +16,7 @@ ROOT=$(cd "$HERE/../.." && pwd)
 FOLDER=$1
 SECONDS_EACH=$2
 TIMEOUT=25  # seconds one input may take under the sanitizers
-FUZZERS=(description description_dbcs cache)
+FUZZERS=(description description_dbcs cache settings_file)
 
 note() { printf '%s\n' "fuzz: $*" >&2; }
 # shellcheck source=../host_build.sh
@@ -27,12 +28,19 @@ build_for_host clang++ "$HERE" "$FOLDER"
 
 descriptionSeeds=$FOLDER/seeds/description
 cacheSeeds=$FOLDER/seeds/cache
+settingsSeeds=$HERE/seeds/settings
 rm -rf "$FOLDER/seeds" "$FOLDER/findings"
 mkdir -p "$descriptionSeeds" "$cacheSeeds" "$FOLDER/logs"
 cp "$HERE"/seeds/*.kmd "$ROOT"/driverset/description/*.KMD "$descriptionSeeds/"
 "$FOLDER/bin/make_cache_seeds" "$cacheSeeds" "$descriptionSeeds"/*
 
-seeds_of() { [[ $1 == cache ]] && echo "$cacheSeeds" || echo "$descriptionSeeds"; }
+seeds_of() {
+    case $1 in
+    cache) echo "$cacheSeeds" ;;
+    settings_file) echo "$settingsSeeds" ;;
+    *) echo "$descriptionSeeds" ;;
+    esac
+}
 
 RUNNING=()
 stop_fuzzers() {
@@ -49,7 +57,9 @@ note "running ${FUZZERS[*]} for $SECONDS_EACH s each (logs: $FOLDER/logs)"
 for name in "${FUZZERS[@]}"; do
     options=(-max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" -print_final_stats=1
              -artifact_prefix="$FOLDER/findings/$name/")
-    [[ $name == cache ]] || options+=(-dict="$HERE/description.dict")
+    if [[ $name == description* ]]; then
+        options+=(-dict="$HERE/description.dict")
+    fi
     mkdir -p "$FOLDER/corpus/$name" "$FOLDER/findings/$name"
     "$FOLDER/bin/fuzz_$name" "${options[@]}" "$FOLDER/corpus/$name" "$(seeds_of "$name")" \
         >"$FOLDER/logs/$name.log" 2>&1 </dev/null 8>&- &

@@ -1,0 +1,133 @@
+#include "settings/settings_files/settings_file_io.h"
+
+#include <vector>
+
+#include "platform/handles.h"
+#include "platform/path_names.h"
+#include "settings/settings_files/settings_file_text.h"
+
+namespace kelm {
+
+namespace {
+
+constexpr wchar_t kTemporaryPrefix[] = L"kst";
+constexpr DWORD kLargestFile = 0x7FFFFFFF;
+
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+RewriteResult Failed(SettingsFileOperations& operations) {
+    DWORD error = operations.LastError();
+    return {false, error != 0 ? error : ERROR_WRITE_FAULT};
+}
+
+}  // namespace
+
+FileImage SettingsFileOperations::ReadWhole(const std::wstring& path) {
+    FileImage image;
+    UniqueFileHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file) {
+        image.error = GetLastError();
+        image.state = IsMissing(image.error) ? FileImage::State::NotFound : FileImage::State::Failed;
+        return image;
+    }
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > kLargestFile) {
+        image.error = size.QuadPart > kLargestFile ? ERROR_FILE_TOO_LARGE : GetLastError();
+        return image;
+    }
+    image.text.resize(static_cast<std::size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!image.text.empty() &&
+        (!ReadFile(file.get(), image.text.data(), static_cast<DWORD>(image.text.size()), &read, nullptr) ||
+         read != image.text.size())) {
+        image.error = read != image.text.size() && GetLastError() == 0 ? ERROR_READ_FAULT : GetLastError();
+        image.text.clear();
+        return image;
+    }
+    image.state = FileImage::State::Read;
+    return image;
+}
+
+std::wstring SettingsFileOperations::CreateTemporary(const std::wstring& folder) {
+    std::vector<wchar_t> name(MAX_PATH);
+    if (GetTempFileNameW(folder.c_str(), kTemporaryPrefix, 0, name.data()) == 0)
+        return {};
+    return name.data();
+}
+
+bool SettingsFileOperations::WriteWhole(const std::wstring& path, std::string_view text) {
+    UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return false;
+    DWORD written = 0;
+    if (!text.empty() &&
+        (!WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+         written != text.size()))
+        return false;
+    return FlushFileBuffers(file.get()) != FALSE;
+}
+
+bool SettingsFileOperations::CopyAccessList(const std::wstring& source, const std::wstring& target) {
+    DWORD needed = 0;
+    GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    if (needed == 0)
+        return false;
+    std::vector<std::byte> descriptor(needed);
+    if (!GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), needed, &needed))
+        return false;
+    return SetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()) != FALSE;
+}
+
+bool SettingsFileOperations::Replace(const std::wstring& from, const std::wstring& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+void SettingsFileOperations::Delete(const std::wstring& path) { DeleteFileW(path.c_str()); }
+
+DWORD SettingsFileOperations::LastError() { return GetLastError(); }
+
+FileImage ReadFileImage(std::wstring_view path) {
+    if (!IsAbsolutePath(path)) {
+        FileImage refused;
+        refused.error = ERROR_INVALID_NAME;
+        return refused;
+    }
+    SettingsFileOperations system;
+    return system.ReadWhole(std::wstring(path));
+}
+
+RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section,
+                                    SettingsFileOperations& operations) {
+    std::wstring target(path);
+    std::wstring folder(GetFolderPart(path));
+    if (!IsAbsolutePath(path) || folder.empty())
+        return {false, ERROR_INVALID_NAME};
+    FileImage old = operations.ReadWhole(target);
+    if (old.state == FileImage::State::Failed)
+        return {false, old.error != 0 ? old.error : ERROR_READ_FAULT};
+    std::string text = ReplaceIniSection(old.text, name, section);
+    std::wstring temporary = operations.CreateTemporary(folder);
+    if (temporary.empty())
+        return Failed(operations);
+    ScopeExit removeTemporary([&] { operations.Delete(temporary); });
+    if (!operations.WriteWhole(temporary, text))
+        return Failed(operations);
+    FileImage written = operations.ReadWhole(temporary);
+    if (written.state != FileImage::State::Read || written.text != text)
+        return {false, written.error != 0 ? written.error : ERROR_WRITE_FAULT};
+    if (old.state == FileImage::State::Read && !operations.CopyAccessList(target, temporary))
+        return Failed(operations);
+    if (!operations.Replace(temporary, target))
+        return Failed(operations);
+    removeTemporary.Dismiss();
+    return {true, 0};
+}
+
+RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section) {
+    SettingsFileOperations system;
+    return RewriteIniWithSection(path, name, section, system);
+}
+
+}  // namespace kelm

@@ -1,0 +1,57 @@
+// Settings files read and rewritten whole. A rewrite never leaves less than the old content or
+// the new: the new text goes to a temporary file in the same folder, is read back and compared,
+// gets the old file's access list and only then takes the old file's place.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kelm {
+
+// A whole file read into memory.
+struct FileImage {
+    enum class State { Read, NotFound, Failed };
+    State state = State::Failed;
+    std::string text;  // the bytes of a file read; empty otherwise
+    DWORD error = 0;   // the system error code of a failed read
+};
+
+// The file operations of a rewrite. The system's own are the default; tests put in their own.
+class SettingsFileOperations {
+public:
+    virtual ~SettingsFileOperations() = default;
+    // The whole file, opened for reading with write sharing denied.
+    virtual FileImage ReadWhole(const std::wstring& path);
+    // A new, empty file of a unique name in `folder`; empty on failure.
+    virtual std::wstring CreateTemporary(const std::wstring& folder);
+    // Writes `text` as the whole content of the existing file and flushes it to disk.
+    virtual bool WriteWhole(const std::wstring& path, std::string_view text);
+    // Gives `target` the access list (DACL) of `source`.
+    virtual bool CopyAccessList(const std::wstring& source, const std::wstring& target);
+    // Puts `from` in the place of `to`, replacing it.
+    virtual bool Replace(const std::wstring& from, const std::wstring& to);
+    virtual void Delete(const std::wstring& path);
+    // The system error code of the last failed operation.
+    virtual DWORD LastError();
+};
+
+// The file at an absolute path (one with a drive letter). A path without one fails.
+FileImage ReadFileImage(std::wstring_view path);
+
+// The outcome of a rewrite: done, or the system error code of the step that failed.
+struct RewriteResult {
+    bool done = false;
+    DWORD error = 0;
+};
+
+// Rewrites the file at `path` with `section` (a section text whose header line names `name`,
+// both 8-bit text) standing first, in place of the old section of that name. A missing file
+// counts as empty; any other read failure writes nothing.
+RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section,
+                                    SettingsFileOperations& operations);
+RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section);
+
+}  // namespace kelm

@@ -1,0 +1,179 @@
+#include "settings/settings_files/settings_file_text.h"
+
+#include <algorithm>
+
+namespace kelm {
+
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kSectionOpen = '[';
+constexpr char kSectionClose = ']';
+constexpr char kNameReplacement = ',';
+constexpr char kKeySeparator = '=';
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLineBreaks = "\r\n";  // either ends a value
+constexpr std::size_t kNumberChars = 10;
+
+char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+bool StartsSection(std::string_view text, std::size_t line) {
+    return line < text.size() && text[line] == kSectionOpen;
+}
+
+// The line's text without its line break.
+std::string_view LineAt(std::string_view text, std::size_t line) {
+    std::string_view rest = text.substr(line);
+    return rest.substr(0, rest.find_first_of(kLineBreaks));
+}
+
+// Whether the line at `line` is the header line of section `name`.
+bool IsHeaderOf(std::string_view text, std::size_t line, std::string_view name) {
+    std::string_view rest = LineAt(text, line);
+    return rest.size() >= name.size() + 2 && rest[0] == kSectionOpen &&
+           EqualsNoCase(rest.substr(1, name.size()), name) && rest[name.size() + 1] == kSectionClose;
+}
+
+// The start of the header line of section `name`; nothing when it is missing.
+std::optional<std::size_t> FindHeaderLine(std::string_view image, std::string_view name) {
+    for (std::size_t line = 0; line < image.size(); line = SkipLine(image, line)) {
+        if (IsHeaderOf(image, line, name))
+            return line;
+    }
+    return std::nullopt;
+}
+
+// The start of the line that ends the section whose first line is `from`.
+std::size_t SectionEnd(std::string_view image, std::size_t from) {
+    std::size_t line = from;
+    while (line < image.size() && !StartsSection(image, line))
+        line = SkipLine(image, line);
+    return line;
+}
+
+template <typename Char>
+std::basic_string<Char> Sanitized(std::basic_string_view<Char> name) {
+    std::basic_string<Char> text(name);
+    for (Char& c : text) {
+        if (c == Char(kSectionOpen) || c == Char(kSectionClose))
+            c = Char(kNameReplacement);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::size_t SkipLineCounted(std::string_view text, std::size_t from, std::size_t& stepped) {
+    std::size_t next = text.find(kLineFeed, std::min(from, text.size()));
+    next = next == std::string_view::npos ? text.size() : next + 1;
+    stepped = next - std::min(from, next);
+    return next;
+}
+
+std::size_t SkipLine(std::string_view text, std::size_t from) {
+    std::size_t stepped = 0;
+    return SkipLineCounted(text, from, stepped);
+}
+
+std::string SanitizeSectionName(std::string_view name) { return Sanitized(name); }
+
+std::wstring SanitizeSectionName(std::wstring_view name) { return Sanitized(name); }
+
+std::optional<std::size_t> FindIniSection(std::string_view image, std::string_view name) {
+    std::optional<std::size_t> header = FindHeaderLine(image, name);
+    if (!header)
+        return std::nullopt;
+    return SkipLine(image, *header);
+}
+
+SectionImage::SectionImage(std::string_view image, std::string_view name)
+    : image_(image), start_(FindIniSection(image, name)) {}
+
+std::optional<std::string_view> SectionImage::FindFrom(std::size_t from, std::size_t end,
+                                                       std::string_view key) {
+    for (std::size_t line = from; line < end; line = SkipLine(image_, line)) {
+        std::string_view text = LineAt(image_, line);
+        if (text.size() > key.size() && text[key.size()] == kKeySeparator &&
+            EqualsNoCase(text.substr(0, key.size()), key)) {
+            position_ = SkipLine(image_, line) - *start_;
+            return text.substr(key.size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> SectionImage::ReadString(std::string_view key) {
+    if (!start_ || key.empty()) {
+        position_ = 0;
+        return std::nullopt;
+    }
+    std::size_t end = SectionEnd(image_, *start_);
+    std::size_t from = std::min(*start_ + position_, end);
+    std::optional<std::string_view> value = FindFrom(from, end, key);
+    if (!value)
+        value = FindFrom(*start_, from, key);
+    if (!value)
+        position_ = 0;
+    return value;
+}
+
+std::int32_t SectionImage::ReadInt(std::string_view key, std::int32_t defaultValue) {
+    std::optional<std::string_view> value = ReadString(key);
+    return value ? ParseIniNumber(value->substr(0, kNumberChars)) : defaultValue;
+}
+
+std::int32_t ParseIniNumber(std::string_view text) {
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        negative = text[at++] == '-';
+    std::uint32_t number = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        number = number * 10u + static_cast<std::uint32_t>(text[at] - '0');
+    return static_cast<std::int32_t>(negative ? 0u - number : number);
+}
+
+bool SectionText::Append(std::string_view first, std::string_view second, std::string_view third) {
+    std::size_t size = first.size() + second.size() + third.size() + kLineEnd.size();
+    if (size > kSectionTextBytes - text_.size())
+        return false;
+    text_.append(first).append(second).append(third).append(kLineEnd);
+    return true;
+}
+
+bool SectionText::AppendHeader(std::string_view name) {
+    if (name.empty())
+        return true;
+    return Append(std::string_view(&kSectionOpen, 1), name, std::string_view(&kSectionClose, 1));
+}
+
+bool SectionText::AppendKeyLine(std::string_view key, std::string_view value) {
+    if (key.empty())
+        return true;
+    value = value.substr(0, value.find_first_of(kLineBreaks));
+    return Append(key, std::string_view(&kKeySeparator, 1), value);
+}
+
+std::string ReplaceIniSection(std::string_view oldText, std::string_view name, std::string_view section) {
+    // Lines before the first section belong to none; they stay ahead of the new section rather
+    // than become keys of it.
+    std::string_view prelude = oldText.substr(0, SectionEnd(oldText, 0));
+    std::string text(prelude);
+    if (!prelude.empty() && prelude.back() != kLineFeed)
+        text.append(kLineEnd);
+    text.append(section);
+    std::string_view rest = oldText.substr(prelude.size());
+    std::optional<std::size_t> header = FindHeaderLine(rest, name);
+    if (!header)
+        return text.append(rest);
+    std::size_t after = SectionEnd(rest, SkipLine(rest, *header));
+    text.append(rest.substr(0, *header)).append(rest.substr(after));
+    return text;
+}
+
+}  // namespace kelm
