@@ -13,6 +13,9 @@ namespace {
 constexpr wchar_t kTemporaryPrefix[] = L"kst";
 constexpr DWORD kLargestFile = 0x7FFFFFFF;
 
+// A file system without access lists (FAT) has none to keep.
+bool HasNoAccessLists(DWORD error) { return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION; }
+
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
 RewriteResult Failed(SettingsFileOperations& operations) {
@@ -71,13 +74,16 @@ bool SettingsFileOperations::WriteWhole(const std::wstring& path, std::string_vi
 
 bool SettingsFileOperations::CopyAccessList(const std::wstring& source, const std::wstring& target) {
     DWORD needed = 0;
-    GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed);
+    if (!GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed) &&
+        HasNoAccessLists(GetLastError()))
+        return true;
     if (needed == 0)
         return false;
     std::vector<std::byte> descriptor(needed);
     if (!GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), needed, &needed))
         return false;
-    return SetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()) != FALSE;
+    return SetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()) != FALSE ||
+           HasNoAccessLists(GetLastError());
 }
 
 bool SettingsFileOperations::Replace(const std::wstring& from, const std::wstring& to) {

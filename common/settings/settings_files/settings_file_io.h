@@ -29,7 +29,7 @@ public:
     virtual std::wstring CreateTemporary(const std::wstring& folder);
     // Writes `text` as the whole content of the existing file and flushes it to disk.
     virtual bool WriteWhole(const std::wstring& path, std::string_view text);
-    // Gives `target` the access list (DACL) of `source`.
+    // Gives `target` the access list (DACL) of `source`; true on a file system without them.
     virtual bool CopyAccessList(const std::wstring& source, const std::wstring& target);
     // Puts `from` in the place of `to`, replacing it.
     virtual bool Replace(const std::wstring& from, const std::wstring& to);
