@@ -16,6 +16,7 @@
 #include "settings/environment/registry_settings.h"
 #include "settings/persistence/printer_data_store.h"
 #include "settings/takein/devmode_takein.h"
+#include "settings/user_code/user_code.h"
 
 namespace kelm::ui {
 namespace {
@@ -49,6 +50,7 @@ KeptEnvironment SetMergeEnvironment(PrinterContext& context, DWORD mode) {
     kept.companionInstalled = IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding));
     SetDrenkollInstalledFlag(context,
                              kept.companionInstalled ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
+    QueryUserCodeProvider(context);
     kept.userCodeObtained = GetUserCodeObtainedFlag(context) == Value::KDMUSERCODEGET_ON;
     return kept;
 }

@@ -198,6 +198,8 @@ struct ContextWorkArea {
     LoadedModule bitmapLibrary;
 
     JobControlBinding jobControl;
+    // The latest provisioning set or cleared the printer's user code.
+    bool provisionedUserCode = false;
 };
 
 struct PrinterContext {

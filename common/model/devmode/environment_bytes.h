@@ -81,6 +81,7 @@ inline constexpr DevmodeFieldGetter<std::uint8_t, EnvironmentByte::ServerClientM
     GetDevmodeServerClientMode;
 
 inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::UserCodeFixed> SetUserCodeFixedFlag;
+inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::UserCodeFixed> GetUserCodeFixedFlag;
 
 inline constexpr ContextFieldSetter<std::uint8_t, EnvironmentByte::UserCodeObtained> SetUserCodeObtainedFlag;
 inline constexpr ContextFieldGetter<std::uint8_t, EnvironmentByte::UserCodeObtained> GetUserCodeObtainedFlag;

@@ -26,6 +26,7 @@
 #include "settings/paper/paper_geometry.h"
 #include "settings/persistence/printer_data_store.h"
 #include "settings/takein/environment_setters.h"
+#include "settings/user_code/user_code.h"
 
 namespace kelm {
 namespace {
@@ -184,10 +185,13 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
     if (traits.takeInChecksCompanionApp)
         SetDrenkollInstalledFlag(context,
                                  IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding)));
+    if (traits.takeInAsksUserCodeProvider)
+        QueryUserCodeProvider(context);
     if (traits.takeInFetchesJobControlData && (flags & TakeInFlag::Prompt) != 0)
         FetchJobControlData(context, JobControlKind::JobIdentityAndUserCode);
     if ((flags & TakeInFlag::SettingsFileFixUps) == 0 && (flags & TakeInFlag::ReloadsStoredSettings) != 0)
         LoadDeviceSettingsArea(context.printer, context, static_cast<int>(Area::Document), StoreMode::Plain);
+    LoadUserCodeState(context);
     CouplePublicFieldsToItems(current, scratch, context);
     SetItemValue(context, Item::wdmUIStart, 0);
     if ((flags & TakeInFlag::RunsOptionActions) != 0)
