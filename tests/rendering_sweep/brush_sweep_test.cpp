@@ -10,13 +10,10 @@
 #include "engine_objects.h"
 #include "engine_surfaces.h"
 #include "path_objects.h"
-#include "stream_decoder.h"
 #include "sweep_fixture.h"
 
 namespace kelm::test {
 namespace {
-
-namespace decoder = ::test::decoder;
 
 constexpr int kRounds = 600;
 constexpr LONG kLargestPattern = 24;
@@ -159,10 +156,7 @@ TEST_CASE("Hostile patterns read nothing outside them and their brushes leave a 
         REQUIRE(device.SendPage());
         REQUIRE(device.EndDoc());
     }
-    const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
-    REQUIRE(job.pages.size() == 1);
+    CheckedOnePageJob(swept);
     CHECK(filled > kRounds / 2);
     CHECK(engine::CountLiveObjects().surfaces == 0);
 }

@@ -13,13 +13,11 @@
 #include "kelm/model_ids.h"
 #include "service_functions.h"
 #include "service_override.h"
-#include "stream_decoder.h"
 #include "sweep_fixture.h"
 
 namespace kelm::test {
 namespace {
 
-namespace decoder = ::test::decoder;
 namespace services = engine::services;
 
 constexpr int kRounds = 1500;
@@ -192,10 +190,7 @@ TEST_CASE("Font queries with hostile faces, glyphs and buffers answer within the
         REQUIRE(device.SendPage());
         REQUIRE(device.EndDoc());
     }
-    const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
-    REQUIRE(job.pages.size() == 1);
+    CheckedOnePageJob(swept);
 }
 
 TEST_CASE("The extents of a device font are written into a buffer at any address") {

@@ -18,13 +18,11 @@
 #include "path_objects.h"
 #include "service_functions.h"
 #include "service_override.h"
-#include "stream_decoder.h"
 #include "sweep_fixture.h"
 
 namespace kelm::test {
 namespace {
 
-namespace decoder = ::test::decoder;
 namespace services = engine::services;
 
 constexpr int kRounds = 800;
@@ -308,10 +306,7 @@ TEST_CASE("Hostile paths, pens and clips read nothing outside them and leave a s
         REQUIRE(device.EndDoc());
     }
     HostilePath::current = nullptr;
-    const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
-    REQUIRE(job.pages.size() == 1);
+    CheckedOnePageJob(swept);
     CHECK(drawn > kRounds / 16);
     CHECK(engine::CountLiveObjects().surfaces == 0);
 }

@@ -1,5 +1,7 @@
 #include "sweep_fixture.h"
 
+#include <doctest/doctest.h>
+
 #include <algorithm>
 
 #include "kelm/settings_buffer.h"
@@ -21,6 +23,14 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
     for (std::uint8_t& byte : bytes)
         byte = static_cast<std::uint8_t>(random());
     return bytes;
+}
+
+::test::decoder::DecodedJob CheckedOnePageJob(const SweptPrinter& swept) {
+    ::test::decoder::DecodedJob job = ::test::decoder::DecodeStream(swept.recording.bytes());
+    INFO(::test::decoder::DescribeErrors(job));
+    CHECK(job.Ok());
+    REQUIRE(job.pages.size() == 1);
+    return job;
 }
 
 }  // namespace kelm::test

@@ -17,6 +17,7 @@
 #include "kelm/printer_context.h"
 #include "output_recording.h"
 #include "rendering_library.h"
+#include "stream_decoder.h"
 #include "test_printer.h"
 
 namespace kelm::test {
@@ -40,6 +41,10 @@ struct SweptPrinter {
 // The printer's settings as the driver's own DEVMODE, with `change` applied to its context first
 // (none: as stored); empty when no context opens.
 std::vector<std::uint8_t> PrinterDevmode(HANDLE printer, void (*change)(PrinterContext&) = nullptr);
+
+// The job the sweep printed, read back by the decoder; checked to hold one page and no framing
+// error (the errors are shown when it fails).
+::test::decoder::DecodedJob CheckedOnePageJob(const SweptPrinter& swept);
 
 // `size` random bytes.
 std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size);

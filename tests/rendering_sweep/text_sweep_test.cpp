@@ -345,10 +345,7 @@ void SweepText(bool asBitmaps, bool deviceFonts) {
         REQUIRE(device.EndDoc());
     }
     HostileText::current = nullptr;
-    const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
-    REQUIRE(job.pages.size() == 1);
+    CheckedOnePageJob(swept);
     CHECK(drawn > kRounds / 8);
 }
 
@@ -456,10 +453,7 @@ TEST_CASE("Glyphs too far apart for a glyph run's offsets are cited one by one")
         REQUIRE(device.EndDoc());
     }
     HostileText::current = nullptr;
-    const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
-    REQUIRE(job.pages.size() == 1);
+    const decoder::DecodedJob job = CheckedOnePageJob(swept);
     constexpr std::uint8_t kGlyphRunRecord = 0x55;
     CHECK(std::ranges::none_of(job.pages[0].records, [](const decoder::DisplayListRecord& r) {
         return r.opcode == kGlyphRunRecord;

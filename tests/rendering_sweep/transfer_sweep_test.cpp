@@ -10,13 +10,10 @@
 
 #include "engine_objects.h"
 #include "engine_surfaces.h"
-#include "stream_decoder.h"
 #include "sweep_fixture.h"
 
 namespace kelm::test {
 namespace {
-
-namespace decoder = ::test::decoder;
 
 constexpr int kRounds = 600;
 constexpr LONG kLargestSource = 40;
@@ -206,10 +203,7 @@ TEST_CASE("Block transfers from hostile sources read nothing outside them and le
         REQUIRE(device.SendPage());
         REQUIRE(device.EndDoc());
     }
-    const decoder::DecodedJob job = decoder::DecodeStream(swept.recording.bytes());
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
-    REQUIRE(job.pages.size() == 1);
+    CheckedOnePageJob(swept);
     // The sweep is worth its name only when many transfers lay inside and were placed.
     CHECK(succeeded > kRounds / 8);
     CHECK(engine::CountLiveObjects().surfaces == 0);
