@@ -14,6 +14,7 @@ const LibraryTraits& GetLibraryTraits() {
         .pageExtensions = {},
         .pageExtensionItems = EvaluatePageDerivedItem,
         .actionsRunBuiltInFunctions = true,
+        .showsMessages = true,
     };
     return traits;
 }

@@ -41,6 +41,13 @@ enum class CustomSizeSwap : std::uint8_t {
     CustomByOrientation,  // with the flag a custom size; without it by the row's orientation
 };
 
+// Which item a whole-settings load switches off while it takes the settings in again.
+enum class FixUpPause : std::uint8_t {
+    UIModeChange,  // kdmUIModeChange
+    AdjustMode,    // kdmAdjustMode
+    None,
+};
+
 struct LibraryTraits {
     // The library's page-extension rows, in table order.
     std::span<const PageExtensionRow> pageExtensions;
@@ -72,6 +79,21 @@ struct LibraryTraits {
     // Values and stores.
     bool offersQualityMacroValues = false;  // kdmUserPrintMacro 160 and item 134 value 255 always pass
     bool deletesStaleFontRows = true;       // a shorter substitution table deletes the longer one's rows
+
+    // Stored settings lists.
+    FixUpPause settingsLoadPause = FixUpPause::UIModeChange;
+    bool settingsLoadSyncsJobControl = true;  // a whole-settings load reads and writes job-control data
+    bool qualitySetSaveWritesName = true;     // a quality-set save writes QualityList<n>Name
+    bool qualitySetApplyTakesName = true;     // applying a quality set reads its name into wdmUserSetName
+    bool freeSizeRowNamesFromResources =
+        true;                             // else a stored custom-size row takes the user's name throughout
+    bool checksColorProfileFiles = true;  // else every colour-profile file is accepted unread
+    bool resetsChapterDefaultTrays = true;
+    bool jobTypeAnswersBidiEvents =
+        true;  // the job-type module answers the bidirectional fallback and tray details
+
+    // Message boxes. Off unless a library sets it, so that a test program never waits on one.
+    bool showsMessages = false;
 };
 
 // Defined by every library and test program.

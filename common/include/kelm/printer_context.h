@@ -119,7 +119,30 @@ struct CustomSizeRow {
     std::uint32_t length = 0;
     std::uint16_t tray = 0;         // a dmDefaultSource code
     std::uint16_t orientation = 0;  // DMORIENT_PORTRAIT or DMORIENT_LANDSCAPE
+    // Rows 0-9: the size's resource name as the paper lists show it, plain and after the suffix
+    // rules; rows 10 and 11: their resource name after the suffix rules in the first.
+    std::wstring displayName{};
+    std::wstring suffixedName{};
 };
+
+// The colour-matching items remembered when a user sub-dialog opened, for Cancel to put back.
+struct ColorMatchingSnapshot {
+    std::array<std::uint8_t, 4> values{};  // kdmColorMatchingMode, wdmColorMatchingText/Line/Image
+    std::uint8_t mask = 0;                 // bit 1 << n guards values[n]
+};
+
+// The first-run values of a printer as provisioned or computed.
+struct FirstRunRecord {
+    bool userCodeOn = false;
+    bool userCodeFixed = false;
+    std::wstring userCode;  // at most 8 characters
+    std::uint16_t language = 0;
+    std::uint16_t paper = 0;
+    std::uint16_t unit = 0;
+    std::uint16_t localeClass = 0;
+};
+
+inline constexpr std::size_t kPresetCacheSlots = 16;
 
 // One designated page: a page printed on another tray, as a copy or blank, or a break.
 struct DesignatedPageEntry {
@@ -200,6 +223,14 @@ struct ContextWorkArea {
     JobControlBinding jobControl;
     // The latest provisioning set or cleared the printer's user code.
     bool provisionedUserCode = false;
+
+    // The preset-class and stamp-class values of presets 0-15 as last applied or stored; empty
+    // when the preset has none cached.
+    std::array<std::vector<std::uint8_t>, kPresetCacheSlots> presetCache;
+    ColorMatchingSnapshot colorMatching;
+    FirstRunRecord firstRun;
+    bool chapterSettingsLoaded = false;   // the designated-page device settings were loaded
+    std::uint32_t savedChapterCount = 0;  // wdmChapterNum before the latest delete
 };
 
 struct PrinterContext {

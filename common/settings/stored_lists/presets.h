@@ -1,0 +1,52 @@
+// Presets: whole sets of settings that the user names, each kept in a settings file of its own.
+// The list lives in the printer's section of the per-printer settings ini:
+//   Count                 number of presets
+//   PresetList<n>         full path of preset n's settings file (n from 0)
+//   PresetList<n>Name     its name (wdmPresetName)
+//   PresetList<n>Comment  its comment (wdmPresetComment)
+// Only presets 0-15 can be applied, whatever Count says. Applying one fills a per-preset cache
+// of the preset-class and stamp-class values, so that applying it again copies memory only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kelm/printer_context.h"
+
+namespace kelm {
+
+inline constexpr int kPresetSlots = 16;
+
+int GetPresetCount(PrinterContext& context);
+// "PresetList<index>", with "Name" or "Comment" appended.
+enum class PresetKeyPart { Path, Name, Comment };
+std::wstring FormatPresetKey(int index, PresetKeyPart part = PresetKeyPart::Path);
+
+// Applies the preset of `key` ("PresetList<n>"). A file the loader refuses is dropped from the
+// list, preset 0 is applied instead and warning 10023 is shown.
+void ApplyPreset(PrinterContext& context, std::wstring_view key);
+// Presets 0-15; any other index empties wdmPresetName and wdmPresetComment.
+void ApplyPresetByIndex(PrinterContext& context, int index);
+// The preset's copy with extension "ksd" in the machine work folder, language-code section.
+void ApplyPresetMachineCopy(PrinterContext& context, int index);
+void SavePreset(PrinterContext& context, std::wstring_view key);
+bool SavePresetByIndex(PrinterContext& context, int index);
+bool IsPresetWritable(PrinterContext& context, int index);
+// False when "Readonly" in the file's printer section is 1.
+bool IsSettingsFileWritable(PrinterContext& context, std::wstring_view path);
+// Loads and saves every preset again inside a settings snapshot (after a settings conversion).
+void RefreshPresets(PrinterContext& context);
+
+enum class PresetCacheOperation { Forget = 0, Restore = 1, Store = 2, Free = 3 };
+// Restore answers true when the preset's values were put back from the cache.
+bool UsePresetValueCache(PrinterContext& context, std::wstring_view key, PresetCacheOperation operation);
+// Drops every cached preset (after a preset save, a stamp save or delete, a list change).
+void FreePresetValueCache(PrinterContext& context);
+
+// The first "\user%04d.kst" in the work folder whose printer section has no KstMachine.
+std::wstring MakeNewUserSettingsFileName(PrinterContext& context);
+// "Arial", or the Japanese UI font when the language resource library is the Japanese one.
+std::wstring GetDefaultUIFontName(PrinterContext& context);
+
+}  // namespace kelm
