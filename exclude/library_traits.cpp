@@ -5,7 +5,9 @@
 // alone; new settings carry no shared-settings marker, keep their work store under a stored
 // DEVMODE and never ask the registry for the companion application; the context's language is
 // that of kdmLanguageID. Custom sizes keep the DEVMODE's portrait order; two quality values are
-// always offered; a shorter font table leaves the longer one's rows in place.
+// always offered; a shorter font table leaves the longer one's rows in place. A whole-settings
+// load hands nothing to the job-control library and keeps kdmAdjustMode off while it takes the
+// settings in again.
 #include "kelm/library_traits.h"
 
 #include "model/derived/derived_items.h"
@@ -31,6 +33,8 @@ const LibraryTraits& GetLibraryTraits() {
         .customSizeSwap = CustomSizeSwap::CustomWithFlag,
         .offersQualityMacroValues = true,
         .deletesStaleFontRows = false,
+        .settingsLoadPause = FixUpPause::AdjustMode,
+        .settingsLoadSyncsJobControl = false,
     };
     return traits;
 }

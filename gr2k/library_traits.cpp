@@ -3,7 +3,8 @@
 //
 // A take-in also leaves the companion application's byte alone, and the merge takes a custom
 // code's explicit size. Custom sizes turn with the DEVMODE's orientation in the source geometry
-// and with their own row's orientation in the printed sheet's.
+// and with their own row's orientation in the printed sheet's. A whole-settings load hands
+// nothing to the job-control library and switches no item off while it takes the settings in again.
 #include "kelm/library_traits.h"
 
 #include "model/derived/derived_items.h"
@@ -29,6 +30,8 @@ const LibraryTraits& GetLibraryTraits() {
         .customSizeSwap = CustomSizeSwap::CustomByOrientation,
         .offersQualityMacroValues = true,
         .deletesStaleFontRows = false,
+        .settingsLoadPause = FixUpPause::None,
+        .settingsLoadSyncsJobControl = false,
     };
     return traits;
 }

@@ -78,6 +78,13 @@ std::wstring MakeStoredSettingsFilePath(std::wstring_view name, PrinterContext& 
     return JoinPath(folder, fileName);
 }
 
+std::wstring MakeDriverQualityFilePath(std::wstring_view path, PrinterContext& context) {
+    std::wstring fileName = MakeQualityFileName(GetFileNamePart(path));
+    if (fileName.empty())
+        return {};
+    return AppendToFolder(GetDriverDirectory(context), fileName);
+}
+
 std::wstring MakeMachineWorkFilePath(std::wstring_view name, const PrinterContext& context) {
     return JoinPath(GetMachineWorkFolder(context), name);
 }

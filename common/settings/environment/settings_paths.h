@@ -42,6 +42,10 @@ const std::wstring& GetDriverDirectory(PrinterContext& context);
 // the file-name part of `name` with the extension "ksr".
 std::wstring MakeStoredSettingsFilePath(std::wstring_view name, PrinterContext& context);
 
+// The driver folder's copy of a quality file: driver folder + the file-name part of `path` with
+// the extension "ksq". Empty when the folder is unknown or the path would not fit.
+std::wstring MakeDriverQualityFilePath(std::wstring_view path, PrinterContext& context);
+
 // machine work folder + "\" + name.
 std::wstring MakeMachineWorkFilePath(std::wstring_view name, const PrinterContext& context);
 
