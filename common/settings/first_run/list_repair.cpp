@@ -1,0 +1,164 @@
+// The repair of stored custom sizes and stamps that lack a value, from the install list's own.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kelm/model_ids.h"
+#include "model/extensions/settings_snapshots.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "platform/text.h"
+#include "settings/environment/names.h"
+#include "settings/environment/settings_paths.h"
+#include "settings/first_run/first_run_defaults.h"
+#include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_file_io.h"
+#include "settings/settings_files/settings_file_text.h"
+#include "settings/stored_lists/custom_sizes.h"
+#include "settings/stored_lists/stamps.h"
+
+namespace kelm {
+namespace {
+
+// A stored custom size needs these; its name may be empty.
+constexpr ItemId kRequiredFreeSizeItems[] = {Item::wdmFreeSizeWidth, Item::wdmFreeSizeLength,
+                                             Item::wdmFreeSizeTray, Item::wdmFreeSizeOrient};
+// What a custom size loaded from the install list starts from.
+constexpr ItemId kClearedFreeSizeItems[] = {Item::wdmFreeSizeName, Item::wdmFreeSizeWidth,
+                                            Item::wdmFreeSizeLength};
+
+std::string Narrow(std::wstring_view text) { return WideToAnsi(text); }
+
+std::string KeyOf(const PrinterContext& context, ItemId id) {
+    const wchar_t* key = GetItemKeyName(context, id);
+    return key == nullptr ? std::string() : Narrow(key);
+}
+
+bool IsEmptyValue(SectionImage& section, std::string_view key) {
+    std::optional<std::string_view> value = section.ReadString(key);
+    return !value || value->empty();
+}
+
+bool IsFreeSizeComplete(PrinterContext& context, std::string_view image, int index) {
+    SectionImage section(image, Narrow(FormatFreeSizeSection(context, index)));
+    for (ItemId id : kRequiredFreeSizeItems) {
+        if (IsEmptyValue(section, KeyOf(context, id)))
+            return false;
+    }
+    return true;
+}
+
+// The stamp's items, kdmWmKind first: the texts of a text stamp and the image of an image stamp
+// are required only for that kind.
+struct StampKeys {
+    std::string kind;
+    std::vector<std::string> always{};
+    std::vector<std::string> textOnly{};
+    std::vector<std::string> imageOnly{};
+};
+
+StampKeys ReadStampKeys(const PrinterContext& context) {
+    StampKeys keys{.kind = KeyOf(context, Item::kdmWmKind)};
+    for (const ItemRow& row : context.tables->items) {
+        if ((row.classFlags & ItemClass::Stamp) == 0 || row.keyName == nullptr || row.id == Item::kdmWmKind)
+            continue;
+        std::string key = Narrow(row.keyName);
+        if (row.id == Item::wdmWmChar || row.id == Item::wdmWmCharName)
+            keys.textOnly.push_back(std::move(key));
+        else if (row.id == Item::wdmWmImage || row.id == Item::wdmWmImageName)
+            keys.imageOnly.push_back(std::move(key));
+        else
+            keys.always.push_back(std::move(key));
+    }
+    return keys;
+}
+
+bool AllSet(SectionImage& section, const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) {
+        if (IsEmptyValue(section, key))
+            return false;
+    }
+    return true;
+}
+
+bool IsStampComplete(PrinterContext& context, std::string_view image, int index, const StampKeys& keys) {
+    SectionImage section(image, Narrow(FormatStampSection(context, index)));
+    std::optional<std::string_view> kindText = section.ReadString(keys.kind);
+    if (!kindText || kindText->empty())
+        return false;
+    const ItemRow* kindRow = FindItemRow(context, Item::kdmWmKind);
+    const auto kind = static_cast<std::uint32_t>(ParseIniNumber(*kindText));
+    if (!AllSet(section, keys.always))
+        return false;
+    if (kind == MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_TEXT) &&
+        !AllSet(section, keys.textOnly))
+        return false;
+    return kind != MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_IMAGE) ||
+           AllSet(section, keys.imageOnly);
+}
+
+// Only the incomplete sizes are loaded again: a complete one keeps what the user made of it.
+void RepairFreeSizes(PrinterContext& context, std::string_view image) {
+    std::vector<int> incomplete;
+    for (int index = 0; index < kStoredFreeSizes; ++index) {
+        if (!IsFreeSizeComplete(context, image, index))
+            incomplete.push_back(index);
+    }
+    if (incomplete.empty())
+        return;
+    const int installed = GetInstallFreeSizeCount(context);
+    PushSettingsSnapshot(context);
+    SetFreeSizeCount(context, installed);
+    for (int index : incomplete) {
+        if (index >= installed)
+            continue;
+        for (ItemId id : kClearedFreeSizeItems)
+            SetItemValue(context, id, 0);
+        LoadInstallFreeSize(context, index);
+        SaveFreeSize(context, index);
+    }
+    PopSettingsSnapshot(context, true);
+}
+
+// Each stamp starts from the install list's (its first stamp past their count) and takes what
+// the stored one holds, so that what is missing is filled and nothing stored is lost.
+void RepairStamps(PrinterContext& context, std::string_view image) {
+    int count = GetStampCount(context);
+    const int installed = GetInstallStampCount(context);
+    bool complete = count >= 1;
+    const StampKeys keys = ReadStampKeys(context);
+    for (int index = 0; complete && index < count; ++index)
+        complete = IsStampComplete(context, image, index, keys);
+    if (complete)
+        return;
+    PushSettingsSnapshot(context);
+    if (count < installed) {
+        SetStampCount(context, installed);
+        count = installed;
+    }
+    for (int index = 0; index < count; ++index) {
+        LoadInstallStamp(context, index < installed ? index : 0);
+        LoadStamp(context, index);
+        SaveStamp(context, index);
+    }
+    PopSettingsSnapshot(context, true);
+}
+
+}  // namespace
+
+bool RepairStoredLists(PrinterContext& context) {
+    const std::wstring installList = GetInstallListPath(context);
+    const std::wstring settingsIni = GetSettingsIniPath(context);
+    if (installList.empty() || settingsIni.empty() || GetPrinterName(context).empty() ||
+        GetLanguageSectionName(context).empty())
+        return false;
+    FileImage image = ReadFileImage(settingsIni);
+    if (image.state == FileImage::State::Failed)
+        return false;
+    RepairFreeSizes(context, image.text);
+    RepairStamps(context, image.text);
+    return true;
+}
+
+}  // namespace kelm
