@@ -32,6 +32,7 @@ const LibraryTraits& GetLibraryTraits() {
         .deletesStaleFontRows = false,
         .settingsLoadPause = FixUpPause::None,
         .settingsLoadSyncsJobControl = false,
+        .freeSizeRowNamesFromResources = false,
     };
     return traits;
 }

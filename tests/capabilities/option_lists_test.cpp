@@ -9,9 +9,11 @@
 
 #include "kelm/model_ids.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
 #include "settings/capabilities/device_capabilities.h"
+#include "settings/stored_lists/custom_sizes.h"
 #include "test_library_traits.h"
 
 namespace kelm {
@@ -79,6 +81,7 @@ TEST_CASE_FIXTURE(ListFixture, "a hidden paper is missing from the codes and the
     PrinterContext context = Context();
     // The stored custom size 384 is named and measured (in 1/1200 inch) by its table row.
     context.work.customSizes[0] = {.userName = L"Invoice", .width = 7000, .length = 10001};
+    PostPageRequest(context, kFreeSizeTableLoaded);  // the table stands as set here
 
     std::array<std::uint16_t, 6> codes;
     codes.fill(0xffff);

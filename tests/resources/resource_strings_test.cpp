@@ -13,12 +13,14 @@
 #include "kelm/model_ids.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/display_units.h"
+#include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "option_db_builder.h"
 #include "platform/spooler.h"
 #include "settings/resources/resource_libraries.h"
+#include "settings/stored_lists/custom_sizes.h"
 #include "test_library_traits.h"
 #include "test_printer.h"
 #include "wide_text.h"
@@ -144,6 +146,7 @@ TEST_CASE_FIXTURE(LanguageFixture,
     };
     context.work.customSizes[0] = {
         .userName = L"Card", .width = millimetres(1000), .length = millimetres(1500)};
+    PostPageRequest(context, kFreeSizeTableLoaded);  // the table stands as set here
     CHECK(Load(109) == L"Card(100.0 x 150.0 mm)");
     CHECK(Load(109, false) == L"Custom Size 1");
 

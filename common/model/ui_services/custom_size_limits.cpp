@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "kelm/model_ids.h"
 #include "model/items/display_units.h"
+#include "model/items/item_access.h"
 
 namespace kelm {
 namespace {
@@ -11,6 +13,8 @@ namespace {
 constexpr std::uint16_t kTray2 = 3;
 constexpr std::uint16_t kTray3 = 2;
 constexpr std::uint16_t kTray7 = 263;
+
+constexpr std::uint32_t kPaperFreeSizeInput = 1;  // wdmInputFreeSizeType: the document's paper size
 
 constexpr std::uint16_t kPortrait = 1;
 constexpr std::uint16_t kLandscape = 2;
@@ -45,6 +49,11 @@ constexpr std::array kCustomSizeLimits{
     PortraitRow(kTray3),  LandscapeRow(kTray7), PortraitRow(kTray7),
 };
 
+FreeSizeTray ReadTray(const PrinterContext& context, ItemId tray, ItemId orientation) {
+    return {static_cast<std::uint16_t>(GetItemValue(context, tray)),
+            static_cast<std::uint16_t>(GetItemValue(context, orientation))};
+}
+
 }  // namespace
 
 std::span<const CustomSizeLimitRow> GetCustomSizeLimitTable() { return kCustomSizeLimits; }
@@ -59,6 +68,16 @@ std::optional<ExtentLimits> FindFreeSizeLimits(const PrinterContext& context, st
                       : ExtentLimits{limits.widthMinimum, limits.widthMaximum};
     }
     return std::nullopt;
+}
+
+std::optional<FreeSizeTray> GetEditedFreeSizeTray(const PrinterContext& context) {
+    if (context.currentPage == Dialog::KLX_IDD_DIALOG_FREESIZE)
+        return ReadTray(context, Item::wdmFreeSizeTray, Item::wdmFreeSizeOrient);
+    if (context.currentPage != Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT)
+        return std::nullopt;
+    if (GetItemValue(context, Item::wdmInputFreeSizeType) == kPaperFreeSizeInput)
+        return ReadTray(context, Item::kdmPaperFreeSizeTray, Item::kdmPaperFreeSizeOrient);
+    return ReadTray(context, Item::kdmPrintFreeSizeTray, Item::kdmPrintFreeSizeOrient);
 }
 
 }  // namespace kelm

@@ -38,4 +38,14 @@ std::span<const CustomSizeLimitRow> GetCustomSizeLimitTable();
 std::optional<ExtentLimits> FindFreeSizeLimits(const PrinterContext& context, std::uint16_t tray,
                                                std::uint16_t orientation, bool length);
 
+struct FreeSizeTray {
+    std::uint16_t tray;
+    std::uint16_t orientation;
+};
+
+// The tray and orientation of the custom size that the page on screen edits: those of the stored
+// size on the custom-size editor, those of the document's paper size or the print size (as
+// wdmInputFreeSizeType says) on the size entry; nothing on other pages.
+std::optional<FreeSizeTray> GetEditedFreeSizeTray(const PrinterContext& context);
+
 }  // namespace kelm

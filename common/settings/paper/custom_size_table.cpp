@@ -8,6 +8,8 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
+#include "settings/resources/resource_libraries.h"
+#include "settings/stored_lists/custom_sizes.h"
 
 namespace kelm {
 namespace {
@@ -32,9 +34,15 @@ constexpr FreeSizeItems kSrcFreeSizeItems = {Item::wdmSrcFreeSizeName, Item::wdm
                                              Item::wdmSrcFreeSizeLength, Item::wdmSrcFreeSizeTray,
                                              Item::wdmSrcFreeSizeOrient};
 
+constexpr std::uint32_t kPaperCodeMask = 0xffff;
+constexpr std::size_t kSpecialNameChars = 32;  // the name of rows 10 and 11, terminator included
+constexpr std::uint32_t kPaperCustomSizeString = 752;
+constexpr std::uint32_t kPrintCustomSizeString = 753;
+
 // The items a row of the two special sizes is filled from; they have no name item.
 struct SpecialSizeItems {
     std::uint32_t code;
+    std::uint32_t nameString;
     ItemId width;
     ItemId length;
     ItemId tray;
@@ -42,10 +50,10 @@ struct SpecialSizeItems {
 };
 
 constexpr std::array<SpecialSizeItems, 2> kSpecialSizes = {{
-    {PaperCode::CustomEntered, Item::kdmPaperFreeSizeWidth, Item::kdmPaperFreeSizeLength,
-     Item::kdmPaperFreeSizeTray, Item::kdmPaperFreeSizeOrient},
-    {PaperCode::CustomOutput, Item::kdmPrintFreeSizeWidth, Item::kdmPrintFreeSizeLength,
-     Item::kdmPrintFreeSizeTray, Item::kdmPrintFreeSizeOrient},
+    {PaperCode::CustomEntered, kPaperCustomSizeString, Item::kdmPaperFreeSizeWidth,
+     Item::kdmPaperFreeSizeLength, Item::kdmPaperFreeSizeTray, Item::kdmPaperFreeSizeOrient},
+    {PaperCode::CustomOutput, kPrintCustomSizeString, Item::kdmPrintFreeSizeWidth,
+     Item::kdmPrintFreeSizeLength, Item::kdmPrintFreeSizeTray, Item::kdmPrintFreeSizeOrient},
 }};
 
 void CopyRowToItems(PrinterContext& context, const CustomSizeRow& row, const FreeSizeItems& items) {
@@ -70,8 +78,17 @@ std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code) {
 }
 
 bool IsStoredFreeSizePaper(std::uint32_t code) {
+    code &= kPaperCodeMask;
     return code >= static_cast<std::uint32_t>(PaperCode::StoredCustom1) &&
            code <= static_cast<std::uint32_t>(PaperCode::StoredCustom10);
+}
+
+std::optional<std::uint32_t> GetPaperOfFreeSizeRow(std::size_t row, std::size_t count) {
+    if (row >= std::min(count, kCustomSizeTableRows))
+        return std::nullopt;
+    if (row < kStoredCustomRows)
+        return PaperCode::StoredCustom1 + static_cast<std::uint32_t>(row);
+    return row == kUserSizeRow ? PaperCode::CustomEntered : PaperCode::CustomOutput;
 }
 
 void CopyFreeSizeName(PrinterContext& context, std::uint32_t code, std::span<wchar_t> slot) {
@@ -90,6 +107,9 @@ void FillFreeSizeRowFromItems(PrinterContext& context, std::uint32_t code, Custo
     for (const SpecialSizeItems& special : kSpecialSizes) {
         if (special.code != code)
             continue;
+        std::array<wchar_t, kSpecialNameChars> name{};
+        LoadResourceString(context, special.nameString, name, true);
+        row.displayName = name.data();
         row.width = GetItemValueId(context, special.width);
         row.length = GetItemValueId(context, special.length);
         row.tray = static_cast<std::uint16_t>(GetItemValue(context, special.tray));
@@ -101,6 +121,8 @@ const CustomSizeRow* RefreshFreeSizeRow(PrinterContext& context, std::uint32_t c
     const std::optional<std::size_t> index = GetFreeSizeRowOfPaper(code);
     if (!index)
         return nullptr;
+    if (*index < kStoredCustomRows)
+        EnsureFreeSizeTable(context);
     CustomSizeRow& row = context.work.customSizes[*index];
     FillFreeSizeRowFromItems(context, code, row);
     return &row;

@@ -17,19 +17,24 @@ namespace kelm {
 // The row of a paper code; empty for a code that has none.
 std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code);
 
-// Whether the code is one of the ten stored custom sizes (384-393).
+// Whether the code is one of the ten stored custom sizes (384-393), by its low 16 bits.
 bool IsStoredFreeSizePaper(std::uint32_t code);
+
+// The paper code of a row among the first `count` rows; empty for a row past them.
+std::optional<std::uint32_t> GetPaperOfFreeSizeRow(std::size_t row, std::size_t count);
 
 // Writes the name of the custom size `code` from the context's table into `slot`, cut to fit with
 // its terminator; nothing for a code without a row or an empty slot.
 void CopyFreeSizeName(PrinterContext& context, std::uint32_t code, std::span<wchar_t> slot);
 
 // Fills the row of code 256 from items kdmPaperFreeSize* and that of code 448 from items
-// kdmPrintFreeSize*; the rows of other codes are left.
+// kdmPrintFreeSize*, with its name (string 752 or 753 after the suffix rules, at most 31
+// characters); the rows of other codes are left.
 void FillFreeSizeRowFromItems(PrinterContext& context, std::uint32_t code, CustomSizeRow& row);
 
-// The row of `code` in the context's table, filled from the items first; null for a code that
-// has no row.
+// The row of `code` in the context's table: a stored size's row once the table is loaded
+// (EnsureFreeSizeTable), the two others filled from the items first; null for a code that has no
+// row.
 const CustomSizeRow* RefreshFreeSizeRow(PrinterContext& context, std::uint32_t code);
 
 // The row into the custom-size items wdmFreeSizeName to wdmFreeSizeOrient.

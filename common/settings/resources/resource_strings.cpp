@@ -13,6 +13,7 @@
 #include "model/items/item_text.h"
 #include "model/ui_services/custom_size_limits.h"
 #include "platform/text.h"
+#include "settings/stored_lists/custom_sizes.h"
 
 namespace kelm {
 
@@ -62,9 +63,8 @@ constexpr std::uint32_t kMaxStringId = 0xffff;
 constexpr std::wstring_view kTrayNameSeparator = L":";
 constexpr std::size_t kTrayNameChars = 64;
 
-constexpr std::uint32_t kMetricDivisor = 10;      // tenths of a millimetre
-constexpr std::uint32_t kInchDivisor = 100;       // hundredths of an inch
-constexpr std::uint32_t kPaperFreeSizeInput = 1;  // wdmInputFreeSizeType: the document's paper size
+constexpr std::uint32_t kMetricDivisor = 10;  // tenths of a millimetre
+constexpr std::uint32_t kInchDivisor = 100;   // hundredths of an inch
 
 std::size_t TextLength(std::span<const wchar_t> buffer) { return wcsnlen(buffer.data(), buffer.size()); }
 
@@ -120,6 +120,7 @@ std::uint32_t Clamp(std::uint32_t value, std::optional<ExtentLimits> limits) {
 
 // A stored custom size shows its own name and its size within the limits of its tray.
 void CompleteStoredSize(PrinterContext& context, std::uint32_t id, std::span<wchar_t> buffer) {
+    EnsureFreeSizeTable(context);
     const CustomSizeRow& row = context.work.customSizes[id - kFirstStoredSizeString];
     WriteAt(buffer, 0, row.userName);
     AppendDimensions(context, buffer,
@@ -147,26 +148,6 @@ void CompleteCustomSize(PrinterContext& context, std::uint32_t id, std::span<wch
                          itemValue(Item::kdmPrintFreeSizeLength));
     else
         CompleteStoredSize(context, id, buffer);
-}
-
-struct TrayAndOrientation {
-    std::uint16_t tray;
-    std::uint16_t orientation;
-};
-
-// The custom size that the page on screen edits; nothing on other pages.
-std::optional<TrayAndOrientation> EditedCustomSize(const PrinterContext& context) {
-    auto read = [&](ItemId tray, ItemId orientation) {
-        return TrayAndOrientation{static_cast<std::uint16_t>(GetItemValue(context, tray)),
-                                  static_cast<std::uint16_t>(GetItemValue(context, orientation))};
-    };
-    if (context.currentPage == Dialog::KLX_IDD_DIALOG_FREESIZE)
-        return read(Item::wdmFreeSizeTray, Item::wdmFreeSizeOrient);
-    if (context.currentPage != Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT)
-        return std::nullopt;
-    if (GetItemValue(context, Item::wdmInputFreeSizeType) == kPaperFreeSizeInput)
-        return read(Item::kdmPaperFreeSizeTray, Item::kdmPaperFreeSizeOrient);
-    return read(Item::kdmPrintFreeSizeTray, Item::kdmPrintFreeSizeOrient);
 }
 
 // A limit for the range texts; whole millimetres lose their ".0".
@@ -204,7 +185,7 @@ void FillSizeRange(PrinterContext& context, std::uint32_t id, std::span<wchar_t>
     const std::wstring format(buffer.data(), TextLength(buffer));
     std::wstring minimum;
     std::wstring maximum;
-    if (std::optional<TrayAndOrientation> size = EditedCustomSize(context)) {
+    if (std::optional<FreeSizeTray> size = GetEditedFreeSizeTray(context)) {
         const bool length = id <= kLengthRangeLast;
         ExtentLimits limits =
             FindFreeSizeLimits(context, size->tray, size->orientation, length).value_or(ExtentLimits{0, 0});
