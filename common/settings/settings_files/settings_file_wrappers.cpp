@@ -97,7 +97,7 @@ void StoreSelectedLists(PrinterContext& context) {
         int count = GetStampCount(context);
         if (index >= count) {
             index = count;
-            SetItemValueId(context, Item::kdmWmID, static_cast<std::uint32_t>(count));
+            SetItemValue(context, Item::kdmWmID, static_cast<std::uint32_t>(count));
         }
         SaveStamp(context, index);
     }
