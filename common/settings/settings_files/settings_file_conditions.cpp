@@ -3,39 +3,32 @@
 #include <string>
 
 #include "kelm/model_ids.h"
-#include "model/extensions/settings_snapshots.h"
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
 #include "model/rules/rule_queries.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "settings/environment/names.h"
-#include "settings/resources/display_language.h"
-#include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_file_text.h"
-#include "settings/settings_files/settings_files.h"
 
 namespace kelm {
 namespace {
 
 constexpr wchar_t kVersionKey[] = L"KstVersion";
 constexpr wchar_t kDisableSection[] = L"disable";
+constexpr char kLineFeed = '\n';
 constexpr wchar_t kConditionSection[] = L"condition";
-constexpr wchar_t kReadonlyKey[] = L"Readonly";
-constexpr std::string_view kCopiedSections[] = {"condition", "disable"};
 
 // Keys "ConditionOption<a>_<b>"; a groups alternatives, b numbers them.
 constexpr std::wstring_view kConditionKeyStem = L"ConditionOption";
 constexpr wchar_t kConditionKeyJoin = L'_';
 constexpr int kConditionDigits = 10;
 constexpr std::size_t kConditionChars = 260;  // with the terminator
-constexpr std::size_t kFlagValueChars = 261;
+constexpr std::size_t kVersionChars = 261;
 
 constexpr char kNegation = '!';
 constexpr char kAnd = '&';
 constexpr char kOr = '|';
-constexpr char kLineFeed = '\n';
-constexpr std::string_view kLineEnd = "\r\n";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool EndsName(char c) { return IsBlank(c) || c == kAnd || c == kOr; }
@@ -86,43 +79,10 @@ bool EvaluateConditionExpression(PrinterContext& context, const OptionNode* node
     }
 }
 
-// The section's lines after its header, without the blank ones, each ended by CR LF; empty
-// when the image has no such section or it holds nothing.
-std::string SectionLines(std::string_view image, std::string_view name) {
-    std::optional<ImageSection> found = FindIniSectionInImage(image, name);
-    std::string lines;
-    if (!found)
-        return lines;
-    std::string_view section = image.substr(found->offset, found->length);
-    std::size_t stepped = 0;
-    for (std::size_t line = SkipLineCounted(section, 0, stepped); line < section.size();) {
-        std::size_t next = SkipLineCounted(section, line, stepped);
-        std::string_view text = section.substr(line, stepped);
-        while (!text.empty() && (text.back() == kLineFeed || text.back() == '\r'))
-            text.remove_suffix(1);
-        if (text.find_first_not_of(" \t") != std::string_view::npos)
-            lines.append(text).append(kLineEnd);
-        line = next;
-    }
-    return lines;
-}
-
-// Gives `destination` the source's section `name`, or none when the source's is empty.
-bool CopyImageSection(std::wstring_view destination, std::string_view destinationImage,
-                      std::string_view sourceImage, std::string_view name) {
-    std::string lines = SectionLines(sourceImage, name);
-    if (lines.empty() && !FindIniSectionInImage(destinationImage, name))
-        return true;
-    std::string section;
-    if (!lines.empty())
-        section.append("[").append(name).append("]").append(kLineEnd).append(lines);
-    return RewriteIniWithSection(destination, name, section).done;
-}
-
 }  // namespace
 
 bool HasSettingsVersion(PrinterContext& context, std::wstring_view path) {
-    return !ReadIniString(GetPrinterName(context), kVersionKey, L"", kFlagValueChars, path).empty();
+    return !ReadIniString(GetPrinterName(context), kVersionKey, L"", kVersionChars, path).empty();
 }
 
 bool IsSettingsFileEnabled(PrinterContext& context, std::wstring_view path) {
@@ -192,27 +152,6 @@ std::optional<ImageSection> FindIniSectionInImage(std::string_view image, std::s
 
 bool IsIniKeySet(std::wstring_view path, std::wstring_view section, const wchar_t* key) {
     return ReadIniInt(section, key, 0, path) != 0;
-}
-
-bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, std::wstring_view source,
-                      std::uint32_t classFlags) {
-    const FileImage sourceImage = ReadFileImage(source);
-    for (std::string_view name : kCopiedSections) {
-        const FileImage destinationImage = ReadFileImage(destination);
-        if (destinationImage.state == FileImage::State::Failed)
-            return false;
-        CopyImageSection(destination, destinationImage.text, sourceImage.text, name);
-    }
-    PushSettingsSnapshot(context);
-    const SettingsFileRequest request{.flags = classFlags | SettingsFileFlag::LanguageSection};
-    LoadSettingsFile(context, source, request);
-    const bool saved = SaveSettingsFile(context, destination, request);
-    const std::wstring readonly =
-        ReadIniString(GetLanguageSectionName(context), kReadonlyKey, L"", kFlagValueChars, source);
-    if (!readonly.empty())
-        WriteIniString(GetPrinterName(context), kReadonlyKey, readonly.c_str(), destination);
-    PopSettingsSnapshot(context, true);
-    return saved;
 }
 
 }  // namespace kelm

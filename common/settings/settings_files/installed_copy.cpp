@@ -1,0 +1,80 @@
+// The installed copy of a settings file: the sections that say where it applies, the items of
+// one class and its Readonly mark.
+#include <string>
+#include <string_view>
+
+#include "model/extensions/settings_snapshots.h"
+#include "platform/ini.h"
+#include "settings/environment/names.h"
+#include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_file_conditions.h"
+#include "settings/settings_files/settings_file_io.h"
+#include "settings/settings_files/settings_file_text.h"
+#include "settings/settings_files/settings_files.h"
+
+namespace kelm {
+namespace {
+
+constexpr wchar_t kReadonlyKey[] = L"Readonly";
+constexpr std::size_t kReadonlyChars = 261;
+constexpr std::string_view kCopiedSections[] = {"condition", "disable"};
+constexpr char kLineFeed = '\n';
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The section's lines after its header, without the blank ones, each ended by CR LF; empty
+// when the image has no such section or it holds nothing.
+std::string SectionLines(std::string_view image, std::string_view name) {
+    std::optional<ImageSection> found = FindIniSectionInImage(image, name);
+    std::string lines;
+    if (!found)
+        return lines;
+    std::string_view section = image.substr(found->offset, found->length);
+    std::size_t stepped = 0;
+    for (std::size_t line = SkipLineCounted(section, 0, stepped); line < section.size();) {
+        std::size_t next = SkipLineCounted(section, line, stepped);
+        std::string_view text = section.substr(line, stepped);
+        while (!text.empty() && (text.back() == kLineFeed || text.back() == '\r'))
+            text.remove_suffix(1);
+        if (text.find_first_not_of(" \t") != std::string_view::npos)
+            lines.append(text).append(kLineEnd);
+        line = next;
+    }
+    return lines;
+}
+
+// Gives `destination` the source's section `name`, or none when the source's is empty.
+bool CopyImageSection(std::wstring_view destination, std::string_view destinationImage,
+                      std::string_view sourceImage, std::string_view name) {
+    std::string lines = SectionLines(sourceImage, name);
+    if (lines.empty() && !FindIniSectionInImage(destinationImage, name))
+        return true;
+    std::string section;
+    if (!lines.empty())
+        section.append("[").append(name).append("]").append(kLineEnd).append(lines);
+    return RewriteIniWithSection(destination, name, section).done;
+}
+
+}  // namespace
+
+bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, std::wstring_view source,
+                      std::uint32_t classFlags) {
+    const FileImage sourceImage = ReadFileImage(source);
+    for (std::string_view name : kCopiedSections) {
+        const FileImage destinationImage = ReadFileImage(destination);
+        if (destinationImage.state == FileImage::State::Failed)
+            return false;
+        CopyImageSection(destination, destinationImage.text, sourceImage.text, name);
+    }
+    PushSettingsSnapshot(context);
+    const SettingsFileRequest request{.flags = classFlags | SettingsFileFlag::LanguageSection};
+    LoadSettingsFile(context, source, request);
+    const bool saved = SaveSettingsFile(context, destination, request);
+    const std::wstring readonly =
+        ReadIniString(GetLanguageSectionName(context), kReadonlyKey, L"", kReadonlyChars, source);
+    if (!readonly.empty())
+        WriteIniString(GetPrinterName(context), kReadonlyKey, readonly.c_str(), destination);
+    PopSettingsSnapshot(context, true);
+    return saved;
+}
+
+}  // namespace kelm
