@@ -107,9 +107,11 @@ void StoreRowNames(PrinterContext& context, std::size_t index) {
     row.suffixedName = row.displayName;
 }
 
+// The table is loaded first, so that its load cannot overwrite the row afterwards.
 void StoreRow(PrinterContext& context, std::size_t index, const SizeItems& items) {
     if (index >= kCustomSizeTableRows)
         return;
+    EnsureFreeSizeTable(context);
     StoreRowValues(context, context.work.customSizes[index], items);
     StoreRowNames(context, index);
 }
@@ -180,6 +182,7 @@ void EnsureFreeSizeTable(PrinterContext& context) {
 }
 
 void SaveFreeSizeTable(PrinterContext& context) {
+    EnsureFreeSizeTable(context);
     ListSnapshot scope(context);
     for (std::size_t row = 0; IsStoredRow(row); ++row) {
         ApplyFreeSizeRow(context, context.work.customSizes[row]);
@@ -195,7 +198,9 @@ void RefreshFreeSizes(PrinterContext& context) {
     }
 }
 
+// The defaults make up the whole table, which then counts as loaded.
 void LoadDefaultFreeSizeTable(PrinterContext& context) {
+    PostPageRequest(context, kFreeSizeTableLoaded);
     const std::wstring& path = GetInstallListPath(context);
     for (std::size_t index = 0; IsStoredRow(index); ++index) {
         CustomSizeRow& row = context.work.customSizes[index];

@@ -105,7 +105,8 @@ void RefreshStamps(PrinterContext& context) {
 void ReapplySelectedStamp(PrinterContext& context) {
     if (GetItemValue(context, Item::kdmFuncSelectWaterMark) == 0)
         return;
-    const auto kind = static_cast<std::int32_t>(GetItemValueId(context, Item::kdmWmKind));
+    // The built-in list holds stored values, not the ids of the item's value map.
+    const auto kind = static_cast<std::int32_t>(GetItemValue(context, Item::kdmWmKind));
     if (IsBuiltInValue(Item::kdmWmKind, kind))
         LoadStamp(context, static_cast<int>(GetItemValueId(context, Item::kdmWmID)));
 }
