@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "kelm/model_ids.h"
-#include "model/extensions/settings_snapshots.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "platform/text.h"
@@ -15,7 +14,9 @@
 #include "settings/resources/display_language.h"
 #include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_file_text.h"
+#include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/custom_sizes.h"
+#include "settings/stored_lists/list_snapshot.h"
 #include "settings/stored_lists/stamps.h"
 
 namespace kelm {
@@ -24,9 +25,6 @@ namespace {
 // A stored custom size needs these; its name may be empty.
 constexpr ItemId kRequiredFreeSizeItems[] = {Item::wdmFreeSizeWidth, Item::wdmFreeSizeLength,
                                              Item::wdmFreeSizeTray, Item::wdmFreeSizeOrient};
-// What a custom size loaded from the install list starts from.
-constexpr ItemId kClearedFreeSizeItems[] = {Item::wdmFreeSizeName, Item::wdmFreeSizeWidth,
-                                            Item::wdmFreeSizeLength};
 
 std::string Narrow(std::wstring_view text) { return WideToAnsi(text); }
 
@@ -108,22 +106,20 @@ void RepairFreeSizes(PrinterContext& context, std::string_view image) {
     if (incomplete.empty())
         return;
     const int installed = GetInstallFreeSizeCount(context);
-    PushSettingsSnapshot(context);
+    ListSnapshot scope(context);
     SetFreeSizeCount(context, installed);
     for (int index : incomplete) {
         if (index >= installed)
             continue;
-        for (ItemId id : kClearedFreeSizeItems)
-            SetItemValue(context, id, 0);
         LoadInstallFreeSize(context, index);
         SaveFreeSize(context, index);
     }
-    PopSettingsSnapshot(context, true);
 }
 
 // Each stamp starts from the install list's (its first stamp past their count) and takes what
-// the stored one holds, so that what is missing is filled and nothing stored is lost.
-void RepairStamps(PrinterContext& context, std::string_view image) {
+// the stored one holds, so that what is missing is filled and nothing stored is lost. The stored
+// section is loaded over the install list's values as it stands: LoadStamp would clear them first.
+void RepairStamps(PrinterContext& context, std::wstring_view settingsIni, std::string_view image) {
     int count = GetStampCount(context);
     const int installed = GetInstallStampCount(context);
     bool complete = count >= 1;
@@ -132,17 +128,18 @@ void RepairStamps(PrinterContext& context, std::string_view image) {
         complete = IsStampComplete(context, image, index, keys);
     if (complete)
         return;
-    PushSettingsSnapshot(context);
+    ListSnapshot scope(context);
     if (count < installed) {
         SetStampCount(context, installed);
         count = installed;
     }
     for (int index = 0; index < count; ++index) {
         LoadInstallStamp(context, index < installed ? index : 0);
-        LoadStamp(context, index);
+        LoadSettingsFile(
+            context, settingsIni,
+            {.flags = SettingsFileFlag::StampClass, .section = FormatStampSection(context, index)});
         SaveStamp(context, index);
     }
-    PopSettingsSnapshot(context, true);
 }
 
 }  // namespace
@@ -157,7 +154,7 @@ bool RepairStoredLists(PrinterContext& context) {
     if (image.state == FileImage::State::Failed)
         return false;
     RepairFreeSizes(context, image.text);
-    RepairStamps(context, image.text);
+    RepairStamps(context, settingsIni, image.text);
     return true;
 }
 

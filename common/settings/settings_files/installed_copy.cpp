@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/extensions/settings_snapshots.h"
 #include "platform/ini.h"
 #include "settings/environment/names.h"
 #include "settings/resources/display_language.h"
@@ -11,6 +10,7 @@
 #include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_file_text.h"
 #include "settings/settings_files/settings_files.h"
+#include "settings/stored_lists/list_snapshot.h"
 
 namespace kelm {
 namespace {
@@ -65,7 +65,9 @@ bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, st
             return false;
         CopyImageSection(destination, destinationImage.text, sourceImage.text, name);
     }
-    PushSettingsSnapshot(context);
+    // The settings, their change marks and the settings-file result of a load that asked for
+    // this copy stay as they were.
+    ListSnapshot scope(context);
     const SettingsFileRequest request{.flags = classFlags | SettingsFileFlag::LanguageSection};
     LoadSettingsFile(context, source, request);
     const bool saved = SaveSettingsFile(context, destination, request);
@@ -73,7 +75,6 @@ bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, st
         ReadIniString(GetLanguageSectionName(context), kReadonlyKey, L"", kReadonlyChars, source);
     if (!readonly.empty())
         WriteIniString(GetPrinterName(context), kReadonlyKey, readonly.c_str(), destination);
-    PopSettingsSnapshot(context, true);
     return saved;
 }
 
