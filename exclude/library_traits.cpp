@@ -7,7 +7,7 @@
 // that of kdmLanguageID. Custom sizes keep the DEVMODE's portrait order; two quality values are
 // always offered; a shorter font table leaves the longer one's rows in place. A whole-settings
 // load hands nothing to the job-control library and keeps kdmAdjustMode off while it takes the
-// settings in again.
+// settings in again. A quality-set save leaves the set's name in the list as it is.
 #include "kelm/library_traits.h"
 
 #include "model/derived/derived_items.h"
@@ -35,6 +35,7 @@ const LibraryTraits& GetLibraryTraits() {
         .deletesStaleFontRows = false,
         .settingsLoadPause = FixUpPause::AdjustMode,
         .settingsLoadSyncsJobControl = false,
+        .qualitySetSaveWritesName = false,
     };
     return traits;
 }

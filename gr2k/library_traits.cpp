@@ -5,6 +5,8 @@
 // code's explicit size. Custom sizes turn with the DEVMODE's orientation in the source geometry
 // and with their own row's orientation in the printed sheet's. A whole-settings load hands
 // nothing to the job-control library and switches no item off while it takes the settings in again.
+// A quality-set save leaves the set's name in the list, and applying a set leaves the name item,
+// as they are.
 #include "kelm/library_traits.h"
 
 #include "model/derived/derived_items.h"
@@ -32,6 +34,8 @@ const LibraryTraits& GetLibraryTraits() {
         .deletesStaleFontRows = false,
         .settingsLoadPause = FixUpPause::None,
         .settingsLoadSyncsJobControl = false,
+        .qualitySetSaveWritesName = false,
+        .qualitySetApplyTakesName = false,
         .freeSizeRowNamesFromResources = false,
     };
     return traits;

@@ -1,7 +1,9 @@
 #include "platform/environment.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/handles.h"
 #include "platform/spooler.h"
@@ -122,6 +124,26 @@ bool IsContextAdministrator(const PrinterContext* context) {
     if (context != nullptr && !context->work.checkRights)
         return true;
     return IsAdministrator();
+}
+
+bool IsRunningAsSpooler() {
+    UniqueKernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.put()))
+        return false;
+    DWORD size = 0;
+    GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    if (size < sizeof(TOKEN_USER))
+        return false;
+    std::vector<std::uint8_t> buffer(size);
+    if (!GetTokenInformation(token.get(), TokenUser, buffer.data(), size, &size))
+        return false;
+    SID_IDENTIFIER_AUTHORITY ntAuthority = SECURITY_NT_AUTHORITY;
+    UniqueSid localSystem;
+    if (!AllocateAndInitializeSid(&ntAuthority, 1, SECURITY_LOCAL_SYSTEM_RID, 0, 0, 0, 0, 0, 0, 0,
+                                  localSystem.put()))
+        return false;
+    const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
+    return user->User.Sid != nullptr && EqualSid(user->User.Sid, localSystem.get());
 }
 
 }  // namespace kelm

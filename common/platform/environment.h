@@ -41,4 +41,8 @@ bool IsAdministrator();
 // IsAdministrator, or true without a test for a context opened with the no-rights-check flag.
 bool IsContextAdministrator(const PrinterContext* context);
 
+// True when the process token's user is the LocalSystem account, as in the print spooler. What
+// the thread impersonates does not count. Asked each time.
+bool IsRunningAsSpooler();
+
 }  // namespace kelm

@@ -20,9 +20,14 @@ void LoadPageExtensions(PrinterContext& context) {
     for (const PageExtensionRow& row : table)
         copies.push_back({row, std::vector<std::uint8_t>(row.privateDataSize)});
     context.work.pageExtensions = std::move(copies);
+    context.work.presetCache = {};
 }
 
-void UnloadPageExtensions(PrinterContext& context) { context.work.pageExtensions.clear(); }
+// The preset value cache goes with the extensions: the preset list's own row fills it.
+void UnloadPageExtensions(PrinterContext& context) {
+    context.work.pageExtensions.clear();
+    context.work.presetCache = {};
+}
 
 // The loops index the copy afresh for every row: a callback may reach the context's rows itself.
 void DispatchPageCommand(PrinterContext& context, std::uint16_t command) {

@@ -18,6 +18,17 @@ namespace kelm {
 
 inline constexpr int kPresetSlots = 16;
 
+// The section of the settings ini that holds the printer's lists: the printer's name.
+const std::wstring& GetPrinterSectionName(PrinterContext& context);
+
+// Every user can edit the settings ini, so while the process runs as the spooler a list file
+// named there is written only when its full path lies inside the machine's or the user's work
+// folder; otherwise always.
+bool MayWriteStoredListFile(PrinterContext& context, std::wstring_view path);
+// A count read from the settings ini: never below 0, and at most `limit` while the process runs
+// as the spooler.
+int BoundStoredListCount(int count, int limit);
+
 int GetPresetCount(PrinterContext& context);
 // "PresetList<index>", with "Name" or "Comment" appended.
 enum class PresetKeyPart { Path, Name, Comment };

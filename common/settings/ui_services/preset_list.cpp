@@ -5,6 +5,7 @@
 #include "platform/ini.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/stored_lists/presets.h"
 
 namespace kelm {
 namespace {
@@ -28,10 +29,12 @@ void AppendPresetEntry(PrinterContext& context, std::wstring_view path, std::wst
     WriteIniString(section, PresetKey(index, L"Name").c_str(), std::wstring(name).c_str(), iniPath);
     WriteIniString(section, PresetKey(index, L"Comment").c_str(), std::wstring(comment).c_str(), iniPath);
     WriteIniString(section, kCountKey, std::to_wstring(static_cast<int>(count + 1)).c_str(), iniPath);
+    FreePresetValueCache(context);
 }
 
 void ClearPresetList(PrinterContext& context) {
     WriteIniString(GetPrinterName(context), kCountKey, L"0", GetSettingsIniPath(context));
+    FreePresetValueCache(context);
 }
 
 }  // namespace kelm
