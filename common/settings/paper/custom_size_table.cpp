@@ -67,6 +67,7 @@ void CopyRowToItems(PrinterContext& context, const CustomSizeRow& row, const Fre
 }  // namespace
 
 std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code) {
+    code &= kPaperCodeMask;
     if (code >= static_cast<std::uint32_t>(PaperCode::StoredCustom1) &&
         code <= static_cast<std::uint32_t>(PaperCode::StoredCustom10))
         return code - PaperCode::StoredCustom1;

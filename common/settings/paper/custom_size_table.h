@@ -14,7 +14,7 @@
 
 namespace kelm {
 
-// The row of a paper code; empty for a code that has none.
+// The row of a paper code, by its low 16 bits; empty for a code that has none.
 std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code);
 
 // Whether the code is one of the ten stored custom sizes (384-393), by its low 16 bits.

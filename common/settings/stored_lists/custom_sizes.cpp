@@ -107,9 +107,10 @@ void StoreRowNames(PrinterContext& context, std::size_t index) {
     row.suffixedName = row.displayName;
 }
 
-// The table is loaded first, so that its load cannot overwrite the row afterwards.
+// The table is loaded first, so that its load cannot overwrite the row afterwards. The rows of
+// the two other sizes follow their items by themselves (FillFreeSizeRowFromItems).
 void StoreRow(PrinterContext& context, std::size_t index, const SizeItems& items) {
-    if (index >= kCustomSizeTableRows)
+    if (!IsStoredRow(index))
         return;
     EnsureFreeSizeTable(context);
     StoreRowValues(context, context.work.customSizes[index], items);

@@ -26,8 +26,9 @@ int ReadStampCount(std::wstring_view section, std::wstring_view path) {
     return std::clamp(count, 0, kMaxStampCount);
 }
 
-// Every stamp-class item is cleared before a stamp is loaded, so that a key the section leaves
-// empty or out cannot keep the value of the stamp loaded before.
+// A load takes only the keys that a section holds with a value, so that it can complete a stamp
+// from another. Where stamps are copied from section to section, every stamp-class item is
+// cleared first, so that a key left empty cannot keep the value of the stamp loaded before.
 void ClearStampItems(PrinterContext& context) {
     for (const ItemRow& row : context.tables->items) {
         if (row.classFlags & ItemClass::Stamp)
@@ -36,7 +37,6 @@ void ClearStampItems(PrinterContext& context) {
 }
 
 bool LoadStampSection(PrinterContext& context, std::wstring_view path, int index) {
-    ClearStampItems(context);
     const std::wstring section = FormatStampSection(context, index);
     return LoadSettingsFile(context, path, {.flags = SettingsFileFlag::StampClass, .section = section});
 }
@@ -85,6 +85,7 @@ void DeleteStamp(PrinterContext& context, int index) {
     {
         ListSnapshot scope(context);
         for (int later = index + 1; later < count; ++later) {
+            ClearStampItems(context);
             LoadStamp(context, later);
             SaveStamp(context, later - 1);
         }
@@ -97,6 +98,7 @@ void RefreshStamps(PrinterContext& context) {
     ListSnapshot scope(context);
     const int count = GetStampCount(context);
     for (int index = 0; index < count; ++index) {
+        ClearStampItems(context);
         LoadStamp(context, index);
         SaveStamp(context, index);
     }
