@@ -1,6 +1,7 @@
 #include "settings/persistence/settings_ini_items.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,22 +73,20 @@ std::uint32_t CutToRow(const ItemRow& row, std::uint32_t number) {
     return 0;
 }
 
-std::wstring ReadKey(PrinterContext& context, IniItemPlace place, const wchar_t* defaultValue,
-                     std::size_t capacity, std::wstring_view iniPath) {
-    return ReadIniString(SectionOf(context, place), place.key, defaultValue, capacity, iniPath);
-}
+// Gives the value of the item's key, at most `capacity` - 1 characters, or the default when the
+// key is absent.
+using KeyReader = std::function<std::wstring(const wchar_t* defaultValue, std::size_t capacity)>;
 
 // A text of the settings buffer's text types. Only an item that must tell a missing key from an
 // empty one takes an empty value.
-bool ReadFieldText(PrinterContext& context, const ItemRow& row, IniItemPlace place,
-                   std::wstring_view iniPath) {
+bool ReadFieldText(PrinterContext& context, const ItemRow& row, const KeyReader& readKey) {
     if (!NeedsAbsentKeyProbe(row.id)) {
-        const std::wstring text = ReadKey(context, place, L"", std::size_t{row.size} + 1, iniPath);
+        const std::wstring text = readKey(L"", std::size_t{row.size} + 1);
         return !text.empty() && SetRowString(context, &row, text);
     }
     const std::size_t probeChars = std::size_t{row.size} + kProbeExtraChars;
     const std::wstring probe(probeChars, kProbeFill);
-    const std::wstring text = ReadKey(context, place, probe.c_str(), probeChars + 2, iniPath);
+    const std::wstring text = readKey(probe.c_str(), probeChars + 2);
     if (!text.empty() && text.compare(0, probeChars, probe) == 0)
         return false;
     return SetRowString(context, &row, std::wstring_view(text).substr(0, row.size));
@@ -99,15 +98,26 @@ std::span<const std::uint8_t> BytesOf(const std::basic_string<Char>& text) {
 }
 
 // Texts kept as wide text in printer data; the 8-bit one is narrowed into its field.
-bool ReadPrinterDataText(PrinterContext& context, const ItemRow& row, IniItemPlace place,
-                         std::wstring_view iniPath) {
-    const std::wstring text = ReadKey(context, place, L"", row.size, iniPath);
+bool ReadPrinterDataText(PrinterContext& context, const ItemRow& row, const KeyReader& readKey) {
+    const std::wstring text = readKey(L"", row.size);
     if (text.empty())
         return false;
     if (row.type == ValueType::PrinterDataWidenedText)
         SetRowValue(context, &row, BytesOf(WideToAnsi(text)));
     else
         SetRowValue(context, &row, BytesOf(text));
+    return true;
+}
+
+bool ReadItemValue(PrinterContext& context, const ItemRow& row, const KeyReader& readKey) {
+    if (IsFieldType(row.type))
+        return ReadFieldText(context, row, readKey);
+    if (IsPrinterDataTextType(row.type))
+        return ReadPrinterDataText(context, row, readKey);
+    const std::wstring text = readKey(L"", kNumberChars + 1);
+    if (text.empty())
+        return false;
+    SetRowValue(context, &row, CutToRow(row, ParseNumber(text)));
     return true;
 }
 
@@ -138,15 +148,24 @@ bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace p
                      std::wstring_view iniPath) {
     if (row == nullptr || !HasDrive(iniPath) || place.key == nullptr)
         return true;
-    if (IsFieldType(row->type))
-        return ReadFieldText(context, *row, place, iniPath);
-    if (IsPrinterDataTextType(row->type))
-        return ReadPrinterDataText(context, *row, place, iniPath);
-    const std::wstring text = ReadKey(context, place, L"", kNumberChars + 1, iniPath);
-    if (text.empty())
-        return false;
-    SetRowValue(context, row, CutToRow(*row, ParseNumber(text)));
-    return true;
+    const std::wstring_view section = SectionOf(context, place);
+    return ReadItemValue(context, *row, [&](const wchar_t* defaultValue, std::size_t capacity) {
+        return ReadIniString(section, place.key, defaultValue, capacity, iniPath);
+    });
+}
+
+bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, std::wstring_view key,
+                     SectionImage& section) {
+    if (row == nullptr || key.empty())
+        return true;
+    return ReadItemValue(context, *row, [&](const wchar_t* defaultValue, std::size_t capacity) {
+        return ReadIniImageString(section, key, defaultValue, capacity);
+    });
+}
+
+std::wstring FormatItemValue(const PrinterContext& context, const ItemRow& row) {
+    const bool text = IsFieldType(row.type) || IsPrinterDataTextType(row.type);
+    return text ? FormatText(context, row) : FormatNumber(context, row);
 }
 
 bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace place,
@@ -155,9 +174,31 @@ bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace pl
         return true;
     if (GetRowValueAddress(context, row).empty())
         return false;
-    const bool text = IsFieldType(row->type) || IsPrinterDataTextType(row->type);
-    const std::wstring value = text ? FormatText(context, *row) : FormatNumber(context, *row);
-    return WriteIniString(SectionOf(context, place), place.key, value.c_str(), iniPath);
+    return WriteIniString(SectionOf(context, place), place.key, FormatItemValue(context, *row).c_str(),
+                          iniPath);
+}
+
+bool WriteItemToIni(PrinterContext& context, const ItemRow* row, std::wstring_view key,
+                    SectionText& section) {
+    if (row == nullptr || key.empty())
+        return true;
+    if (GetRowValueAddress(context, row).empty())
+        return false;
+    return section.AppendKeyLine(WideToAnsi(key), WideToAnsi(FormatItemValue(context, *row)));
+}
+
+std::wstring ReadIniImageString(SectionImage& section, std::wstring_view key, std::wstring_view defaultValue,
+                                std::size_t capacity) {
+    if (capacity == 0)
+        return {};
+    const std::optional<std::string_view> value = section.ReadString(WideToAnsi(key));
+    std::wstring text = value ? AnsiToWide(*value) : std::wstring(defaultValue);
+    text.resize(WholeUnits(text, capacity - 1));
+    return text;
+}
+
+std::int32_t ReadIniImageInt(SectionImage& section, std::wstring_view key, std::int32_t defaultValue) {
+    return section.ReadInt(WideToAnsi(key), defaultValue);
 }
 
 bool IsPrinterConfigFileItem(const ItemRow& row) {

@@ -2,10 +2,13 @@
 // decimal (signed types and one-bit items signed, the others unsigned), text items as their text.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kelm/model.h"
 #include "kelm/printer_context.h"
+#include "settings/settings_files/settings_file_text.h"
 
 namespace kelm {
 
@@ -30,6 +33,26 @@ bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace p
 // a place without a key; false when the write fails.
 bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace place,
                     std::wstring_view iniPath);
+
+// The same for a section of a settings file read into memory, the item under `key`. The search
+// begins at the section's read position, so keys read in the order they were written are found
+// in one pass. True without effect for an empty key.
+bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, std::wstring_view key,
+                     SectionImage& section);
+
+// Appends "key=value" for the item to a section being assembled. True without effect for an
+// empty key; false when the line would not fit.
+bool WriteItemToIni(PrinterContext& context, const ItemRow* row, std::wstring_view key, SectionText& section);
+
+// The item's current value as the text of its key.
+std::wstring FormatItemValue(const PrinterContext& context, const ItemRow& row);
+
+// The value of `key` in the section (ANSI text widened), at most `capacity` - 1 characters; the
+// default when the key is absent.
+std::wstring ReadIniImageString(SectionImage& section, std::wstring_view key, std::wstring_view defaultValue,
+                                std::size_t capacity);
+// The key's value read as a number (at most its first 10 characters); the default when absent.
+std::int32_t ReadIniImageInt(SectionImage& section, std::wstring_view key, std::int32_t defaultValue);
 
 // True for the printer-configuration items that the printer-configuration files carry: ids
 // 10001-10385 except the user-code and font-table items and the paper and media of trays 9-24.

@@ -1,5 +1,6 @@
 #include "settings/settings_files/settings_file_io.h"
 
+#include <functional>
 #include <vector>
 
 #include "platform/handles.h"
@@ -104,8 +105,11 @@ FileImage ReadFileImage(std::wstring_view path) {
     return system.ReadWhole(std::wstring(path));
 }
 
-RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section,
-                                    SettingsFileOperations& operations) {
+namespace {
+
+// Rewrites the file with the text that `edit` makes of its old text.
+RewriteResult RewriteIniText(std::wstring_view path, const std::function<std::string(std::string_view)>& edit,
+                             SettingsFileOperations& operations) {
     std::wstring target(path);
     std::wstring folder(GetFolderPart(path));
     if (!IsAbsolutePath(path) || folder.empty())
@@ -113,7 +117,7 @@ RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view nam
     FileImage old = operations.ReadWhole(target);
     if (old.state == FileImage::State::Failed)
         return {false, old.error != 0 ? old.error : ERROR_READ_FAULT};
-    std::string text = ReplaceIniSection(old.text, name, section);
+    std::string text = edit(old.text);
     std::wstring temporary = operations.CreateTemporary(folder);
     if (temporary.empty())
         return Failed(operations);
@@ -131,9 +135,29 @@ RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view nam
     return {true, 0};
 }
 
+}  // namespace
+
+RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section,
+                                    SettingsFileOperations& operations) {
+    return RewriteIniText(
+        path, [&](std::string_view old) { return ReplaceIniSection(old, name, section); }, operations);
+}
+
 RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section) {
     SettingsFileOperations system;
     return RewriteIniWithSection(path, name, section, system);
+}
+
+RewriteResult RewriteIniWithKeys(std::wstring_view path, std::string_view name,
+                                 std::span<const IniKeyValue> keys, SettingsFileOperations& operations) {
+    return RewriteIniText(
+        path, [&](std::string_view old) { return SetIniKeys(old, name, keys); }, operations);
+}
+
+RewriteResult RewriteIniWithKeys(std::wstring_view path, std::string_view name,
+                                 std::span<const IniKeyValue> keys) {
+    SettingsFileOperations system;
+    return RewriteIniWithKeys(path, name, keys, system);
 }
 
 }  // namespace kelm

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "settings/settings_files/settings_file_text.h"
 
 namespace kelm {
 
@@ -53,5 +56,12 @@ struct RewriteResult {
 RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section,
                                     SettingsFileOperations& operations);
 RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section);
+
+// Rewrites the file at `path` with `keys` set in section `name` (SetIniKeys): the text that
+// writing the keys one by one through the system's profile calls gives, written once.
+RewriteResult RewriteIniWithKeys(std::wstring_view path, std::string_view name,
+                                 std::span<const IniKeyValue> keys, SettingsFileOperations& operations);
+RewriteResult RewriteIniWithKeys(std::wstring_view path, std::string_view name,
+                                 std::span<const IniKeyValue> keys);
 
 }  // namespace kelm

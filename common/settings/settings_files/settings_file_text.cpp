@@ -1,6 +1,8 @@
 #include "settings/settings_files/settings_file_text.h"
 
 #include <algorithm>
+#include <map>
+#include <vector>
 
 namespace kelm {
 
@@ -64,6 +66,45 @@ std::basic_string<Char> Sanitized(std::basic_string_view<Char> name) {
             c = Char(kNameReplacement);
     }
     return text;
+}
+
+std::string FoldedKey(std::string_view key) {
+    std::string folded(key);
+    std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
+    return folded;
+}
+
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
+
+// Appends a line break to a text whose last line lacks one, so that what follows starts a line.
+void EndLine(std::string& text) {
+    if (!text.empty() && text.back() != kLineFeed)
+        text.append(kLineEnd);
+}
+
+std::string KeyLines(std::span<const IniKeyValue> keys) {
+    std::string lines;
+    for (const IniKeyValue& key : keys)
+        lines.append(key.key).append(1, kKeySeparator).append(key.value).append(kLineEnd);
+    return lines;
+}
+
+// The keys with each key's last value, in the order of their first appearance, values cut at
+// their first line break; empty keys dropped.
+std::vector<IniKeyValue> MergeKeys(std::span<const IniKeyValue> keys,
+                                   std::map<std::string, std::size_t>& index) {
+    std::vector<IniKeyValue> merged;
+    for (const IniKeyValue& key : keys) {
+        if (key.key.empty())
+            continue;
+        std::string value = key.value.substr(0, key.value.find_first_of(kLineBreaks));
+        auto [at, added] = index.try_emplace(FoldedKey(key.key), merged.size());
+        if (added)
+            merged.push_back({key.key, std::move(value)});
+        else
+            merged[at->second].value = std::move(value);
+    }
+    return merged;
 }
 
 }  // namespace
@@ -174,6 +215,55 @@ std::string ReplaceIniSection(std::string_view oldText, std::string_view name, s
     std::size_t after = SectionEnd(rest, SkipLine(rest, *header));
     text.append(rest.substr(0, *header)).append(rest.substr(after));
     return text;
+}
+
+std::string SetIniKeys(std::string_view oldText, std::string_view name, std::span<const IniKeyValue> keys) {
+    std::map<std::string, std::size_t> index;
+    const std::vector<IniKeyValue> merged = MergeKeys(keys, index);
+    std::string text;
+    const std::optional<std::size_t> header = FindHeaderLine(oldText, name);
+    if (!header) {
+        text.assign(oldText);
+        EndLine(text);
+        text.append(1, kSectionOpen).append(name).append(1, kSectionClose).append(kLineEnd);
+        return text.append(KeyLines(merged));
+    }
+    const std::size_t start = SkipLine(oldText, *header);
+    const std::size_t end = SectionEnd(oldText, start);
+    text.assign(oldText.substr(0, start));
+    std::size_t insertAt = text.size();
+    std::vector<bool> placed(merged.size());
+    for (std::size_t line = start; line < end; line = SkipLine(oldText, line)) {
+        const std::string_view content = LineAt(oldText, line);
+        const std::string_view lineBreak =
+            oldText.substr(line + content.size(), SkipLine(oldText, line) - line - content.size());
+        const std::size_t separator = content.find(kKeySeparator);
+        auto match = separator == std::string_view::npos
+                         ? index.end()
+                         : index.find(FoldedKey(content.substr(0, separator)));
+        if (match != index.end() && !placed[match->second]) {
+            placed[match->second] = true;
+            text.append(content.substr(0, separator + 1))
+                .append(merged[match->second].value)
+                .append(lineBreak);
+        } else {
+            text.append(oldText.substr(line, content.size() + lineBreak.size()));
+        }
+        if (!IsBlankLine(content))
+            insertAt = text.size();
+    }
+    std::vector<IniKeyValue> added;
+    for (std::size_t at = 0; at < merged.size(); ++at) {
+        if (!placed[at])
+            added.push_back(merged[at]);
+    }
+    if (!added.empty()) {
+        std::string tail = text.substr(insertAt);
+        text.resize(insertAt);
+        EndLine(text);
+        text.append(KeyLines(added)).append(tail);
+    }
+    return text.append(oldText.substr(end));
 }
 
 }  // namespace kelm

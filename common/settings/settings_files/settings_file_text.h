@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -90,5 +91,18 @@ private:
 // text after it. The other sections keep their text and order. Lines that stand before the
 // file's first section stay at its head, ahead of the new section, so none of them joins it.
 std::string ReplaceIniSection(std::string_view oldText, std::string_view name, std::string_view section);
+
+// One key of a section to be set.
+struct IniKeyValue {
+    std::string key;
+    std::string value;
+};
+
+// The text of a file after setting `keys` in section `name` one after the other, as the system's
+// profile writes do: a key the section holds (its first line of that key) keeps its line and
+// takes the new value; a new key gets a line after the section's last line that is not blank; a
+// missing section is appended at the end of the text. Values are cut at their first CR or LF.
+// Every other byte of the text stays as it was.
+std::string SetIniKeys(std::string_view oldText, std::string_view name, std::span<const IniKeyValue> keys);
 
 }  // namespace kelm

@@ -1,0 +1,221 @@
+// One section of a settings file moved to and from the items of a context: the header and its
+// refusals, the item sets of each kind of transfer, the secrets that preset files never carry,
+// and the section order of a rewrite.
+#include <doctest/doctest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "engine_fixture.h"
+#include "import_patch.h"
+#include "kelm/library_traits.h"
+#include "model/items/context_words.h"
+#include "test_library_traits.h"
+
+namespace kelm::test {
+namespace {
+
+using namespace SettingsFileFlag;
+
+constexpr std::string_view kHeader =
+    "[Drv]\r\nKstVersion=310\r\nKstMachine=169\r\nKstLanguage=3\r\nKstOSKind=0\r\n";
+
+bool Has(const std::string& text, std::string_view line) {
+    return text.find("\r\n" + std::string(line) + "\r\n") != std::string::npos;
+}
+
+// Counts the message boxes that the core shows, answering each at once.
+class MessageCounter {
+public:
+    MessageCounter() : patch_(GetModuleHandleW(nullptr), "user32.dll", "MessageBoxW", &Show) { shown = 0; }
+    bool active() const { return patch_.active(); }
+    static inline int shown = 0;
+
+private:
+    static int WINAPI Show(HWND, LPCWSTR, LPCWSTR, UINT) {
+        ++shown;
+        return IDOK;
+    }
+    ImportPatch patch_;
+};
+
+TEST_CASE("a whole-settings save writes the header first and the walk's items; a load takes them back") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    SetItemValue(printer.context, Item::dmPaperSize, 11);
+    SetItemValue(printer.context, Item::kdmTonerSave, 1);
+    SetItemValue(printer.context, Item::wdmWmLinePitch, 7);
+    printer.SetText(Item::kdmJOBPassword, L"4321");
+
+    CHECK(printer.Save(0));
+    CHECK(GetSettingsFileResult(printer.context) == SettingsFileResult::Done);
+    const std::string text = EnginePrinter::Content(printer.file);
+    CHECK(text.starts_with(kHeader));
+    CHECK(Has(text, "dmPaperSize=11"));
+    CHECK(Has(text, "kdmJOBPassword=4321"));  // the user's own file keeps it
+    CHECK(text.find("dmPaperSize=") < text.find("kdmTonerSave=1"));
+    CHECK(text.find("wdmWmLinePitch=") == std::string::npos);
+    CHECK(text.find("kdmIniFileName=") == std::string::npos);
+    REQUIRE(printer.events.notices.size() == 1);
+    CHECK(printer.events.notices[0].flags == Save);
+    CHECK(printer.events.noticeSections[0] == L"Drv");
+
+    for (std::uint32_t flags : {0u, std::uint32_t{Quiet}}) {
+        CAPTURE(flags);
+        PrinterContext loaded = printer.Open();
+        SetItemValue(loaded, Item::dmSize, 77);
+        SetItemValue(loaded, Item::dmDriverExtra, 5);
+        printer.Load(flags, L"Drv", &loaded);
+        CHECK(GetSettingsFileResult(loaded) == SettingsFileResult::Done);
+        CHECK(GetItemValue(loaded, Item::dmPaperSize) == 11);
+        CHECK(GetItemValue(loaded, Item::kdmTonerSave) == 1);
+        CHECK(printer.Text(Item::kdmJOBPassword, &loaded) == L"4321");
+        CHECK(GetItemValue(loaded, Item::dmSize) == 77);  // the DEVMODE's own header fields stay
+        CHECK(GetItemValue(loaded, Item::dmDriverExtra) == 5);
+        CHECK(static_cast<std::uint8_t>(GetItemValue(loaded, Item::kdmPresetNo)) == 255);
+    }
+}
+
+TEST_CASE("a header for another model, language or major version refuses the file and changes nothing") {
+    LibraryTraits traits;
+    traits.showsMessages = true;
+    ScopedLibraryTraits scoped(traits);
+    MessageCounter messages;
+    REQUIRE(messages.active());
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    struct Case {
+        std::string_view header;
+        bool accepted;
+        std::uint32_t convertedTo;  // wdmConvertVersion after the load
+    } cases[] = {
+        {"KstVersion=310\r\nKstMachine=169\r\nKstLanguage=3\r\n", true, 0},
+        {"KstVersion=305\r\nKstMachine=169\r\nKstLanguage=3\r\n", true, 310},
+        {"KstVersion=410\r\nKstMachine=169\r\nKstLanguage=3\r\n", false, 0},
+        {"KstVersion=209\r\nKstMachine=169\r\nKstLanguage=3\r\n", false, 0},
+        {"KstVersion=310\r\nKstMachine=170\r\nKstLanguage=3\r\n", false, 0},
+        {"KstVersion=310\r\nKstMachine=169\r\nKstLanguage=4\r\n", false, 0},
+        {"KstVersion=310\r\nKstMachine=169\r\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.header);
+        test::WriteText(printer.file, "[Drv]\r\n" + std::string(c.header) + "dmPaperSize=11\r\n");
+        for (std::uint32_t flags : {0u, std::uint32_t{Quiet}, std::uint32_t{QualityClass}}) {
+            CAPTURE(flags);
+            PrinterContext context = printer.Open();
+            SetItemValue(context, Item::dmPaperSize, 9);
+            messages.shown = 0;
+            const bool result = printer.Load(flags, L"Drv", &context);
+            if (c.accepted) {
+                CHECK(GetSettingsFileResult(context) == SettingsFileResult::Done);
+                CHECK(GetItemValue(context, Item::dmPaperSize) == (flags == QualityClass ? 9 : 11));
+                CHECK(GetItemValue(context, Item::wdmConvertVersion) == c.convertedTo);
+            } else {
+                CHECK(result);
+                CHECK(GetSettingsFileResult(context) == SettingsFileResult::HeaderRefused);
+                CHECK(GetItemValue(context, Item::dmPaperSize) == 9);
+                CHECK(messages.shown == (flags == 0 ? 1 : 0));
+            }
+        }
+    }
+    SUBCASE("a missing file is refused like a foreign one") {
+        DeleteFileW(printer.file.c_str());
+        CHECK(printer.Load(Quiet));
+        CHECK(GetSettingsFileResult(printer.context) == SettingsFileResult::HeaderRefused);
+    }
+    SUBCASE("a load of the language section checks no header") {
+        test::WriteText(printer.file, "[us]\r\ndmPaperSize=13\r\n");
+        SetItemValue(printer.context, Item::kdmLanguageID, 1);
+        printer.Load(LanguageSection);
+        CHECK(GetSettingsFileResult(printer.context) == SettingsFileResult::Done);
+        CHECK(GetItemValue(printer.context, Item::dmPaperSize) == 13);
+    }
+}
+
+TEST_CASE("preset saves write every item but the secrets; preset loads take only preset items") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    SetItemValue(printer.context, Item::kdmMPInputTray, 2);
+    SetItemValue(printer.context, Item::kdmTonerSave, 1);
+    printer.SetText(Item::kdmJOBPassword, L"4321");
+    printer.SetText(Item::kdmUserCode, L"777");
+
+    CHECK(printer.Save(PresetClass));
+    std::string text = EnginePrinter::Content(printer.file);
+    CHECK(text.starts_with(kHeader));
+    CHECK(Has(text, "kdmMPInputTray=2"));
+    CHECK(Has(text, "kdmTonerSave=1"));
+    CHECK(Has(text, "kdmJOBPassword="));
+    CHECK(Has(text, "kdmUserCode="));
+
+    CHECK(printer.Save(PresetClass | DriverSectionOrPresetOnly));
+    text = EnginePrinter::Content(printer.file);
+    CHECK(Has(text, "kdmMPInputTray=2"));
+    CHECK(text.find("kdmTonerSave=") == std::string::npos);
+
+    test::WriteText(printer.file,
+                    std::string(kHeader) +
+                        "kdmMPInputTray=5\r\nkdmTonerSave=0\r\nkdmJOBPassword=9999\r\nkdmUserCode=1\r\n");
+    printer.Load(PresetClass);
+    CHECK(GetSettingsFileResult(printer.context) == SettingsFileResult::Done);
+    CHECK(GetItemValue(printer.context, Item::kdmMPInputTray) == 5);
+    CHECK(GetItemValue(printer.context, Item::kdmTonerSave) == 1);
+    CHECK(printer.Text(Item::kdmJOBPassword) == L"4321");
+    CHECK(printer.Text(Item::kdmUserCode) == L"777");
+}
+
+TEST_CASE("an empty key empties only the item that tells it from an absent one") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    printer.SetText(Item::kdmCopyProtectChar, L"COPY");
+    printer.SetText(Item::kdmDocumentName, L"doc");
+    test::WriteText(printer.file, std::string(kHeader) + "kdmDocumentName=\r\ndmPaperSize=11\r\n");
+    CHECK_FALSE(printer.Load(0));
+    CHECK(GetSettingsFileResult(printer.context) == SettingsFileResult::Done);
+    CHECK(GetItemValue(printer.context, Item::dmPaperSize) == 11);
+    CHECK(printer.Text(Item::kdmDocumentName) == L"doc");
+    CHECK(printer.Text(Item::kdmCopyProtectChar) == L"COPY");  // absent
+
+    test::WriteText(printer.file, std::string(kHeader) + "kdmCopyProtectChar=\r\n");
+    printer.Load(0);
+    CHECK(printer.Text(Item::kdmCopyProtectChar).empty());
+}
+
+TEST_CASE("a saved section stands first, in place of its old text, under a name without brackets") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    test::WriteText(printer.file, "[A]\r\nx=1\r\n[Office ,2nd,]\r\ny=2\r\n");
+    CHECK(printer.Save(StampClass, L"Office [2nd]"));
+    std::string text = EnginePrinter::Content(printer.file);
+    CHECK(text.starts_with("[Office ,2nd,]\r\nKstVersion=310\r\n"));
+    CHECK(text.ends_with("[A]\r\nx=1\r\n"));
+    CHECK(text.find("y=2") == std::string::npos);
+    CHECK(printer.Save(StampClass, L"A"));
+    text = EnginePrinter::Content(printer.file);
+    CHECK(text.starts_with("[A]\r\nKstVersion=310\r\n"));
+    CHECK(text.find("[Office ,2nd,]\r\nKstVersion=310\r\n") != std::string::npos);
+    CHECK(text.find("x=1") == std::string::npos);
+}
+
+TEST_CASE("a page extension sees every row and may keep one out") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    printer.events.skipped = Item::dmPaperSize;
+    CHECK(printer.Save(0));
+    CHECK(printer.events.itemQueries > 0);
+    const std::string text = EnginePrinter::Content(printer.file);
+    CHECK(text.find("dmPaperSize=") == std::string::npos);
+    CHECK(Has(text, "dmOrientation=0"));
+}
+
+TEST_CASE("a path without a drive is refused at once") {
+    EnginePrinter printer;
+    for (std::wstring_view path : {L"", L"user.kst", L"\\\\server\\share\\user.kst"}) {
+        CHECK_FALSE(TransferSettingsSection(printer.context, path, {Save}));
+        CHECK_FALSE(TransferSettingsSection(printer.context, path, {Load}));
+    }
+    CHECK(printer.events.notices.empty());
+}
+
+}  // namespace
+}  // namespace kelm::test
