@@ -116,7 +116,9 @@ bool LoadProfileName(PrinterContext& context, int index, std::span<wchar_t> name
     const ControlRecord* control = FindProfileNameControl(context);
     if (control == nullptr)
         return false;
-    return GetRowString(context, FindItemRowBySymbol(context, control->symbol), name);
+    const ItemRow* row = control->item != 0 ? FindItemRow(context, control->item)
+                                            : FindItemRowBySymbol(context, control->symbol);
+    return GetRowString(context, row, name);
 }
 
 bool ApiColorMatchingOnCommand(PrinterContext& context, std::uint16_t command, void*) {

@@ -80,9 +80,8 @@ ExtentLimits EditDisplayLimits(const PrinterContext& context, Dimension dimensio
                                ExtentLimits optionLimits) {
     ExtentLimits limits = ToDisplayLimits(context, optionLimits);
     const std::uint16_t editId = dimension == Dimension::Length ? kLengthEditFirst : kWidthEditFirst;
-    if (const std::optional<SizeLimits> table = GetFreeSizeControlLimits(context, editId)) {
-        const ExtentLimits tableLimits =
-            ToDisplayLimits(context, ExtentLimits{table->minimum, table->maximum});
+    if (const std::optional<ExtentLimits> table = GetFreeSizeControlLimits(context, editId)) {
+        const ExtentLimits tableLimits = ToDisplayLimits(context, *table);
         limits.maximum = std::min(limits.maximum, tableLimits.maximum);
         limits.minimum = std::max(limits.minimum, tableLimits.minimum);
     }
@@ -146,7 +145,7 @@ void WriteDevmodeSize(PrinterContext& context, CustomSizeEvent& event) {
 void AnswerSpinRange(PrinterContext& context, SpinRangeQuery& query) {
     if (query.control == nullptr)
         return;
-    if (const std::optional<SizeLimits> limits =
+    if (const std::optional<ExtentLimits> limits =
             GetFreeSizeControlLimits(context, query.control->controlId)) {
         query.maximum = limits->maximum;
         query.minimum = limits->minimum;
