@@ -6,7 +6,8 @@
 // and with their own row's orientation in the printed sheet's. A whole-settings load hands
 // nothing to the job-control library and switches no item off while it takes the settings in again.
 // A quality-set save leaves the set's name in the list, and applying a set leaves the name item,
-// as they are.
+// as they are. Every colour-profile file is accepted unread, and the designated pages' default
+// trays are never reset.
 #include "kelm/library_traits.h"
 
 #include "model/derived/derived_items.h"
@@ -37,6 +38,8 @@ const LibraryTraits& GetLibraryTraits() {
         .qualitySetSaveWritesName = false,
         .qualitySetApplyTakesName = false,
         .freeSizeRowNamesFromResources = false,
+        .checksColorProfileFiles = false,
+        .resetsChapterDefaultTrays = false,
     };
     return traits;
 }
