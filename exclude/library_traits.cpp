@@ -10,7 +10,7 @@
 // settings in again. A quality-set save leaves the set's name in the list as it is.
 #include "kelm/library_traits.h"
 
-#include "model/derived/derived_items.h"
+#include "settings/extensions/page_items.h"
 
 namespace kelm {
 

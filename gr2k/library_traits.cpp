@@ -10,7 +10,7 @@
 // trays are never reset.
 #include "kelm/library_traits.h"
 
-#include "model/derived/derived_items.h"
+#include "settings/extensions/page_items.h"
 
 namespace kelm {
 

@@ -5,7 +5,7 @@
 // wdmBuiltInFunc run the built-in function that their value names.
 #include "kelm/library_traits.h"
 
-#include "model/derived/derived_items.h"
+#include "settings/extensions/page_items.h"
 
 namespace kelm {
 

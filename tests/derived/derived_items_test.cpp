@@ -7,6 +7,7 @@
 #include "derived_fixture.h"
 #include "kelm/model_ids.h"
 #include "model/derived/derived_items.h"
+#include "settings/extensions/page_items.h"
 
 namespace kelm::test {
 namespace {

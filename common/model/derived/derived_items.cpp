@@ -120,13 +120,6 @@ std::uint32_t EvaluateDerivedItem(ItemId item, const PrinterContext& context) {
     return EvaluateFinishingItem(context, id).value_or(0);
 }
 
-std::uint32_t EvaluatePageDerivedItem(PrinterContext& context, ItemId item) {
-    const auto id = static_cast<ItemId>(item & kItemIdMask);
-    if (id >= Item::wdmJudgeHookUcf90 && id <= Item::wdmJudgeHookUcf915)
-        return EvaluateJobTypeItem(context, id);
-    return 0;
-}
-
 std::uint32_t EvaluateJobTypeItem(const PrinterContext& context, ItemId item) {
     if (item != Item::wdmJudgeHookUcf90)
         return 0;

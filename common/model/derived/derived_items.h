@@ -1,6 +1,6 @@
 // Items that conditions read but no setting stores: the derived items 624-751, computed from
-// the current settings each time a condition names one, and the page-extension hook items
-// 964-1123.
+// the current settings each time a condition names one, and the job-type page's hook items (the
+// settings layer answers the hook items as a whole, settings/extensions/page_items.h).
 //
 // Evaluation reads settings only: it writes none and evaluates no further condition, so a
 // condition may read any derived item, any number of times and in any order.
@@ -15,10 +15,6 @@ namespace kelm {
 
 // The value of a derived item; 0 for an id without a rule.
 std::uint32_t EvaluateDerivedItem(ItemId item, const PrinterContext& context);
-
-// The value of a page-extension hook item; 0 for the ids without a rule. Every library answers
-// these the same.
-std::uint32_t EvaluatePageDerivedItem(PrinterContext& context, ItemId item);
 
 // The hook items of the job-type page: the first says that the copies are fewer than the
 // separation-sheet cycle (both signed 16-bit); the others give 0.
