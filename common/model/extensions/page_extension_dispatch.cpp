@@ -23,10 +23,12 @@ void LoadPageExtensions(PrinterContext& context) {
     context.work.presetCache = {};
 }
 
-// The preset value cache goes with the extensions: the preset list's own row fills it.
+// The preset value cache and the designated pages go with the extensions: rows of their own fill
+// them.
 void UnloadPageExtensions(PrinterContext& context) {
     context.work.pageExtensions.clear();
     context.work.presetCache = {};
+    context.work.designatedPages.clear();
 }
 
 // The loops index the copy afresh for every row: a callback may reach the context's rows itself.
