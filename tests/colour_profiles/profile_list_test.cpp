@@ -1,0 +1,150 @@
+// The stored colour profiles: the list's numbers, an entry loaded into the dialog's edits or
+// saved from them, a deletion, and the profile values of the colour-matching items.
+#include <doctest/doctest.h>
+
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "option_db_builder.h"
+#include "profiles_fixture.h"
+#include "settings/colour_profiles/colour_profiles.h"
+
+namespace kelm::test {
+namespace {
+
+TEST_CASE("the list's numbers default to 0, 4 and 16 and are read from the language section") {
+    ProfileContext profiles;
+    REQUIRE(profiles.folder.created());
+    CHECK(GetCmmCount(profiles.context) == 0);
+    CHECK(GetCmmDefault(profiles.context) == 4);
+    CHECK(GetCmmMax(profiles.context) == 16);
+
+    SetCmmCount(profiles.context, 7);
+    WriteIniString(profiles.Language(), L"CmmDefault", L"2", profiles.iniPath);
+    WriteIniString(profiles.Language(), L"CmmMax", L"9", profiles.iniPath);
+    CHECK(ReadIniString(profiles.Language(), L"CmmCount", L"", 16, profiles.iniPath) == L"7");
+    CHECK(GetCmmCount(profiles.context) == 7);
+    CHECK(GetCmmDefault(profiles.context) == 2);
+    CHECK(GetCmmMax(profiles.context) == 9);
+    CHECK(FormatProfileSection(profiles.context, 12) == L"ColorMatching12" + profiles.Language());
+}
+
+TEST_CASE("an entry loads into the dialog's edits; past the list entry 0, before it nothing") {
+    ProfileContext profiles;
+    profiles.SetCount(3);
+    for (int i = 0; i < 3; ++i)
+        profiles.WriteEntry(i, L"Profile " + std::to_wstring(i),
+                            L"C:\\profiles\\p" + std::to_wstring(i) + L".icc");
+
+    struct Case {
+        int index;
+        const wchar_t* name;
+        const wchar_t* path;
+    };
+    for (const Case& c :
+         {Case{1, L"Profile 1", L"C:\\profiles\\p1.icc"}, Case{5, L"Profile 0", L"C:\\profiles\\p0.icc"},
+          Case{3, L"Profile 0", L"C:\\profiles\\p0.icc"}, Case{-1, L"", L""}}) {
+        CAPTURE(c.index);
+        profiles.SetText(Item::wdmCmmProfileName, L"old name");
+        profiles.SetText(Item::wdmCmmProfilePath, L"old path");
+        LoadProfileEntry(profiles.context, c.index);
+        CHECK(profiles.Text(Item::wdmCmmProfileName) == c.name);
+        CHECK(profiles.Text(Item::wdmCmmProfilePath) == c.path);
+    }
+}
+
+TEST_CASE("without the dialog's controls an entry still loads into the edits' items by their symbols") {
+    ProfileContext profiles;
+    profiles.context = profiles.Open(false);
+    profiles.SetCount(2);
+    profiles.WriteEntry(1, L"Second", L"C:\\second.icc");
+    REQUIRE(FindProfileNameControl(profiles.context) == nullptr);
+
+    LoadProfileEntry(profiles.context, 1);  // no control: nothing to load into
+    CHECK(profiles.Text(Item::wdmCmmProfileName).empty());
+    LoadProfileEntryToItems(profiles.context, 1);
+    CHECK(profiles.Text(Item::wdmCmmProfileName) == L"Second");
+    CHECK(profiles.Text(Item::wdmCmmProfilePath) == L"C:\\second.icc");
+}
+
+TEST_CASE("an entry is saved from the edits only inside the list") {
+    ProfileContext profiles;
+    profiles.SetCount(2);
+    profiles.SetText(Item::wdmCmmProfileName, L"Mine");
+    profiles.SetText(Item::wdmCmmProfilePath, L"C:\\mine.icc");
+    for (int index : {-1, 2})
+        SaveProfileEntry(profiles.context, index);
+    CHECK(profiles.Key(-1, L"kdmColorMatchingMode") == L"<none>");
+    CHECK(profiles.Key(2, L"kdmColorMatchingMode") == L"<none>");
+
+    SaveProfileEntry(profiles.context, 1);
+    CHECK(profiles.Key(1, L"kdmColorMatchingMode") == L"Mine");
+    CHECK(profiles.Key(1, L"wdmColorProfilePath") == L"C:\\mine.icc");
+}
+
+TEST_CASE("deleting a profile moves the later ones up and leaves the last section behind") {
+    for (bool withDialogs : {true, false}) {
+        CAPTURE(withDialogs);
+        ProfileContext profiles;
+        profiles.context = profiles.Open(withDialogs);
+        profiles.SetCount(3);
+        for (int i = 0; i < 3; ++i)
+            profiles.WriteEntry(i, L"P" + std::to_wstring(i), L"C:\\p" + std::to_wstring(i) + L".icc");
+        profiles.SetText(Item::wdmCmmProfileName, L"typed");
+
+        DeleteProfileEntry(profiles.context, 3);  // past the list
+        CHECK(GetCmmCount(profiles.context) == 3);
+        DeleteProfileEntry(profiles.context, 1);
+        CHECK(GetCmmCount(profiles.context) == 2);
+        CHECK(profiles.Key(0, L"kdmColorMatchingMode") == L"P0");
+        CHECK(profiles.Key(1, L"kdmColorMatchingMode") == L"P2");
+        CHECK(profiles.Key(1, L"wdmColorProfilePath") == L"C:\\p2.icc");
+        CHECK(profiles.Key(2, L"kdmColorMatchingMode") == L"P2");
+        CHECK(profiles.Text(Item::wdmCmmProfileName) == L"typed");
+    }
+}
+
+TEST_CASE("a colour-matching value names a stored profile from 200 on, within the list") {
+    ProfileContext profiles;
+    profiles.SetCount(3);
+    struct Case {
+        std::uint32_t value;
+        int index;
+    };
+    for (const Case& c :
+         {Case{200, 0}, Case{202, 2}, Case{203, -1}, Case{199, -1}, Case{0, -1}, Case{0xffffffff, -1}}) {
+        CAPTURE(c.value);
+        CHECK(GetProfileIndexOfValue(profiles.context, c.value) == c.index);
+    }
+    SetItemValue(profiles.context, Item::wdmColorMatchingLine, 201);
+    CHECK(GetProfileIndexOfItem(profiles.context, Item::wdmColorMatchingLine) == 1);
+
+    SetItemValue(profiles.context, Item::kdmColorMatchingMode, 202);
+    CHECK(GetSelectedProfileIndex(profiles.context) == 2);
+    profiles.context = profiles.Open(false);
+    SetItemValue(profiles.context, Item::kdmColorMatchingMode, 202);
+    CHECK(GetSelectedProfileIndex(profiles.context) == -1);
+}
+
+TEST_CASE("selecting a profile sets the mode item; one outside the list takes the combo's first entry") {
+    OptionDbBuilder builder;
+    builder.AddList(Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE, Item::kdmColorMatchingMode,
+                    {Value::IDS_COLORMATCHING_AUTO, Value::IDS_COLORMATCHING_OFF});
+    ProfileContext profiles;
+    profiles.context.options = &builder.database();
+    struct Case {
+        int count;
+        int index;
+        std::uint32_t value;
+    };
+    for (const Case& c : {Case{5, 2, 202}, Case{2, 2, 1}, Case{2, -1, 1}, Case{5, 0, 200}}) {
+        CAPTURE(c.count);
+        CAPTURE(c.index);
+        profiles.SetCount(c.count);
+        SetItemValue(profiles.context, Item::kdmColorMatchingMode, 7);
+        SelectProfileInModeItem(profiles.context, c.index);
+        CHECK(GetItemValue(profiles.context, Item::kdmColorMatchingMode) == c.value);
+    }
+}
+
+}  // namespace
+}  // namespace kelm::test

@@ -1,0 +1,129 @@
+// The designated-page array and its four keys an entry in a printer section: the array follows
+// the list's capacity, a count beyond it is cut, and a save ends the list at the first page 0.
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "chapter_fixture.h"
+#include "settings/designated_pages/designated_pages.h"
+
+namespace kelm::test {
+namespace {
+
+void WriteEntry(const std::wstring& path, const std::wstring& section, std::size_t index,
+                const DesignatedPageEntry& entry) {
+    const auto put = [&](ChapterKey key, std::uint32_t value) {
+        WriteIniString(section, FormatChapterKey(index, key).c_str(), std::to_wstring(value).c_str(), path);
+    };
+    put(ChapterKey::Page, entry.page);
+    put(ChapterKey::Tray, entry.tray);
+    put(ChapterKey::Kind, entry.kind);
+    put(ChapterKey::Print, entry.print);
+}
+
+bool Same(const DesignatedPageEntry& a, const DesignatedPageEntry& b) {
+    return a.page == b.page && a.tray == b.tray && a.kind == b.kind && a.print == b.print;
+}
+
+TEST_CASE("the keys of an entry are numbered from 1") {
+    CHECK(FormatChapterKey(0, ChapterKey::Page) == L"wdmChapterPage1");
+    CHECK(FormatChapterKey(9, ChapterKey::Tray) == L"wdmChapterTray10");
+    CHECK(FormatChapterKey(2, ChapterKey::Kind) == L"wdmChapterKind3");
+    CHECK(FormatChapterKey(3, ChapterKey::Print) == L"wdmChapterPrint4");
+}
+
+TEST_CASE("the array holds one entry more than the capacity and follows a change of it") {
+    ChapterContext chapters;
+    chapters.SetList(4, 3);
+    CHECK(GetDesignatedPages(chapters.context).size() == 5);
+    GetChapterEntry(chapters.context, 2)->page = 7;
+    CHECK(GetChapterEntry(chapters.context, 3) == nullptr);  // not in use
+
+    chapters.SetList(8, 8);
+    CHECK(GetDesignatedPages(chapters.context).size() == 9);
+    CHECK(GetChapterEntry(chapters.context, 2)->page == 7);
+    CHECK(GetChapterEntry(chapters.context, 7)->page == 0);
+
+    chapters.SetList(2, 8);  // a count beyond the array finds no entry past it
+    CHECK(GetDesignatedPages(chapters.context).size() == 3);
+    CHECK(GetChapterEntry(chapters.context, 2) != nullptr);
+    CHECK(GetChapterEntry(chapters.context, 3) == nullptr);
+    CHECK(GetChapterEntry(chapters.context, 7) == nullptr);
+}
+
+TEST_CASE("saving {5, 9, 0, 12} writes three entries and ends the list at the page 0") {
+    ChapterContext chapters;
+    const std::wstring file = chapters.folder.File(L"saved.kst");
+    chapters.SetList(6, 4);
+    const std::vector<DesignatedPageEntry> list = {{5, 3, 1, 2}, {9, 4, 0, 1}, {0, 2, 2, 0}, {12, 1, 0, 1}};
+    std::ranges::copy(list, GetDesignatedPages(chapters.context).begin());
+
+    SaveChapterEntries(chapters.context, {.iniPath = file, .section = L"Driver Section"});
+    CHECK(GetItemValue(chapters.context, Item::wdmChapterNum) == 2);
+    const auto key = [&](const wchar_t* name) { return ChapterContext::Key(file, L"Driver Section", name); };
+    CHECK(key(L"wdmChapterPage1") == L"5");
+    CHECK(key(L"wdmChapterTray1") == L"3");
+    CHECK(key(L"wdmChapterKind1") == L"1");
+    CHECK(key(L"wdmChapterPrint1") == L"2");
+    CHECK(key(L"wdmChapterPage2") == L"9");
+    CHECK(key(L"wdmChapterPage3") == L"0");
+    CHECK(key(L"wdmChapterTray3") == L"2");
+    CHECK(key(L"wdmChapterPage4") == L"<none>");
+    CHECK(chapters.Key(L"wdmChapterPage1") == L"<none>");  // the settings ini was not the store
+}
+
+TEST_CASE("a list without a page 0 is written up to its count, in the settings ini by default") {
+    ChapterContext chapters;
+    chapters.SetList(3, 2);
+    GetDesignatedPages(chapters.context)[0] = {4, 1, 0, 1};
+    GetDesignatedPages(chapters.context)[1] = {8, 2, 1, 0};
+    GetDesignatedPages(chapters.context)[2] = {16, 2, 1, 0};
+    SaveChapterEntries(chapters.context);
+    CHECK(chapters.Key(L"wdmChapterPage2") == L"8");
+    CHECK(chapters.Key(L"wdmChapterPage3") == L"<none>");
+    CHECK(GetItemValue(chapters.context, Item::wdmChapterNum) == 2);
+}
+
+TEST_CASE("a load reads the entries in use, zeroes the rest and cuts a count beyond the capacity") {
+    ChapterContext chapters;
+    const std::vector<DesignatedPageEntry> stored = {{3, 5, 1, 1}, {6, 7, 2, 0}, {9, 1, 0, 2}, {12, 2, 1, 1}};
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        WriteEntry(chapters.iniPath, kChapterPrinter, i, stored[i]);
+
+    struct Case {
+        std::uint32_t capacity, count, loaded;
+    };
+    for (const Case& c : {Case{4, 2, 2}, Case{3, 4, 3}, Case{2, 65535, 2}}) {
+        CAPTURE(c.capacity);
+        CAPTURE(c.count);
+        chapters.context.work.designatedPages.assign(c.capacity + 1, {99, 99, 99, 99});
+        chapters.SetList(c.capacity, c.count);
+        CHECK(LoadChapterEntries(chapters.context) == c.loaded);
+        CHECK(GetItemValue(chapters.context, Item::wdmChapterNum) == c.loaded);
+        const std::span<DesignatedPageEntry> entries = GetDesignatedPages(chapters.context);
+        for (std::size_t i = 0; i < c.capacity; ++i) {
+            CAPTURE(i);
+            CHECK(Same(entries[i], i < c.loaded ? stored[i] : DesignatedPageEntry{}));
+        }
+    }
+}
+
+TEST_CASE("a load from a settings file reads the section that stood for the printer's name") {
+    ChapterContext chapters;
+    const std::wstring file = chapters.folder.File(L"loaded.kst");
+    WriteEntry(file, L"Driver Section", 0, {21, 4, 2, 1});
+    WriteEntry(chapters.iniPath, kChapterPrinter, 0, {1, 1, 1, 1});
+    chapters.SetList(2, 1);
+    CHECK(LoadChapterEntries(chapters.context, {.iniPath = file, .section = L"Driver Section"}) == 1);
+    CHECK(Same(GetDesignatedPages(chapters.context)[0], {21, 4, 2, 1}));
+
+    chapters.SetList(2, 0);  // no entry in use: nothing is read
+    GetDesignatedPages(chapters.context)[1] = {5, 5, 5, 5};
+    CHECK(LoadChapterEntries(chapters.context, {.iniPath = file, .section = L"Driver Section"}) == 0);
+    CHECK(GetDesignatedPages(chapters.context)[1].page == 5);
+}
+
+}  // namespace
+}  // namespace kelm::test
