@@ -8,6 +8,7 @@
 
 #include "chapter_fixture.h"
 #include "settings/designated_pages/designated_pages.h"
+#include "test_files.h"
 
 namespace kelm::test {
 namespace {
@@ -53,25 +54,36 @@ TEST_CASE("the array holds one entry more than the capacity and follows a change
     CHECK(GetChapterEntry(chapters.context, 7) == nullptr);
 }
 
-TEST_CASE("saving {5, 9, 0, 12} writes three entries and ends the list at the page 0") {
+TEST_CASE(
+    "saving {5, 9, 0, 12} writes three entries into the file's section and ends the list at the page 0") {
     ChapterContext chapters;
     const std::wstring file = chapters.folder.File(L"saved.kst");
+    WriteText(file, "[Driver Section]\r\nKstVersion=300\r\nwdmChapterPage1=77\r\n\r\n[Other]\r\nx=1\r\n");
     chapters.SetList(6, 4);
     const std::vector<DesignatedPageEntry> list = {{5, 3, 1, 2}, {9, 4, 0, 1}, {0, 2, 2, 0}, {12, 1, 0, 1}};
     std::ranges::copy(list, GetDesignatedPages(chapters.context).begin());
 
     SaveChapterEntries(chapters.context, {.iniPath = file, .section = L"Driver Section"});
     CHECK(GetItemValue(chapters.context, Item::wdmChapterNum) == 2);
-    const auto key = [&](const wchar_t* name) { return ChapterContext::Key(file, L"Driver Section", name); };
-    CHECK(key(L"wdmChapterPage1") == L"5");
-    CHECK(key(L"wdmChapterTray1") == L"3");
-    CHECK(key(L"wdmChapterKind1") == L"1");
-    CHECK(key(L"wdmChapterPrint1") == L"2");
-    CHECK(key(L"wdmChapterPage2") == L"9");
-    CHECK(key(L"wdmChapterPage3") == L"0");
-    CHECK(key(L"wdmChapterTray3") == L"2");
-    CHECK(key(L"wdmChapterPage4") == L"<none>");
-    CHECK(chapters.Key(L"wdmChapterPage1") == L"<none>");  // the settings ini was not the store
+    CHECK(ReadText(file) ==
+          "[Driver Section]\r\nKstVersion=300\r\nwdmChapterPage1=5\r\n"
+          "wdmChapterKind1=1\r\nwdmChapterTray1=3\r\nwdmChapterPrint1=2\r\n"
+          "wdmChapterPage2=9\r\nwdmChapterKind2=0\r\nwdmChapterTray2=4\r\nwdmChapterPrint2=1\r\n"
+          "wdmChapterPage3=0\r\nwdmChapterKind3=2\r\nwdmChapterTray3=2\r\nwdmChapterPrint3=0\r\n"
+          "\r\n[Other]\r\nx=1\r\n");
+    CHECK_FALSE(Exists(chapters.iniPath));  // the settings ini was not the store
+}
+
+TEST_CASE("a printer name with brackets names its section as the ini calls do") {
+    ChapterContext chapters;
+    chapters.context.work.printerName = L"Office [2nd floor]";
+    chapters.SetList(2, 1);
+    GetDesignatedPages(chapters.context)[0] = {3, 1, 0, 1};
+    SaveChapterEntries(chapters.context);
+    CHECK(ChapterContext::Key(chapters.iniPath, L"Office [2nd floor]", L"wdmChapterPage1") == L"3");
+    GetDesignatedPages(chapters.context)[0] = {};
+    CHECK(LoadChapterEntries(chapters.context) == 1);
+    CHECK(GetDesignatedPages(chapters.context)[0].page == 3);
 }
 
 TEST_CASE("a list without a page 0 is written up to its count, in the settings ini by default") {

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "platform/ini.h"
+#include "platform/text.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/extensions/extension_events.h"
 #include "settings/paper/option_actions.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/settings_files/settings_file_io.h"
+#include "settings/settings_files/settings_file_text.h"
 
 namespace kelm {
 namespace {
@@ -44,27 +50,30 @@ constexpr wchar_t kChapterTrayMaxKey[] = L"ChapterTrayMax";
 // The designated-page device settings are those of the work store, loaded as extension items.
 constexpr int kWorkStoreArea = static_cast<int>(Area::WorkStore);
 
+// A store as the text files see it: the file and its section name in 8-bit text.
 struct ResolvedStore {
     std::wstring iniPath;
-    std::wstring section;
+    std::string section;
 };
 
 ResolvedStore Resolve(PrinterContext& context, ChapterStore store) {
-    ResolvedStore resolved{std::wstring(store.iniPath), std::wstring(store.section)};
-    if (resolved.iniPath.empty())
-        resolved.iniPath = GetSettingsIniPath(context);
-    if (resolved.section.empty())
-        resolved.section = GetPrinterName(context);
-    return resolved;
+    std::wstring iniPath(store.iniPath);
+    if (iniPath.empty())
+        iniPath = GetSettingsIniPath(context);
+    const std::wstring_view section = store.section.empty() ? GetPrinterName(context) : store.section;
+    return {std::move(iniPath), WideToAnsi(SanitizeSectionName(section))};
 }
 
-std::uint32_t ReadChapterValue(const ResolvedStore& store, std::size_t index, ChapterKey key) {
-    return ReadIniInt(store.section, FormatChapterKey(index, key).c_str(), 0, store.iniPath);
+std::string ChapterKeyText(std::size_t index, ChapterKey key) {
+    return WideToAnsi(FormatChapterKey(index, key));
 }
 
-void WriteChapterValue(const ResolvedStore& store, std::size_t index, ChapterKey key, std::uint32_t value) {
-    WriteIniString(store.section, FormatChapterKey(index, key).c_str(), std::to_wstring(value).c_str(),
-                   store.iniPath);
+std::uint32_t ReadChapterValue(SectionImage& section, std::size_t index, ChapterKey key) {
+    return static_cast<std::uint32_t>(section.ReadInt(ChapterKeyText(index, key), 0));
+}
+
+void AddChapterValue(std::vector<IniKeyValue>& keys, std::size_t index, ChapterKey key, std::uint32_t value) {
+    keys.push_back({ChapterKeyText(index, key), std::to_string(value)});
 }
 
 std::size_t ChapterMax(const PrinterContext& context) { return GetItemValue(context, Item::wdmChapterMax); }
@@ -115,6 +124,9 @@ std::uint32_t LoadChapterEntries(PrinterContext& context, ChapterStore store) {
     if (GetChapterEntry(context, 0) == nullptr)
         return static_cast<std::uint32_t>(count);
     const ResolvedStore resolved = Resolve(context, store);
+    const FileImage file = ReadFileImage(resolved.iniPath);
+    SectionImage section =
+        file.state == FileImage::State::Read ? SectionImage(file.text, resolved.section) : SectionImage();
     const std::span<DesignatedPageEntry> entries = GetDesignatedPages(context);
     for (std::size_t i = 0; i < capacity; ++i) {
         DesignatedPageEntry& entry = entries[i];
@@ -122,35 +134,38 @@ std::uint32_t LoadChapterEntries(PrinterContext& context, ChapterStore store) {
             entry = {};
             continue;
         }
-        entry.page = static_cast<std::uint16_t>(ReadChapterValue(resolved, i, ChapterKey::Page));
-        entry.kind = static_cast<std::uint8_t>(ReadChapterValue(resolved, i, ChapterKey::Kind));
-        entry.tray = static_cast<std::uint16_t>(ReadChapterValue(resolved, i, ChapterKey::Tray));
-        entry.print = static_cast<std::uint8_t>(ReadChapterValue(resolved, i, ChapterKey::Print));
+        entry.page = static_cast<std::uint16_t>(ReadChapterValue(section, i, ChapterKey::Page));
+        entry.kind = static_cast<std::uint8_t>(ReadChapterValue(section, i, ChapterKey::Kind));
+        entry.tray = static_cast<std::uint16_t>(ReadChapterValue(section, i, ChapterKey::Tray));
+        entry.print = static_cast<std::uint8_t>(ReadChapterValue(section, i, ChapterKey::Print));
     }
     return static_cast<std::uint32_t>(count);
 }
 
 // Entries from the first with page 0 on are not written; the keys of a longer list saved before
-// stay in the store, behind the count.
+// stay in the store, behind the count. The store's file is rewritten once, with the keys set as
+// the system's profile writes would set them.
 void SaveChapterEntries(PrinterContext& context, ChapterStore store) {
     const std::size_t capacity = ChapterMax(context);
-    if (GetChapterEntry(context, 0) == nullptr)
-        return;
-    const ResolvedStore resolved = Resolve(context, store);
-    for (std::size_t i = 0; i < capacity; ++i) {
+    std::vector<IniKeyValue> keys;
+    std::optional<std::size_t> end;
+    for (std::size_t i = 0; i < capacity && !end; ++i) {
         const DesignatedPageEntry* entry = GetChapterEntry(context, i);
         if (entry == nullptr)
-            return;
-        const DesignatedPageEntry saved = *entry;
-        WriteChapterValue(resolved, i, ChapterKey::Page, saved.page);
-        WriteChapterValue(resolved, i, ChapterKey::Kind, saved.kind);
-        WriteChapterValue(resolved, i, ChapterKey::Tray, saved.tray);
-        WriteChapterValue(resolved, i, ChapterKey::Print, saved.print);
-        if (saved.page == 0) {
-            SetItemValue(context, Item::wdmChapterNum, static_cast<std::uint32_t>(i));
-            return;
-        }
+            break;
+        AddChapterValue(keys, i, ChapterKey::Page, entry->page);
+        AddChapterValue(keys, i, ChapterKey::Kind, entry->kind);
+        AddChapterValue(keys, i, ChapterKey::Tray, entry->tray);
+        AddChapterValue(keys, i, ChapterKey::Print, entry->print);
+        if (entry->page == 0)
+            end = i;
     }
+    if (keys.empty())
+        return;
+    const ResolvedStore resolved = Resolve(context, store);
+    RewriteIniWithKeys(resolved.iniPath, resolved.section, keys);
+    if (end)
+        SetItemValue(context, Item::wdmChapterNum, static_cast<std::uint32_t>(*end));
 }
 
 bool IsChapterItem(ItemId item) { return item >= Item::wdmChapterNum && item <= Item::wdmChapterUseTray7; }
