@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <utility>
 
 #include "list_printer.h"
 #include "model/items/text_fields.h"
@@ -15,6 +16,29 @@
 #include "settings/stored_lists/quality_sets.h"
 
 namespace kelm::test {
+namespace {
+
+// Makes one folder look like a folder link (a junction) to the code under test.
+class FolderLink {
+public:
+    explicit FolderLink(std::wstring folder)
+        : patch_(GetModuleHandleW(nullptr), "kernel32.dll", "GetFileAttributesW", &Attributes) {
+        linked = std::move(folder);
+        real = patch_.original<decltype(GetFileAttributesW)>();
+    }
+    bool active() const { return patch_.active(); }
+
+private:
+    static DWORD WINAPI Attributes(LPCWSTR path) {
+        const DWORD attributes = real(path);
+        return lstrcmpiW(path, linked.c_str()) == 0 ? attributes | FILE_ATTRIBUTE_REPARSE_POINT : attributes;
+    }
+    static inline std::wstring linked;
+    static inline decltype(GetFileAttributesW)* real = nullptr;
+    ImportPatch patch_;
+};
+
+}  // namespace
 
 TEST_CASE("the counts of the lists are never negative, and bounded only in the spooler") {
     ListPrinter printer;
@@ -90,6 +114,19 @@ TEST_CASE("the spooler writes list files only inside the work folders") {
     for (const Case& c : cases)
         CHECK(MayWriteStoredListFile(context, c.path));
 
+    SUBCASE("a folder link or a second name of the file leads outside") {
+        CreateDirectoryW(printer.File(L"sub").c_str(), nullptr);
+        const std::wstring linked = printer.File(L"linked.kst");
+        printer.SetKey(L"Any", L"1", outside);
+        REQUIRE(CreateHardLinkW(linked.c_str(), outside.c_str(), nullptr));
+        SpoolerAccount spooler;
+        CHECK_FALSE(MayWriteStoredListFile(context, linked));
+        CHECK(MayWriteStoredListFile(context, printer.File(L"sub\\deeper.kst")));
+        FolderLink link(printer.File(L"sub"));
+        REQUIRE(link.active());
+        CHECK_FALSE(MayWriteStoredListFile(context, printer.File(L"sub\\deeper.kst")));
+        CHECK(MayWriteStoredListFile(context, inside));
+    }
     SUBCASE("a preset outside keeps its file, but its name is written") {
         printer.SetKey(FormatPresetKey(0), outside);
         printer.SetKey(FormatPresetKey(1), inside);

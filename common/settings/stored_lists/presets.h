@@ -23,7 +23,7 @@ const std::wstring& GetPrinterSectionName(PrinterContext& context);
 
 // Every user can edit the settings ini, so while the process runs as the spooler a list file
 // named there is written only when its full path lies inside the machine's or the user's work
-// folder; otherwise always.
+// folder, reached through no folder link, and the file has no second name; otherwise always.
 bool MayWriteStoredListFile(PrinterContext& context, std::wstring_view path);
 // A count read from the settings ini: never below 0, and at most `limit` while the process runs
 // as the spooler.

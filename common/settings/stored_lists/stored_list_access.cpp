@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "platform/handles.h"
 #include "settings/environment/names.h"
 #include "settings/environment/work_folders.h"
 #include "settings/stored_lists/presets.h"
@@ -34,13 +35,38 @@ std::wstring CanonicalPath(std::wstring_view path) {
     return full;
 }
 
-bool IsInsideFolder(std::wstring_view path, std::wstring_view folder) {
+// The length of the folder's canonical form when the path lies below it, else 0.
+std::size_t FolderPrefixLength(std::wstring_view path, std::wstring_view folder) {
     std::wstring base = CanonicalPath(folder);
     if (base.empty())
-        return false;
-    if (base.back() != L'\\')
-        base.push_back(L'\\');
-    return path.size() > base.size() && _wcsnicmp(path.data(), base.c_str(), base.size()) == 0;
+        return 0;
+    if (base.back() == L'\\')
+        base.pop_back();
+    const bool below = path.size() > base.size() + 1 && path[base.size()] == L'\\' &&
+                       _wcsnicmp(path.data(), base.c_str(), base.size()) == 0;
+    return below ? base.size() : 0;
+}
+
+bool IsLink(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+bool HasOtherNames(const std::wstring& path) {
+    UniqueFileHandle file(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    return file && GetFileInformationByHandle(file.get(), &information) && information.nNumberOfLinks > 1;
+}
+
+// A folder link from the work folder down, or a file that has a second name elsewhere, would
+// carry a write out of the work folder.
+bool StaysInFolder(const std::wstring& path, std::size_t folderLength) {
+    for (std::size_t end = folderLength; end != std::wstring::npos; end = path.find(L'\\', end + 1)) {
+        if (IsLink(path.substr(0, end)))
+            return false;
+    }
+    return !IsLink(path) && !HasOtherNames(path);
 }
 
 }  // namespace
@@ -53,8 +79,11 @@ bool MayWriteStoredListFile(PrinterContext& context, std::wstring_view path) {
     const std::wstring canonical = CanonicalPath(path);
     if (canonical.empty())
         return false;
-    return IsInsideFolder(canonical, GetMachineWorkFolder(context)) ||
-           IsInsideFolder(canonical, GetUserWorkFolder(context));
+    for (const std::wstring& folder : {GetMachineWorkFolder(context), GetUserWorkFolder(context)}) {
+        if (const std::size_t length = FolderPrefixLength(canonical, folder))
+            return StaysInFolder(canonical, length);
+    }
+    return false;
 }
 
 int BoundStoredListCount(int count, int limit) {
