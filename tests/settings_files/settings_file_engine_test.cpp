@@ -217,5 +217,73 @@ TEST_CASE("a path without a drive is refused at once") {
     CHECK(printer.events.notices.empty());
 }
 
+TEST_CASE("a custom-size transfer moves its five items under a version-only header") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    printer.SetText(Item::wdmFreeSizeName, L"Card");
+    SetItemValue(printer.context, Item::wdmFreeSizeWidth, 1200);
+    CHECK(printer.Save(CustomSize, L"FreeSize1us"));
+    CHECK(EnginePrinter::Content(printer.file) ==
+          "[FreeSize1us]\r\nKstVersion=310\r\nwdmFreeSizeName=Card\r\nwdmFreeSizeWidth=1200\r\n"
+          "wdmFreeSizeLength=0\r\nwdmFreeSizeTray=0\r\nwdmFreeSizeOrient=0\r\n");
+    CHECK(printer.Save(SourceCustomSize, L"Src"));
+    CHECK(EnginePrinter::Content(printer.file)
+              .starts_with("[Src]\r\nwdmSrcFreeSizeName=\r\nwdmSrcFreeSizeWidth=0\r\n"));
+
+    PrinterContext loaded = printer.Open();
+    CHECK(printer.Load(CustomSize, L"FreeSize1us", &loaded));
+    CHECK(printer.Text(Item::wdmFreeSizeName, &loaded) == L"Card");
+    CHECK(GetItemValue(loaded, Item::wdmFreeSizeWidth) == 1200);
+}
+
+TEST_CASE("a text with a line break starts no key of its own") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    printer.SetText(Item::kdmDocumentName, L"a\r\nKstVer=9");
+    CHECK(printer.Save(0));
+    const std::string text = EnginePrinter::Content(printer.file);
+    CHECK(Has(text, "kdmDocumentName=a"));
+    CHECK(text.find("KstVer=9") == std::string::npos);
+}
+
+TEST_CASE("a section that would not fit its buffer refuses the save and leaves the file") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    for (const ItemRow& row : printer.context.tables->items) {
+        if (IsFieldType(row.type) && IsAnsiTextType(row.type))
+            SetRowString(printer.context, &row, std::wstring(row.size, L'x'));
+    }
+    test::WriteText(printer.file, "[A]\r\nx=1\r\n");
+    CHECK_FALSE(printer.Save(PrinterConfig));
+    CHECK(EnginePrinter::Content(printer.file) == "[A]\r\nx=1\r\n");
+    CHECK(printer.events.notices.empty());
+}
+
+TEST_CASE("the item filters of the transfers") {
+    EnginePrinter printer;
+    struct Case {
+        ItemId id;
+        bool package, wholeFile;
+    } cases[] = {
+        {Item::dmDeviceName, false, false},   {Item::dmDriverExtra, false, false},
+        {Item::dmFields, true, true},         {Item::kdmIniFileName, true, false},
+        {Item::Derived751, true, false},      {Item::wdmFreeSizeName, true, true},
+        {Item::wdmDspUnit, true, true},       {Item::wdmDriverVersion, true, false},
+        {Item::wdmCustomFunc31, true, false}, {Item::kdmServerLogCode, true, false},
+        {Item::kdmPrnFunc31, true, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.id);
+        const ItemRow* row = FindItemRow(printer.context, c.id);
+        REQUIRE(row != nullptr);
+        CHECK(IsPackageSectionItem(*row) == c.package);
+        CHECK(IsWholeFileLoadItem(*row) == c.wholeFile);
+    }
+    CHECK(IsSameMajorVersion(305, 310));
+    CHECK_FALSE(IsSameMajorVersion(410, 310));
+    CHECK_FALSE(IsSameMajorVersion(209, 310));
+    CHECK(IsSameMajorVersion(0x10000 + 310 - 0x10000, 399));
+}
+
 }  // namespace
 }  // namespace kelm::test

@@ -274,8 +274,11 @@ std::optional<bool> SaveSection(Transfer& transfer) {
     const std::optional<SectionText> text = AssembleSection(transfer, complete);
     if (!text)
         return std::nullopt;
-    if (transfer.flags == Save)
+    if (transfer.flags == Save) {
+        // The device text goes along; its outcome is not the outcome of the user's file.
         SavePrinterConfigText(transfer.context, transfer.path, PackageSection);
+        SetSettingsFileResult(transfer.context, SettingsFileResult::Done);
+    }
     return RewriteSettingsFile(transfer.context, transfer.path, transfer.ansiSection, text->Text()) &&
            complete;
 }
