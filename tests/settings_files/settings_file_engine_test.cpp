@@ -10,6 +10,8 @@
 #include "import_patch.h"
 #include "kelm/library_traits.h"
 #include "model/items/context_words.h"
+#include "settings/context/context_open.h"
+#include "settings/settings_files/settings_file_text.h"
 #include "test_library_traits.h"
 
 namespace kelm::test {
@@ -246,17 +248,34 @@ TEST_CASE("a text with a line break starts no key of its own") {
     CHECK(text.find("KstVer=9") == std::string::npos);
 }
 
-TEST_CASE("a section that would not fit its buffer refuses the save and leaves the file") {
+TEST_CASE("a whole-settings section with every text at its longest fits the section buffer") {
     EnginePrinter printer;
     REQUIRE(printer.printer.printer.ready());
     for (const ItemRow& row : printer.context.tables->items) {
-        if (IsFieldType(row.type) && IsAnsiTextType(row.type))
+        if (IsFieldType(row.type))
             SetRowString(printer.context, &row, std::wstring(row.size, L'x'));
     }
-    test::WriteText(printer.file, "[A]\r\nx=1\r\n");
-    CHECK_FALSE(printer.Save(PrinterConfig));
-    CHECK(EnginePrinter::Content(printer.file) == "[A]\r\nx=1\r\n");
-    CHECK(printer.events.notices.empty());
+    REQUIRE(printer.Save(0));
+    const std::string text = EnginePrinter::Content(printer.file);
+    CHECK(text.size() < kSectionTextBytes);
+    CHECK(Has(text, "kdmDocumentName=" +
+                        std::string(FindItemRow(printer.context, Item::kdmDocumentName)->size - 1, 'x')));
+}
+
+TEST_CASE("what a file sets is checked against the printer's description") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    std::unique_ptr<PrinterContext> context = CreatePrinterContext(
+        printer.printer.printer.handle(), nullptr, OpenFlag::NoLock, OpenMode::PropertySheets);
+    REQUIRE(context);
+    const std::string language = std::to_string(GetItemValue(*context, Item::kdmLanguageID));
+    test::WriteText(printer.file, "[Drv]\r\nKstVersion=310\r\nKstMachine=169\r\nKstLanguage=" + language +
+                                      "\r\ndmOrientation=2\r\ndmPaperSize=30000\r\nkdmTonerSave=77\r\n");
+    TransferSettingsSection(*context, printer.file, {Load | Quiet, L"Drv"});
+    CHECK(GetSettingsFileResult(*context) == SettingsFileResult::Done);
+    CHECK(GetItemValue(*context, Item::dmOrientation) == 2);
+    CHECK(GetItemValue(*context, Item::dmPaperSize) != 30000);
+    CHECK(GetItemValue(*context, Item::kdmTonerSave) != 77);
 }
 
 TEST_CASE("the item filters of the transfers") {
