@@ -1,6 +1,7 @@
 // Fuzzes the settings-file text: the input's first line names a section and the rest is a file.
 // Any bytes must be searched and read safely; a section saved into the file must then stand
-// first among the sections, read back as written, and saving it again must change nothing.
+// first among the sections, read back as written, and saving it again must change nothing; keys
+// set in place must read back as set.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,6 +60,22 @@ void SaveAndCheck(std::string_view file, const std::string& name) {
     }
 }
 
+// Keys set in place must read back as set, and setting them again must change nothing.
+void SetKeysAndCheck(std::string_view file, const std::string& name, std::string_view values) {
+    std::vector<IniKeyValue> keys;
+    for (std::size_t at = 0; at < values.size() && keys.size() < kKeysSaved; at += 4)
+        keys.push_back({"k" + std::to_string(keys.size()), std::string(values.substr(at, 4))});
+    const std::string saved = SetIniKeys(file, name, keys);
+    if (SetIniKeys(saved, name, keys) != saved)
+        Finding();
+    for (const IniKeyValue& key : keys) {
+        // A fresh search each time: the key's first line is the one set.
+        const std::optional<std::string_view> value = SectionImage(saved, name).ReadString(key.key);
+        if (!value || *value != std::string_view(key.value).substr(0, key.value.find_first_of("\r\n")))
+            Finding();
+    }
+}
+
 }  // namespace
 }  // namespace kelm::fuzz
 
@@ -71,7 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = fuzz::NameOf(firstLine);
     fuzz::ReadOldFile(file, name, firstLine);
     ParseIniNumber(firstLine);
-    if (!name.empty())
+    if (!name.empty()) {
         fuzz::SaveAndCheck(file, name);
+        fuzz::SetKeysAndCheck(file, name, firstLine);
+    }
     return 0;
 }
