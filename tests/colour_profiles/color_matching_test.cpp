@@ -104,6 +104,28 @@ TEST_CASE("only a user sub-dialog gives the remembered values up") {
     CHECK(profiles.context.work.colorMatching.mask == 0);
 }
 
+TEST_CASE("revalidating against the selected quality set leaves the settings and their marks as they were") {
+    ProfileContext profiles;
+    PrinterContext& context = profiles.context;
+    profiles.SetCount(3);
+    SetItemValue(context, Item::kdmUseUserMacro, 1);
+    SetItemValueId(context, Item::kdmUserPrintMacro, Value::IDS_QUALITY_KEY1);
+    SetItemValue(context, Item::kdmColorMatchingMode, 202);
+    profiles.SetText(Item::wdmUserSetName, L"Mine");
+    const std::vector<ItemState> marks = context.itemStates;
+    REQUIRE(context.work.settingsChanged);
+
+    RevalidateColorMatchingItems(context);
+    CHECK(GetItemValue(context, Item::kdmColorMatchingMode) == 202);
+    CHECK(profiles.Text(Item::wdmUserSetName) == L"Mine");
+    CHECK(context.work.settingsChanged);
+    CHECK(context.work.snapshots.empty());
+    bool sameMarks = true;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        sameMarks = sameMarks && marks[i].flags == context.itemStates[i].flags;
+    CHECK(sameMarks);
+}
+
 TEST_CASE("the conditions' hook gives the colour-profile and job-type items their values, others 0") {
     ProfileContext profiles;
     profiles.SetCount(16);
