@@ -175,11 +175,16 @@ TEST_CASE("a refresh reads every preset's own file and saves it again, keeping i
         ApplyPresetByIndex(context, 0);
         CHECK(Scale(context) == kScale);
     }
-    SUBCASE("a read-only mark stays") {
+    SUBCASE("a read-only mark stays beside the section written again") {
         printer.SetKey(L"Readonly", L"1", file);
+        printer.SetKey(L"Stray", L"1", file);
         CHECK_FALSE(IsPresetWritable(context, 0));
         RefreshPresets(context);
         CHECK(printer.Key(L"Readonly", file) == L"1");
+        CHECK(printer.Key(L"Stray", file) == L"<none>");
+        FreePresetValueCache(context);
+        ApplyPresetByIndex(context, 0);
+        CHECK(Scale(context) == kScale);
     }
 }
 
