@@ -34,6 +34,12 @@ constexpr FreeSizeItems kSrcFreeSizeItems = {Item::wdmSrcFreeSizeName, Item::wdm
                                              Item::wdmSrcFreeSizeLength, Item::wdmSrcFreeSizeTray,
                                              Item::wdmSrcFreeSizeOrient};
 
+const FreeSizeItems& ItemsOf(FreeSizeItemSet set) {
+    return set == FreeSizeItemSet::Stored ? kFreeSizeItems : kSrcFreeSizeItems;
+}
+
+constexpr std::size_t kUserNameChars = 64;  // more than the name items hold
+
 constexpr std::uint32_t kPaperCodeMask = 0xffff;
 constexpr std::size_t kSpecialNameChars = 32;  // the name of rows 10 and 11, terminator included
 constexpr std::uint32_t kPaperCustomSizeString = 752;
@@ -127,6 +133,27 @@ const CustomSizeRow* RefreshFreeSizeRow(PrinterContext& context, std::uint32_t c
     CustomSizeRow& row = context.work.customSizes[*index];
     FillFreeSizeRowFromItems(context, code, row);
     return &row;
+}
+
+void ReadFreeSizeItems(const PrinterContext& context, FreeSizeItemSet set, CustomSizeRow& row) {
+    const FreeSizeItems& items = ItemsOf(set);
+    std::array<wchar_t, kUserNameChars> name{};
+    GetRowString(context, FindItemRow(context, items.name), name);
+    row.userName = name.data();
+    row.width = GetItemValueId(context, items.width);
+    row.length = GetItemValueId(context, items.length);
+    row.tray = static_cast<std::uint16_t>(GetItemValue(context, items.tray));
+    row.orientation = static_cast<std::uint16_t>(GetItemValue(context, items.orientation));
+}
+
+void ClearFreeSizeItems(PrinterContext& context, FreeSizeItemSet set, bool keepTrayAndOrientation) {
+    const FreeSizeItems& items = ItemsOf(set);
+    for (ItemId id : {items.name, items.width, items.length})
+        SetRowValue(context, FindItemRow(context, id), 0);
+    if (keepTrayAndOrientation)
+        return;
+    SetItemValue(context, items.tray, 0);
+    SetItemValue(context, items.orientation, 0);
 }
 
 void ApplyFreeSizeRow(PrinterContext& context, const CustomSizeRow& row) {

@@ -37,6 +37,16 @@ void FillFreeSizeRowFromItems(PrinterContext& context, std::uint32_t code, Custo
 // row.
 const CustomSizeRow* RefreshFreeSizeRow(PrinterContext& context, std::uint32_t code);
 
+// The items a row is copied to and from: wdmFreeSizeName to wdmFreeSizeOrient, or the source
+// custom-size items wdmSrcFreeSizeName to wdmSrcFreeSizeOrient.
+enum class FreeSizeItemSet : std::uint8_t { Stored, Source };
+
+// The items into the row's name, width and length (value ids), tray and orientation; its display
+// names are left.
+void ReadFreeSizeItems(const PrinterContext& context, FreeSizeItemSet set, CustomSizeRow& row);
+// Clears the name, width and length items, and unless `keepTrayAndOrientation` the other two.
+void ClearFreeSizeItems(PrinterContext& context, FreeSizeItemSet set, bool keepTrayAndOrientation = false);
+
 // The row into the custom-size items wdmFreeSizeName to wdmFreeSizeOrient.
 void ApplyFreeSizeRow(PrinterContext& context, const CustomSizeRow& row);
 // The row into the source custom-size items wdmSrcFreeSizeName to wdmSrcFreeSizeOrient.

@@ -28,7 +28,6 @@ constexpr const wchar_t* kFreeSizeCountKey = L"FreeSizeCount";
 constexpr std::uint32_t kFirstFreeSizeString = 109;  // stored size n is named by string 109 + n
 constexpr std::size_t kRowNameBytes = 64;            // a row's 8-bit name fields, terminator included
 constexpr std::uint32_t kCustomPaperSize = 256;      // DMPAPER_USER: the custom page size
-constexpr std::size_t kUserNameChars = 64;
 
 // The stored size an install list lacks: A4 portrait (210 mm x 297 mm) from tray 4.
 constexpr std::uint32_t kDefaultWidth = 9921;
@@ -39,33 +38,16 @@ constexpr std::uint16_t kDefaultOrientation = 1;
 constexpr std::uint32_t kMmTenthsPerInch = 254;
 constexpr std::uint32_t kInchHundredthsPerInch = 100;
 
-// The items of a row: the stored custom size or the source custom size.
+// The items of a row and the flag that transfers them.
 struct SizeItems {
-    ItemId name;
-    ItemId width;
-    ItemId length;
-    ItemId tray;
-    ItemId orientation;
+    FreeSizeItemSet set;
     std::uint32_t fileFlag;
 };
 
-constexpr SizeItems kSizeItems = {Item::wdmFreeSizeName,   Item::wdmFreeSizeWidth,
-                                  Item::wdmFreeSizeLength, Item::wdmFreeSizeTray,
-                                  Item::wdmFreeSizeOrient, SettingsFileFlag::CustomSize};
-constexpr SizeItems kSrcSizeItems = {Item::wdmSrcFreeSizeName,   Item::wdmSrcFreeSizeWidth,
-                                     Item::wdmSrcFreeSizeLength, Item::wdmSrcFreeSizeTray,
-                                     Item::wdmSrcFreeSizeOrient, SettingsFileFlag::SourceCustomSize};
+constexpr SizeItems kSizeItems = {FreeSizeItemSet::Stored, SettingsFileFlag::CustomSize};
+constexpr SizeItems kSrcSizeItems = {FreeSizeItemSet::Source, SettingsFileFlag::SourceCustomSize};
 
 bool IsStoredRow(std::size_t row) { return row < static_cast<std::size_t>(kStoredFreeSizes); }
-
-void ClearSizeItems(PrinterContext& context, const SizeItems& items, bool nameAndSizeOnly = false) {
-    for (ItemId id : {items.name, items.width, items.length})
-        SetRowValue(context, FindItemRow(context, id), 0);
-    if (nameAndSizeOnly)
-        return;
-    SetItemValue(context, items.tray, 0);
-    SetItemValue(context, items.orientation, 0);
-}
 
 bool LoadSizeSection(PrinterContext& context, std::wstring_view path, int index, const SizeItems& items) {
     const std::wstring section = FormatFreeSizeSection(context, index);
@@ -83,16 +65,6 @@ std::wstring RowResourceName(PrinterContext& context, std::size_t row, bool with
     std::array<wchar_t, kActionTextChars> text{};
     LoadResourceString(context, kFirstFreeSizeString + static_cast<std::uint32_t>(row), text, withSuffix);
     return FitRowName(text.data());
-}
-
-void StoreRowValues(PrinterContext& context, CustomSizeRow& row, const SizeItems& items) {
-    std::array<wchar_t, kUserNameChars> name{};
-    GetRowString(context, FindItemRow(context, items.name), name);
-    row.userName = FitRowName(name.data());
-    row.width = GetItemValueId(context, items.width);
-    row.length = GetItemValueId(context, items.length);
-    row.tray = static_cast<std::uint16_t>(GetItemValue(context, items.tray));
-    row.orientation = static_cast<std::uint16_t>(GetItemValue(context, items.orientation));
 }
 
 // The display names of a stored row. Its suffixed name carries the row's own name and size, so
@@ -113,7 +85,7 @@ void StoreRow(PrinterContext& context, std::size_t index, const SizeItems& items
     if (!IsStoredRow(index))
         return;
     EnsureFreeSizeTable(context);
-    StoreRowValues(context, context.work.customSizes[index], items);
+    ReadFreeSizeItems(context, items.set, context.work.customSizes[index]);
     StoreRowNames(context, index);
 }
 
@@ -150,12 +122,12 @@ std::wstring FormatFreeSizeSection(PrinterContext& context, int index) {
 }
 
 bool LoadFreeSize(PrinterContext& context, int index) {
-    ClearSizeItems(context, kSizeItems);
+    ClearFreeSizeItems(context, FreeSizeItemSet::Stored);
     return LoadSizeSection(context, GetSettingsIniPath(context), index, kSizeItems);
 }
 
 bool LoadSrcFreeSize(PrinterContext& context, int index) {
-    ClearSizeItems(context, kSrcSizeItems);
+    ClearFreeSizeItems(context, FreeSizeItemSet::Source);
     return LoadSizeSection(context, GetSettingsIniPath(context), index, kSrcSizeItems);
 }
 
@@ -173,7 +145,7 @@ void EnsureFreeSizeTable(PrinterContext& context) {
         ListSnapshot scope(context);
         for (std::size_t row = 0; IsStoredRow(row); ++row) {
             LoadFreeSize(context, static_cast<int>(row));
-            StoreRowValues(context, context.work.customSizes[row], kSizeItems);
+            ReadFreeSizeItems(context, FreeSizeItemSet::Stored, context.work.customSizes[row]);
         }
     }
     PostPageRequest(context, kFreeSizeTableLoaded);
@@ -236,7 +208,7 @@ void SetFreeSizeCount(PrinterContext& context, int count) {
 }
 
 bool LoadInstallFreeSize(PrinterContext& context, int index) {
-    ClearSizeItems(context, kSizeItems, true);
+    ClearFreeSizeItems(context, FreeSizeItemSet::Stored, true);
     return LoadSizeSection(context, GetInstallListPath(context), index, kSizeItems);
 }
 
