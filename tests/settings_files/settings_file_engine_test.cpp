@@ -278,6 +278,39 @@ TEST_CASE("what a file sets is checked against the printer's description") {
     CHECK(GetItemValue(*context, Item::kdmTonerSave) != 77);
 }
 
+TEST_CASE("the system's ini cache and a rewrite see each other's changes") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    const wchar_t* path = printer.file.c_str();
+    wchar_t value[16] = {};
+    REQUIRE(WritePrivateProfileStringW(L"Other", L"k", L"1", path));
+    REQUIRE(printer.Save(StampClass, L"A"));
+    GetPrivateProfileStringW(L"A", L"KstVersion", L"", value, 16, path);
+    CHECK(std::wstring(value) == L"310");
+    REQUIRE(WritePrivateProfileStringW(L"Other", L"k", L"2", path));
+    REQUIRE(printer.Save(StampClass, L"B"));
+    const std::string text = EnginePrinter::Content(printer.file);
+    CHECK(text.starts_with("[B]\r\nKstVersion=310\r\n"));
+    CHECK(text.find("\r\n[A]\r\nKstVersion=310\r\n") != std::string::npos);
+    CHECK(text.ends_with("\r\n[Other]\r\nk=2\r\n"));
+}
+
+TEST_CASE("a printer-configuration transfer walks the whole table for the items of its files") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    SetItemValue(printer.context, Item::kdmPrnFunc31, 1);
+    REQUIRE(printer.Save(PrinterConfig));
+    const std::string text = EnginePrinter::Content(printer.file);
+    CHECK(text.starts_with(kHeader));
+    CHECK(Has(text, "kdmPrnFunc31=1"));
+    for (std::string_view absent :
+         {"kdmLogCode=", "kdmFontTable=", "kdmTray9Paper=", "dmPaperSize=", "wdmCustomFunc0="})
+        CHECK(text.find(absent) == std::string::npos);
+    SetItemValue(printer.context, Item::kdmPrnFunc31, 0);
+    printer.Load(PrinterConfig);
+    CHECK(GetItemValue(printer.context, Item::kdmPrnFunc31) == 1);
+}
+
 TEST_CASE("the item filters of the transfers") {
     EnginePrinter printer;
     struct Case {
