@@ -16,6 +16,7 @@
 #include "settings/resources/display_language.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/presets.h"
+#include "settings/stored_lists/stamps.h"
 #include "test_library_traits.h"
 
 namespace kelm::test {
@@ -128,6 +129,40 @@ TEST_CASE("a refused preset file is dropped from the list and preset 0 is applie
         ApplyPresetByIndex(context, 5);
         CHECK(Scale(context) == kPresetZeroScale);
         CHECK(MessageBoxCounter::shown.empty());
+    }
+}
+
+TEST_CASE("a preset's stamp is loaded from the stored stamps, and a stamp no longer stored is dropped") {
+    ListPrinter printer;
+    REQUIRE(printer.printer.ready());
+    PrinterContext& context = printer.context;
+    constexpr std::uint32_t kStampAngle = 33;
+    constexpr std::uint32_t kStoredKind = 1;  // a text stamp
+    SetItemValue(context, Item::kdmWmKind, kStoredKind);
+    SetItemValue(context, Item::wdmWmAngle, kStampAngle);
+    SaveStamp(context, 0);
+    REQUIRE(GetStampCount(context) == 1);
+
+    struct Case {
+        std::uint32_t stamp;
+        std::uint32_t kind;
+        std::uint32_t selected;  // afterwards
+        std::uint32_t angle;     // afterwards
+    };
+    for (const Case& c :
+         {Case{0, kStoredKind, 1, kStampAngle}, Case{0, 0, 1, 10}, Case{5, kStoredKind, 0, 10}}) {
+        CAPTURE(c.stamp);
+        CAPTURE(c.kind);
+        FreePresetValueCache(context);
+        SetItemValue(context, Item::kdmFuncSelectWaterMark, 1);
+        SetItemValueId(context, Item::kdmWmID, c.stamp);
+        SetItemValue(context, Item::kdmWmKind, c.kind);
+        SavePresetFile(printer, 0, printer.File(L"stamped.kst"), kScale);
+        SetItemValue(context, Item::wdmWmAngle, 10);
+        ApplyPresetByIndex(context, 0);
+        CHECK(GetItemValue(context, Item::kdmFuncSelectWaterMark) == c.selected);
+        CHECK(GetItemValueId(context, Item::kdmWmID) == (c.selected ? c.stamp : 0));
+        CHECK(GetItemValue(context, Item::wdmWmAngle) == c.angle);
     }
 }
 

@@ -31,7 +31,8 @@ constexpr std::size_t kReadonlyChars = 16;
 constexpr std::wstring_view kMachineCopyExtension = L"ksd";
 constexpr int kUserFileNumbers = 10000;
 constexpr std::size_t kUserFileDigits = 4;
-// Stamp kinds whose definition lives in a stamp section of the settings ini.
+// The stored values of kdmWmKind that name a stamp kept in the settings ini: text, image and
+// form overlay.
 constexpr std::uint32_t kFirstStoredStampKind = 1;
 constexpr std::uint32_t kLastStoredStampKind = 3;
 constexpr wchar_t kDefaultUiFont[] = L"Arial";
@@ -76,7 +77,8 @@ void TakePresetStamp(PrinterContext& context) {
     const bool selected = GetItemValue(context, Item::kdmFuncSelectWaterMark) != 0;
     const int stampCount = GetStampCount(context);
     if (selected && stampCount > 0 && stamp < static_cast<std::uint32_t>(stampCount)) {
-        const std::uint32_t kind = GetItemValueId(context, Item::kdmWmKind);
+        // The kinds are compared as stored: the item's value ids are those of its texts.
+        const std::uint32_t kind = GetItemValue(context, Item::kdmWmKind);
         if (kind >= kFirstStoredStampKind && kind <= kLastStoredStampKind) {
             LoadStamp(context, static_cast<int>(stamp));
             SetItemValueId(context, Item::kdmWmID, stamp);
@@ -94,6 +96,7 @@ void FinishPresetApply(PrinterContext& context, std::wstring_view key) {
     UsePresetValueCache(context, key, PresetCacheOperation::Store);
 }
 
+// A file name without an extension gains one; the name itself is kept whole.
 std::wstring MachineCopyName(std::wstring_view path) {
     std::wstring_view fileName = GetFileNamePart(path);
     if (fileName.find(L'.') == std::wstring_view::npos)
