@@ -1,5 +1,5 @@
 // Keys set in place in a file's text give the text that the system's profile writes give when
-// they set the same keys one by one.
+// they set the same keys one by one; keys searched in a section are found as a scan would.
 #include <doctest/doctest.h>
 #include <windows.h>
 
@@ -116,6 +116,17 @@ TEST_CASE("keys set in a file are written once, through the checked rewrite") {
     const std::optional<std::vector<std::uint8_t>> bytes = test::ReadFileBytes(path);
     REQUIRE(bytes);
     CHECK(std::string(bytes->begin(), bytes->end()) == "[Q]\r\nb=2\r\n[P]\r\na=2\r\nc=3\r\n");
+}
+
+TEST_CASE("a key found in its index is the first line of it from the read position on") {
+    SectionImage section("[s]\r\na=1\r\nb=2\r\nA=3\r\nc=4\r\n[t]\r\na=5\r\n", "s");
+    CHECK(section.ReadString("b") == "2");
+    CHECK(section.ReadString("a") == "3");
+    CHECK(section.ReadString("a") == "1");  // past the last one: from the section's start
+    CHECK(section.ReadString("b") == "2");
+    CHECK(section.ReadString("zz") == std::nullopt);
+    CHECK(section.ReadString("a") == "1");  // a miss starts the next search at the section's start
+    CHECK(section.ReadString("a=1") == std::nullopt);
 }
 
 }  // namespace

@@ -24,6 +24,11 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return FoldCase(x) == FoldCase(y); });
 }
 
+bool LessNoCase(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+}
+
 bool StartsSection(std::string_view text, std::size_t line) {
     return line < text.size() && text[line] == kSectionOpen;
 }
@@ -133,34 +138,52 @@ std::optional<std::size_t> FindIniSection(std::string_view image, std::string_vi
 }
 
 SectionImage::SectionImage(std::string_view image, std::string_view name)
-    : image_(image), start_(FindIniSection(image, name)) {}
+    : image_(image), start_(FindIniSection(image, name)), end_(start_ ? SectionEnd(image, *start_) : 0) {}
 
-std::optional<std::string_view> SectionImage::FindFrom(std::size_t from, std::size_t end,
-                                                       std::string_view key) {
-    for (std::size_t line = from; line < end; line = SkipLine(image_, line)) {
+void SectionImage::IndexKeyLines() {
+    indexed_ = true;
+    for (std::size_t line = *start_; line < end_; line = SkipLine(image_, line)) {
         std::string_view text = LineAt(image_, line);
-        if (text.size() > key.size() && text[key.size()] == kKeySeparator &&
-            EqualsNoCase(text.substr(0, key.size()), key)) {
-            position_ = SkipLine(image_, line) - *start_;
-            return text.substr(key.size() + 1);
-        }
+        std::size_t separator = text.find(kKeySeparator);
+        if (separator != std::string_view::npos && separator > 0)
+            keyLines_.push_back({text.substr(0, separator), line});
     }
-    return std::nullopt;
+    std::stable_sort(keyLines_.begin(), keyLines_.end(),
+                     [](const KeyLine& a, const KeyLine& b) { return LessNoCase(a.key, b.key); });
+}
+
+bool SectionImage::LineHasKey(std::size_t line, std::string_view key) const {
+    std::string_view text = LineAt(image_, line);
+    return text.size() > key.size() && text[key.size()] == kKeySeparator &&
+           EqualsNoCase(text.substr(0, key.size()), key);
+}
+
+std::optional<std::string_view> SectionImage::Take(std::size_t line, std::size_t keySize) {
+    position_ = SkipLine(image_, line) - *start_;
+    return LineAt(image_, line).substr(keySize + 1);
 }
 
 std::optional<std::string_view> SectionImage::ReadString(std::string_view key) {
-    if (!start_ || key.empty()) {
+    // A key holding '=' matches no line: the line's key ends at its first '='.
+    if (!start_ || key.empty() || key.find(kKeySeparator) != std::string_view::npos) {
         position_ = 0;
         return std::nullopt;
     }
-    std::size_t end = SectionEnd(image_, *start_);
-    std::size_t from = std::min(*start_ + position_, end);
-    std::optional<std::string_view> value = FindFrom(from, end, key);
-    if (!value)
-        value = FindFrom(*start_, from, key);
-    if (!value)
+    // The first line from the read position on, else the first of the section.
+    const std::size_t from = std::min(*start_ + position_, end_);
+    if (from < end_ && LineHasKey(from, key))
+        return Take(from, key.size());
+    if (!indexed_)
+        IndexKeyLines();
+    auto [first, last] =
+        std::equal_range(keyLines_.begin(), keyLines_.end(), KeyLine{key, 0},
+                         [](const KeyLine& a, const KeyLine& b) { return LessNoCase(a.key, b.key); });
+    if (first == last) {
         position_ = 0;
-    return value;
+        return std::nullopt;
+    }
+    auto after = std::find_if(first, last, [from](const KeyLine& line) { return line.line >= from; });
+    return Take(after != last ? after->line : first->line, key.size());
 }
 
 std::int32_t SectionImage::ReadInt(std::string_view key, std::int32_t defaultValue) {

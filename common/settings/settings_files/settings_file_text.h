@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelm {
 
@@ -56,11 +57,24 @@ public:
     std::int32_t ReadInt(std::string_view key, std::int32_t defaultValue);
 
 private:
-    std::optional<std::string_view> FindFrom(std::size_t from, std::size_t end, std::string_view key);
+    // A key line: the text before the line's first '=', and where the line starts.
+    struct KeyLine {
+        std::string_view key;
+        std::size_t line;
+    };
+
+    std::optional<std::string_view> Take(std::size_t line, std::size_t keySize);
+    bool LineHasKey(std::size_t line, std::string_view key) const;
+    void IndexKeyLines();
 
     std::string_view image_;
     std::optional<std::size_t> start_;
+    std::size_t end_ = 0;  // the start of the line that ends the section
     std::size_t position_ = 0;
+    // The section's key lines ordered by key (without regard to case), then by place, made when
+    // a key is not on the line at the read position: a search then costs a look-up, not a scan.
+    std::vector<KeyLine> keyLines_;
+    bool indexed_ = false;
 };
 
 // Decimal text with an optional sign, up to the first character that is not a digit; 0 without
