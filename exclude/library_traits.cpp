@@ -7,16 +7,18 @@
 // that of kdmLanguageID. Custom sizes keep the DEVMODE's portrait order; two quality values are
 // always offered; a shorter font table leaves the longer one's rows in place. A whole-settings
 // load hands nothing to the job-control library and keeps kdmAdjustMode off while it takes the
-// settings in again. A quality-set save leaves the set's name in the list as it is.
+// settings in again. A quality-set save leaves the set's name in the list as it is. The feature
+// modules answer through the windowless page-extension table.
 #include "kelm/library_traits.h"
 
+#include "settings/extensions/extension_table.h"
 #include "settings/extensions/page_items.h"
 
 namespace kelm {
 
 const LibraryTraits& GetLibraryTraits() {
-    static constexpr LibraryTraits traits{
-        .pageExtensions = {},
+    static const LibraryTraits traits{
+        .pageExtensions = GetWindowlessPageExtensionTable(),
         .pageExtensionItems = EvaluatePageDerivedItem,
         .actionsRunBuiltInFunctions = false,
         .takeInAppliesSharedSettings = false,

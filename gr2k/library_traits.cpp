@@ -7,16 +7,18 @@
 // nothing to the job-control library and switches no item off while it takes the settings in again.
 // A quality-set save leaves the set's name in the list, and applying a set leaves the name item,
 // as they are. Every colour-profile file is accepted unread, and the designated pages' default
-// trays are never reset.
+// trays are never reset. The feature modules answer through the windowless page-extension
+// table, whose job-type row leaves the bidirectional events to the other libraries.
 #include "kelm/library_traits.h"
 
+#include "settings/extensions/extension_table.h"
 #include "settings/extensions/page_items.h"
 
 namespace kelm {
 
 const LibraryTraits& GetLibraryTraits() {
-    static constexpr LibraryTraits traits{
-        .pageExtensions = {},
+    static const LibraryTraits traits{
+        .pageExtensions = GetWindowlessPageExtensionTable(),
         .pageExtensionItems = EvaluatePageDerivedItem,
         .actionsRunBuiltInFunctions = false,
         .takeInAppliesSharedSettings = false,
@@ -40,6 +42,7 @@ const LibraryTraits& GetLibraryTraits() {
         .freeSizeRowNamesFromResources = false,
         .checksColorProfileFiles = false,
         .resetsChapterDefaultTrays = false,
+        .jobTypeAnswersBidiEvents = false,
     };
     return traits;
 }

@@ -116,9 +116,7 @@ bool LoadProfileName(PrinterContext& context, int index, std::span<wchar_t> name
     const ControlRecord* control = FindProfileNameControl(context);
     if (control == nullptr)
         return false;
-    const ItemRow* row = control->item != 0 ? FindItemRow(context, control->item)
-                                            : FindItemRowBySymbol(context, control->symbol);
-    return GetRowString(context, row, name);
+    return GetRowString(context, FindItemRow(context, control->item), name);
 }
 
 bool ApiColorMatchingOnCommand(PrinterContext& context, std::uint16_t command, void*) {

@@ -1,0 +1,143 @@
+// The colour-profile row without its dialogs, and the interface library's colour-profile query
+// and built-in support masks.
+#include <doctest/doctest.h>
+
+#include <array>
+#include <string>
+
+#include "api/colour_profile_query.h"
+#include "extensions_fixture.h"
+#include "kelm/model_ids.h"
+#include "model/extensions/page_extension_dispatch.h"
+#include "platform/ini.h"
+#include "settings/colour_profiles/colour_profiles.h"
+#include "settings/extensions/extension_events.h"
+#include "settings/resources/display_language.h"
+#include "settings/resources/resource_libraries.h"
+#include "status/support_masks.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr std::size_t kNameChars = 64;
+
+struct ProfileFixture : WindowlessContext {
+    ProfileFixture() {
+        SetLimits(2, 16);
+        StoreProfile(0, L"Office colours");
+        StoreProfile(1, L"Photographs");
+    }
+    std::wstring language{GetLanguageSectionName(context)};
+
+    void SetLimits(int count, int maximum) {
+        WriteIniString(language, L"CmmCount", std::to_wstring(count).c_str(), iniPath);
+        WriteIniString(language, L"CmmMax", std::to_wstring(maximum).c_str(), iniPath);
+    }
+    void StoreProfile(int index, const wchar_t* name) {
+        WriteIniString(FormatProfileSection(context, index), L"kdmColorMatchingMode", name, iniPath);
+    }
+    int Count() { return static_cast<int>(ReadIniInt(language, L"CmmCount", -1, iniPath)); }
+    bool HasEntry(int index) {
+        return ReadIniString(FormatProfileSection(context, index), L"kdmColorMatchingMode", L"-", kNameChars,
+                             iniPath) != L"-";
+    }
+};
+
+TEST_CASE_FIXTURE(ProfileFixture, "adding a profile appends an entry until the list is full") {
+    const bool hasNameEdit = FindProfileNameControl(context) != nullptr;
+    for (const std::uint16_t command : {std::uint16_t{111}, std::uint16_t{123}}) {
+        CAPTURE(command);
+        SetLimits(2, 16);
+        DispatchPageCommand(context, command);
+        CHECK(Count() == 3);
+        CHECK(HasEntry(2) == hasNameEdit);
+
+        SetLimits(16, 16);
+        DispatchPageCommand(context, command);
+        CHECK(Count() == 16);
+        CHECK_FALSE(HasEntry(16));
+        WriteIniString(FormatProfileSection(context, 2), nullptr, nullptr, iniPath);
+    }
+}
+
+TEST_CASE_FIXTURE(ProfileFixture,
+                  "the query counts the stored profiles and names one, profile 0 past the list") {
+    ColorProfileQuery count;
+    CHECK(QueryColorProfiles(context, 0, count) == 1);
+    CHECK(count.number == 2);
+
+    const bool hasNameEdit = FindProfileNameControl(context) != nullptr;
+    struct Case {
+        std::uint32_t number;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {1, L"Photographs"}, {0, L"Office colours"}, {2, L"Office colours"}, {0xffffffff, L"Office colours"}};
+    for (const Case& c : cases) {
+        CAPTURE(c.number);
+        std::array<wchar_t, kNameChars> name{L'?'};
+        ColorProfileQuery query{c.number, name};
+        CHECK(QueryColorProfiles(context, 1, query) == 1);
+        CHECK(std::wstring(name.data()) == (hasNameEdit ? std::wstring(c.name) : std::wstring(L"?")));
+    }
+    ColorProfileQuery other;
+    CHECK(QueryColorProfiles(context, 2, other) == 0);
+}
+
+TEST_CASE_FIXTURE(ProfileFixture, "the value texts of stored profiles carry their names") {
+    const bool hasNameEdit = FindProfileNameControl(context) != nullptr;
+    std::array<wchar_t, kNameChars> text{L'?'};
+    ValueTextRequest profile{Value::IDS_COLORPROFILE2, text};
+    BroadcastPageEvent(context, kValueTextEvent, &profile);
+    CHECK(std::wstring(text.data()) == (hasNameEdit ? L"Photographs" : L"?"));
+
+    text = {L'?'};
+    ValueTextRequest other{Value::IDS_COLORPROFILE16 + 1, text};
+    BroadcastPageEvent(context, kValueTextEvent, &other);
+    CHECK(std::wstring(text.data()) == L"?");
+}
+
+TEST_CASE_FIXTURE(ProfileFixture,
+                  "a migrated settings ini takes the profile limits and, unless it keeps it, the count") {
+    const std::wstring source = folder.File(L"install.ini");
+    WriteIniString(language, L"CmmMax", L"20", source);
+    WriteIniString(language, L"CmmDefault", L"6", source);
+    struct Case {
+        std::uint32_t keepCount;
+        const wchar_t* targetCount;  // null: no key
+        const wchar_t* count;
+    };
+    const Case cases[] = {{1, L"9", L"9"}, {0, L"9", L"6"}, {1, nullptr, L"6"}, {1, L"", L""}};
+    for (const Case& c : cases) {
+        CAPTURE(c.keepCount);
+        CAPTURE(c.targetCount != nullptr);
+        WriteIniString(language, L"CmmCount", c.targetCount, iniPath);
+        SettingsIniMigration migration{source, iniPath, c.keepCount};
+        BroadcastPageEvent(context, ExtensionEvent::SettingsIniMigrated, &migration);
+        CHECK(ReadIniInt(language, L"CmmMax", 0, iniPath) == 20);
+        CHECK(ReadIniInt(language, L"CmmDefault", 0, iniPath) == 6);
+        CHECK(ReadIniString(language, L"CmmCount", L"-", kNameChars, iniPath) == c.count);
+    }
+}
+
+bool HasIdentifier(const SupportMask& mask, unsigned id) {
+    return (mask[(id - 1) / 8] & (0x80 >> ((id - 1) % 8))) != 0;
+}
+
+TEST_CASE("the built-in masks hold the supported capability and status identifiers") {
+    const SupportMask& capabilities = BuiltInSupportMasks(0);
+    const SupportMask& status = BuiltInSupportMasks(1);
+    CHECK(&BuiltInSupportMasks(7) == &status);
+    CHECK(capabilities[0] == 0xff);
+    for (const unsigned id : {1u, 57u, 60u, 67u, 69u, 79u, 257u, 272u, 274u, 282u})
+        CHECK_MESSAGE(HasIdentifier(capabilities, id), id);
+    for (const unsigned id : {58u, 59u, 68u, 80u, 256u, 273u, 283u, 512u})
+        CHECK_MESSAGE(!HasIdentifier(capabilities, id), id);
+    for (const unsigned id : {1u, 36u, 38u, 43u, 45u, 51u, 257u, 262u, 264u, 269u})
+        CHECK_MESSAGE(HasIdentifier(status, id), id);
+    for (const unsigned id : {37u, 44u, 52u, 256u, 263u, 270u})
+        CHECK_MESSAGE(!HasIdentifier(status, id), id);
+}
+
+}  // namespace
+}  // namespace kelm::test
