@@ -75,6 +75,7 @@ struct FirstRunFixture {
         opened.model.settingsIniName = settingsIni.c_str();
         opened.model.installListName = installList.c_str();
         opened.model.driverType = 1;                   // export
+        opened.work.useMutex = false;                  // machine-wide; other test programs check it meanwhile
         SetItemValue(opened, Item::kdmLanguageID, 1);  // "us"
         return opened;
     }
