@@ -83,6 +83,7 @@ TEST_CASE_FIXTURE(CopyFixture, "an installed copy takes the source's conditions,
           "[condition]\r\nConditionOption0_0=IDS_PAPERSIZE_A3\r\nConditionOption0_1 = A | B\r\n");
     CHECK(Section("disable") == "[disable]\r\nKELM Other Driver=1\r\n");
     CHECK(Section("keep") == "[keep]\r\nK=1\r\n");
+    CHECK(Section(kPrinterSection).ends_with("\r\nReadonly=1\r\n"));
     CHECK(ReadIniString(kPrinter, L"Readonly", L"", 10, destination) == L"1");
     CHECK(ReadIniString(kPrinter, GetItemKeyName(context, Item::kdmOutputTrayID), L"", 10, destination) ==
           L"3");

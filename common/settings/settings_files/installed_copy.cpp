@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/ini.h"
+#include "platform/text.h"
 #include "settings/environment/names.h"
 #include "settings/resources/display_language.h"
 #include "settings/settings_files/settings_file_conditions.h"
@@ -54,6 +55,21 @@ bool CopyImageSection(std::wstring_view destination, std::string_view destinatio
     return RewriteIniWithSection(destination, name, section).done;
 }
 
+// The Readonly mark joins the printer's section as the save wrote it, so that the copy stays as
+// our rewrites write it.
+bool AddReadonlyMark(PrinterContext& context, std::wstring_view destination, std::wstring_view value) {
+    const FileImage image = ReadFileImage(destination);
+    if (image.state != FileImage::State::Read)
+        return false;
+    const std::string name = SanitizeSectionName(WideToAnsi(GetPrinterName(context)));
+    std::optional<ImageSection> found = FindIniSectionInImage(image.text, name);
+    std::string section = found ? image.text.substr(found->offset, found->length) : "[" + name + "]";
+    if (section.back() != kLineFeed)
+        section.append(kLineEnd);
+    section.append(WideToAnsi(kReadonlyKey)).append("=").append(WideToAnsi(value)).append(kLineEnd);
+    return RewriteIniWithSection(destination, name, section).done;
+}
+
 }  // namespace
 
 bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, std::wstring_view source,
@@ -74,7 +90,7 @@ bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, st
     const std::wstring readonly =
         ReadIniString(GetLanguageSectionName(context), kReadonlyKey, L"", kReadonlyChars, source);
     if (!readonly.empty())
-        WriteIniString(GetPrinterName(context), kReadonlyKey, readonly.c_str(), destination);
+        AddReadonlyMark(context, destination, readonly);
     return saved;
 }
 
