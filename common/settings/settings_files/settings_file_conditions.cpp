@@ -17,6 +17,7 @@ namespace {
 constexpr wchar_t kVersionKey[] = L"KstVersion";
 constexpr wchar_t kDisableSection[] = L"disable";
 constexpr char kLineFeed = '\n';
+constexpr char kSectionOpen = '[';
 constexpr wchar_t kConditionSection[] = L"condition";
 
 // Keys "ConditionOption<a>_<b>"; a groups alternatives, b numbers them.
@@ -143,7 +144,7 @@ std::optional<ImageSection> FindIniSectionInImage(std::string_view image, std::s
     std::size_t stepped = 0;
     std::size_t line = SkipLineCounted(image, section.offset, stepped);
     section.length = stepped;
-    while (line < image.size() && image[line] != '[') {
+    while (line < image.size() && image[line] != kSectionOpen) {
         line = SkipLineCounted(image, line, stepped);
         section.length += stepped;
     }
