@@ -62,7 +62,7 @@ TEST_CASE("a whole-settings save writes the header first and the walk's items; a
     CHECK(printer.events.notices[0].flags == Save);
     CHECK(printer.events.noticeSections[0] == L"Drv");
 
-    for (std::uint32_t flags : {0u, std::uint32_t{Quiet}}) {
+    for (std::uint32_t flags : {0u, std::uint32_t{Quiet}, std::uint32_t{DriverSectionOrPresetOnly}}) {
         CAPTURE(flags);
         PrinterContext loaded = printer.Open();
         SetItemValue(loaded, Item::dmSize, 77);

@@ -82,11 +82,13 @@ struct Transfer {
     std::uint32_t flags;
     bool load;
     std::wstring printerSection{};  // what stands for the printer's name
-    std::wstring section{};
-    std::string ansiSection{};
+    std::string ansiSection{};      // the section of the file, sanitised
 
     bool Has(std::uint32_t bits) const { return (flags & bits) != 0; }
-    bool WholeSettings() const { return IsWholeSettingsTransfer(flags); }
+    // A whole-settings load, also one that looked for the driver-name section.
+    bool WholeSettingsLoad() const {
+        return load && IsWholeSettingsTransfer(flags & ~DriverSectionOrPresetOnly);
+    }
     // Preset files and the device text lie in folders that every user reads.
     bool SharedFolderFile() const { return Has(PresetClass | DeviceText); }
 };
@@ -209,7 +211,7 @@ bool Selects(const Transfer& transfer, const ItemRow& row) {
         return false;
     if (transfer.Has(PrinterConfig) && !IsPrinterConfigFileItem(row))
         return false;
-    if (transfer.load && transfer.WholeSettings() && !IsWholeFileLoadItem(row))
+    if (transfer.WholeSettingsLoad() && !IsWholeFileLoadItem(row))
         return false;
     if (transfer.Has(DeviceText) && !HasClass(row, ItemClass::Preset))
         return false;
@@ -241,7 +243,7 @@ std::optional<bool> LoadSection(Transfer& transfer) {
             complete = false;
     }
     ValidateLoadedItems(context, loaded);
-    if (transfer.WholeSettings())
+    if (transfer.WholeSettingsLoad())
         SetItemValue(context, Item::kdmPresetNo, kNoPreset);
     return complete;
 }
@@ -347,8 +349,7 @@ bool TransferSettingsSection(PrinterContext& context, std::wstring_view path, Se
     Transfer transfer{context, path, request.flags, (request.flags & Load) != 0};
     transfer.printerSection =
         request.section.empty() ? GetPrinterName(context) : std::wstring(request.section);
-    transfer.section = SanitizeSectionName(ChooseSection(transfer));
-    transfer.ansiSection = WideToAnsi(transfer.section);
+    transfer.ansiSection = WideToAnsi(SanitizeSectionName(ChooseSection(transfer)));
     if (transfer.load) {
         const std::optional<bool> complete = LoadSection(transfer);
         if (!complete) {
