@@ -12,6 +12,10 @@
 //   - answering DC_PAPERNAMES on a newly opened context keeps the same bound;
 //   - the driver's own work in a take-in on a context already open, the time of its system
 //     calls left out (system_call_clock.h), costs less than one GetPrinterW of the printer.
+//   - loading or saving a whole settings file on an open context takes at most twice the bare
+//     reads and replacing writes of the files that it touches (the settings file, and on a save
+//     TK00C172.txt in the machine work folder), plus, for a load, one merge on a newly opened
+//     context.
 // Shown beside them without a bound: one enumeration of the printer's values, which is how the
 // open reads the settings items, and the whole take-in with its system calls.
 //
@@ -33,15 +37,21 @@
 #include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
 #include "model/devmode/public_fields.h"
+#include "model/items/context_words.h"
+#include "platform/path_names.h"
 #include "platform/spooler.h"
 #include "platform/text.h"
 #include "report.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/context/context_open.h"
+#include "settings/environment/settings_paths.h"
 #include "settings/persistence/printer_data_store.h"
 #include "settings/persistence/printer_data_values.h"
+#include "settings/settings_files/settings_file_io.h"
+#include "settings/settings_files/settings_files.h"
 #include "settings/takein/devmode_takein.h"
 #include "system_call_clock.h"
+#include "test_folder.h"
 #include "test_printer.h"
 #include "timing.h"
 
@@ -59,6 +69,7 @@ struct Bound {
 
 constexpr Bound kHalfOfOneByOne{0.5, true, "<= 1/2"};
 constexpr Bound kBelowGetPrinter{1.0, false, "< 1"};
+constexpr Bound kTwiceTheFiles{2.0, true, "<= 2"};
 constexpr std::uint32_t kPrinterInfoLevel = 2;
 constexpr std::size_t kOwnWorkRuns = 101;
 // The take-ins of DocumentProperties(DM_IN_BUFFER | DM_OUT_BUFFER) without a sheet, and of
@@ -223,6 +234,58 @@ bool StoreEveryLoadedValue(HANDLE printer) {
                                              SaveFlag::WriteUnchanged);
 }
 
+// The bare file work of a save: each file read whole, written whole to a temporary file beside it
+// and put in its place. Gives the bytes written.
+std::size_t ReplaceFiles(const std::vector<std::wstring>& paths) {
+    SettingsFileOperations files;
+    std::size_t total = 0;
+    for (const std::wstring& path : paths) {
+        const FileImage image = files.ReadWhole(path);
+        const std::wstring temporary = files.CreateTemporary(std::wstring(GetFolderPart(path)));
+        if (temporary.empty() || !files.WriteWhole(temporary, image.text) || !files.Replace(temporary, path))
+            return 0;
+        total += image.text.size();
+    }
+    return total;
+}
+
+void MeasureSettingsFiles(HANDLE printer, std::span<const std::uint8_t> incoming, Report& report) {
+    std::unique_ptr<PrinterContext> open = OpenPrinterContext(printer, printer, OpenMode::PropertySheets);
+    test::TestFolder folder(L"benchkst");
+    const std::wstring path = folder.File(L"user0001.kst");
+    if (!open) {
+        report.Fail("no context for the printer");
+        return;
+    }
+    // A whole save also writes the printer configuration into the machine work folder, which the
+    // driver's set-up makes.
+    const std::wstring deviceText = MakeMachineWorkFilePath(L"TK00C172.txt", *open);
+    CreateDirectoryW(std::wstring(GetFolderPart(deviceText)).c_str(), nullptr);
+    if (!SaveSettingsFile(*open, path, {})) {
+        report.Fail("a whole-settings save");
+        return;
+    }
+    std::vector<std::wstring> saved{path};
+    if (!deviceText.empty() && GetFileAttributesW(deviceText.c_str()) != INVALID_FILE_ATTRIBUTES)
+        saved.push_back(deviceText);
+    const MedianSeconds save = TimeSideBySide([&] { return SaveSettingsFile(*open, path, {}); },
+                                              [&] { return ReplaceFiles(saved); });
+    AddLine(report, "whole-settings save", save, Report::Format("%zu files replaced", saved.size()),
+            &kTwiceTheFiles);
+
+    const auto readAndMerge = [&] {
+        const FileImage image = ReadFileImage(path);
+        return image.state == FileImage::State::Read ? MergeOnNewContext(printer, incoming) : nullptr;
+    };
+    if (!LoadSettingsFile(*open, path, {}) && GetSettingsFileResult(*open) != SettingsFileResult::Done) {
+        report.Fail("a whole-settings load");
+        return;
+    }
+    const MedianSeconds load =
+        TimeSideBySide([&] { return LoadSettingsFile(*open, path, {}); }, readAndMerge);
+    AddLine(report, "whole-settings load", load, "file read + merge", &kTwiceTheFiles);
+}
+
 void Measure(HANDLE printer, Report& report) {
     if (!StoreEveryLoadedValue(printer)) {
         report.Fail("the printer's settings cannot be stored");
@@ -282,6 +345,9 @@ void Measure(HANDLE printer, Report& report) {
     const OwnWork own = MeasureOwnWork([&] { return TakeDevmode(*open, incoming, kMergeTakeIn); }, clock);
     AddLine(report, Report::Format("take-in, without its %zu system calls", own.calls),
             {own.seconds, takeIn.reference, takeIn.runs}, "GetPrinterW", &kBelowGetPrinter);
+    open.reset();
+
+    MeasureSettingsFiles(printer, incoming, report);
 }
 
 }  // namespace
