@@ -60,6 +60,18 @@ TEST_CASE_FIXTURE(ChapterFixture, "a whole-settings save and load keep the list 
 }
 
 TEST_CASE_FIXTURE(ChapterFixture,
+                  "a settings file keeps the list in the section that stands for the printer") {
+    REQUIRE(TransferSettingsSection(context, file, {.flags = SettingsFileFlag::Save, .section = kSection}));
+    CHECK(Stored(L"wdmChapterPage2") == 9);
+    for (DesignatedPageEntry& entry : GetDesignatedPages(context))
+        entry = {};
+    TransferSettingsSection(context, file, {.flags = SettingsFileFlag::Load, .section = kSection});
+    const DesignatedPageEntry* second = GetChapterEntry(context, 1);
+    REQUIRE(second != nullptr);
+    CHECK(second->page == 9);
+}
+
+TEST_CASE_FIXTURE(ChapterFixture,
                   "other transfers leave the list out, a preset one while it is no preset item") {
     const ItemRow* count = FindItemRow(context, Item::wdmChapterNum);
     REQUIRE(count != nullptr);
