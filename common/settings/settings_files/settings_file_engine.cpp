@@ -234,8 +234,10 @@ std::optional<bool> LoadSection(Transfer& transfer) {
     bool complete = true;
     std::vector<const ItemRow*> loaded;
     for (const auto& [position, row] : WalkRows(transfer)) {
+        if (!Selects(transfer, *row))
+            continue;
         const std::wstring key = KeyOf(*row, position);
-        if (key.empty() || !Selects(transfer, *row))
+        if (key.empty())
             continue;
         if (ReadItemFromIni(context, row, key, image))
             loaded.push_back(row);
@@ -255,8 +257,10 @@ std::optional<SectionText> AssembleSection(Transfer& transfer, bool& complete) {
     if (!text.AppendHeader(transfer.ansiSection) || !WriteSettingsHeader(transfer, text))
         return std::nullopt;
     for (const auto& [position, row] : WalkRows(transfer)) {
+        if (!Selects(transfer, *row))
+            continue;
         const std::wstring key = KeyOf(*row, position);
-        if (key.empty() || !Selects(transfer, *row))
+        if (key.empty())
             continue;
         if (transfer.SharedFolderFile() && IsSecretItem(row->id)) {
             if (!text.AppendKeyLine(WideToAnsi(key), {}))
