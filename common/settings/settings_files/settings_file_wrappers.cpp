@@ -48,7 +48,8 @@ namespace {
 constexpr std::string_view kVersionKey = "KstVersion";
 constexpr std::uint32_t kNoPreset = 255;
 constexpr std::uint32_t kFixUpTakeIn = TakeInFlag::SettingsFileFixUps | TakeInFlag::Modify;
-// What the job-control library gets from a loaded file, and what it gives back first.
+// After a whole load the job-control library gives back the user code it keeps and takes the
+// loaded job identity.
 constexpr std::uint32_t kJobControlReadBack = JobControlKind::UserCode;
 constexpr std::uint32_t kJobControlHandOver = JobControlKind::JobIdentity;
 
