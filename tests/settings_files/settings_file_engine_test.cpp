@@ -238,6 +238,39 @@ TEST_CASE("a custom-size transfer moves its five items under a version-only head
     CHECK(GetItemValue(loaded, Item::wdmFreeSizeWidth) == 1200);
 }
 
+TEST_CASE("each kind of save writes its own items") {
+    EnginePrinter printer;
+    REQUIRE(printer.printer.printer.ready());
+    // A preset item, a quality item, a stamp item, a plain document item and a work-store item.
+    const std::string_view keys[] = {"kdmMPInputTray", "kdmUserPrintMacro", "kdmWmKind", "kdmTonerSave",
+                                     "wdmDspUnit"};
+    struct Case {
+        std::uint32_t flags;
+        bool header;
+        bool written[5];
+    } cases[] = {
+        {0, true, {true, true, true, true, true}},
+        {PresetClass, true, {true, true, true, true, true}},
+        {PresetClass | DriverSectionOrPresetOnly, true, {true, false, false, false, false}},
+        {QualityClass, true, {false, true, false, false, false}},
+        {StampClass, true, {false, false, true, false, false}},
+        {WorkStoreOnly, true, {false, false, false, false, true}},
+        {PackageSection, false, {true, true, true, true, true}},
+        {DeviceText, true, {true, false, false, false, false}},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.flags);
+        DeleteFileW(printer.file.c_str());
+        REQUIRE(printer.Save(c.flags));
+        const std::string text = EnginePrinter::Content(printer.file);
+        CHECK((text.find("\r\nKstVersion=310\r\n") != std::string::npos) == c.header);
+        for (std::size_t at = 0; at < std::size(keys); ++at) {
+            CAPTURE(keys[at]);
+            CHECK((text.find("\r\n" + std::string(keys[at]) + "=") != std::string::npos) == c.written[at]);
+        }
+    }
+}
+
 TEST_CASE("a text with a line break starts no key of its own") {
     EnginePrinter printer;
     REQUIRE(printer.printer.printer.ready());
