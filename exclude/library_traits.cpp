@@ -7,7 +7,8 @@
 // that of kdmLanguageID. Custom sizes keep the DEVMODE's portrait order; two quality values are
 // always offered; a shorter font table leaves the longer one's rows in place. A whole-settings
 // load hands nothing to the job-control library and keeps kdmAdjustMode off while it takes the
-// settings in again. A quality-set save leaves the set's name in the list as it is. The feature
+// settings in again. A quality-set save leaves the set's name in the list as it is, and a take-in reloads
+// no current-quality-settings entry. The feature
 // modules answer through the windowless page-extension table.
 #include "kelm/library_traits.h"
 
@@ -38,6 +39,7 @@ const LibraryTraits& GetLibraryTraits() {
         .settingsLoadPause = FixUpPause::AdjustMode,
         .settingsLoadSyncsJobControl = false,
         .qualitySetSaveWritesName = false,
+        .reappliesCurrentQualitySettings = false,
     };
     return traits;
 }

@@ -94,6 +94,10 @@ struct LibraryTraits {
 
     // Message boxes. Off unless a library sets it, so that a test program never waits on one.
     bool showsMessages = false;
+
+    // A take-in reloads the per-object quality settings of the current-quality-settings entry
+    // (kdmUserPrintMacro 160) as it does those of a selected quality set.
+    bool reappliesCurrentQualitySettings = true;
 };
 
 // Defined by every library and test program.

@@ -11,6 +11,8 @@
 #include "model/lists/settings_fixups.h"
 #include "settings/merge/public_fields.h"
 #include "settings/paper/paper_coupling.h"
+#include "settings/stored_lists/quality_sets.h"
+#include "settings/stored_lists/stamps.h"
 #include "settings/takein/environment_setters.h"
 #include "settings/validation/item_fallbacks.h"
 
@@ -117,6 +119,9 @@ void CouplePublicFieldsToItems(std::span<std::uint8_t> current, std::span<const 
         CoupleDuplex(context, current);
     if ((both & DM_MEDIATYPE) != 0)
         SetItemValue(context, Item::kdmMediaType, PublicField::MediaType.Get(current));
+    // A DEVMODE carries the selections of a stamp and a quality set, not all their settings.
+    ReapplySelectedStamp(context);
+    ReapplyUserQualitySet(context);
     BroadcastPageEvent(context, MergeEvent::ColorMatchingChanged);
     BroadcastMergeEvent(context);
     DispatchPageCommand(context, MergeEvent::ReloadColorProfileCommand);

@@ -2,15 +2,19 @@
 // resolution offers, within the page-size limit.
 #include <windows.h>
 
+#include <optional>
+
 #include "kelm/model_ids.h"
 #include "model/derived/page_size_limit.h"
 #include "model/devmode/public_fields.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "model/extensions/settings_snapshots.h"
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
 #include "settings/capabilities/resolution_codes.h"
 #include "settings/merge/field_options.h"
 #include "settings/merge/public_fields.h"
+#include "settings/stored_lists/quality_sets.h"
 #include "settings/validation/public_field_validators.h"
 #include "settings/validation/value_validation.h"
 
@@ -90,12 +94,31 @@ void CheckDestinationResolution(PrinterContext& context, std::span<std::uint8_t>
     }
 }
 
+// A user quality set selected in a prompting document-properties call brings its own
+// resolution, which the set's file holds and the DEVMODE may not.
+void TakeQualitySetResolution(PrinterContext& context, std::span<std::uint8_t> current) {
+    constexpr std::uint32_t kPromptingProperties = TakeInFlag::DocumentProperties | TakeInFlag::Prompt;
+    if ((context.work.takeInFlags & kPromptingProperties) != kPromptingProperties)
+        return;
+    const std::optional<int> entry = GetUserQualityEntry(context);
+    if (!entry)
+        return;
+    const std::int16_t requested = PublicField::PrintQuality.Get(current);
+    PushSettingsSnapshot(context);
+    ApplyQualitySetByIndex(context, *entry);
+    const auto resolution = static_cast<std::int16_t>(GetItemValue(context, Item::kdmDstResolutionW));
+    PopSettingsSnapshot(context, true);
+    if (resolution != requested)
+        SetItemValue(context, Item::dmPrintQuality, static_cast<std::uint16_t>(resolution));
+}
+
 }  // namespace
 
 void MergePrintQuality(std::span<std::uint8_t> current, std::span<const std::uint8_t> incoming,
                        PrinterContext& context) {
     TakeRequestedQuality(context, current, incoming);
     CheckDestinationResolution(context, current);
+    TakeQualitySetResolution(context, current);
     // A page beyond the raster limit prints at the model's default resolution. Settings-file
     // fix-ups keep the file's resolution.
     if ((context.work.takeInFlags & TakeInFlag::SettingsFileFixUps) == 0 && !CheckPageSizeLimit(context))

@@ -3,6 +3,7 @@
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/extensions/settings_snapshots.h"
+#include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "platform/ini.h"
@@ -17,6 +18,14 @@ namespace {
 constexpr const wchar_t* kCountKey = L"QualityCount";
 constexpr int kQualitySetLimit = 8;  // what a count read while running as the spooler may reach
 constexpr std::wstring_view kCopyExtension = L"ksq";
+
+// Stored values of kdmUserPrintMacro: the sets of the list, and the current quality settings,
+// which stand under an entry of their own after the list's.
+constexpr std::uint32_t kFirstSetMacro = 32;
+constexpr std::uint32_t kLastSetMacro = 39;
+constexpr std::uint32_t kCurrentSettingsMacro = 160;
+constexpr int kCurrentSettingsEntry = kCurrentSettingsMacro - kFirstSetMacro;
+constexpr std::uint32_t kUserMacroOn = 1;  // kdmUseUserMacro
 
 std::wstring ReadListString(PrinterContext& context, std::wstring_view key, std::size_t capacity) {
     const std::wstring keyText(key);
@@ -92,6 +101,30 @@ void RefreshQualitySets(PrinterContext& context) {
         SaveQualitySetByIndex(context, index);
     }
     PopSettingsSnapshot(context, true);
+}
+
+std::optional<int> GetUserQualityEntry(PrinterContext& context) {
+    if (GetItemValue(context, Item::kdmUseUserMacro) != kUserMacroOn)
+        return std::nullopt;
+    const std::uint32_t macro = GetItemValue(context, Item::kdmUserPrintMacro);
+    if (macro == kCurrentSettingsMacro && GetLibraryTraits().reappliesCurrentQualitySettings)
+        return kCurrentSettingsEntry;
+    if (macro < kFirstSetMacro || macro > kLastSetMacro)
+        return std::nullopt;
+    const int entry = static_cast<int>(macro - kFirstSetMacro);
+    if (entry >= GetQualitySetCount(context))
+        return std::nullopt;
+    return entry;
+}
+
+void ReapplyUserQualitySet(PrinterContext& context) {
+    const std::optional<int> entry = GetUserQualityEntry(context);
+    if (!entry)
+        return;
+    const std::wstring path = ReadListString(context, FormatQualitySetKey(*entry), kPathChars);
+    if (!path.empty())
+        LoadSettingsFile(context, path,
+                         {.flags = SettingsFileFlag::QualityClass | SettingsFileFlag::WorkStoreOnly});
 }
 
 }  // namespace kelm
