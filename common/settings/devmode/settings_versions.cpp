@@ -9,7 +9,14 @@
 #include "model/devmode/devmode_layout.h"
 #include "model/items/item_access.h"
 #include "model/rules/action_lists.h"
+#include "platform/spooler.h"
 #include "settings/devmode/devmode_forms.h"
+#include "settings/first_run/first_run_defaults.h"
+#include "settings/persistence/printer_data_store.h"
+#include "settings/stored_lists/custom_sizes.h"
+#include "settings/stored_lists/presets.h"
+#include "settings/stored_lists/quality_sets.h"
+#include "settings/stored_lists/stamps.h"
 
 namespace kelm {
 namespace {
@@ -83,6 +90,21 @@ bool UpgradeDevmodeVersion(PrinterContext& context, std::span<const std::uint8_t
     StoreLittleEndian(GetCurrentDevmode(context), DevmodeOffset::PrivateVersion,
                       context.model.settingsVersion);
     return converted;
+}
+
+bool CopyMissingJobMergeKeys(PrinterContext& context) {
+    return CopyJobMergeKeys(context, JobMergeCopy::FillEmpty);
+}
+
+bool ResaveStoredSettings(PrinterHandle printer, PrinterContext& context) {
+    if (!IsClientPrinterHandle(printer))
+        SaveDeviceAreaSettings(printer, context);
+    CopyMissingJobMergeKeys(context);
+    RefreshPresets(context);
+    RefreshQualitySets(context);
+    RefreshStamps(context);
+    RefreshFreeSizes(context);
+    return true;
 }
 
 }  // namespace kelm

@@ -45,4 +45,13 @@ bool RunConvertDevmodeSteps(PrinterContext& context, std::uint32_t from, std::ui
 // for every other class.
 bool UpgradeDevmodeVersion(PrinterContext& context, std::span<const std::uint8_t> devmode);
 
+// Fills the job-merge keys that are empty from the install list, keeping those that are set.
+bool CopyMissingJobMergeKeys(PrinterContext& context);
+
+// Stores everything kept outside the DEVMODE again in the current form, after a conversion: the
+// device settings (not for a connection to a print server, whose server keeps them), the missing
+// job-merge keys, then the presets, quality sets, stamps and custom sizes, each list loaded and
+// saved entry by entry. The context's settings are left as they were. Always true.
+bool ResaveStoredSettings(PrinterHandle printer, PrinterContext& context);
+
 }  // namespace kelm
