@@ -131,6 +131,18 @@ TEST_CASE("numbers are read as decimal text and cut to the item's type; an empty
     CHECK(WriteItemToIni(context, method, IniPlaceOf(*method), L"\\\\server\\share.ini"));
 }
 
+TEST_CASE("a text with a line break starts no key of its own in the ini") {
+    PersistencePrinter printer;
+    REQUIRE(printer.printer.ready());
+    PrinterContext& context = printer.context;
+    const ItemRow* row = FindItemRow(context, Item::wdmOvlPath);
+    REQUIRE(SetRowString(context, row, L"C:\\overlays\r\nReadonly=1\nkdmAction=0"));
+    CHECK(WriteItemToIni(context, row, IniPlaceOf(*row), printer.iniPath));
+    CHECK(Key(printer, L"OverlayDataPath") == L"C:\\overlays");
+    CHECK(Key(printer, L"Readonly") == L"<none>");
+    CHECK(Key(printer, L"kdmAction") == L"<none>");
+}
+
 struct ExtensionRecord {
     static inline std::vector<AreaStoreNotice> notices;
     static bool Event(PrinterContext&, std::uint32_t event, void* argument, void*) {

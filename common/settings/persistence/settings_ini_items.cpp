@@ -1,5 +1,6 @@
 #include "settings/persistence/settings_ini_items.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -174,8 +175,11 @@ bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace pl
         return true;
     if (GetRowValueAddress(context, row).empty())
         return false;
-    return WriteIniString(SectionOf(context, place), place.key, FormatItemValue(context, *row).c_str(),
-                          iniPath);
+    // The system's profile writes take a value as it stands: a line break in a text would start
+    // a key line of its own. A reader ends the value there anyway.
+    std::wstring value = FormatItemValue(context, *row);
+    value.resize(std::min(value.size(), value.find_first_of(L"\r\n")));
+    return WriteIniString(SectionOf(context, place), place.key, value.c_str(), iniPath);
 }
 
 bool WriteItemToIni(PrinterContext& context, const ItemRow* row, std::wstring_view key,
