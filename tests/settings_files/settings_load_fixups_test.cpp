@@ -11,11 +11,15 @@
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "platform/files.h"
+#include "platform/ini.h"
 #include "platform/text.h"
+#include "settings/bidi/bidi_state.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/paper/option_actions.h"
 #include "settings/resources/display_language.h"
 #include "settings/settings_files/settings_files.h"
+#include "test_library_traits.h"
 #include "wrapper_fixture.h"
 
 namespace kelm::test {
@@ -135,6 +139,69 @@ TEST_CASE("a refused file and a trial load store no stamp or custom size; an acc
     std::string stored = FileText(settingsIni);
     std::wstring_view language = GetLanguageCode(context);
     CHECK(!SectionOf(stored, "Stamp0" + WideToAnsi(language)).empty());
+}
+
+// The two items that a library may switch off while a whole load takes the settings in again,
+// as the page extensions see them in the coupling of that take-in.
+struct PausedItemsRecord {
+    static inline std::uint32_t uiModeChange = 0;
+    static inline std::uint32_t adjustMode = 0;
+    static bool Event(PrinterContext& context, std::uint32_t event, void*, void*) {
+        if (event == PaperEvent::Merged) {
+            uiModeChange = GetItemValue(context, Item::kdmUIModeChange);
+            adjustMode = GetItemValue(context, Item::kdmAdjustMode);
+        }
+        return false;
+    }
+};
+
+TEST_CASE("each library switches its own item off while a whole load takes the settings in again") {
+    const struct {
+        const char* library;
+        FixUpPause pause;
+        std::uint32_t uiModeChange;  // during the take-in
+        std::uint32_t adjustMode;
+    } cases[] = {
+        {"user interface", FixUpPause::UIModeChange, 0, 1},
+        {"interface", FixUpPause::AdjustMode, 1, 0},
+        {"rendering", FixUpPause::None, 1, 1},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.library);
+        LibraryTraits traits;
+        traits.settingsLoadPause = c.pause;
+        ScopedLibraryTraits scoped(traits);
+        WrapperPrinter printer;
+        PrinterContext& context = *printer.context;
+        std::wstring path = printer.File(L"paused.kst");
+        SetItemValue(context, Item::kdmUIModeChange, 1);
+        SetItemValue(context, Item::kdmAdjustMode, 1);
+        REQUIRE(SaveSettingsFile(context, path, {}));
+        context.work.pageExtensions = {{PageExtensionRow{.event = &PausedItemsRecord::Event}, {}}};
+        PausedItemsRecord::uiModeChange = PausedItemsRecord::adjustMode = 2;
+
+        LoadSettingsFile(context, path, {});
+        CHECK(GetSettingsFileResult(context) == SettingsFileResult::Done);
+        CHECK(PausedItemsRecord::uiModeChange == c.uiModeChange);
+        CHECK(PausedItemsRecord::adjustMode == c.adjustMode);
+        CHECK(GetItemValue(context, Item::kdmUIModeChange) == 1);
+        CHECK(GetItemValue(context, Item::kdmAdjustMode) == 1);
+    }
+}
+
+TEST_CASE("the user's bidirectional results bring back the printer configuration they were saved with") {
+    WrapperPrinter printer;
+    PrinterContext& context = *printer.context;
+    std::wstring path = printer.WorkFile(L"TK00C171.ini");
+    SetItemValue(context, Item::kdmPrinterMemory, 640);
+    REQUIRE(SaveSettingsFile(context, path, {SettingsFileFlag::PrinterConfig}));
+    REQUIRE(WriteIniString(printer.printer.name(), L"BidiFunc", L"1", path));
+    SetItemValue(context, Item::kdmPrinterMemory, 0);
+
+    LoadUserBidiResults(context);
+    CHECK(GetSettingsFileResult(context) == SettingsFileResult::Done);
+    CHECK(GetItemValue(context, Item::kdmPrinterMemory) == 640);
+    CHECK(GetItemValue(context, Item::KLX_kdmBidiFunc) == 1);
 }
 
 TEST_CASE("a refused quality file is replaced only by a copy that the driver has") {

@@ -12,6 +12,7 @@
 #include "settings/environment/settings_paths.h"
 #include "settings/persistence/printer_data_store.h"
 #include "settings/persistence/printer_data_values.h"
+#include "settings/settings_files/settings_files.h"
 
 namespace kelm {
 namespace {
@@ -47,6 +48,8 @@ bool IsUserBidiFlagOn(PrinterContext& context) {
 }
 
 void LoadUserBidiResults(PrinterContext& context) {
+    LoadSettingsFile(context, MakeMachineWorkFilePath(kBidiStateIni, context),
+                     {.flags = SettingsFileFlag::PrinterConfig});
     SetBidiFunctions(context,
                      static_cast<std::uint8_t>(ReadUserBidiKey(context, PrinterDataName::kBidiFunc, 0)));
 }

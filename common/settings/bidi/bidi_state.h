@@ -16,7 +16,8 @@ bool IsPrinterBidiFlagOn(PrinterHandle printer);
 bool HasUserBidiFlag(PrinterContext& context);
 bool IsUserBidiFlagOn(PrinterContext& context);
 
-// Takes the per-user record's "BidiFunc" (default 0) into KLX_kdmBidiFunc.
+// Takes the printer-configuration items that the per-user record keeps (a settings-file section
+// under the printer's name) and its "BidiFunc" (default 0) into KLX_kdmBidiFunc.
 void LoadUserBidiResults(PrinterContext& context);
 
 }  // namespace kelm
