@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "job_control_stand_in.h"
 #include "kelm/model_ids.h"
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
@@ -202,6 +203,41 @@ TEST_CASE("the user's bidirectional results bring back the printer configuration
     CHECK(GetSettingsFileResult(context) == SettingsFileResult::Done);
     CHECK(GetItemValue(context, Item::kdmPrinterMemory) == 640);
     CHECK(GetItemValue(context, Item::KLX_kdmBidiFunc) == 1);
+}
+
+TEST_CASE(
+    "only an accepted whole load hands data to the job-control library, and only where the library does") {
+    JobControlStandIn library;
+    REQUIRE(library.ready());
+    LibraryTraits interface;
+    interface.settingsLoadSyncsJobControl = false;
+    const LibraryTraits user;
+    const struct {
+        const char* name;
+        const LibraryTraits& traits;
+        bool refused;
+        std::uint32_t flags;
+        bool handsOver;
+    } cases[] = {
+        {"accepted", user, false, 0, true},
+        {"refused", user, true, 0, false},
+        {"trial", user, false, SettingsFileFlag::Quiet, false},
+        {"interface library", interface, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        ScopedLibraryTraits scoped(c.traits);
+        WrapperPrinter printer;
+        PrinterContext& context = *printer.context;
+        std::wstring path = printer.File(L"jobs.kst");
+        REQUIRE(SaveSettingsFile(context, path, {}));
+        if (c.refused)
+            WriteText(path, WithValue(FileText(path), "KstVersion", "410"));
+        library.ForgetCalls();
+        LoadSettingsFile(context, path, {c.flags});
+        CHECK(library.CallsTo(job_control::Slot::Open).empty() != c.handsOver);
+        CHECK(library.CallsTo(job_control::Slot::Set).empty() != c.handsOver);
+    }
 }
 
 TEST_CASE("a refused quality file is replaced only by a copy that the driver has") {
