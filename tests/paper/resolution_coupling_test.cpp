@@ -87,6 +87,11 @@ TEST_CASE("dmMediaType takes kdmMediaType; the stamp and the quality set are sel
     paper.Apply({{Item::kdmFuncSelectWaterMark, kOn}, {Item::kdmUseUserMacro, kOn}});
     CHECK(GetSelectedStampIndex(paper.context) == 3);
     CHECK(GetSelectedQualitySetIndex(paper.context) == 5);  // value id 140
+    // The current quality settings have an entry of their own; a value without one selects none.
+    paper.Apply({{Item::kdmUserPrintMacro, 160}});
+    CHECK(GetSelectedQualitySetIndex(paper.context) == kCurrentQualitySettingsEntry);
+    paper.Apply({{Item::kdmUserPrintMacro, 40}});
+    CHECK_FALSE(GetSelectedQualitySetIndex(paper.context).has_value());
 }
 
 std::vector<std::uint32_t> events;

@@ -7,8 +7,6 @@
 namespace kelm {
 namespace {
 
-// kdmUserPrintMacro value id of the first quality-list entry.
-constexpr std::int32_t kFirstQualitySetValueId = 135;
 constexpr std::uint32_t kUserMacroOn = 1;
 
 }  // namespace
@@ -22,8 +20,12 @@ std::optional<std::uint32_t> GetSelectedStampIndex(const PrinterContext& context
 std::optional<std::int32_t> GetSelectedQualitySetIndex(const PrinterContext& context) {
     if (GetItemValue(context, Item::kdmUseUserMacro) != kUserMacroOn)
         return std::nullopt;
-    return static_cast<std::int32_t>(GetItemValueId(context, Item::kdmUserPrintMacro)) -
-           kFirstQualitySetValueId;
+    const std::uint32_t valueId = GetItemValueId(context, Item::kdmUserPrintMacro);
+    if (valueId == Value::IDC_PRINTQUALITY_RADIO_USER)
+        return kCurrentQualitySettingsEntry;
+    if (valueId < Value::IDS_QUALITY_KEY1 || valueId > Value::IDS_QUALITY_KEY8)
+        return std::nullopt;
+    return static_cast<std::int32_t>(valueId - Value::IDS_QUALITY_KEY1);
 }
 
 bool IsCollateAvailable(PrinterContext& context) { return CanCollate(context); }

@@ -3,12 +3,12 @@
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/extensions/settings_snapshots.h"
-#include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "platform/ini.h"
 #include "platform/path_names.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/paper/paper_coupling.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/presets.h"
 
@@ -18,14 +18,6 @@ namespace {
 constexpr const wchar_t* kCountKey = L"QualityCount";
 constexpr int kQualitySetLimit = 8;  // what a count read while running as the spooler may reach
 constexpr std::wstring_view kCopyExtension = L"ksq";
-
-// Stored values of kdmUserPrintMacro: the sets of the list, and the current quality settings,
-// which stand under an entry of their own after the list's.
-constexpr std::uint32_t kFirstSetMacro = 32;
-constexpr std::uint32_t kLastSetMacro = 39;
-constexpr std::uint32_t kCurrentSettingsMacro = 160;
-constexpr int kCurrentSettingsEntry = kCurrentSettingsMacro - kFirstSetMacro;
-constexpr std::uint32_t kUserMacroOn = 1;  // kdmUseUserMacro
 
 std::wstring ReadListString(PrinterContext& context, std::wstring_view key, std::size_t capacity) {
     const std::wstring keyText(key);
@@ -104,17 +96,12 @@ void RefreshQualitySets(PrinterContext& context) {
 }
 
 std::optional<int> GetUserQualityEntry(PrinterContext& context) {
-    if (GetItemValue(context, Item::kdmUseUserMacro) != kUserMacroOn)
+    const std::optional<std::int32_t> entry = GetSelectedQualitySetIndex(context);
+    if (!entry)
         return std::nullopt;
-    const std::uint32_t macro = GetItemValue(context, Item::kdmUserPrintMacro);
-    if (macro == kCurrentSettingsMacro && GetLibraryTraits().reappliesCurrentQualitySettings)
-        return kCurrentSettingsEntry;
-    if (macro < kFirstSetMacro || macro > kLastSetMacro)
-        return std::nullopt;
-    const int entry = static_cast<int>(macro - kFirstSetMacro);
-    if (entry >= GetQualitySetCount(context))
-        return std::nullopt;
-    return entry;
+    if (*entry == kCurrentQualitySettingsEntry)
+        return GetLibraryTraits().reappliesCurrentQualitySettings ? entry : std::nullopt;
+    return *entry < GetQualitySetCount(context) ? entry : std::nullopt;
 }
 
 void ReapplyUserQualitySet(PrinterContext& context) {
