@@ -20,6 +20,7 @@
 #include "settings/merge/public_fields.h"
 #include "settings/resources/display_language.h"
 #include "settings/resources/resource_libraries.h"
+#include "settings/stored_lists/presets.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/takein/environment_setters.h"
 #include "settings/takein/private_header.h"
@@ -36,15 +37,8 @@ constexpr std::uint32_t kFirstPresetValueId = 119;
 // The first item of the work store.
 constexpr ItemId kFirstWorkStoreItem = 624;
 
-// The user-interface font of the language library's script.
-constexpr std::wstring_view kDefaultUiFont = L"Arial";
-constexpr std::wstring_view kJapaneseUiFont = L"\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af";
 // Room for the longest string a text default names.
 constexpr std::size_t kDefaultTextChars = 1025;
-
-std::wstring_view GetDefaultUiFontName(const PrinterContext& context) {
-    return IsJapaneseResourceLibrary(context) ? kJapaneseUiFont : kDefaultUiFont;
-}
 
 // A text item's default names a string of the language library; a number item's is a value id.
 void SetItemDefault(PrinterContext& context, const ItemRow& row, std::uint32_t valueId) {
@@ -113,7 +107,7 @@ void SetItemDefaultsFromDatabase(PrinterContext& context) {
             SetItemDefault(context, row, GetOptionDefault(context, row.id));
     }
     SetLanguageItems(context, GetSpoolerHelpFileLanguageIndex(context));
-    const std::wstring_view font = GetDefaultUiFontName(context);
+    const std::wstring font = GetDefaultUIFontName(context);
     SetRowString(context, FindItemRow(context, Item::kdmHFFontName), font);
     SetRowString(context, FindItemRow(context, Item::kdmCopyProtectFontName), font);
 }
