@@ -177,11 +177,12 @@ TEST_CASE("presets are appended to the printer's section, and clearing leaves th
     CHECK(read(L"PresetList0Name") == L"New");
     CHECK(read(L"Count") == L"1");
 
-    // A damaged count is taken as the signed number it reads as.
+    // A damaged negative count is an empty list, which the entry then starts.
     REQUIRE(WriteIniString(printer.name(), L"Count", L"-1", ini));
     AppendPresetEntry(context, L"C:\\presets\\d.ksr", L"Odd", L"");
-    CHECK(read(L"PresetList-1Name") == L"Odd");
-    CHECK(read(L"Count") == L"0");
+    CHECK(read(L"PresetList0Name") == L"Odd");
+    CHECK(read(L"PresetList-1Name") == L"-");
+    CHECK(read(L"Count") == L"1");
 }
 
 }  // namespace

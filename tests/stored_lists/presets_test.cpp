@@ -8,14 +8,18 @@
 #include "kelm/model_ids.h"
 #include "list_printer.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
 #include "model/items/text_fields.h"
 #include "model/ui_services/preset_values.h"
 #include "platform/files.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/environment/work_folders.h"
 #include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/presets.h"
+#include "settings/stored_lists/quality_sets.h"
 #include "settings/stored_lists/stamps.h"
 #include "test_library_traits.h"
 
@@ -210,6 +214,17 @@ TEST_CASE("a refresh reads every preset's own file and saves it again, keeping i
         ApplyPresetByIndex(context, 0);
         CHECK(Scale(context) == kScale);
     }
+    SUBCASE("an entry past the sixteen that can be applied keeps its file and name") {
+        const std::wstring late = printer.File(L"late.kst");
+        SavePresetFile(printer, 16, late, kOtherScale, L"Late");
+        printer.SetKey(L"Count", L"17");
+        RefreshPresets(context);
+        CHECK(printer.Key(L"PresetList16Name") == L"Late");
+        FreePresetValueCache(context);
+        SetItemValue(context, Item::kdmScaleH, kCurrentScale);
+        LoadSettingsFile(context, late, {.flags = SettingsFileFlag::PresetClass});
+        CHECK(Scale(context) == kOtherScale);
+    }
     SUBCASE("a read-only mark stays beside the section written again") {
         printer.SetKey(L"Readonly", L"1", file);
         printer.SetKey(L"Stray", L"1", file);
@@ -249,6 +264,29 @@ TEST_CASE("a preset without a file keeps its name and comment all the same") {
     CHECK(SavePresetByIndex(printer.context, 6));
     CHECK(printer.Key(L"PresetList6Name") == L"Loose");
     CHECK(printer.Key(L"PresetList6Comment") == L"no file");
+}
+
+TEST_CASE("a line break in a list entry's name or comment starts no key or section of its own") {
+    ListPrinter printer;
+    REQUIRE(printer.printer.ready());
+    PrinterContext& context = printer.context;
+    printer.SetKey(L"Count", L"2");
+    WriteAnsiField(GetPresetNameValue(context), L"Two\r\nCount=9");
+    WriteAnsiField(GetPresetCommentValue(context), L"first\n[Other]\r\nlast=1");
+    CHECK(SavePresetByIndex(context, 0));
+    SetRowString(context, FindItemRow(context, Item::wdmUserSetName), L"Fine\rQualityCount=5");
+    SaveQualitySetByIndex(context, 0);
+    printer.SetKey(L"PresetList1Name", L"after");
+
+    CHECK(printer.Key(L"PresetList0Name") == L"Two");
+    CHECK(printer.Key(L"PresetList0Comment") == L"first");
+    CHECK(printer.Key(L"QualityList0Name") == L"Fine");
+    CHECK(GetPresetCount(context) == 2);
+    CHECK(GetQualitySetCount(context) == 0);
+    CHECK(printer.Key(L"PresetList1Name") == L"after");
+    const std::string text = ReadFileImage(printer.iniPath).text;
+    CHECK(text.find("[Other]") == std::string::npos);
+    CHECK(text.find("last=") == std::string::npos);
 }
 
 TEST_CASE("a new user settings file takes the first number that no machine file holds") {

@@ -1,5 +1,6 @@
 #include "settings/stored_lists/presets.h"
 
+#include <algorithm>
 #include <string>
 
 #include "kelm/model_ids.h"
@@ -44,13 +45,6 @@ std::wstring ReadListString(PrinterContext& context, std::wstring_view key, std:
     const std::wstring keyText(key);
     return ReadIniString(GetPrinterSectionName(context), keyText.c_str(), L"", capacity,
                          GetSettingsIniPath(context));
-}
-
-void WriteListString(PrinterContext& context, std::wstring_view key, std::wstring_view value) {
-    const std::wstring keyText(key);
-    const std::wstring valueText(value);
-    WriteIniString(GetPrinterSectionName(context), keyText.c_str(), valueText.c_str(),
-                   GetSettingsIniPath(context));
 }
 
 std::wstring ReadPresetPath(PrinterContext& context, std::wstring_view key) {
@@ -128,7 +122,7 @@ void ApplyPreset(PrinterContext& context, std::wstring_view key) {
     LoadSettingsFile(context, path, {.flags = SettingsFileFlag::PresetClass | SettingsFileFlag::Quiet});
     const bool refused = context.work.settingsFileResult != 0;
     if (refused) {
-        WriteListString(context, key, L"");
+        WriteStoredListKey(context, key, L"");
         context.work.settingsFileResult = 0;
         LoadSettingsFile(context, ReadPresetPath(context, FormatPresetKey(0)),
                          {.flags = SettingsFileFlag::PresetClass});
@@ -173,9 +167,9 @@ void SavePreset(PrinterContext& context, std::wstring_view key) {
         SaveSettingsFile(context, path, {.flags = SettingsFileFlag::PresetClass});
     wchar_t text[kActionTextChars] = {};
     ReadAnsiField(text, GetPresetNameValue(context));
-    WriteListString(context, std::wstring(key) + L"Name", text);
+    WriteStoredListKey(context, std::wstring(key) + L"Name", text);
     ReadAnsiField(text, GetPresetCommentValue(context));
-    WriteListString(context, std::wstring(key) + L"Comment", text);
+    WriteStoredListKey(context, std::wstring(key) + L"Comment", text);
     FreePresetValueCache(context);
 }
 
@@ -197,9 +191,11 @@ bool IsSettingsFileWritable(PrinterContext& context, std::wstring_view path) {
 }
 
 // The machine copy comes first for the items that the user's file lacks; its cached values are
-// then forgotten so that the user's own file is read and saved back, not the copy's values.
+// then forgotten so that the user's own file is read and saved back, not the copy's values. An
+// entry past the sixteen that can be applied is left alone: saving it would write the settings of
+// the preset before it into its file.
 void RefreshPresets(PrinterContext& context) {
-    const int count = GetPresetCount(context);
+    const int count = std::min(GetPresetCount(context), kPresetSlots);
     PushSettingsSnapshot(context);
     for (int index = 0; index < count; ++index) {
         const std::wstring path = ReadPresetPath(context, FormatPresetKey(index));

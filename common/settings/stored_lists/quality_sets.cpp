@@ -61,7 +61,7 @@ void SaveQualitySet(PrinterContext& context, std::wstring_view key) {
         return;
     wchar_t name[kActionTextChars] = {};
     GetRowString(context, FindItemRow(context, Item::wdmUserSetName), name);
-    WriteIniString(GetPrinterSectionName(context), NameKey(key).c_str(), name, GetSettingsIniPath(context));
+    WriteStoredListKey(context, NameKey(key), name);
 }
 
 void SaveQualitySetByIndex(PrinterContext& context, int index) {

@@ -10,7 +10,9 @@
 
 #include "platform/environment.h"
 #include "platform/handles.h"
+#include "platform/ini.h"
 #include "settings/environment/names.h"
+#include "settings/environment/settings_paths.h"
 #include "settings/environment/work_folders.h"
 #include "settings/stored_lists/presets.h"
 
@@ -72,6 +74,13 @@ bool StaysInFolder(const std::wstring& path, std::size_t folderLength) {
 }  // namespace
 
 const std::wstring& GetPrinterSectionName(PrinterContext& context) { return GetPrinterName(context); }
+
+bool WriteStoredListKey(PrinterContext& context, std::wstring_view key, std::wstring_view value) {
+    const std::wstring keyText(key);
+    const std::wstring line(value.substr(0, value.find_first_of(L"\r\n")));
+    return WriteIniString(GetPrinterSectionName(context), keyText.c_str(), line.c_str(),
+                          GetSettingsIniPath(context));
+}
 
 bool MayWriteStoredListFile(PrinterContext& context, std::wstring_view path) {
     if (!IsRunningAsSpooler())
