@@ -9,7 +9,7 @@
 #include "kelm/model_ids.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
-#include "model/items/item_lookup.h"
+#include "settings/colour_profiles/colour_profiles.h"
 #include "settings/environment/settings_paths.h"
 
 namespace kelm::rendering {
@@ -154,13 +154,7 @@ ModeChoice ChoiceByMode(PrinterContext& context, std::uint16_t variant) {
 void AppendProfilePath(PrinterContext& context, const OptionValue& item, std::uint16_t command,
                        std::string& output) {
     DispatchPageCommand(context, command);
-    const PageRecord* page = FindPage(context, Dialog::KLX_IDD_CMMADDPROFILE);
-    if (page == nullptr)
-        return;
-    const ControlRecord* control = FindControlBySymbol(context, page, Symbol::KLX_IDC_CMM_EDIT_FILE);
-    if (control == nullptr)
-        return;
-    const std::optional<std::wstring> path = GetRowText(context, FindItemRow(context, control->item));
+    const std::optional<std::wstring> path = GetRowText(context, FindProfilePathRow(context));
     if (!path)
         return;
     const std::string text = SettingText(*path, kPathChars);

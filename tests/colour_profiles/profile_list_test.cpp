@@ -2,6 +2,8 @@
 // saved from them, a deletion, and the profile values of the colour-matching items.
 #include <doctest/doctest.h>
 
+#include <array>
+
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
@@ -52,18 +54,58 @@ TEST_CASE("an entry loads into the dialog's edits; past the list entry 0, before
     }
 }
 
-TEST_CASE("without the dialog's controls an entry still loads into the edits' items by their symbols") {
+TEST_CASE("without the dialog's controls an entry loads into and saves from the items of their symbols") {
     ProfileContext profiles;
     profiles.context = profiles.Open(false);
-    profiles.SetCount(2);
+    profiles.SetCount(3);
     profiles.WriteEntry(1, L"Second", L"C:\\second.icc");
+    profiles.WriteEntry(2, L"Third", L"C:\\third.icc");
     REQUIRE(FindProfileNameControl(profiles.context) == nullptr);
 
-    LoadProfileEntry(profiles.context, 1);  // no control: nothing to load into
-    CHECK(profiles.Text(Item::wdmCmmProfileName).empty());
-    LoadProfileEntryToItems(profiles.context, 1);
+    LoadProfileEntry(profiles.context, 1);
     CHECK(profiles.Text(Item::wdmCmmProfileName) == L"Second");
     CHECK(profiles.Text(Item::wdmCmmProfilePath) == L"C:\\second.icc");
+    LoadProfileEntryToItems(profiles.context, 2);
+    CHECK(profiles.Text(Item::wdmCmmProfileName) == L"Third");
+    CHECK(profiles.Text(Item::wdmCmmProfilePath) == L"C:\\third.icc");
+
+    profiles.SetText(Item::wdmCmmProfileName, L"Mine");
+    profiles.SetText(Item::wdmCmmProfilePath, L"C:\\mine.icc");
+    SaveProfileEntry(profiles.context, 0);
+    CHECK(profiles.Key(0, L"kdmColorMatchingMode") == L"Mine");
+    CHECK(profiles.Key(0, L"wdmColorProfilePath") == L"C:\\mine.icc");
+}
+
+TEST_CASE("a control's item is the one its record binds, else the one its symbol names") {
+    static constexpr std::array<ControlRecord, 1> kRebound = {
+        BoundControl(Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE, kModeCombo, Item::wdmColorMatchingText)};
+    static constexpr std::array<PageRecord, 1> kPages = {
+        DialogPage(Dialog::KLX_IDD_DIALOG_USER_ICMMODE, kRebound)};
+    ProfileContext profiles;
+    profiles.tables.pages = kPages;
+    const PrinterContext& context = profiles.context;
+    struct Case {
+        std::uint16_t dialog;
+        std::uint16_t control;
+        SymbolId symbol;
+        ItemId item;  // 0: no row
+    };
+    const Case cases[] = {
+        {Dialog::KLX_IDD_DIALOG_USER_ICMMODE, kModeCombo, Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE,
+         Item::wdmColorMatchingText},
+        {Dialog::KLX_IDD_DIALOG_USER_PQC, kModeCombo, Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE,
+         Item::kdmColorMatchingMode},
+        {Dialog::KLX_IDD_CMMADDPROFILE, kFileEdit, Symbol::KLX_IDC_CMM_EDIT_FILE, Item::wdmCmmProfilePath},
+        {Dialog::KLX_IDD_CMMADDPROFILE, kFileEdit, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.dialog);
+        CAPTURE(c.symbol);
+        const ItemRow* row = FindControlItemRow(context, c.dialog, c.control, c.symbol);
+        CHECK((row != nullptr ? row->id : 0) == c.item);
+    }
+    CHECK(FindProfileModeRow(context) == FindItemRow(context, Item::wdmColorMatchingText));
+    CHECK(FindProfileNameRow(context) == FindItemRow(context, Item::wdmCmmProfileName));
 }
 
 TEST_CASE("an entry is saved from the edits only inside the list") {
@@ -118,11 +160,12 @@ TEST_CASE("a colour-matching value names a stored profile from 200 on, within th
     SetItemValue(profiles.context, Item::wdmColorMatchingLine, 201);
     CHECK(GetProfileIndexOfItem(profiles.context, Item::wdmColorMatchingLine) == 1);
 
-    SetItemValue(profiles.context, Item::kdmColorMatchingMode, 202);
-    CHECK(GetSelectedProfileIndex(profiles.context) == 2);
-    profiles.context = profiles.Open(false);
-    SetItemValue(profiles.context, Item::kdmColorMatchingMode, 202);
-    CHECK(GetSelectedProfileIndex(profiles.context) == -1);
+    for (bool withDialogs : {true, false}) {
+        CAPTURE(withDialogs);
+        profiles.context = profiles.Open(withDialogs);
+        SetItemValue(profiles.context, Item::kdmColorMatchingMode, 202);
+        CHECK(GetSelectedProfileIndex(profiles.context) == 2);
+    }
 }
 
 TEST_CASE("selecting a profile sets the mode item; one outside the list takes the combo's first entry") {

@@ -201,7 +201,8 @@ TEST_CASE("the colour-data file follows the model, the colour matching and the m
         {kByMode, 152, 1, 0, 0, 2, kLine, 32, "TK88C15H.kcm"},
         {kByMode, 137, 1, 0, 0, 2, kLine, 32, "TK99C151.kcm"},
         {kByMode, 147, 1, 0, 0, 0, kText, 0, ""},
-        // A stored profile is named by the profile dialog, which this library's tables leave out.
+        // A stored profile's path comes from the colour-profile page extension, which this
+        // program's library has not.
         {kByMode, 143, 0, 205, 0, 0, kText, 0, ""},
     };
     for (const Case& c : kCases) {

@@ -9,6 +9,9 @@
 #include "extensions_fixture.h"
 #include "kelm/model_ids.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
 #include "platform/ini.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "settings/extensions/extension_events.h"
@@ -35,22 +38,37 @@ struct ProfileFixture : WindowlessContext {
     }
     void StoreProfile(int index, const wchar_t* name) {
         WriteIniString(FormatProfileSection(context, index), L"kdmColorMatchingMode", name, iniPath);
+        const std::wstring path = std::wstring(L"C:\\profiles\\") + name + L".icc";
+        WriteIniString(FormatProfileSection(context, index), L"wdmColorProfilePath", path.c_str(), iniPath);
     }
     int Count() { return static_cast<int>(ReadIniInt(language, L"CmmCount", -1, iniPath)); }
-    bool HasEntry(int index) {
-        return ReadIniString(FormatProfileSection(context, index), L"kdmColorMatchingMode", L"-", kNameChars,
-                             iniPath) != L"-";
+    std::wstring Key(int index, const wchar_t* key) {
+        return ReadIniString(FormatProfileSection(context, index), key, L"-", kNameChars, iniPath);
+    }
+    bool HasEntry(int index) { return Key(index, L"kdmColorMatchingMode") != L"-"; }
+    // The profile being edited, in the items of the add-profile dialog's edits.
+    void Edit(const wchar_t* name, const wchar_t* path) {
+        SetRowString(context, FindItemRow(context, Item::wdmCmmProfileName), name);
+        SetRowString(context, FindItemRow(context, Item::wdmCmmProfilePath), path);
+    }
+    std::wstring Edited(ItemId item) {
+        std::array<wchar_t, kNameChars> text{};
+        GetRowString(context, FindItemRow(context, item), text);
+        return text.data();
     }
 };
 
-TEST_CASE_FIXTURE(ProfileFixture, "adding a profile appends an entry until the list is full") {
-    const bool hasNameEdit = FindProfileNameControl(context) != nullptr;
+TEST_CASE_FIXTURE(ProfileFixture,
+                  "adding a profile stores the edited one as the last entry until the list is full") {
+    REQUIRE(FindProfileNameControl(context) == nullptr);
     for (const std::uint16_t command : {std::uint16_t{111}, std::uint16_t{123}}) {
         CAPTURE(command);
         SetLimits(2, 16);
+        Edit(L"Posters", L"C:\\posters.kcm");
         DispatchPageCommand(context, command);
         CHECK(Count() == 3);
-        CHECK(HasEntry(2) == hasNameEdit);
+        CHECK(Key(2, L"kdmColorMatchingMode") == L"Posters");
+        CHECK(Key(2, L"wdmColorProfilePath") == L"C:\\posters.kcm");
 
         SetLimits(16, 16);
         DispatchPageCommand(context, command);
@@ -61,12 +79,38 @@ TEST_CASE_FIXTURE(ProfileFixture, "adding a profile appends an entry until the l
 }
 
 TEST_CASE_FIXTURE(ProfileFixture,
+                  "the selected or a named profile is saved, loaded and deleted through the items") {
+    SetItemValue(context, Item::kdmColorMatchingMode, 201);
+    Edit(L"Renamed", L"C:\\renamed.kcm");
+    DispatchPageCommand(context, 122);
+    CHECK(Key(1, L"kdmColorMatchingMode") == L"Renamed");
+    CHECK(Key(1, L"wdmColorProfilePath") == L"C:\\renamed.kcm");
+
+    SetItemValue(context, Item::wdmColorMatchingLine, 200);
+    DispatchPageCommand(context, 116);
+    CHECK(Edited(Item::wdmCmmProfileName) == L"Office colours");
+    CHECK(Edited(Item::wdmCmmProfilePath) == L"C:\\profiles\\Office colours.icc");
+    Edit(L"Lines", L"C:\\lines.kcm");
+    DispatchPageCommand(context, 120);
+    CHECK(Key(0, L"kdmColorMatchingMode") == L"Lines");
+
+    SetItemValue(context, Item::wdmColorMatchingText, 7);  // names no profile
+    DispatchPageCommand(context, 115);
+    CHECK(Edited(Item::wdmCmmProfileName).empty());
+    CHECK(Edited(Item::wdmCmmProfilePath).empty());
+
+    SetItemValue(context, Item::kdmColorMatchingMode, 200);
+    DispatchPageCommand(context, 112);
+    CHECK(Count() == 1);
+    CHECK(Key(0, L"kdmColorMatchingMode") == L"Renamed");
+}
+
+TEST_CASE_FIXTURE(ProfileFixture,
                   "the query counts the stored profiles and names one, profile 0 past the list") {
     ColorProfileQuery count;
     CHECK(QueryColorProfiles(context, 0, count) == 1);
     CHECK(count.number == 2);
 
-    const bool hasNameEdit = FindProfileNameControl(context) != nullptr;
     struct Case {
         std::uint32_t number;
         const wchar_t* name;
@@ -78,18 +122,17 @@ TEST_CASE_FIXTURE(ProfileFixture,
         std::array<wchar_t, kNameChars> name{L'?'};
         ColorProfileQuery query{c.number, name};
         CHECK(QueryColorProfiles(context, 1, query) == 1);
-        CHECK(std::wstring(name.data()) == (hasNameEdit ? std::wstring(c.name) : std::wstring(L"?")));
+        CHECK(std::wstring(name.data()) == c.name);
     }
     ColorProfileQuery other;
     CHECK(QueryColorProfiles(context, 2, other) == 0);
 }
 
 TEST_CASE_FIXTURE(ProfileFixture, "the value texts of stored profiles carry their names") {
-    const bool hasNameEdit = FindProfileNameControl(context) != nullptr;
     std::array<wchar_t, kNameChars> text{L'?'};
     ValueTextRequest profile{Value::IDS_COLORPROFILE2, text};
     BroadcastPageEvent(context, kValueTextEvent, &profile);
-    CHECK(std::wstring(text.data()) == (hasNameEdit ? L"Photographs" : L"?"));
+    CHECK(std::wstring(text.data()) == L"Photographs");
 
     text = {L'?'};
     ValueTextRequest other{Value::IDS_COLORPROFILE16 + 1, text};

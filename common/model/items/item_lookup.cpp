@@ -162,6 +162,14 @@ const ControlRecord* FindControlByName(const PrinterContext& context, const Page
     return symbol ? FindControlBySymbol(context, page, symbol->number) : nullptr;
 }
 
+const ItemRow* FindControlItemRow(const PrinterContext& context, std::uint16_t dialogId,
+                                  std::uint16_t controlId, SymbolId symbol) {
+    const PageRecord* page = FindPage(context, dialogId);
+    if (const ControlRecord* control = page ? FindControl(context, page, controlId) : nullptr)
+        return FindItemRow(context, control->item);
+    return FindItemRowBySymbol(context, symbol);
+}
+
 std::size_t GetMessageCount(const PrinterContext& context) { return TablesOf(&context).messages.size(); }
 
 const MessageRow* GetMessageRow(const PrinterContext& context, std::size_t index) {

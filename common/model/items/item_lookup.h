@@ -47,6 +47,12 @@ const ControlRecord* FindControlBySymbol(const PrinterContext& context, const Pa
 const ControlRecord* FindControlByName(const PrinterContext& context, const PageRecord* page,
                                        std::string_view name);
 
+// The row of the item that control `controlId` of dialog `dialogId` edits: the item its record
+// binds, or, where the model has no record of the control, the item that the control's symbol
+// names, since a control edits the item its symbol names. Null when neither gives a row.
+const ItemRow* FindControlItemRow(const PrinterContext& context, std::uint16_t dialogId,
+                                  std::uint16_t controlId, SymbolId symbol);
+
 std::size_t GetMessageCount(const PrinterContext& context);
 const MessageRow* GetMessageRow(const PrinterContext& context, std::size_t index);
 const MessageRow* FindMessage(const PrinterContext* context, SymbolId symbol);

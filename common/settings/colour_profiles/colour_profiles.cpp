@@ -88,10 +88,6 @@ const ControlRecord* FindDialogControl(const PrinterContext& context, std::uint1
     return page != nullptr ? FindControl(context, page, controlId) : nullptr;
 }
 
-const ItemRow* BoundRow(const PrinterContext& context, const ControlRecord* control) {
-    return control != nullptr ? FindItemRow(context, control->item) : nullptr;
-}
-
 std::wstring RowText(const PrinterContext& context, const ItemRow* row) {
     std::array<wchar_t, kProfileTextChars> buffer{};
     GetRowString(context, row, buffer);
@@ -186,6 +182,21 @@ const ControlRecord* FindProfileModeControl(const PrinterContext& context) {
     return FindDialogControl(context, Dialog::KLX_IDD_DIALOG_USER_ICMMODE, kProfileModeCombo);
 }
 
+const ItemRow* FindProfileNameRow(const PrinterContext& context) {
+    return FindControlItemRow(context, Dialog::KLX_IDD_CMMADDPROFILE, kProfileNameEdit,
+                              Symbol::KLX_IDC_CMM_EDIT_NAME);
+}
+
+const ItemRow* FindProfilePathRow(const PrinterContext& context) {
+    return FindControlItemRow(context, Dialog::KLX_IDD_CMMADDPROFILE, kProfileFileEdit,
+                              Symbol::KLX_IDC_CMM_EDIT_FILE);
+}
+
+const ItemRow* FindProfileModeRow(const PrinterContext& context) {
+    return FindControlItemRow(context, Dialog::KLX_IDD_DIALOG_USER_ICMMODE, kProfileModeCombo,
+                              Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE);
+}
+
 bool CheckColorProfileHeader(PrinterContext&, std::wstring_view path) {
     if (!GetLibraryTraits().checksColorProfileFiles)
         return true;
@@ -207,8 +218,7 @@ bool CheckColorProfileHeader(PrinterContext&, std::wstring_view path) {
 }
 
 void LoadProfileEntry(PrinterContext& context, int index) {
-    LoadEntryIntoRows(context, index, BoundRow(context, FindProfileNameControl(context)),
-                      BoundRow(context, FindProfilePathControl(context)));
+    LoadEntryIntoRows(context, index, FindProfileNameRow(context), FindProfilePathRow(context));
 }
 
 void LoadProfileEntryToItems(PrinterContext& context, int index) {
@@ -221,9 +231,9 @@ void SaveProfileEntry(PrinterContext& context, int index) {
         return;
     const ProfileList list = OpenProfileList(context);
     const std::wstring section = FormatProfileSection(context, index);
-    if (const ItemRow* nameRow = BoundRow(context, FindProfileNameControl(context)))
+    if (const ItemRow* nameRow = FindProfileNameRow(context))
         WriteIniString(section, kNameKey, RowText(context, nameRow).c_str(), list.iniPath);
-    if (const ItemRow* pathRow = BoundRow(context, FindProfilePathControl(context)))
+    if (const ItemRow* pathRow = FindProfilePathRow(context))
         WriteIniString(section, kPathKey, RowText(context, pathRow).c_str(), list.iniPath);
 }
 
@@ -252,20 +262,20 @@ int GetProfileIndexOfItem(PrinterContext& context, ItemId item) {
 }
 
 int GetSelectedProfileIndex(PrinterContext& context) {
-    const ControlRecord* control = FindProfileModeControl(context);
-    return control != nullptr ? GetProfileIndexOfItem(context, control->item) : -1;
+    const ItemRow* row = FindProfileModeRow(context);
+    return row != nullptr ? GetProfileIndexOfItem(context, row->id) : -1;
 }
 
 void SelectProfileInModeItem(PrinterContext& context, int index) {
-    const ControlRecord* control = FindProfileModeControl(context);
-    if (control == nullptr)
+    const ItemRow* row = FindProfileModeRow(context);
+    if (row == nullptr)
         return;
     if (index >= 0 && index < GetCmmCount(context)) {
-        SetItemValue(context, control->item, kFirstStoredProfileValue + static_cast<std::uint32_t>(index));
+        SetItemValue(context, row->id, kFirstStoredProfileValue + static_cast<std::uint32_t>(index));
         return;
     }
-    if (std::optional<std::uint32_t> first = FirstListedValue(context, control->item))
-        SetItemValueId(context, control->item, *first);
+    if (std::optional<std::uint32_t> first = FirstListedValue(context, row->id))
+        SetItemValueId(context, row->id, *first);
 }
 
 void RememberColorMatchingSelection(PrinterContext& context) {
@@ -334,7 +344,7 @@ std::uint32_t EvaluateColorProfileItem(PrinterContext& context, ItemId item) {
         case Item::wdmJudgeHookUcf21:
             return GetCmmCount(context) >= GetCmmMax(context) ? 1 : 0;
         case Item::wdmJudgeHookUcf22: {
-            const ItemRow* pathRow = BoundRow(context, FindProfilePathControl(context));
+            const ItemRow* pathRow = FindProfilePathRow(context);
             if (pathRow == nullptr)
                 return 0;
             return CheckColorProfileHeader(context, RowText(context, pathRow)) ? 1 : 0;

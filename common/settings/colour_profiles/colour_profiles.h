@@ -31,6 +31,12 @@ std::wstring FormatProfileSection(PrinterContext& context, int index);  // "Colo
 const ControlRecord* FindProfileNameControl(const PrinterContext& context);
 const ControlRecord* FindProfilePathControl(const PrinterContext& context);
 const ControlRecord* FindProfileModeControl(const PrinterContext& context);
+// The rows of the items those controls edit (FindControlItemRow): the name and file path of the
+// profile being edited, and the colour-matching value that names the selected profile. Null when
+// the model has neither the control nor its symbol's item.
+const ItemRow* FindProfileNameRow(const PrinterContext& context);
+const ItemRow* FindProfilePathRow(const PrinterContext& context);
+const ItemRow* FindProfileModeRow(const PrinterContext& context);
 
 // True when the file opens and its header names a printer RGB profile of this driver's colour
 // management module and maker. The rendering library accepts every file.

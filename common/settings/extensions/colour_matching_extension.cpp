@@ -113,10 +113,7 @@ bool MigrateProfileCounts(PrinterContext& context, const SettingsIniMigration& m
 
 bool LoadProfileName(PrinterContext& context, int index, std::span<wchar_t> name) {
     LoadProfileEntryToItems(context, index);
-    const ControlRecord* control = FindProfileNameControl(context);
-    if (control == nullptr)
-        return false;
-    return GetRowString(context, FindItemRow(context, control->item), name);
+    return GetRowString(context, FindProfileNameRow(context), name);
 }
 
 bool ApiColorMatchingOnCommand(PrinterContext& context, std::uint16_t command, void*) {

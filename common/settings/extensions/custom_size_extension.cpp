@@ -57,16 +57,15 @@ std::optional<ItemId> SpinItem(const ControlRecord* control) {
     return InchItemOf(control, kLengthSpinFirst, kWidthSpinFirst);
 }
 
-// The numeric option's limits of the dimension's edits, in 1/1200 inch. The edits edit the custom
-// paper's item while the inch copy is in use.
+// The numeric option's limits of the dimension's edits, in 1/1200 inch.
 std::optional<ExtentLimits> EditOptionLimits(const PrinterContext& context, Dimension dimension) {
-    const std::uint16_t editId = dimension == Dimension::Length ? kLengthEditFirst : kWidthEditFirst;
-    const ControlRecord* edit =
-        FindControl(context, FindPage(context, Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT), editId);
-    ItemId item = dimension == Dimension::Length ? Item::kdmPaperFreeSizeLength : Item::kdmPaperFreeSizeWidth;
-    if (edit != nullptr && edit->item != 0)
-        item = edit->item;
-    const ValueData* values = GetOptionValues(context, item);
+    const bool length = dimension == Dimension::Length;
+    const ItemRow* edited = FindControlItemRow(
+        context, Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT, length ? kLengthEditFirst : kWidthEditFirst,
+        length ? Symbol::KLX_IDC_FREE_EDIT_LENGTH1 : Symbol::KLX_IDC_FREE_EDIT_WIDTH1);
+    if (edited == nullptr)
+        return std::nullopt;
+    const ValueData* values = GetOptionValues(context, edited->id);
     const auto* numeric = values != nullptr ? std::get_if<NumericValue>(values) : nullptr;
     if (numeric == nullptr || numeric->minimum < 0 || numeric->maximum < numeric->minimum)
         return std::nullopt;

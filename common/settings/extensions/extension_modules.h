@@ -15,8 +15,8 @@ namespace kelm {
 bool ApiColorMatchingOnCommand(PrinterContext& context, std::uint16_t command, void* privateData);
 bool ColorMatchingOnEvent(PrinterContext& context, std::uint32_t event, void* argument, void* privateData);
 // Loads stored profile `index` into the items of the add-profile dialog (an index not below the
-// count loads profile 0) and reads its name; false, with `name` untouched, when the model has no
-// name edit.
+// count loads profile 0) and reads its name; false, with `name` untouched, when the model has
+// neither the name edit nor the item of its symbol.
 bool LoadProfileName(PrinterContext& context, int index, std::span<wchar_t> name);
 
 // Custom sizes: the inch-exact copy of the custom paper size (events 38-46).
