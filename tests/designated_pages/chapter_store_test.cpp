@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "chapter_fixture.h"
+#include "platform/handles.h"
 #include "settings/designated_pages/designated_pages.h"
+#include "settings/settings_files/settings_file_io.h"
 #include "test_files.h"
 
 namespace kelm::test {
@@ -135,6 +139,23 @@ TEST_CASE("a load from a settings file reads the section that stood for the prin
     GetDesignatedPages(chapters.context)[1] = {5, 5, 5, 5};
     CHECK(LoadChapterEntries(chapters.context, {.iniPath = file, .section = L"Driver Section"}) == 0);
     CHECK(GetDesignatedPages(chapters.context)[1].page == 5);
+}
+
+TEST_CASE("a store that another program holds open for writing is still read, not taken as empty") {
+    ChapterContext chapters;
+    WriteEntry(chapters.iniPath, kChapterPrinter, 0, {14, 6, 1, 2});
+    WriteEntry(chapters.iniPath, kChapterPrinter, 1, {30, 2, 0, 1});
+    const UniqueFileHandle writer(CreateFileW(chapters.iniPath.c_str(), GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    REQUIRE(writer);
+    REQUIRE(ReadFileImage(chapters.iniPath).state == FileImage::State::Failed);
+
+    chapters.SetList(3, 2);
+    CHECK(LoadChapterEntries(chapters.context) == 2);
+    const std::span<DesignatedPageEntry> entries = GetDesignatedPages(chapters.context);
+    CHECK(Same(entries[0], {14, 6, 1, 2}));
+    CHECK(Same(entries[1], {30, 2, 0, 1}));
 }
 
 }  // namespace

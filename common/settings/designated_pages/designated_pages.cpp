@@ -50,27 +50,47 @@ constexpr wchar_t kChapterTrayMaxKey[] = L"ChapterTrayMax";
 // The designated-page device settings are those of the work store, loaded as extension items.
 constexpr int kWorkStoreArea = static_cast<int>(Area::WorkStore);
 
-// A store as the text files see it: the file and its section name in 8-bit text.
+// A store as the text files see it: the file and its section name, also in 8-bit text.
 struct ResolvedStore {
     std::wstring iniPath;
-    std::string section;
+    std::wstring section;
+    std::string ansiSection;
 };
 
 ResolvedStore Resolve(PrinterContext& context, ChapterStore store) {
     std::wstring iniPath(store.iniPath);
     if (iniPath.empty())
         iniPath = GetSettingsIniPath(context);
-    const std::wstring_view section = store.section.empty() ? GetPrinterName(context) : store.section;
-    return {std::move(iniPath), WideToAnsi(SanitizeSectionName(section))};
+    std::wstring section(store.section.empty() ? GetPrinterName(context) : store.section);
+    std::string ansiSection = WideToAnsi(SanitizeSectionName(section));
+    return {std::move(iniPath), std::move(section), std::move(ansiSection)};
 }
 
 std::string ChapterKeyText(std::size_t index, ChapterKey key) {
     return WideToAnsi(FormatChapterKey(index, key));
 }
 
-std::uint32_t ReadChapterValue(SectionImage& section, std::size_t index, ChapterKey key) {
-    return static_cast<std::uint32_t>(section.ReadInt(ChapterKeyText(index, key), 0));
-}
+// The keys of a store's section, read from one image of its file. A file that another program
+// holds open for writing cannot be read whole; its keys are then read through the system's
+// profile calls, which share it, rather than taken as missing.
+class ChapterReader {
+public:
+    explicit ChapterReader(const ResolvedStore& store) : store_(store), file_(ReadFileImage(store.iniPath)) {
+        if (file_.state == FileImage::State::Read)
+            section_ = SectionImage(file_.text, store.ansiSection);
+    }
+
+    std::uint32_t Read(std::size_t index, ChapterKey key) {
+        if (file_.state == FileImage::State::Failed)
+            return ReadIniInt(store_.section, FormatChapterKey(index, key).c_str(), 0, store_.iniPath);
+        return static_cast<std::uint32_t>(section_.ReadInt(ChapterKeyText(index, key), 0));
+    }
+
+private:
+    const ResolvedStore& store_;
+    FileImage file_;
+    SectionImage section_;
+};
 
 void AddChapterValue(std::vector<IniKeyValue>& keys, std::size_t index, ChapterKey key, std::uint32_t value) {
     keys.push_back({ChapterKeyText(index, key), std::to_string(value)});
@@ -124,9 +144,7 @@ std::uint32_t LoadChapterEntries(PrinterContext& context, ChapterStore store) {
     if (GetChapterEntry(context, 0) == nullptr)
         return static_cast<std::uint32_t>(count);
     const ResolvedStore resolved = Resolve(context, store);
-    const FileImage file = ReadFileImage(resolved.iniPath);
-    SectionImage section =
-        file.state == FileImage::State::Read ? SectionImage(file.text, resolved.section) : SectionImage();
+    ChapterReader reader(resolved);
     const std::span<DesignatedPageEntry> entries = GetDesignatedPages(context);
     for (std::size_t i = 0; i < capacity; ++i) {
         DesignatedPageEntry& entry = entries[i];
@@ -134,10 +152,10 @@ std::uint32_t LoadChapterEntries(PrinterContext& context, ChapterStore store) {
             entry = {};
             continue;
         }
-        entry.page = static_cast<std::uint16_t>(ReadChapterValue(section, i, ChapterKey::Page));
-        entry.kind = static_cast<std::uint8_t>(ReadChapterValue(section, i, ChapterKey::Kind));
-        entry.tray = static_cast<std::uint16_t>(ReadChapterValue(section, i, ChapterKey::Tray));
-        entry.print = static_cast<std::uint8_t>(ReadChapterValue(section, i, ChapterKey::Print));
+        entry.page = static_cast<std::uint16_t>(reader.Read(i, ChapterKey::Page));
+        entry.kind = static_cast<std::uint8_t>(reader.Read(i, ChapterKey::Kind));
+        entry.tray = static_cast<std::uint16_t>(reader.Read(i, ChapterKey::Tray));
+        entry.print = static_cast<std::uint8_t>(reader.Read(i, ChapterKey::Print));
     }
     return static_cast<std::uint32_t>(count);
 }
@@ -163,7 +181,7 @@ void SaveChapterEntries(PrinterContext& context, ChapterStore store) {
     if (keys.empty())
         return;
     const ResolvedStore resolved = Resolve(context, store);
-    RewriteIniWithKeys(resolved.iniPath, resolved.section, keys);
+    RewriteIniWithKeys(resolved.iniPath, resolved.ansiSection, keys);
     if (end)
         SetItemValue(context, Item::wdmChapterNum, static_cast<std::uint32_t>(*end));
 }
