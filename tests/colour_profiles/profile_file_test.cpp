@@ -9,6 +9,7 @@
 #include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
+#include "platform/handles.h"
 #include "profiles_fixture.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "test_files.h"
@@ -62,6 +63,40 @@ TEST_CASE("a profile file is accepted only with all five header fields") {
                                   WriteProfile(profiles.folder, L"just.icc", ProfileHeader().substr(0, 52))));
     CHECK_FALSE(CheckColorProfileHeader(profiles.context, profiles.folder.File(L"missing.icc")));
     CHECK_FALSE(CheckColorProfileHeader(profiles.context, L""));
+}
+
+// A pipe whose server answers the first reader with an accepted header.
+struct HeaderPipe {
+    std::wstring path = L"\\\\.\\pipe\\kelm-profile-" + std::to_wstring(GetCurrentProcessId());
+    std::string header = ProfileHeader();
+    UniqueFileHandle pipe{CreateNamedPipeW(path.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                                           4096, 4096, 0, nullptr)};
+    HANDLE server = pipe ? CreateThread(nullptr, 0, &Serve, this, 0, nullptr) : nullptr;
+
+    static DWORD WINAPI Serve(void* self) {
+        auto& pipe = *static_cast<HeaderPipe*>(self);
+        if (ConnectNamedPipe(pipe.pipe.get(), nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+            DWORD written = 0;
+            WriteFile(pipe.pipe.get(), pipe.header.data(), static_cast<DWORD>(pipe.header.size()), &written,
+                      nullptr);
+            FlushFileBuffers(pipe.pipe.get());
+        }
+        return 0;
+    }
+
+    ~HeaderPipe() {
+        if (server != nullptr) {
+            WaitForSingleObject(server, 5000);
+            CloseHandle(server);
+        }
+    }
+};
+
+TEST_CASE("a pipe is no profile file, whatever it answers") {
+    ProfileContext profiles;
+    HeaderPipe pipe;
+    REQUIRE(pipe.server != nullptr);
+    CHECK_FALSE(CheckColorProfileHeader(profiles.context, pipe.path));
 }
 
 TEST_CASE("a library that does not check profile files accepts every path") {

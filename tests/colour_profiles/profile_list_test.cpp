@@ -123,6 +123,19 @@ TEST_CASE("an entry is saved from the edits only inside the list") {
     CHECK(profiles.Key(1, L"wdmColorProfilePath") == L"C:\\mine.icc");
 }
 
+TEST_CASE("a line break in a saved name or path ends it, so that it starts no key or section") {
+    ProfileContext profiles;
+    profiles.SetCount(1);
+    profiles.SetText(Item::wdmCmmProfileName, L"Mine\r\n[Profile Printer]\r\nChapterMax=9");
+    profiles.SetText(Item::wdmCmmProfilePath, L"C:\\mine.icc\nCmmCount=9");
+    SaveProfileEntry(profiles.context, 0);
+    CHECK(profiles.Key(0, L"kdmColorMatchingMode") == L"Mine");
+    CHECK(profiles.Key(0, L"wdmColorProfilePath") == L"C:\\mine.icc");
+    CHECK(ReadIniString(L"Profile Printer", L"ChapterMax", L"<none>", 16, profiles.iniPath) == L"<none>");
+    CHECK(ReadIniString(FormatProfileSection(profiles.context, 0), L"CmmCount", L"<none>", 16,
+                        profiles.iniPath) == L"<none>");
+}
+
 TEST_CASE("deleting a profile moves the later ones up and leaves the last section behind") {
     for (bool withDialogs : {true, false}) {
         CAPTURE(withDialogs);

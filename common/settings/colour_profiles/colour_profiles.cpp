@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -93,6 +94,13 @@ std::wstring RowText(const PrinterContext& context, const ItemRow* row) {
     GetRowString(context, row, buffer);
     buffer.back() = L'\0';
     return buffer.data();
+}
+
+// A text as one ini value: a line break pasted into an edit ends it there, so that the rest
+// cannot stand in the file as a key or section of its own.
+std::wstring SingleLine(std::wstring text) {
+    text.resize(std::min(text.size(), text.find_first_of(L"\r\n")));
+    return text;
 }
 
 // The entry's texts into the two rows; a negative index empties them, one past the list reads
@@ -197,13 +205,15 @@ const ItemRow* FindProfileModeRow(const PrinterContext& context) {
                               Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE);
 }
 
+// Only a file on disk is read: a pipe or a device named in the edit could keep the dialog waiting
+// for bytes that never come, or hand it a header it did not store.
 bool CheckColorProfileHeader(PrinterContext&, std::wstring_view path) {
     if (!GetLibraryTraits().checksColorProfileFiles)
         return true;
     const std::wstring name(path);
     const UniqueFileHandle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+    if (!file || GetFileType(file.get()) != FILE_TYPE_DISK)
         return false;
     std::array<char, kCheckedHeaderBytes> header{};
     DWORD read = 0;
@@ -232,9 +242,9 @@ void SaveProfileEntry(PrinterContext& context, int index) {
     const ProfileList list = OpenProfileList(context);
     const std::wstring section = FormatProfileSection(context, index);
     if (const ItemRow* nameRow = FindProfileNameRow(context))
-        WriteIniString(section, kNameKey, RowText(context, nameRow).c_str(), list.iniPath);
+        WriteIniString(section, kNameKey, SingleLine(RowText(context, nameRow)).c_str(), list.iniPath);
     if (const ItemRow* pathRow = FindProfilePathRow(context))
-        WriteIniString(section, kPathKey, RowText(context, pathRow).c_str(), list.iniPath);
+        WriteIniString(section, kPathKey, SingleLine(RowText(context, pathRow)).c_str(), list.iniPath);
 }
 
 // The later entries move up in the ini itself, so that the list stays whole whether or not a
@@ -271,7 +281,7 @@ void SelectProfileInModeItem(PrinterContext& context, int index) {
     if (row == nullptr)
         return;
     if (index >= 0 && index < GetCmmCount(context)) {
-        SetItemValue(context, row->id, kFirstStoredProfileValue + static_cast<std::uint32_t>(index));
+        SetItemValueId(context, row->id, kFirstStoredProfileValue + static_cast<std::uint32_t>(index));
         return;
     }
     if (std::optional<std::uint32_t> first = FirstListedValue(context, row->id))
