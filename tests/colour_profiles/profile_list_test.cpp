@@ -158,6 +158,19 @@ TEST_CASE("deleting a profile moves the later ones up and leaves the last sectio
     }
 }
 
+TEST_CASE("a delete under a count far beyond the nameable profiles moves only those") {
+    ProfileContext profiles;
+    profiles.SetCount(300);
+    profiles.WriteEntry(2, L"P2", L"C:\\p2.icc");
+    profiles.WriteEntry(55, L"P55", L"C:\\p55.icc");
+    DeleteProfileEntry(profiles.context, 1);
+    CHECK(GetCmmCount(profiles.context) == 299);
+    CHECK(profiles.Key(1, L"kdmColorMatchingMode") == L"P2");
+    CHECK(profiles.Key(54, L"kdmColorMatchingMode") == L"P55");
+    CHECK(profiles.Key(56, L"kdmColorMatchingMode") == L"<none>");
+    CHECK(profiles.Key(298, L"kdmColorMatchingMode") == L"<none>");
+}
+
 TEST_CASE("a colour-matching value names a stored profile from 200 on, within the list") {
     ProfileContext profiles;
     profiles.SetCount(3);

@@ -50,6 +50,8 @@ constexpr std::array<ItemId, 4> kColorMatchingItems = {Item::kdmColorMatchingMod
                                                        Item::wdmColorMatchingLine,
                                                        Item::wdmColorMatchingImage};
 constexpr std::size_t kModeSlot = 0;
+// The stored profiles that a colour-matching value (8 bits, from 200 on) can name.
+constexpr int kNameableProfiles = 0x100 - static_cast<int>(kFirstStoredProfileValue);
 constexpr std::uint32_t kAdjustAll = 0;  // kdmAdjustMode: one mode for the whole page
 constexpr std::uint32_t kValueMask = 0xff;
 
@@ -249,12 +251,15 @@ void SaveProfileEntry(PrinterContext& context, int index) {
 
 // The later entries move up in the ini itself, so that the list stays whole whether or not a
 // dialog has its edits, and the edits keep what the user sees. The last section stays behind.
+// Only the entries that an 8-bit colour-matching value can name are moved: a count that another
+// user wrote into the shared ini far beyond them would make a delete write sections for ever.
 void DeleteProfileEntry(PrinterContext& context, int index) {
     const int count = GetCmmCount(context);
     if (index < 0 || index >= count)
         return;
     const ProfileList list = OpenProfileList(context);
-    for (int next = index + 1; next < count; ++next)
+    const int moved = std::min(count, kNameableProfiles);
+    for (int next = index + 1; next < moved; ++next)
         MoveProfileEntry(context, list, next, next - 1);
     SetCmmCount(context, count - 1);
 }
