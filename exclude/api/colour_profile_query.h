@@ -18,8 +18,8 @@ struct ColorProfileQuery {
 
 // Count puts the number of stored profiles into the record. Name loads stored profile `number`
 // into the items of the add-profile dialog (a number not below the count loads profile 0) and
-// copies its name into the record when the model has that dialog's name edit. 1 for these
-// modes, 0 for any other.
+// copies its name into the record when the model has that dialog's name edit or the item that
+// the edit's symbol names. 1 for these modes, 0 for any other.
 std::uint32_t QueryColorProfiles(PrinterContext& context, std::uint32_t mode, ColorProfileQuery& query);
 
 }  // namespace kelm
