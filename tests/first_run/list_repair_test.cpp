@@ -129,6 +129,9 @@ TEST_CASE_FIXTURE(RepairFixture,
     CHECK(Read(settingsIni, kLanguage, L"StampCount") == L"2");
     CHECK(Stored(L"Stamp1us", Item::wdmWmImage) == L"C:\\logo.bmp");
     CHECK(Stored(L"Stamp1us", Item::kdmWmKind) == std::to_wstring(kImageStamp));
+    // The image stamp has no text: none of the stamp repaired before it carries over.
+    CHECK(Stored(L"Stamp1us", Item::wdmWmChar) == L"");
+    CHECK(Stored(L"Stamp1us", Item::wdmWmCharName) == L"");
     // The context's settings are as they were.
     CHECK(GetItemValue(context, Item::wdmWmAngle) == 180);
     CHECK(Text(Item::wdmWmChar) == L"ON SCREEN");

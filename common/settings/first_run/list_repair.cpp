@@ -116,9 +116,9 @@ void RepairFreeSizes(PrinterContext& context, std::string_view image) {
     }
 }
 
-// Each stamp starts from the install list's (its first stamp past their count) and takes what
-// the stored one holds, so that what is missing is filled and nothing stored is lost. The stored
-// section is loaded over the install list's values as it stands: LoadStamp would clear them first.
+// Each stamp starts from the install list's (its first stamp past their count) on cleared items,
+// so that no text of the stamp repaired before carries over, and takes what the stored one
+// holds, so that what is missing is filled and nothing stored is lost.
 void RepairStamps(PrinterContext& context, std::wstring_view settingsIni, std::string_view image) {
     int count = GetStampCount(context);
     const int installed = GetInstallStampCount(context);
@@ -134,6 +134,7 @@ void RepairStamps(PrinterContext& context, std::wstring_view settingsIni, std::s
         count = installed;
     }
     for (int index = 0; index < count; ++index) {
+        ClearStampItems(context);
         LoadInstallStamp(context, index < installed ? index : 0);
         LoadSettingsFile(
             context, settingsIni,

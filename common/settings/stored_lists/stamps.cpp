@@ -26,16 +26,6 @@ int ReadStampCount(std::wstring_view section, std::wstring_view path) {
     return std::clamp(count, 0, kMaxStampCount);
 }
 
-// A load takes only the keys that a section holds with a value, so that it can complete a stamp
-// from another. Where stamps are copied from section to section, every stamp-class item is
-// cleared first, so that a key left empty cannot keep the value of the stamp loaded before.
-void ClearStampItems(PrinterContext& context) {
-    for (const ItemRow& row : context.tables->items) {
-        if (row.classFlags & ItemClass::Stamp)
-            SetRowValue(context, &row, 0);
-    }
-}
-
 bool LoadStampSection(PrinterContext& context, std::wstring_view path, int index) {
     const std::wstring section = FormatStampSection(context, index);
     return LoadSettingsFile(context, path, {.flags = SettingsFileFlag::StampClass, .section = section});
@@ -44,6 +34,13 @@ bool LoadStampSection(PrinterContext& context, std::wstring_view path, int index
 bool IsStampIndex(int index) { return index >= 0 && index <= kUncountedStamp; }
 
 }  // namespace
+
+void ClearStampItems(PrinterContext& context) {
+    for (const ItemRow& row : context.tables->items) {
+        if (row.classFlags & ItemClass::Stamp)
+            SetRowValue(context, &row, 0);
+    }
+}
 
 int GetStampCount(PrinterContext& context) {
     return ReadStampCount(GetLanguageSectionName(context), GetSettingsIniPath(context));

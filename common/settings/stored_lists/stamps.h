@@ -25,6 +25,11 @@ void RefreshStamps(PrinterContext& context);
 // Loads the selected stamp again when a built-in stamp kind is selected.
 void ReapplySelectedStamp(PrinterContext& context);
 
+// Every stamp-class item to 0 and empty text. A load takes only the keys that a section holds
+// with a value, so a stamp copied from section to section is loaded onto cleared items, or it
+// keeps the texts of the one loaded before.
+void ClearStampItems(PrinterContext& context);
+
 int GetInstallStampCount(PrinterContext& context);
 bool LoadInstallStamp(PrinterContext& context, int index);
 int GetFileStampCount(PrinterContext& context, std::wstring_view path, std::wstring_view section);
