@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "job_control_stand_in.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/environment_bytes.h"
 #include "model/items/item_access.h"
@@ -16,6 +17,7 @@
 #include "persistence_fixture.h"
 #include "platform/ini.h"
 #include "settings/environment/registry_settings.h"
+#include "settings/job_control/job_control_client.h"
 #include "settings/user_code/user_code.h"
 #include "settings/user_code/user_code_provisioning.h"
 #include "stand_ins.h"
@@ -159,6 +161,36 @@ TEST_CASE("the job-control load takes the server's code from printer data withou
     printer.SetKey(L"UserCodeString", L"5555");
     CHECK(LoadUserCodeForJobControl(context));
     CHECK(printer.Text(Item::kdmLogCode) == L"5555");
+}
+
+TEST_CASE("a printer the job-control library cannot open yet is handed its saved user code") {
+    struct Case {
+        const char* label;
+        const wchar_t* inUse;
+        const wchar_t* code;
+        const wchar_t* jobCode;  // what item kdmUserCode holds afterwards
+        std::size_t opens;       // the open test, the user code's store, the driver data's store
+    };
+    const Case cases[] = {
+        {"a code in use", L"1", L"4242", L"4242", 3},
+        {"a code not in use", L"0", L"4242", L"job", 2},
+        {"no code", L"1", L"", L"job", 2},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(std::string(c.label));
+        JobControlStandIn library;
+        REQUIRE(library.ready());
+        library.state().openStatus = ERROR_INVALID_PRINTER_NAME;
+        UserCodePrinter printer;
+        REQUIRE(printer.printer.printer.ready());
+        printer.SetKey(L"UserCode", c.inUse);
+        printer.SetKey(L"UserCodeString", c.code);
+        printer.SetText(Item::kdmUserCode, L"job");
+        PrepareJobControlPrinter(printer.context());
+        CHECK(printer.Text(Item::kdmUserCode) == c.jobCode);
+        CHECK(library.CallsTo(job_control::Slot::Open).size() == c.opens);
+        CHECK(library.CallsTo(job_control::Slot::Announce).size() == 1);
+    }
 }
 
 TEST_CASE("a provisioned user code is taken, cleared or refused, and always consumed") {

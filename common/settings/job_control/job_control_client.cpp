@@ -20,6 +20,7 @@
 #include "settings/persistence/printer_data_store.h"
 #include "settings/resources/display_language.h"
 #include "settings/takein/environment_setters.h"
+#include "settings/user_code/user_code.h"
 
 namespace kelm {
 namespace {
@@ -30,6 +31,7 @@ constexpr wchar_t kDriverLanguageName[] = L"KELM";
 constexpr std::uint32_t kLanguageNotifyCode = 1;
 // The language id of the library: primary language in bits 0-9, sub-language above.
 constexpr unsigned kSubLanguageShift = 10;
+constexpr std::size_t kUserCodeChars = 9;  // eight digits and the terminator
 
 JobControlBinding& BindingOf(PrinterContext& context) { return context.work.jobControl; }
 
@@ -211,6 +213,18 @@ void RequestWhileOn(PrinterContext& context, std::uint32_t request, std::uint32_
         JobControlRequest(context, request, kindMask);
 }
 
+// The printer's saved user code, when one is in use, as the job's code into the library's store.
+void StoreSavedUserCode(PrinterContext& context) {
+    if (!LoadUserCodeForJobControl(context) || GetItemValue(context, Item::kdmLogCodeUse) == 0)
+        return;
+    std::array<wchar_t, kUserCodeChars> code{};
+    GetRowString(context, FindItemRow(context, Item::kdmLogCode), code);
+    if (code[0] == L'\0')
+        return;
+    SetRowString(context, FindItemRow(context, Item::kdmUserCode), code.data());
+    StoreJobControlData(context, JobControlKind::UserCode);
+}
+
 }  // namespace
 
 void AnnounceJobControlPrinter(PrinterContext& context) {
@@ -283,8 +297,10 @@ bool CanOpenJobControlContext(PrinterContext& context) {
 }
 
 void PrepareJobControlPrinter(PrinterContext& context) {
-    if (!CanOpenJobControlContext(context))
+    if (!CanOpenJobControlContext(context)) {
         AnnounceJobControlPrinter(context);
+        StoreSavedUserCode(context);
+    }
     StoreJobControlData(context, JobControlKind::DriverData);
 }
 

@@ -62,8 +62,9 @@ void SaveJobControlItems(PrinterContext& context, std::uint32_t kindMask);
 // and while the feature is off). A context opened for the test is closed again.
 bool CanOpenJobControlContext(PrinterContext& context);
 
-// Makes the library know the printer, when it cannot yet open a context on it, and hands it the
-// driver's language name, version and display language.
+// Makes the library know the printer, when it cannot yet open a context on it, and stores the
+// printer's saved user code there as the job's; then hands it the driver's language name, version
+// and display language.
 void PrepareJobControlPrinter(PrinterContext& context);
 
 }  // namespace kelm
