@@ -75,6 +75,10 @@ bool AddReadonlyMark(PrinterContext& context, std::wstring_view destination, std
 bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, std::wstring_view source,
                       std::uint32_t classFlags) {
     const FileImage sourceImage = ReadFileImage(source);
+    // A source that cannot be read (another program holds it) would leave the copy without its
+    // conditions and with the context's settings in place of the file's: the copy stays as it is.
+    if (sourceImage.state == FileImage::State::Failed)
+        return false;
     for (std::string_view name : kCopiedSections) {
         const FileImage destinationImage = ReadFileImage(destination);
         if (destinationImage.state == FileImage::State::Failed)
