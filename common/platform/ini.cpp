@@ -84,6 +84,16 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
     auto path = TerminatedPath(iniPath);
     if (!name || !path)
         return false;
+    // The system writes a value as it stands: a line break in it would start a key line or a
+    // section of its own. A reader ends the value there anyway.
+    std::wstring firstLine;
+    if (value != nullptr) {
+        const std::wstring_view text(value);
+        if (const std::size_t end = text.find_first_of(L"\r\n"); end != std::wstring_view::npos) {
+            firstLine = text.substr(0, end);
+            value = firstLine.c_str();
+        }
+    }
     bool written = WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
     return written;

@@ -28,7 +28,8 @@ std::wstring ReadIniString(std::wstring_view section, const wchar_t* key, const 
                            std::size_t capacity, std::wstring_view iniPath);
 
 // WritePrivateProfileStringW on the sanitised section, then a flush of the system's profile
-// cache so the file is written at once. A null value deletes the key, a null key the whole
+// cache so the file is written at once. A value ends at its first line break, so that no text
+// can start a key or section of its own. A null value deletes the key, a null key the whole
 // section. The result is that of the write.
 bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                     std::wstring_view iniPath);

@@ -98,13 +98,6 @@ std::wstring RowText(const PrinterContext& context, const ItemRow* row) {
     return buffer.data();
 }
 
-// A text as one ini value: a line break pasted into an edit ends it there, so that the rest
-// cannot stand in the file as a key or section of its own.
-std::wstring SingleLine(std::wstring text) {
-    text.resize(std::min(text.size(), text.find_first_of(L"\r\n")));
-    return text;
-}
-
 // The entry's texts into the two rows; a negative index empties them, one past the list reads
 // entry 0. A null row is passed over.
 void LoadEntryIntoRows(PrinterContext& context, int index, const ItemRow* nameRow, const ItemRow* pathRow) {
@@ -244,9 +237,9 @@ void SaveProfileEntry(PrinterContext& context, int index) {
     const ProfileList list = OpenProfileList(context);
     const std::wstring section = FormatProfileSection(context, index);
     if (const ItemRow* nameRow = FindProfileNameRow(context))
-        WriteIniString(section, kNameKey, SingleLine(RowText(context, nameRow)).c_str(), list.iniPath);
+        WriteIniString(section, kNameKey, RowText(context, nameRow).c_str(), list.iniPath);
     if (const ItemRow* pathRow = FindProfilePathRow(context))
-        WriteIniString(section, kPathKey, SingleLine(RowText(context, pathRow)).c_str(), list.iniPath);
+        WriteIniString(section, kPathKey, RowText(context, pathRow).c_str(), list.iniPath);
 }
 
 // The later entries move up in the ini itself, so that the list stays whole whether or not a

@@ -24,9 +24,6 @@ constexpr wchar_t kDoneKey[] = L"KelmInstDone";
 constexpr wchar_t kLanguageKey[] = L"DispLang";
 constexpr wchar_t kPaperKey[] = L"DefPaper";
 constexpr wchar_t kUnitKey[] = L"DefUnit";
-constexpr wchar_t kUserCodeKey[] = L"UserCode";
-constexpr wchar_t kFixedKey[] = L"UserCodeFIX";
-constexpr wchar_t kCodeKey[] = L"UserCodeString";
 constexpr wchar_t kNotTaken[] = L"0";
 constexpr wchar_t kTaken[] = L"1";
 constexpr INT kDoneMissing = 0x7fff;
@@ -138,9 +135,9 @@ bool ReadProvisionedFirstRunValues(PrinterContext& context) {
         ReadIniString(section, kLanguageKey, kAbsent, kPresenceChars, path) == kAbsent)
         return false;
     FirstRunRecord& record = context.work.firstRun;
-    record.userCodeOn = ReadIniInt(section, kUserCodeKey, 0, path) != 0;
-    record.userCodeFixed = ReadIniInt(section, kFixedKey, 0, path) != 0;
-    record.userCode = ReadIniString(section, kCodeKey, L"", kUserCodeChars, path);
+    record.userCodeOn = ReadIniInt(section, kUserCodeUseKey, 0, path) != 0;
+    record.userCodeFixed = ReadIniInt(section, kUserCodeFixedKey, 0, path) != 0;
+    record.userCode = ReadIniString(section, kUserCodeStringKey, L"", kUserCodeChars, path);
     record.language = static_cast<std::uint16_t>(ReadIniInt(section, kLanguageKey, 0, path));
     record.paper = static_cast<std::uint16_t>(ReadIniInt(section, kPaperKey, 0, path));
     record.unit = static_cast<std::uint16_t>(ReadIniInt(section, kUnitKey, 0, path));

@@ -175,10 +175,7 @@ bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace pl
         return true;
     if (GetRowValueAddress(context, row).empty())
         return false;
-    // The system's profile writes take a value as it stands: a line break in a text would start
-    // a key line of its own. A reader ends the value there anyway.
-    std::wstring value = FormatItemValue(context, *row);
-    value.resize(std::min(value.size(), value.find_first_of(L"\r\n")));
+    const std::wstring value = FormatItemValue(context, *row);
     return WriteIniString(SectionOf(context, place), place.key, value.c_str(), iniPath);
 }
 

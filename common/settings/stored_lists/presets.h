@@ -21,8 +21,8 @@ inline constexpr int kPresetSlots = 16;
 // The section of the settings ini that holds the printer's lists: the printer's name.
 const std::wstring& GetPrinterSectionName(PrinterContext& context);
 
-// Writes `key` of the printer's section of the settings ini. The value is cut at its first line
-// break, since what followed it would stand in the file as a key or a section of its own.
+// Writes `key` of the printer's section of the settings ini (up to the value's first line break,
+// as every ini write).
 bool WriteStoredListKey(PrinterContext& context, std::wstring_view key, std::wstring_view value);
 
 // Every user can edit the settings ini, so while the process runs as the spooler a list file

@@ -77,8 +77,8 @@ const std::wstring& GetPrinterSectionName(PrinterContext& context) { return GetP
 
 bool WriteStoredListKey(PrinterContext& context, std::wstring_view key, std::wstring_view value) {
     const std::wstring keyText(key);
-    const std::wstring line(value.substr(0, value.find_first_of(L"\r\n")));
-    return WriteIniString(GetPrinterSectionName(context), keyText.c_str(), line.c_str(),
+    const std::wstring text(value);
+    return WriteIniString(GetPrinterSectionName(context), keyText.c_str(), text.c_str(),
                           GetSettingsIniPath(context));
 }
 

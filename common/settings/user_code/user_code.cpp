@@ -20,9 +20,6 @@
 namespace kelm {
 namespace {
 
-constexpr wchar_t kUseKey[] = L"UserCode";
-constexpr wchar_t kFixedKey[] = L"UserCodeFIX";
-constexpr wchar_t kCodeKey[] = L"UserCodeString";
 constexpr wchar_t kMachineSection[] = L"TOVEK UserCode";
 constexpr wchar_t kLastCodeKey[] = L"MRUUserCode";
 constexpr wchar_t kOff[] = L"0";
@@ -67,21 +64,21 @@ std::wstring PrinterDataCode(PrinterHandle printer) {
 bool WriteUserCodeIni(std::wstring_view printerName, UserCodeIniForm form, PrinterContext& context) {
     const std::wstring path = UserCodeIniPath(context);
     if (form == UserCodeIniForm::Release) {
-        WriteIniString(printerName, kUseKey, kOff, path);
-        WriteIniString(printerName, kFixedKey, kOff, path);
+        WriteIniString(printerName, kUserCodeUseKey, kOff, path);
+        WriteIniString(printerName, kUserCodeFixedKey, kOff, path);
         return true;
     }
     if (form == UserCodeIniForm::Reset) {
-        WriteIniString(printerName, kUseKey, kOff, path);
-        WriteIniString(printerName, kFixedKey, kOff, path);
-        WriteIniString(printerName, kCodeKey, L"", path);
+        WriteIniString(printerName, kUserCodeUseKey, kOff, path);
+        WriteIniString(printerName, kUserCodeFixedKey, kOff, path);
+        WriteIniString(printerName, kUserCodeStringKey, L"", path);
     }
     const std::wstring code = ItemText(context, Item::kdmLogCode);
     if (GetItemValue(context, Item::kdmLogCodeUse) == 0 || code.empty())
         return false;
-    WriteIniString(printerName, kUseKey, kOn, path);
-    WriteIniString(printerName, kFixedKey, kOn, path);
-    WriteIniString(printerName, kCodeKey, code.c_str(), path);
+    WriteIniString(printerName, kUserCodeUseKey, kOn, path);
+    WriteIniString(printerName, kUserCodeFixedKey, kOn, path);
+    WriteIniString(printerName, kUserCodeStringKey, code.c_str(), path);
     if (form == UserCodeIniForm::Current)
         WriteIniString(kMachineSection, kLastCodeKey, code.c_str(), path);
     return true;
@@ -93,18 +90,18 @@ bool LoadUserCodeFromIni(PrinterContext& context) {
     bool inUse = false;
     std::wstring code;
     if (!FileExists(path.c_str())) {
-        WriteIniString(section, kUseKey, kOff, path);
-        WriteIniString(section, kCodeKey, L"", path);
+        WriteIniString(section, kUserCodeUseKey, kOff, path);
+        WriteIniString(section, kUserCodeStringKey, L"", path);
         WriteIniString(kMachineSection, kLastCodeKey, L"", path);
-    } else if (!ReadIniString(section, kUseKey, L"", kIniCodeChars, path).empty()) {
-        inUse = ReadIniInt(section, kUseKey, 0, path) != 0;
-        code = ReadIniString(section, kCodeKey, L"", kIniCodeChars, path);
+    } else if (!ReadIniString(section, kUserCodeUseKey, L"", kIniCodeChars, path).empty()) {
+        inUse = ReadIniInt(section, kUserCodeUseKey, 0, path) != 0;
+        code = ReadIniString(section, kUserCodeStringKey, L"", kIniCodeChars, path);
     } else {
         code = ReadIniString(kMachineSection, kLastCodeKey, L"", kIniCodeChars, path);
-        WriteIniString(section, kUseKey, kOff, path);
-        WriteIniString(section, kCodeKey, code.c_str(), path);
+        WriteIniString(section, kUserCodeUseKey, kOff, path);
+        WriteIniString(section, kUserCodeStringKey, code.c_str(), path);
     }
-    const bool fixed = ReadIniInt(section, kFixedKey, 0, path) != 0;
+    const bool fixed = ReadIniInt(section, kUserCodeFixedKey, 0, path) != 0;
     SetItemValue(context, Item::kdmLogCodeUse, inUse ? 1 : 0);
     SetItemText(context, Item::kdmLogCode, code);
     SetItemText(context, Item::kdmDllLogCode, code);

@@ -17,6 +17,10 @@
 namespace kelm {
 
 inline constexpr wchar_t kUserCodeIniName[] = L"TK00C170.ini";
+// The user-code keys of a printer's section of TK00C170.ini.
+inline constexpr wchar_t kUserCodeUseKey[] = L"UserCode";           // 1 a user code is in use
+inline constexpr wchar_t kUserCodeFixedKey[] = L"UserCodeFIX";      // 1 the code is fixed
+inline constexpr wchar_t kUserCodeStringKey[] = L"UserCodeString";  // the code, up to 8 digits
 
 // What WriteUserCodeIni writes.
 enum class UserCodeIniForm : int {
