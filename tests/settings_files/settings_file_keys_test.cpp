@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "settings/persistence/settings_ini_items.h"
 #include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_file_text.h"
 #include "test_files.h"
@@ -96,6 +97,10 @@ TEST_CASE("keys set in memory leave every other byte of the text") {
          "[P]\r\n",
          {{"a", "1\r\n[Q]\r\nb=2"}},
          "[P]\r\na=1\r\n"},
+        {"keys alike in length and ending are told apart",
+         "[P]\r\nfirst.Setting=1\r\nother.Setting=2\r\n",
+         {{"OTHER.setting", "5"}, {"third.Setting", "6"}, {"other.SETTING", "7"}},
+         "[P]\r\nfirst.Setting=1\r\nother.Setting=7\r\nthird.Setting=6\r\n"},
         {"a key is matched only at the start of its line",
          "[P]\r\n a=1\r\nab=2\r\n",
          {{"a", "3"}},
@@ -104,6 +109,21 @@ TEST_CASE("keys set in memory leave every other byte of the text") {
     for (const Edge& e : edges) {
         CAPTURE(e.what);
         CHECK(SetIniKeys(e.old, "P", e.keys) == e.expected);
+    }
+}
+
+TEST_CASE("keys and values are narrowed as the code page conversion narrows them") {
+    const std::wstring texts[] = {
+        L"",
+        L"kdmOutPaperSize",
+        L"Gr\u00FC\u00DFe \u20AC",
+        std::wstring(L"before\0after", 12),
+        std::wstring(300, L'x'),
+        std::wstring(300, L'x') + L"\u00E9",
+    };
+    for (const std::wstring& text : texts) {
+        CAPTURE(WideToAnsi(text));
+        CHECK(IniText(text).view() == WideToAnsi(text));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "settings/persistence/settings_ini_items.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +28,11 @@ constexpr std::size_t kNumberChars = 16;
 // item holds characters, read with one character more.
 constexpr std::size_t kProbeExtraChars = 9;
 constexpr wchar_t kProbeFill = L'*';
+// Texts up to this many characters are formatted and narrowed without a heap buffer.
+constexpr std::size_t kLocalChars = 256;
+constexpr wchar_t kFirstNonAscii = 0x80;
+// The digits of a 32-bit number with its sign.
+constexpr std::size_t kNumberDigits = 12;
 
 // "X:..." is the only form of path taken.
 bool HasDrive(std::wstring_view path) { return path.size() >= 2 && path[1] == L':'; }
@@ -122,26 +129,63 @@ bool ReadItemValue(PrinterContext& context, const ItemRow& row, const KeyReader&
     return true;
 }
 
-std::wstring FormatNumber(const PrinterContext& context, const ItemRow& row) {
-    const std::uint32_t value = GetRowValue(context, &row);
-    const bool isSigned = row.type == ValueType::Int8 || row.type == ValueType::Int16 ||
-                          row.type == ValueType::Int32 || IsBitType(row.type);
-    return isSigned ? std::to_wstring(static_cast<std::int32_t>(value)) : std::to_wstring(value);
+bool IsSignedText(const ItemRow& row) {
+    return row.type == ValueType::Int8 || row.type == ValueType::Int16 || row.type == ValueType::Int32 ||
+           IsBitType(row.type);
 }
 
-std::wstring FormatText(const PrinterContext& context, const ItemRow& row) {
-    std::vector<wchar_t> buffer(std::size_t{row.size} + 1);
+std::wstring FormatNumber(const PrinterContext& context, const ItemRow& row) {
+    const std::uint32_t value = GetRowValue(context, &row);
+    return IsSignedText(row) ? std::to_wstring(static_cast<std::int32_t>(value)) : std::to_wstring(value);
+}
+
+std::string FormatNumberAnsi(const PrinterContext& context, const ItemRow& row) {
+    const std::uint32_t value = GetRowValue(context, &row);
+    std::array<char, kNumberDigits> digits{};
+    const std::to_chars_result end =
+        IsSignedText(row)
+            ? std::to_chars(digits.data(), digits.data() + digits.size(), static_cast<std::int32_t>(value))
+            : std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::string(digits.data(), end.ptr);
+}
+
+// A buffer of `size` characters, on the stack when it is small.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::size_t size) {
+        if (size > local_.size())
+            heap_.resize(size);
+        chars_ = size > local_.size() ? std::span<wchar_t>(heap_) : std::span<wchar_t>(local_).first(size);
+    }
+    std::span<wchar_t> chars() const { return chars_; }
+
+private:
+    std::array<wchar_t, kLocalChars> local_{};
+    std::vector<wchar_t> heap_;
+    std::span<wchar_t> chars_;
+};
+
+// The item's text up to its first zero.
+template <typename Use>
+auto WithItemText(const PrinterContext& context, const ItemRow& row, Use use) {
+    TextBuffer buffer(std::size_t{row.size} + 1);
     if (IsFieldType(row.type)) {
-        GetRowString(context, &row, buffer);
+        GetRowString(context, &row, buffer.chars());
     } else {
         const std::span<const std::uint8_t> field = GetRowValueAddress(context, &row);
         if (row.type == ValueType::PrinterDataWidenedText)
-            ReadAnsiField(buffer, field);
+            ReadAnsiField(buffer.chars(), field);
         else
-            ReadWideField(buffer, field);
+            ReadWideField(buffer.chars(), field);
     }
-    return buffer.data();
+    return use(std::wstring_view(buffer.chars().data()));
 }
+
+std::wstring FormatText(const PrinterContext& context, const ItemRow& row) {
+    return WithItemText(context, row, [](std::wstring_view text) { return std::wstring(text); });
+}
+
+bool IsTextItem(const ItemRow& row) { return IsFieldType(row.type) || IsPrinterDataTextType(row.type); }
 
 }  // namespace
 
@@ -165,8 +209,27 @@ bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, std::wstring_v
 }
 
 std::wstring FormatItemValue(const PrinterContext& context, const ItemRow& row) {
-    const bool text = IsFieldType(row.type) || IsPrinterDataTextType(row.type);
-    return text ? FormatText(context, row) : FormatNumber(context, row);
+    return IsTextItem(row) ? FormatText(context, row) : FormatNumber(context, row);
+}
+
+std::string FormatItemValueAnsi(const PrinterContext& context, const ItemRow& row) {
+    if (!IsTextItem(row))
+        return FormatNumberAnsi(context, row);
+    return WithItemText(context, row,
+                        [](std::wstring_view text) { return std::string(IniText(text).view()); });
+}
+
+IniText::IniText(std::wstring_view text) {
+    text = text.substr(0, std::min(text.find(L'\0'), text.size()));
+    const bool ascii = std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < kFirstNonAscii; });
+    if (ascii && text.size() <= local_.size()) {
+        std::transform(text.begin(), text.end(), local_.begin(),
+                       [](wchar_t c) { return static_cast<char>(c); });
+        view_ = std::string_view(local_.data(), text.size());
+    } else {
+        converted_ = WideToAnsi(text);
+        view_ = converted_;
+    }
 }
 
 bool WriteItemToIni(PrinterContext& context, const ItemRow* row, IniItemPlace place,
@@ -185,7 +248,7 @@ bool WriteItemToIni(PrinterContext& context, const ItemRow* row, std::wstring_vi
         return true;
     if (GetRowValueAddress(context, row).empty())
         return false;
-    return section.AppendKeyLine(WideToAnsi(key), WideToAnsi(FormatItemValue(context, *row)));
+    return section.AppendKeyLine(IniText(key).view(), FormatItemValueAnsi(context, *row));
 }
 
 std::wstring ReadIniImageString(SectionImage& section, std::wstring_view key, std::wstring_view defaultValue,

@@ -2,6 +2,7 @@
 // decimal (signed types and one-bit items signed, the others unsigned), text items as their text.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,6 +47,25 @@ bool WriteItemToIni(PrinterContext& context, const ItemRow* row, std::wstring_vi
 
 // The item's current value as the text of its key.
 std::wstring FormatItemValue(const PrinterContext& context, const ItemRow& row);
+// The same in the ANSI code page, as WideToAnsi of FormatItemValue gives it.
+std::string FormatItemValueAnsi(const PrinterContext& context, const ItemRow& row);
+
+// A key or value in the ANSI code page, up to its first zero, as WideToAnsi gives it. ASCII text,
+// the same in every ANSI code page, is narrowed as it stands, without a conversion call or a
+// heap buffer when it is short.
+class IniText {
+public:
+    explicit IniText(std::wstring_view text);
+    IniText(const IniText&) = delete;
+    IniText& operator=(const IniText&) = delete;
+    std::string_view view() const { return view_; }
+
+private:
+    static constexpr std::size_t kLocalBytes = 256;
+    std::array<char, kLocalBytes> local_{};
+    std::string converted_;
+    std::string_view view_;
+};
 
 // The value of `key` in the section (ANSI text widened), at most `capacity` - 1 characters; the
 // default when the key is absent.

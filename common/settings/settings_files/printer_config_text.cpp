@@ -47,6 +47,8 @@ bool IsFontTableItem(ItemId id) { return InRange(id, Item::kdmFontTableNum, Item
 // The rows of the printer configuration that have a key name.
 std::vector<const ItemRow*> PrinterConfigRows(const PrinterContext& context, std::uint32_t flags) {
     std::vector<const ItemRow*> rows;
+    rows.reserve(kPrinterConfigRanges[0].last - kPrinterConfigRanges[0].first + 1 +
+                 kPrinterConfigRanges[1].last - kPrinterConfigRanges[1].first + 1);
     for (const ItemRange& range : kPrinterConfigRanges) {
         for (unsigned id = range.first; id <= range.last; ++id) {
             const ItemRow* row = FindItemRow(context, static_cast<ItemId>(id));
@@ -61,10 +63,12 @@ std::vector<const ItemRow*> PrinterConfigRows(const PrinterContext& context, std
 }
 
 std::vector<IniKeyValue> PrinterConfigKeys(const PrinterContext& context, std::uint32_t flags) {
+    const std::vector<const ItemRow*> rows = PrinterConfigRows(context, flags);
     std::vector<IniKeyValue> keys;
-    for (const ItemRow* row : PrinterConfigRows(context, flags)) {
-        const std::string value = IsFontTableItem(row->id) ? "0" : WideToAnsi(FormatItemValue(context, *row));
-        keys.push_back({WideToAnsi(row->keyName), value});
+    keys.reserve(rows.size());
+    for (const ItemRow* row : rows) {
+        keys.push_back({std::string(IniText(row->keyName).view()),
+                        IsFontTableItem(row->id) ? std::string("0") : FormatItemValueAnsi(context, *row)});
     }
     return keys;
 }

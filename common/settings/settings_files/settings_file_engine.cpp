@@ -218,10 +218,14 @@ bool Selects(const Transfer& transfer, const ItemRow& row) {
     return !(transfer.load && transfer.SharedFolderFile() && IsSecretItem(row.id));
 }
 
-std::wstring KeyOf(const ItemRow& row, std::size_t position) {
+// The row's key name; `numbered` holds the key of a row that goes under its id.
+std::wstring_view KeyOf(const ItemRow& row, std::size_t position, std::wstring& numbered) {
     if (row.keyName != nullptr)
         return row.keyName;
-    return position < kNumberedKeyRows ? std::to_wstring(row.id) : std::wstring();
+    if (position >= kNumberedKeyRows)
+        return {};
+    numbered = std::to_wstring(row.id);
+    return numbered;
 }
 
 // Whether every selected item had a value; nothing when the header refused the file.
@@ -233,10 +237,11 @@ std::optional<bool> LoadSection(Transfer& transfer) {
         return std::nullopt;
     bool complete = true;
     std::vector<const ItemRow*> loaded;
+    std::wstring numbered;
     for (const auto& [position, row] : WalkRows(transfer)) {
         if (!Selects(transfer, *row))
             continue;
-        const std::wstring key = KeyOf(*row, position);
+        const std::wstring_view key = KeyOf(*row, position, numbered);
         if (key.empty())
             continue;
         if (ReadItemFromIni(context, row, key, image))
@@ -256,10 +261,11 @@ std::optional<SectionText> AssembleSection(Transfer& transfer, bool& complete) {
     SectionText text;
     if (!text.AppendHeader(transfer.ansiSection) || !WriteSettingsHeader(transfer, text))
         return std::nullopt;
+    std::wstring numbered;
     for (const auto& [position, row] : WalkRows(transfer)) {
         if (!Selects(transfer, *row))
             continue;
-        const std::wstring key = KeyOf(*row, position);
+        const std::wstring_view key = KeyOf(*row, position, numbered);
         if (key.empty())
             continue;
         if (transfer.SharedFolderFile() && IsSecretItem(row->id)) {

@@ -13,6 +13,7 @@ namespace {
 
 constexpr wchar_t kTemporaryPrefix[] = L"kst";
 constexpr DWORD kLargestFile = 0x7FFFFFFF;
+constexpr std::size_t kDescriptorGuess = 1024;
 
 // A file system without access lists (FAT) has none to keep.
 bool HasNoAccessLists(DWORD error) { return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION; }
@@ -74,15 +75,18 @@ bool SettingsFileOperations::WriteWhole(const std::wstring& path, std::string_vi
 }
 
 bool SettingsFileOperations::CopyAccessList(const std::wstring& source, const std::wstring& target) {
+    // One call mostly suffices: the descriptor of a file is rarely larger than the first guess.
+    std::vector<std::byte> descriptor(kDescriptorGuess);
     DWORD needed = 0;
-    if (!GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &needed) &&
-        HasNoAccessLists(GetLastError()))
-        return true;
-    if (needed == 0)
-        return false;
-    std::vector<std::byte> descriptor(needed);
-    if (!GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(), needed, &needed))
-        return false;
+    while (!GetFileSecurityW(source.c_str(), DACL_SECURITY_INFORMATION, descriptor.data(),
+                             static_cast<DWORD>(descriptor.size()), &needed)) {
+        const DWORD error = GetLastError();
+        if (HasNoAccessLists(error))
+            return true;
+        if (error != ERROR_INSUFFICIENT_BUFFER || needed <= descriptor.size())
+            return false;
+        descriptor.resize(needed);
+    }
     return SetFileSecurityW(target.c_str(), DACL_SECURITY_INFORMATION, descriptor.data()) != FALSE ||
            HasNoAccessLists(GetLastError());
 }

@@ -1,7 +1,7 @@
 #include "settings/settings_files/settings_file_text.h"
 
 #include <algorithm>
-#include <map>
+#include <bit>
 #include <vector>
 
 namespace kelm {
@@ -14,14 +14,19 @@ constexpr char kSectionClose = ']';
 constexpr char kNameReplacement = ',';
 constexpr char kKeySeparator = '=';
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kLineBreaks = "\r\n";  // either ends a value
 constexpr std::size_t kNumberChars = 10;
+// FNV-1a, 32 bits, over at most the last kHashedChars characters of a key.
+constexpr std::size_t kHashedChars = 8;
+constexpr std::uint32_t kHashBasis = 2166136261u;
+constexpr std::uint32_t kHashPrime = 16777619u;
 
 char FoldCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Keys are mostly compared with themselves as written: the plain comparison comes first.
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+    return a.size() == b.size() && (a == b || std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                                        return FoldCase(x) == FoldCase(y);
+                                    }));
 }
 
 bool LessNoCase(std::string_view a, std::string_view b) {
@@ -33,14 +38,21 @@ bool StartsSection(std::string_view text, std::size_t line) {
     return line < text.size() && text[line] == kSectionOpen;
 }
 
-// The line's text without its line break.
-std::string_view LineAt(std::string_view text, std::size_t line) {
-    std::string_view rest = text.substr(line);
-    return rest.substr(0, rest.find_first_of(kLineBreaks));
+// The text up to its first CR or LF. (A search for either character, not find_first_of, which
+// looks each character up in the set.)
+std::string_view UpToLineBreak(std::string_view text) {
+    const auto end =
+        std::find_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == kLineFeed; });
+    return text.substr(0, static_cast<std::size_t>(end - text.begin()));
 }
+
+// The line's text without its line break.
+std::string_view LineAt(std::string_view text, std::size_t line) { return UpToLineBreak(text.substr(line)); }
 
 // Whether the line at `line` is the header line of section `name`.
 bool IsHeaderOf(std::string_view text, std::size_t line, std::string_view name) {
+    if (!StartsSection(text, line))
+        return false;
     std::string_view rest = LineAt(text, line);
     return rest.size() >= name.size() + 2 && rest[0] == kSectionOpen &&
            EqualsNoCase(rest.substr(1, name.size()), name) && rest[name.size() + 1] == kSectionClose;
@@ -73,11 +85,41 @@ std::basic_string<Char> Sanitized(std::basic_string_view<Char> name) {
     return text;
 }
 
-std::string FoldedKey(std::string_view key) {
-    std::string folded(key);
-    std::transform(folded.begin(), folded.end(), folded.begin(), FoldCase);
-    return folded;
-}
+// A key to be set: its last value, cut at its first line break, and whether a line took it.
+struct MergedKey {
+    std::string_view key;
+    std::string_view value;
+    bool placed = false;
+};
+
+// The positions of the keys to be set, found without regard to case: an open-addressing table
+// whose hash takes a key's length and last characters, where keys of one family differ.
+class KeyIndex {
+public:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+    explicit KeyIndex(std::size_t count) : slots_(std::bit_ceil(2 * count + 1), kEmpty) {}
+
+    // The slot of `key`: the one holding its position, or the empty one where it goes.
+    std::uint32_t& Slot(std::string_view key, std::span<const MergedKey> keys) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+            std::uint32_t& slot = slots_[at];
+            if (slot == kEmpty || EqualsNoCase(keys[slot].key, key))
+                return slot;
+        }
+    }
+
+private:
+    static std::size_t Hash(std::string_view key) {
+        std::uint32_t hash = (kHashBasis ^ static_cast<std::uint32_t>(key.size())) * kHashPrime;
+        for (char c : key.substr(key.size() - std::min(key.size(), kHashedChars)))
+            hash = (hash ^ static_cast<unsigned char>(FoldCase(c))) * kHashPrime;
+        return hash;
+    }
+
+    std::vector<std::uint32_t> slots_;
+};
 
 bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
@@ -87,29 +129,35 @@ void EndLine(std::string& text) {
         text.append(kLineEnd);
 }
 
-std::string KeyLines(std::span<const IniKeyValue> keys) {
-    std::string lines;
-    for (const IniKeyValue& key : keys)
-        lines.append(key.key).append(1, kKeySeparator).append(key.value).append(kLineEnd);
-    return lines;
+void AppendKeyLine(std::string& text, const MergedKey& key) {
+    text.append(key.key).append(1, kKeySeparator).append(key.value).append(kLineEnd);
 }
 
 // The keys with each key's last value, in the order of their first appearance, values cut at
-// their first line break; empty keys dropped.
-std::vector<IniKeyValue> MergeKeys(std::span<const IniKeyValue> keys,
-                                   std::map<std::string, std::size_t>& index) {
-    std::vector<IniKeyValue> merged;
+// their first line break; empty keys dropped. The views point into `keys`.
+std::vector<MergedKey> MergeKeys(std::span<const IniKeyValue> keys, KeyIndex& index) {
+    std::vector<MergedKey> merged;
+    merged.reserve(keys.size());
     for (const IniKeyValue& key : keys) {
         if (key.key.empty())
             continue;
-        std::string value = key.value.substr(0, key.value.find_first_of(kLineBreaks));
-        auto [at, added] = index.try_emplace(FoldedKey(key.key), merged.size());
-        if (added)
-            merged.push_back({key.key, std::move(value)});
-        else
-            merged[at->second].value = std::move(value);
+        std::uint32_t& slot = index.Slot(key.key, merged);
+        if (slot == KeyIndex::kEmpty) {
+            slot = static_cast<std::uint32_t>(merged.size());
+            merged.push_back({key.key, UpToLineBreak(key.value)});
+        } else {
+            merged[slot].value = UpToLineBreak(key.value);
+        }
     }
     return merged;
+}
+
+// The room the text of SetIniKeys needs at most.
+std::size_t SetKeysBytes(std::string_view oldText, std::string_view name, std::span<const MergedKey> keys) {
+    std::size_t bytes = oldText.size() + name.size() + 2 * kLineEnd.size() + 2;
+    for (const MergedKey& key : keys)
+        bytes += key.key.size() + key.value.size() + 1 + kLineEnd.size();
+    return bytes;
 }
 
 }  // namespace
@@ -219,7 +267,7 @@ bool SectionText::AppendHeader(std::string_view name) {
 bool SectionText::AppendKeyLine(std::string_view key, std::string_view value) {
     if (key.empty())
         return true;
-    value = value.substr(0, value.find_first_of(kLineBreaks));
+    value = UpToLineBreak(value);
     return Append(key, std::string_view(&kKeySeparator, 1), value);
 }
 
@@ -227,7 +275,9 @@ std::string ReplaceIniSection(std::string_view oldText, std::string_view name, s
     // Lines before the first section belong to none; they stay ahead of the new section rather
     // than become keys of it.
     std::string_view prelude = oldText.substr(0, SectionEnd(oldText, 0));
-    std::string text(prelude);
+    std::string text;
+    text.reserve(oldText.size() + section.size() + kLineEnd.size());
+    text.assign(prelude);
     if (!prelude.empty() && prelude.back() != kLineFeed)
         text.append(kLineEnd);
     text.append(section);
@@ -241,50 +291,54 @@ std::string ReplaceIniSection(std::string_view oldText, std::string_view name, s
 }
 
 std::string SetIniKeys(std::string_view oldText, std::string_view name, std::span<const IniKeyValue> keys) {
-    std::map<std::string, std::size_t> index;
-    const std::vector<IniKeyValue> merged = MergeKeys(keys, index);
+    KeyIndex index(keys.size());
+    std::vector<MergedKey> merged = MergeKeys(keys, index);
     std::string text;
+    text.reserve(SetKeysBytes(oldText, name, merged));
     const std::optional<std::size_t> header = FindHeaderLine(oldText, name);
     if (!header) {
         text.assign(oldText);
         EndLine(text);
         text.append(1, kSectionOpen).append(name).append(1, kSectionClose).append(kLineEnd);
-        return text.append(KeyLines(merged));
+        for (const MergedKey& key : merged)
+            AppendKeyLine(text, key);
+        return text;
     }
     const std::size_t start = SkipLine(oldText, *header);
     const std::size_t end = SectionEnd(oldText, start);
     text.assign(oldText.substr(0, start));
     std::size_t insertAt = text.size();
-    std::vector<bool> placed(merged.size());
-    for (std::size_t line = start; line < end; line = SkipLine(oldText, line)) {
+    for (std::size_t line = start; line < end;) {
+        const std::size_t next = SkipLine(oldText, line);
         const std::string_view content = LineAt(oldText, line);
-        const std::string_view lineBreak =
-            oldText.substr(line + content.size(), SkipLine(oldText, line) - line - content.size());
+        const std::string_view whole = oldText.substr(line, next - line);
         const std::size_t separator = content.find(kKeySeparator);
-        auto match = separator == std::string_view::npos
-                         ? index.end()
-                         : index.find(FoldedKey(content.substr(0, separator)));
-        if (match != index.end() && !placed[match->second]) {
-            placed[match->second] = true;
+        const std::uint32_t match = separator == std::string_view::npos
+                                        ? KeyIndex::kEmpty
+                                        : index.Slot(content.substr(0, separator), merged);
+        if (match != KeyIndex::kEmpty && !merged[match].placed) {
+            MergedKey& key = merged[match];
+            key.placed = true;
             text.append(content.substr(0, separator + 1))
-                .append(merged[match->second].value)
-                .append(lineBreak);
+                .append(key.value)
+                .append(whole.substr(content.size()));
         } else {
-            text.append(oldText.substr(line, content.size() + lineBreak.size()));
+            text.append(whole);
         }
         if (!IsBlankLine(content))
             insertAt = text.size();
+        line = next;
     }
-    std::vector<IniKeyValue> added;
-    for (std::size_t at = 0; at < merged.size(); ++at) {
-        if (!placed[at])
-            added.push_back(merged[at]);
-    }
-    if (!added.empty()) {
-        std::string tail = text.substr(insertAt);
+    if (std::any_of(merged.begin(), merged.end(), [](const MergedKey& key) { return !key.placed; })) {
+        // The blank lines that end the section stay after the new keys.
+        const std::string tail = text.substr(insertAt);
         text.resize(insertAt);
         EndLine(text);
-        text.append(KeyLines(added)).append(tail);
+        for (const MergedKey& key : merged) {
+            if (!key.placed)
+                AppendKeyLine(text, key);
+        }
+        text.append(tail);
     }
     return text.append(oldText.substr(end));
 }

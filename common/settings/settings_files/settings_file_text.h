@@ -84,6 +84,8 @@ std::int32_t ParseIniNumber(std::string_view text);
 // A new section assembled in memory, never beyond kSectionTextBytes.
 class SectionText {
 public:
+    SectionText() { text_.reserve(kSectionTextBytes); }
+
     // "[name]" CR LF; an empty name appends nothing. False when it would not fit.
     bool AppendHeader(std::string_view name);
 
