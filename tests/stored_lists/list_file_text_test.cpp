@@ -2,8 +2,12 @@
 // and refreshed, a preset file with its secrets left empty, a quality file, and the list entries.
 #include <doctest/doctest.h>
 
-#include <string>
+#include <windows.h>
 
+#include <string>
+#include <vector>
+
+#include "import_patch.h"
 #include "kelm/model_ids.h"
 #include "list_printer.h"
 #include "model/items/item_access.h"
@@ -51,6 +55,45 @@ TEST_CASE_FIXTURE(StampSizePrinter, "stamp sections are saved, deleted and refre
     CHECK(ReadText(iniPath) == deleted);
     RefreshStamps(context);
     CHECK(ReadText(iniPath) == deleted);
+}
+
+// Records, at each write of "StampCount", the value and the whole settings ini as it stood then.
+class StampCountWrites {
+public:
+    StampCountWrites()
+        : patch_(GetModuleHandleW(nullptr), "kernel32.dll", "WritePrivateProfileStringW", &Write) {
+        writes.clear();
+        real = patch_.original<decltype(WritePrivateProfileStringW)>();
+    }
+    bool active() const { return patch_.active(); }
+
+    struct Seen {
+        std::wstring value;
+        std::string file;
+    };
+    static inline std::vector<Seen> writes;
+
+private:
+    static BOOL WINAPI Write(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR file) {
+        if (key != nullptr && std::wstring_view(key) == L"StampCount" && value != nullptr)
+            writes.push_back({value, ReadText(file)});
+        return real(section, key, value, file);
+    }
+    static inline decltype(WritePrivateProfileStringW)* real = nullptr;
+    ImportPatch patch_;
+};
+
+TEST_CASE_FIXTURE(StampSizePrinter, "a delete writes the count once, after the stamps have moved") {
+    for (const wchar_t* text : {L"A", L"B", L"C"}) {
+        SetText(Item::wdmWmChar, text);
+        SaveStamp(context, GetStampCount(context));
+    }
+    StampCountWrites writes;
+    REQUIRE(writes.active());
+    DeleteStamp(context, 0);
+    REQUIRE(StampCountWrites::writes.size() == 1);
+    CHECK(StampCountWrites::writes[0].value == L"2");
+    CHECK(StampCountWrites::writes[0].file.starts_with(StampSection(1, "C") + StampSection(0, "B")));
 }
 
 TEST_CASE("a preset file, a quality file and their list entries are written to the byte") {
