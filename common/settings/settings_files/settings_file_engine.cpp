@@ -81,8 +81,9 @@ struct Transfer {
     std::wstring_view path;
     std::uint32_t flags;
     bool load;
-    std::wstring printerSection{};  // what stands for the printer's name
-    std::string ansiSection{};      // the section of the file, sanitised
+    std::wstring printerSection{};          // what stands for the printer's name
+    std::string ansiSection{};              // the section of the file, sanitised
+    const std::string* fileText = nullptr;  // a load's file as the caller read it
 
     bool Has(std::uint32_t bits) const { return (flags & bits) != 0; }
     // A whole-settings load, also one that looked for the driver-name section.
@@ -231,8 +232,10 @@ std::wstring_view KeyOf(const ItemRow& row, std::size_t position, std::wstring& 
 // Whether every selected item had a value; nothing when the header refused the file.
 std::optional<bool> LoadSection(Transfer& transfer) {
     PrinterContext& context = transfer.context;
-    const FileImage file = ReadFileImage(transfer.path);
-    SectionImage image(file.text, transfer.ansiSection);
+    FileImage file;
+    if (transfer.fileText == nullptr)
+        file = ReadFileImage(transfer.path);
+    SectionImage image(transfer.fileText != nullptr ? *transfer.fileText : file.text, transfer.ansiSection);
     if (!CheckSettingsHeader(transfer, image))
         return std::nullopt;
     bool complete = true;
@@ -360,6 +363,7 @@ bool TransferSettingsSection(PrinterContext& context, std::wstring_view path, Se
     transfer.printerSection =
         request.section.empty() ? GetPrinterName(context) : std::wstring(request.section);
     transfer.ansiSection = WideToAnsi(SanitizeSectionName(ChooseSection(transfer)));
+    transfer.fileText = request.fileText;
     if (transfer.load) {
         const std::optional<bool> complete = LoadSection(transfer);
         if (!complete) {

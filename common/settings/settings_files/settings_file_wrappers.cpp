@@ -188,8 +188,8 @@ bool LoadSettingsAndFixUp(PrinterContext& context, std::wstring_view path, Setti
     DriverMutexHold hold(&context);
     bool whole = IsWholeSettingsTransfer(request.flags);
     std::uint32_t osKind = whole ? GetItemValue(context, Item::KLX_kdmOSKind) : 0;
-    bool result =
-        TransferSettingsSection(context, path, {request.flags | SettingsFileFlag::Load, request.section});
+    bool result = TransferSettingsSection(
+        context, path, {request.flags | SettingsFileFlag::Load, request.section, request.fileText});
     std::uint32_t code = GetSettingsFileResult(context);
     bool refused = result && code == SettingsFileResult::HeaderRefused;
     if (refused && (request.flags & SettingsFileFlag::QualityClass) != 0)

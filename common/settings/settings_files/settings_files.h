@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "kelm/model.h"
@@ -49,6 +50,9 @@ constexpr bool IsWholeSettingsTransfer(std::uint32_t flags) {
 struct SettingsFileRequest {
     std::uint32_t flags = 0;         // SettingsFileFlag bits, without the direction
     std::wstring_view section = {};  // in place of the printer's name; empty: the printer's name
+    // A load's file as the caller read it already (ReadFileImage), so that loads of several
+    // sections of one file read it once; null: the load reads the file itself.
+    const std::string* fileText = nullptr;
 };
 
 // Page-extension events of a transfer.

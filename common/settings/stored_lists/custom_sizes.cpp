@@ -18,6 +18,7 @@
 #include "settings/paper/custom_size_table.h"
 #include "settings/resources/display_language.h"
 #include "settings/resources/resource_libraries.h"
+#include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/list_snapshot.h"
 
@@ -49,9 +50,12 @@ constexpr SizeItems kSrcSizeItems = {FreeSizeItemSet::Source, SettingsFileFlag::
 
 bool IsStoredRow(std::size_t row) { return row < static_cast<std::size_t>(kStoredFreeSizes); }
 
-bool LoadSizeSection(PrinterContext& context, std::wstring_view path, int index, const SizeItems& items) {
+// `fileText`: the file as the caller read it already, or null.
+bool LoadSizeSection(PrinterContext& context, std::wstring_view path, int index, const SizeItems& items,
+                     const std::string* fileText = nullptr) {
     const std::wstring section = FormatFreeSizeSection(context, index);
-    return LoadSettingsFile(context, path, {.flags = items.fileFlag, .section = section});
+    return LoadSettingsFile(context, path,
+                            {.flags = items.fileFlag, .section = section, .fileText = fileText});
 }
 
 // The text as an 8-bit field of kRowNameBytes holds it.
@@ -143,8 +147,12 @@ void EnsureFreeSizeTable(PrinterContext& context) {
     {
         // The loads run inside whatever operation needed a row, which sees no trace of them.
         ListSnapshot scope(context);
+        // The ten sizes are sections of one file, read once.
+        const std::wstring& path = GetSettingsIniPath(context);
+        const FileImage file = ReadFileImage(path);
         for (std::size_t row = 0; IsStoredRow(row); ++row) {
-            LoadFreeSize(context, static_cast<int>(row));
+            ClearFreeSizeItems(context, FreeSizeItemSet::Stored);
+            LoadSizeSection(context, path, static_cast<int>(row), kSizeItems, &file.text);
             ReadFreeSizeItems(context, FreeSizeItemSet::Stored, context.work.customSizes[row]);
         }
     }
