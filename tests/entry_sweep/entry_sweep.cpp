@@ -133,7 +133,10 @@ void EntrySweep::CheckAccepted(HANDLE printer, const std::vector<std::uint8_t>& 
     }
     DEVMODEW* again = AsDevmode(againRoom_.Place(result));
     CHECK(PassesJobCheck(again));
-    CHECK(HandBack(printer, again) == result);
+    const std::vector<std::uint8_t> second = HandBack(printer, again);
+    const std::ptrdiff_t firstDifference = std::ranges::mismatch(result, second).in1 - result.begin();
+    CAPTURE(firstDifference);
+    CHECK(second == result);
 }
 
 // The spooler's check of a job's DEVMODE, which always has the printer's handle.
