@@ -8,7 +8,8 @@
 // A quality-set save leaves the set's name in the list, and applying a set leaves the name item,
 // as they are. Every colour-profile file is accepted unread, and the designated pages' default
 // trays are never reset. The feature modules answer through the windowless page-extension
-// table, whose job-type row leaves the bidirectional events to the other libraries.
+// table, whose job-type row leaves the bidirectional events to the other libraries. A context
+// takes a user's bidirectional results in but leaves moving them to printer data to the others.
 #include "kelm/library_traits.h"
 
 #include "settings/extensions/extension_table.h"
@@ -43,6 +44,7 @@ const LibraryTraits& GetLibraryTraits() {
         .checksColorProfileFiles = false,
         .resetsChapterDefaultTrays = false,
         .jobTypeAnswersBidiEvents = false,
+        .bidiLoadMovesUserResults = false,
     };
     return traits;
 }

@@ -98,6 +98,10 @@ struct LibraryTraits {
     // A take-in reloads the per-object quality settings of the current-quality-settings entry
     // (kdmUserPrintMacro 160) as it does those of a selected quality set.
     bool reappliesCurrentQualitySettings = true;
+
+    // A context's device-settings load moves a user's bidirectional results from the per-user
+    // record into printer data, when the user may write it, and deletes the record.
+    bool bidiLoadMovesUserResults = true;
 };
 
 // Defined by every library and test program.

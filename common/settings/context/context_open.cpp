@@ -4,6 +4,7 @@
 
 #include "model/cache/option_database_loader.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "settings/bidi/bidi_state.h"
 #include "settings/context/conversion_flag.h"
 #include "settings/context/parked_contexts.h"
 #include "settings/context/saved_settings.h"
@@ -63,7 +64,7 @@ std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, Prin
         if (context->settings == nullptr)
             return nullptr;
         if (kind == kFullKind || (openFlags & OpenFlag::ForceDeviceLoad) != 0)
-            LoadDeviceSettings(printer, DeviceSettingsKind::All, *context);
+            LoadDeviceSettingsAndBidi(*context);
         SaveSettingsCopy(*context);
     }
     CacheContextLanguageCode(*context);
