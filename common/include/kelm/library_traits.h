@@ -17,6 +17,8 @@
 
 namespace kelm {
 
+struct LibraryDialogs;
+
 // Computes the value of a page-extension hook item from the current settings. It may evaluate
 // further conditions of the same context.
 using PageItemHook = std::uint32_t (*)(PrinterContext& context, ItemId item);
@@ -102,6 +104,9 @@ struct LibraryTraits {
     // A context's device-settings load moves a user's bidirectional results from the per-user
     // record into printer data, when the user may write it, and deletes the record.
     bool bidiLoadMovesUserResults = true;
+
+    // The windows the core opens (settings/resources/dialogs.h); null in a library without any.
+    const LibraryDialogs* dialogs = nullptr;
 };
 
 // Defined by every library and test program.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kelm/library_traits.h"
+#include "platform/environment.h"
 #include "settings/environment/names.h"
 #include "settings/resources/resource_libraries.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr std::size_t kMessageChars = 1025;
 
+// Inside the spooler no user sees a message box, and a modal one would stop the spooler's thread.
+bool MayShowMessages() { return GetLibraryTraits().showsMessages && !IsRunningAsSpooler(); }
+
 int ShowText(PrinterContext& context, HWND owner, const wchar_t* text, UINT style) {
     if (owner == nullptr)
         owner = GetActiveWindow();
@@ -19,7 +23,7 @@ int ShowText(PrinterContext& context, HWND owner, const wchar_t* text, UINT styl
 }
 
 int ShowResourceString(PrinterContext& context, HWND owner, std::uint32_t textId, UINT style) {
-    if (!GetLibraryTraits().showsMessages)
+    if (!MayShowMessages())
         return 0;
     std::array<wchar_t, kMessageChars> text{};
     LoadResourceString(context, textId, text, true);
@@ -42,7 +46,7 @@ int ShowStyledMessage(PrinterContext& context, HWND owner, std::uint32_t textId,
 }
 
 int ShowWarningWithText(PrinterContext& context, HWND owner, std::uint32_t textId, std::wstring_view insert) {
-    if (!GetLibraryTraits().showsMessages)
+    if (!MayShowMessages())
         return 0;
     std::array<wchar_t, kMessageChars> format{};
     LoadResourceString(context, textId, format, true);

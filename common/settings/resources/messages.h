@@ -1,6 +1,6 @@
 // Message boxes of the settings engine: a resource string of the language library, the printer's
 // name as caption. Only a library that talks to the user shows them (LibraryTraits::showsMessages);
-// elsewhere they show nothing and answer 0.
+// elsewhere, and inside the spooler, they show nothing and answer 0.
 #pragma once
 
 #include <windows.h>

@@ -1,0 +1,3 @@
+#include "settings/bidi/bidi_client.h"
+
+namespace kelm {}  // namespace kelm

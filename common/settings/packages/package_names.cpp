@@ -1,0 +1,3 @@
+#include "settings/packages/settings_packages.h"
+
+namespace kelm {}  // namespace kelm

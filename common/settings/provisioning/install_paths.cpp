@@ -1,0 +1,3 @@
+#include "settings/provisioning/default_imports.h"
+
+namespace kelm {}  // namespace kelm

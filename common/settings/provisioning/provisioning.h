@@ -1,0 +1,62 @@
+// Provisioning from KELM.ini in the system folder: one section per printer, named by the printer's
+// name, in which an administrator names a settings package, a user code, a user and an owner ID,
+// a spool folder and work folders. Also the tests of whether provisioning is pending, and the
+// application of a package's device settings, printer configuration, custom sizes and stamps.
+//
+// KELM.ini and the install list are the administrator's and are trusted; the settings ini in the
+// work folder is writable by every user.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kelm/printer_context.h"
+#include "settings/setup/printer_setup.h"
+
+namespace kelm {
+
+inline constexpr wchar_t kProvisioningIniName[] = L"KELM.ini";
+
+// The system folder, a backslash and "KELM.ini"; empty when the system folder is unknown.
+std::wstring MakeProvisioningIniPath();
+
+// True when nothing is pending in `section` of `ini`: no "DefaultKst", "SetUserCode",
+// "SetUserID", "SetOwnerID", "KELMDirectory" or "KELMDirectoryClient". False for an empty section.
+bool IsProvisioningSectionDone(std::wstring_view ini, std::wstring_view section);
+// KELM.ini exists and the printer's section is not done.
+bool HasPendingProvisioning(std::wstring_view printerName);
+// The same test on the install list in the printer's driver folder.
+bool HasPendingInstallListProvisioning(std::wstring_view printerName, PrinterHandle printer);
+// KELM.ini exists and the section of the printer's spooler name is not empty and not done.
+bool HasPendingProvisioningForPrinter(PrinterHandle printer);
+// HasPendingProvisioning for the context's printer.
+bool IsProvisioningPending(PrinterContext& context);
+
+// "BatchInstallDone" and "DrvInstSet" of a provisioning section. KELM.ini's read-only attribute
+// is cleared before a write.
+void WriteBatchInstallDoneKey(std::wstring_view ini, std::wstring_view section, std::uint32_t value);
+void WriteDrvInstSet(std::wstring_view ini, std::wstring_view section, std::uint32_t value);
+// The number is present, not 0x7FFF and not 0.
+bool IsDrvInstSet(std::wstring_view ini, std::wstring_view section);
+
+// Applies the printer's KELM.ini section: its package's default presets and quality sets (or
+// the batch-install mark when it names none), the provisioned user code and IDs, the spool
+// folder. True when a package's lists were imported or nothing was pending.
+bool ApplyMachineProvisioning(PrinterContext& context);
+// Applies the package that KELM.ini (on a terminal server with nothing pending, the settings ini)
+// names, at most once: the keys are consumed whatever the outcome.
+bool ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context);
+// Applies the install list's "DefaultKst" package and records the outcome. Always true.
+bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterContext& context);
+
+bool ApplyPackagePresetsAndQualities(std::wstring_view package, std::wstring_view languageSection,
+                                     std::uint32_t importFlags, PrinterContext& context);
+void ApplyPackageDeviceSettings(std::wstring_view package, std::wstring_view languageSection,
+                                PrinterContext& context);
+void ImportPackageCustomSizes(std::wstring_view package, std::wstring_view languageSection,
+                              PrinterContext& context);
+void ImportPackageStamps(std::wstring_view package, std::wstring_view languageSection,
+                         PrinterContext& context);
+
+}  // namespace kelm

@@ -1,0 +1,3 @@
+#include "settings/provisioning/provisioning.h"
+
+namespace kelm {}  // namespace kelm

@@ -1,0 +1,3 @@
+#include "settings/setup/printer_setup.h"
+
+namespace kelm {}  // namespace kelm

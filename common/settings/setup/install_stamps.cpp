@@ -1,0 +1,3 @@
+#include "settings/setup/user_upgrade.h"
+
+namespace kelm {}  // namespace kelm
