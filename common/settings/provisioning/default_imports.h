@@ -37,6 +37,21 @@ struct KeptPreset {
     bool remove = false;
 };
 
+// Which default files of a package's language section: presets ("NumDeficonfiles",
+// "Deficonfiles<n>") or quality sets ("NumDefqualityfiles", "Defqualityfiles<n>"), n from 1.
+enum class DefaultFileKind { Preset, QualitySet };
+
+// The number of default files of the kind; nullopt when the count is missing.
+std::optional<unsigned> ReadDefaultFileCount(std::wstring_view package, std::wstring_view languageSection,
+                                             DefaultFileKind kind);
+// Entry `number` (from 1) as written; empty when missing.
+std::wstring ReadDefaultFileEntry(std::wstring_view package, std::wstring_view languageSection,
+                                  DefaultFileKind kind, unsigned number);
+// A default file entry expanded in settings-file mode. Set-up runs as the spooler and copies
+// these files into place, so an entry must end in "ksd" or "ksq" (any case): no package can make
+// it place a file of another kind.
+std::optional<std::wstring> ExpandDefaultFileEntry(std::wstring_view entry, PrinterContext& context);
+
 // Imports the package's default preset files. `kept` are the presets that a re-import keeps.
 // False only when the settings ini has no absolute path.
 bool ImportDefaultPresets(std::wstring_view package, std::wstring_view languageSection, std::uint32_t flags,
@@ -47,6 +62,11 @@ bool ImportDefaultQualitySets(std::wstring_view package, std::wstring_view langu
 // Re-lists the stored presets and the settings ini's package's default presets, dropping those
 // whose conditions no longer hold. With `ask`, the user confirms the removal first.
 bool ReimportDefaultPresets(PrinterContext& context, bool ask);
+
+// Whether the preset file, loaded over the current settings, lets the preset list's option stand
+// without an alert; a file for another model or version raises none. The settings stay as they
+// were.
+bool PresetRaisesNoConflict(std::wstring_view presetFile, PrinterContext& context);
 
 // How RefreshPresetsOnce asks.
 enum class PresetRefresh : std::uint32_t {
