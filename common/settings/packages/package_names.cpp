@@ -1,3 +1,230 @@
+// The names of a package's files and folder, the folder's creation and the removal of a package.
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "platform/path_names.h"
+#include "settings/environment/work_folder_setup.h"
+#include "settings/environment/work_folders.h"
+#include "settings/packages/package_layout.h"
 #include "settings/packages/settings_packages.h"
 
-namespace kelm {}  // namespace kelm
+namespace kelm {
+namespace {
+
+constexpr std::uint32_t kRadix = 36;
+constexpr std::uint32_t kYearBase = 1970;
+constexpr std::uint32_t kMonthsPerYear = 12;
+constexpr std::uint32_t kDaysPerMonth = 31;  // the code's calendar, not the real one
+constexpr std::uint32_t kHoursPerDay = 24;
+constexpr std::uint32_t kMinutesPerHour = 60;
+constexpr std::uint32_t kSecondsPerMinute = 60;
+constexpr wchar_t kAllFiles[] = L"\\*.*";
+constexpr std::wstring_view kFilePrefix = L"K";
+constexpr wchar_t kPackageDigit = L'1';
+constexpr std::wstring_view kPackageExtension = L"ksb";
+constexpr std::size_t kPackageFileNameChars = 12;  // "K", six digits, "1", ".ksb"
+
+// The characters that the package path needs besides the machine work folder and the base
+// name: "\kelm\", the 14 time digits, "\", "K<code>1.ksb" and the terminator.
+constexpr std::size_t kPackagePathOverhead = 34;
+
+// Digits of a number, with leading zeros to `width`.
+std::wstring PaddedNumber(unsigned value, std::size_t width) {
+    std::wstring text = std::to_wstring(value);
+    if (text.size() < width)
+        text.insert(0, width - text.size(), L'0');
+    return text;
+}
+
+// "%04d%02d%02d%02d%02d%02d" of the time.
+std::wstring TimeDigits(const SYSTEMTIME& time) {
+    return PaddedNumber(time.wYear, 4) + PaddedNumber(time.wMonth, 2) + PaddedNumber(time.wDay, 2) +
+           PaddedNumber(time.wHour, 2) + PaddedNumber(time.wMinute, 2) + PaddedNumber(time.wSecond, 2);
+}
+
+// The file name without its extension (the text after the last dot).
+std::wstring_view BaseName(std::wstring_view path) {
+    const std::wstring_view fileName = GetFileNamePart(path);
+    const std::size_t dot = fileName.rfind(L'.');
+    return dot == std::wstring_view::npos ? fileName : fileName.substr(0, dot);
+}
+
+bool IsFolder(const std::wstring& path, bool allowLink) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (allowLink || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0);
+}
+
+// The absolute form of a path with "." and ".." resolved; empty when it cannot be formed.
+std::wstring FullPath(std::wstring_view path) {
+    if (path.empty() || path.size() >= kPathChars)
+        return {};
+    const std::wstring text(path);
+    std::wstring full(kPathChars, L'\0');
+    const DWORD length =
+        GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size())
+        return {};
+    full.resize(length);
+    return full;
+}
+
+bool SamePath(std::wstring_view first, std::wstring_view second) {
+    return first.size() == second.size() && _wcsnicmp(first.data(), second.data(), first.size()) == 0;
+}
+
+// A list file names its package, and every user can write it: only a folder of its own directly
+// in the packages' folder, and no link, may be emptied and removed.
+bool IsPackageFolder(std::wstring_view packagePath, const PrinterContext& context) {
+    const std::wstring machineFolder = GetMachineWorkFolder(context);
+    if (machineFolder.empty())
+        return false;
+    const std::wstring packagesFolder = FullPath(machineFolder + L"\\" + std::wstring(kPackagesFolderName));
+    const std::wstring folder = FullPath(GetFolderPart(packagePath));
+    if (packagesFolder.empty() || folder.empty())
+        return false;
+    const std::wstring_view name = GetFileNamePart(folder);
+    const std::wstring_view parent = GetFolderPart(folder);
+    return !name.empty() && SamePath(parent, packagesFolder) && IsFolder(packagesFolder, false) &&
+           IsFolder(folder, false);
+}
+
+}  // namespace
+
+std::uint32_t PackageTimeCode(const SYSTEMTIME& time) {
+    // Unsigned 32-bit arithmetic wraps as the signed one would.
+    std::uint32_t value = static_cast<std::uint32_t>(time.wYear) - kYearBase;
+    value = value * kMonthsPerYear + time.wMonth - 1;
+    value = value * kDaysPerMonth + time.wDay - 1;
+    value = value * kHoursPerDay + time.wHour;
+    value = value * kMinutesPerHour + time.wMinute;
+    return value * kSecondsPerMinute + time.wSecond;
+}
+
+Base36Code EncodeBase36Code(std::uint32_t value) {
+    Base36Code code{};
+    for (std::size_t position = kBase36CodeDigits; position-- > 0;) {
+        code[position] = Base36Digit(value % kRadix);
+        value /= kRadix;
+    }
+    code[kBase36CodeDigits] = L'\0';
+    return code;
+}
+
+void IncrementBase36Code(Base36Code& code) {
+    for (std::size_t position = kBase36CodeDigits; position-- > 0;) {
+        wchar_t& digit = code[position];
+        if (digit == L'9') {
+            digit = L'A';
+            return;
+        }
+        if (digit != L'Z') {
+            ++digit;
+            return;
+        }
+        digit = L'0';
+    }
+}
+
+void DecrementBase36Code(Base36Code& code) {
+    for (std::size_t position = kBase36CodeDigits; position-- > 0;) {
+        wchar_t& digit = code[position];
+        if (digit == L'A') {
+            digit = L'9';
+            return;
+        }
+        if (digit != L'0') {
+            --digit;
+            return;
+        }
+        digit = L'Z';
+    }
+}
+
+bool CreatePackageFolder(std::wstring_view settingsFile, std::wstring& packagePath, PrinterContext& context) {
+    std::wstring_view baseName = BaseName(settingsFile);
+    const std::wstring machineFolder = GetMachineWorkFolder(context);
+    if (machineFolder.empty())
+        return false;
+    const std::size_t used = machineFolder.size() + kPackagePathOverhead;
+    const std::size_t room = used < kPathChars ? kPathChars - used : 0;
+    baseName = baseName.substr(0, std::min(baseName.size(), room));
+
+    bool created = CreateMachineWorkFolderOfContext(context);
+    const std::wstring packagesFolder = machineFolder + L"\\" + std::wstring(kPackagesFolderName);
+    created = CreateFolder(packagesFolder.c_str()) && created;
+
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    const Base36Code code = EncodeBase36Code(PackageTimeCode(now));
+    const std::wstring folder = packagesFolder + L"\\" + TimeDigits(now) + std::wstring(baseName);
+    created = CreateFolder(folder.c_str()) && created;
+    packagePath = folder + L"\\" + PackageFileName(code);
+    return created;
+}
+
+bool DeletePackageFolder(std::wstring_view fileInFolder) {
+    const std::wstring folder(GetFolderPart(fileInFolder));
+    if (folder.empty())
+        return false;
+    // The names are taken first, so that no deletion runs while the folder is being listed.
+    std::vector<std::wstring> files;
+    for (FolderListing listing(folder + kAllFiles); listing.Next();) {
+        if (!listing.IsFolder())
+            files.push_back(listing.EntryPath());
+    }
+    bool deleted = false;
+    for (const std::wstring& file : files) {
+        if (!file.empty() && DeleteFileForce(file.c_str()))
+            deleted = true;
+    }
+    return deleted && RemoveDirectoryW(folder.c_str()) != FALSE;
+}
+
+bool DeleteSettingsPackage(std::wstring_view settingsFile, PrinterContext& context) {
+    const std::wstring list = ReplaceFileExtension(settingsFile, kListExtension);
+    if (list.empty() || !FileExists(list.c_str()))
+        return true;
+    const std::wstring package = ReadIniString(kScenarioSectionName, kListPackageKey, L"", kPathChars, list);
+    if (!package.empty() && IsPackageFolder(package, context))
+        DeletePackageFolder(package);
+    DeleteFileForce(list.c_str());
+    return true;
+}
+
+std::wstring PackageFileName(const Base36Code& code) {
+    return std::wstring(kFilePrefix) + code.data() + kPackageDigit + L"." + std::wstring(kPackageExtension);
+}
+
+std::wstring PresetFileName(const Base36Code& code, std::size_t index) {
+    return std::wstring(kFilePrefix) + code.data() + Base36Digit(static_cast<std::uint32_t>(index)) + L"." +
+           std::wstring(kPresetExtension);
+}
+
+std::wstring QualityFileName(const Base36Code& qualityCode, std::size_t index) {
+    return std::wstring(kFilePrefix) + qualityCode.data() + Base36Digit(static_cast<std::uint32_t>(index)) +
+           L"." + std::wstring(kQualityExtension);
+}
+
+std::optional<Base36Code> PackageCodeOf(std::wstring_view packagePath) {
+    const std::wstring_view fileName = GetFileNamePart(packagePath);
+    if (fileName.size() != kPackageFileNameChars)
+        return std::nullopt;
+    Base36Code code{};
+    std::copy_n(fileName.begin() + kFilePrefix.size(), kBase36CodeDigits, code.begin());
+    code[kBase36CodeDigits] = L'\0';
+    const bool digits = std::all_of(code.begin(), code.begin() + kBase36CodeDigits, [](wchar_t digit) {
+        return (digit >= L'0' && digit <= L'9') || (digit >= L'A' && digit <= L'Z');
+    });
+    if (!digits || !SamePath(fileName, PackageFileName(code)))
+        return std::nullopt;
+    return code;
+}
+
+}  // namespace kelm

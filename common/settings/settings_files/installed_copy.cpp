@@ -22,27 +22,6 @@ constexpr std::string_view kCopiedSections[] = {"condition", "disable"};
 constexpr char kLineFeed = '\n';
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The section's lines after its header, without the blank ones, each ended by CR LF; empty
-// when the image has no such section or it holds nothing.
-std::string SectionLines(std::string_view image, std::string_view name) {
-    std::optional<ImageSection> found = FindIniSectionInImage(image, name);
-    std::string lines;
-    if (!found)
-        return lines;
-    std::string_view section = image.substr(found->offset, found->length);
-    std::size_t stepped = 0;
-    for (std::size_t line = SkipLineCounted(section, 0, stepped); line < section.size();) {
-        std::size_t next = SkipLineCounted(section, line, stepped);
-        std::string_view text = section.substr(line, stepped);
-        while (!text.empty() && (text.back() == kLineFeed || text.back() == '\r'))
-            text.remove_suffix(1);
-        if (text.find_first_not_of(" \t") != std::string_view::npos)
-            lines.append(text).append(kLineEnd);
-        line = next;
-    }
-    return lines;
-}
-
 // Gives `destination` the source's section `name`, or none when the source's is empty.
 bool CopyImageSection(std::wstring_view destination, std::string_view destinationImage,
                       std::string_view sourceImage, std::string_view name) {
@@ -71,6 +50,25 @@ bool AddReadonlyMark(PrinterContext& context, std::wstring_view destination, std
 }
 
 }  // namespace
+
+std::string SectionLines(std::string_view image, std::string_view name) {
+    std::optional<ImageSection> found = FindIniSectionInImage(image, name);
+    std::string lines;
+    if (!found)
+        return lines;
+    std::string_view section = image.substr(found->offset, found->length);
+    std::size_t stepped = 0;
+    for (std::size_t line = SkipLineCounted(section, 0, stepped); line < section.size();) {
+        std::size_t next = SkipLineCounted(section, line, stepped);
+        std::string_view text = section.substr(line, stepped);
+        while (!text.empty() && (text.back() == kLineFeed || text.back() == '\r'))
+            text.remove_suffix(1);
+        if (text.find_first_not_of(" \t") != std::string_view::npos)
+            lines.append(text).append(kLineEnd);
+        line = next;
+    }
+    return lines;
+}
 
 bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, std::wstring_view source,
                       std::uint32_t classFlags) {

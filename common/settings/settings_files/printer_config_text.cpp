@@ -62,17 +62,6 @@ std::vector<const ItemRow*> PrinterConfigRows(const PrinterContext& context, std
     return rows;
 }
 
-std::vector<IniKeyValue> PrinterConfigKeys(const PrinterContext& context, std::uint32_t flags) {
-    const std::vector<const ItemRow*> rows = PrinterConfigRows(context, flags);
-    std::vector<IniKeyValue> keys;
-    keys.reserve(rows.size());
-    for (const ItemRow* row : rows) {
-        keys.push_back({std::string(IniText(row->keyName).view()),
-                        IsFontTableItem(row->id) ? std::string("0") : FormatItemValueAnsi(context, *row)});
-    }
-    return keys;
-}
-
 // The install list's default package for the display language, made absolute against the
 // driver's folder; empty when the list names none.
 std::wstring DefaultPackagePath(PrinterContext& context) {
@@ -84,6 +73,17 @@ std::wstring DefaultPackagePath(PrinterContext& context) {
 }
 
 }  // namespace
+
+std::vector<IniKeyValue> PrinterConfigKeys(const PrinterContext& context, std::uint32_t flags) {
+    const std::vector<const ItemRow*> rows = PrinterConfigRows(context, flags);
+    std::vector<IniKeyValue> keys;
+    keys.reserve(rows.size());
+    for (const ItemRow* row : rows) {
+        keys.push_back({std::string(IniText(row->keyName).view()),
+                        IsFontTableItem(row->id) ? std::string("0") : FormatItemValueAnsi(context, *row)});
+    }
+    return keys;
+}
 
 bool LoadPrinterConfigText(PrinterContext& context, std::wstring_view path, std::uint32_t flags) {
     if (!context.settings || !IsAbsolutePath(path))

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "kelm/printer_context.h"
@@ -34,6 +35,9 @@ struct ImageSection {
     std::size_t length = 0;
 };
 std::optional<ImageSection> FindIniSectionInImage(std::string_view image, std::string_view name);
+// The section's lines after its header, without the blank ones, each ended by CR LF; empty
+// when the image has no such section or it holds nothing.
+std::string SectionLines(std::string_view image, std::string_view name);
 
 // Whether the key's number is present and not 0.
 bool IsIniKeySet(std::wstring_view path, std::wstring_view section, const wchar_t* key);

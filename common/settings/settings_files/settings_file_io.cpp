@@ -109,9 +109,6 @@ FileImage ReadFileImage(std::wstring_view path) {
     return system.ReadWhole(std::wstring(path));
 }
 
-namespace {
-
-// Rewrites the file with the text that `edit` makes of its old text.
 RewriteResult RewriteIniText(std::wstring_view path, const std::function<std::string(std::string_view)>& edit,
                              SettingsFileOperations& operations) {
     std::wstring target(path);
@@ -138,8 +135,6 @@ RewriteResult RewriteIniText(std::wstring_view path, const std::function<std::st
     removeTemporary.Dismiss();
     return {true, 0};
 }
-
-}  // namespace
 
 RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section,
                                     SettingsFileOperations& operations) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ struct RewriteResult {
 RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section,
                                     SettingsFileOperations& operations);
 RewriteResult RewriteIniWithSection(std::wstring_view path, std::string_view name, std::string_view section);
+
+// Rewrites the file at `path` with the text that `edit` makes of its old text (empty for a
+// missing file), written once.
+RewriteResult RewriteIniText(std::wstring_view path, const std::function<std::string(std::string_view)>& edit,
+                             SettingsFileOperations& operations);
 
 // Rewrites the file at `path` with `keys` set in section `name` (SetIniKeys): the text that
 // writing the keys one by one through the system's profile calls gives, written once.

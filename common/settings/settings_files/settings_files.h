@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kelm/model.h"
 #include "kelm/printer_context.h"
+#include "settings/settings_files/settings_file_text.h"
 
 namespace kelm {
 
@@ -104,6 +106,10 @@ bool SavePrinterConfigText(PrinterContext& context, std::wstring_view path, std:
 // The header and the printer-configuration items into the language-code section of the default
 // package that the install list names under DefaultKst. True also when it names none.
 bool SaveDeviceSetupToDefaultPackage(PrinterContext& context);
+
+// The keys and values of the printer-configuration items as SavePrinterConfigText writes them
+// (the font-table items as 0; with PackageSection without the user-code items), in order.
+std::vector<IniKeyValue> PrinterConfigKeys(const PrinterContext& context, std::uint32_t flags);
 
 // The preset-class items with a full header into section "KELMRsdSection" of TK00C172.txt in the
 // machine work folder. Takes no mutex.
