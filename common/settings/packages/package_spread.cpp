@@ -3,7 +3,6 @@
 // files, each under the section's name followed by the file's name.
 #include <windows.h>
 
-#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "platform/text.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/packages/package_file_text.h"
-#include "settings/packages/package_layout.h"
 #include "settings/packages/settings_packages.h"
 #include "settings/provisioning/default_imports.h"
 #include "settings/resources/display_language.h"
@@ -26,19 +24,18 @@ namespace {
 constexpr std::size_t kCombinedSectionLimit = 30720;
 // The most entries a package's list of files is read for.
 constexpr unsigned kMaxPackageEntries = 65534;
+// The install list's key that names the driver set's package.
+constexpr wchar_t kInstallListPackageKey[] = L"DefaultKst";
 constexpr std::string_view kConditionSection = "condition";
 constexpr std::string_view kDisableSection = "disable";
 
-// The files of one kind in a package's language section.
-struct PackageFiles {
-    const wchar_t* countKey;
-    const wchar_t* entryKey;  // followed by the entry's number, 0 naming the combined file
-    std::wstring_view extension;
-    bool withConditions;  // presets carry [condition] and [disable]
+// The sections that a combined file holds for each file of a kind: presets carry their
+// [condition] and [disable] too.
+struct SpreadKind {
+    DefaultFileKind kind;
+    bool withConditions;
 };
-
-constexpr PackageFiles kPresetFiles{L"NumDeficonfiles", L"Deficonfiles", kPresetExtension, true};
-constexpr PackageFiles kQualityFiles{L"NumDefqualityfiles", L"Defqualityfiles", kQualityExtension, false};
+constexpr SpreadKind kSpreadKinds[] = {{DefaultFileKind::Preset, true}, {DefaultFileKind::QualitySet, false}};
 
 struct SpreadSource {
     std::wstring package;
@@ -46,23 +43,11 @@ struct SpreadSource {
     std::string languageSection;
 };
 
-std::wstring EntryKey(const PackageFiles& kind, unsigned number) {
-    return std::wstring(kind.entryKey) + std::to_wstring(number);
-}
-
-std::wstring ReadPackageString(const SpreadSource& source, const std::wstring& key) {
-    return ReadIniString(source.languageCode, key.c_str(), L"", kPathChars, source.package);
-}
-
-bool HasExtension(std::wstring_view path, std::wstring_view extension) {
-    const std::wstring_view found = GetFileExtension(path);
-    return found.size() == extension.size() && _wcsnicmp(found.data(), extension.data(), found.size()) == 0;
-}
-
 // Copies the combined file's sections of every file of the kind into that file. Only the files
-// the package's own entries name, of the kind's extension, are written.
-void SpreadFiles(const SpreadSource& source, const PackageFiles& kind, PrinterContext& context) {
-    const std::wstring combinedEntry = ReadPackageString(source, EntryKey(kind, 0));
+// that the package's own entries name, preset and quality files, are written.
+void SpreadFiles(const SpreadSource& source, const SpreadKind& spread, PrinterContext& context) {
+    const std::wstring combinedEntry =
+        ReadDefaultFileEntry(source.package, source.languageCode, spread.kind, 0);
     if (combinedEntry.empty())
         return;
     const std::wstring combinedPath = MakeDriverFolderPath(combinedEntry, context);
@@ -71,17 +56,16 @@ void SpreadFiles(const SpreadSource& source, const PackageFiles& kind, PrinterCo
     if (combined.state != FileImage::State::Read)
         return;
     std::vector<std::string> words;
-    if (kind.withConditions)
+    if (spread.withConditions)
         words = {std::string(kConditionSection), std::string(kDisableSection)};
     words.push_back(source.languageSection);
 
-    const unsigned count = ReadIniInt(source.languageCode, kind.countKey, 0, source.package);
+    const unsigned count = ReadDefaultFileCount(source.package, source.languageCode, spread.kind).value_or(0);
     for (unsigned number = 1; number <= count && number <= kMaxPackageEntries; ++number) {
-        const std::wstring entry = ReadPackageString(source, EntryKey(kind, number));
-        if (entry.empty() || !HasExtension(entry, kind.extension))
-            continue;
-        const std::optional<std::wstring> target = ExpandSettingsFilePath(entry, context);
-        if (!target || !HasExtension(*target, kind.extension))
+        const std::wstring entry =
+            ReadDefaultFileEntry(source.package, source.languageCode, spread.kind, number);
+        const std::optional<std::wstring> target = ExpandDefaultFileEntry(entry, context);
+        if (entry.empty() || !target)
             continue;
         const std::string fileName = WideToAnsi(GetFileNamePart(entry));
         PackageFileText file;
@@ -104,15 +88,15 @@ bool SpreadPackageSections(PrinterContext& context) {
     SpreadSource source;
     source.languageCode = std::wstring(GetLanguageSectionName(context));
     source.languageSection = WideToAnsi(SanitizeSectionName(source.languageCode));
-    const std::wstring packageEntry =
-        ReadIniString(source.languageCode, kListPackageKey, L"", kPathChars, GetInstallListPath(context));
+    const std::wstring packageEntry = ReadIniString(source.languageCode, kInstallListPackageKey, L"",
+                                                    kPathChars, GetInstallListPath(context));
     if (packageEntry.empty())
         return true;
     source.package = MakeDriverFolderPath(packageEntry, context);
     if (!IsAbsolutePath(source.package))
         return true;
-    SpreadFiles(source, kPresetFiles, context);
-    SpreadFiles(source, kQualityFiles, context);
+    for (const SpreadKind& spread : kSpreadKinds)
+        SpreadFiles(source, spread, context);
     return true;
 }
 
