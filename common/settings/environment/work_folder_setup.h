@@ -14,7 +14,8 @@ bool CreateMachineWorkFolderOfContext(const PrinterContext& context);
 // that of the access list. Does nothing before Windows 2000 and answers false there.
 bool ApplyWorkFolderSecurity(const PrinterContext& context);
 
-// Empties and removes the default machine work folder; the result of the removal.
-bool DeleteDefaultMachineWorkFolder();
+// Empties and removes the default machine work folder; the result of the removal. The folder
+// stays when the context's machine work folder is that folder or lies inside it.
+bool DeleteDefaultMachineWorkFolder(const PrinterContext& context);
 
 }  // namespace kelm

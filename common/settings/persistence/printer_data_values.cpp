@@ -155,6 +155,7 @@ constexpr std::array kValues{
     Value(Name::kBidiFunc, REG_BINARY, kBidiFuncBytes, Bidirectional),
     Value(Name::kUserCode, REG_NONE, kUserCodeBytes, Outside),
     Value(Name::kBatchInstallDone, REG_BINARY, kFlagBytes, Setup),
+    Value(Name::kSpoolDirectory, REG_SZ, 0, Setup),
 };
 
 }  // namespace

@@ -53,6 +53,7 @@ inline constexpr wchar_t kBidiExFlag[] = L"BidiExFlag";
 inline constexpr wchar_t kBidiFunc[] = L"BidiFunc";
 inline constexpr wchar_t kUserCode[] = L"UserCode";
 inline constexpr wchar_t kBatchInstallDone[] = L"BatchInstallDone";
+inline constexpr wchar_t kSpoolDirectory[] = L"SpoolDirectory";  // a provisioned spool folder
 // The font tables; a prefix is followed by the row number.
 inline constexpr wchar_t kDeviceFontCount[] = L"DeviceFontNum";
 inline constexpr wchar_t kDeviceFonts[] = L"DeviceFont";

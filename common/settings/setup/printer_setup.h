@@ -25,6 +25,7 @@ enum class SetupType : std::uint32_t {
     Initialize = 1,          // a new printer, or a user's settings rebuilt
     AddConnection = 2,       // a connection to a shared printer, or its client upgrade
     ProvisionedDefault = 5,  // the default-DEVMODE conversion while provisioning is pending
+    None = 0xffffffff,       // no set-up runs: the package import after a printer rename
 };
 
 // Sets the printer up. Every step runs; a step's failure does not stop the others. With a
@@ -67,6 +68,22 @@ enum class InstallListCopy : std::uint32_t {
     Full = 0,         // the set-up's copy of the install list's defaults
     VersionOnly = 1,  // conversion and upgrade: only "KstVersion"
 };
+
+// The full copy of the install list's defaults into the settings ini: the custom sizes, the
+// stamps, the version and the bidirectional keys, and, through the page-extension event
+// SettingsIniMigrated, the extensions' own lists. Skipped (the event says so) while the settings
+// ini carries the model's settings major version.
+void CopyInstallListDefaults(std::wstring_view installList, std::wstring_view settingsIni,
+                             PrinterContext& context);
+
+// "TOVEKINFO" of section "PrinterInformation" from the install list into the settings ini, also
+// an empty one.
+void CopyPrinterInformation(std::wstring_view installList, std::wstring_view settingsIni);
+
+// Only when the install list names a "DefaultKst" package: the package's custom-size keys into
+// the settings ini, then the install list's mark "BatchInstallDone" (its last-write time kept).
+void MarkBatchInstallDone(std::wstring_view installList, std::wstring_view settingsIni,
+                          PrinterContext& context);
 
 // Copies the install list's defaults into the machine settings ini. Without a context one is
 // opened for the call (false when it cannot be); a version-only copy without a context is skipped
