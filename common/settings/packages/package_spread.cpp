@@ -67,7 +67,7 @@ void SpreadFiles(const SpreadSource& source, const SpreadKind& spread, PrinterCo
         const std::optional<std::wstring> target = ExpandDefaultFileEntry(entry, context);
         if (entry.empty() || !target)
             continue;
-        const std::string fileName = WideToAnsi(GetFileNamePart(entry));
+        const std::string fileName = WideToAnsi(GetFileNamePart(*target));
         PackageFileText file;
         bool changed = false;
         for (const std::string& word : words) {
