@@ -12,10 +12,13 @@
 #include "platform/path_names.h"
 #include "printer_config_keys.h"
 #include "settings/environment/names.h"
+#include "settings/provisioning/default_imports.h"
 #include "settings/settings_files/settings_file_conditions.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/custom_sizes.h"
 #include "settings/stored_lists/stamps.h"
+#include "stand_ins.h"
+#include "wide_text.h"
 
 namespace kelm::test {
 namespace {
@@ -203,6 +206,46 @@ TEST_CASE_FIXTURE(ExportPrinter, "a second printer takes in the exported package
     const std::wstring preset = folder + L"\\" + kPresetCode + L"7.ksd";
     LoadSettingsFile(other, preset,
                      {.flags = SettingsFileFlag::PresetClass | SettingsFileFlag::LanguageSection});
+    CHECK(GetItemValue(other, Item::kdmScaleH) == 17);
+}
+
+// The files of an exported package as an administrator ships them: in the driver folder, from
+// which an installation copies them into place.
+TEST_CASE_FIXTURE(ExportPrinter, "a second printer imports the exported presets and quality sets") {
+    REQUIRE(Export());
+    TestFolder drivers(L"drivers");
+    DriverInfoStandIn driverInfo(drivers.path() + L"\\");
+    std::vector<std::wstring> shipped{package};
+    for (int index = 0; index < kPresets; ++index)
+        shipped.push_back(PresetFile(index));
+    for (int index = 0; index < kQualitySets; ++index)
+        shipped.push_back(QualityFile(index));
+    for (const std::wstring& file : shipped)
+        REQUIRE(CopyFileW(file.c_str(), drivers.File(GetFileNamePart(file)).c_str(), FALSE));
+    // The preset files are placed where the package's entries expand to.
+    for (int index = 0; index < kPresets; ++index)
+        DeleteFileW(work.File(GetFileNamePart(PresetFile(index))).c_str());
+
+    PersistencePrinter second;
+    REQUIRE(second.printer.ready());
+    PrinterContext other = second.Open();
+    SetItemValue(other, Item::kdmLanguageID, kLanguage);
+    const std::wstring shippedPackage = drivers.File(GetFileNamePart(package));
+    // As a set-up does: the files are put in place first, then listed.
+    for (const std::uint32_t flags : {ImportFlag::CopyFiles, ImportFlag::RebuildList}) {
+        CHECK(ImportDefaultPresets(shippedPackage, Language(), flags, other));
+        CHECK(ImportDefaultQualitySets(shippedPackage, Language(), flags, other));
+    }
+
+    auto listKey = [&](const std::wstring& key) {
+        return ReadIniString(GetPrinterSectionName(other), key.c_str(), L"<absent>", 600, second.iniPath);
+    };
+    CHECK(listKey(L"Count") == std::to_wstring(kPresets));
+    CHECK(listKey(L"PresetList11Name") == std::wstring(L"Name11"));
+    CHECK(listKey(L"PresetList11Comment") == std::wstring(L"Comment 11"));
+    CHECK(listKey(L"QualityCount") == std::to_wstring(kQualitySets));
+    CHECK(listKey(L"QualityList1Name") == std::wstring(L"Fine 1"));
+    ApplyPresetByIndex(other, 7);
     CHECK(GetItemValue(other, Item::kdmScaleH) == 17);
 }
 
