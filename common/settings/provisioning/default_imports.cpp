@@ -213,7 +213,7 @@ template <typename ListFile>
 void ImportDefaultFiles(std::wstring_view package, std::wstring_view section, DefaultFileKind kind,
                         std::uint32_t flags, unsigned count, PrinterContext& context, ListFile list) {
     const std::uint32_t itemClass = KeysOf(kind).itemClass;
-    for (unsigned number = 1; number <= std::min(count, kMostDefaultFiles); ++number) {
+    for (unsigned number = 1; number <= count; ++number) {
         const std::optional<DefaultFile> file = ReadDefaultFile(package, section, kind, number, context);
         if (!file)
             continue;
@@ -250,7 +250,7 @@ std::optional<unsigned> ReadDefaultFileCount(std::wstring_view package, std::wst
     const UINT count = ReadIniInt(languageSection, KeysOf(kind).count, kCountMissing, package);
     if (count == kCountMissing)
         return std::nullopt;
-    return count;
+    return std::min<unsigned>(count, kMostDefaultFiles);
 }
 
 std::wstring ReadDefaultFileEntry(std::wstring_view package, std::wstring_view languageSection,

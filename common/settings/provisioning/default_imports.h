@@ -41,7 +41,7 @@ struct KeptPreset {
 // "Deficonfiles<n>") or quality sets ("NumDefqualityfiles", "Defqualityfiles<n>"), n from 1.
 enum class DefaultFileKind { Preset, QualitySet };
 
-// The number of default files of the kind; nullopt when the count is missing.
+// The number of default files of the kind, at most 65534; nullopt when the count is missing.
 std::optional<unsigned> ReadDefaultFileCount(std::wstring_view package, std::wstring_view languageSection,
                                              DefaultFileKind kind);
 // Entry `number` (from 1) as written; empty when missing.
