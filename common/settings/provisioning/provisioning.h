@@ -40,6 +40,11 @@ void WriteDrvInstSet(std::wstring_view ini, std::wstring_view section, std::uint
 // The number is present, not 0x7FFF and not 0.
 bool IsDrvInstSet(std::wstring_view ini, std::wstring_view section);
 
+// For a full context whose printer's KELM.ini section has "DrvInstSet" set: the job data that the
+// provisioning left in printer data goes to the job-control library, "DrvInstSet" becomes 0, and
+// the user code and passwords in printer data, which every user can read, are emptied there.
+void HandOverProvisionedJobData(PrinterContext& context);
+
 // Applies the printer's KELM.ini section: its package's default presets and quality sets (or
 // the batch-install mark when it names none), the provisioned user code and IDs, the spool
 // folder. True when a package's lists were imported or nothing was pending.
