@@ -10,6 +10,7 @@
 #include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/provisioning/provisioning.h"
 #include "settings/resources/display_language.h"
 #include "settings/takein/devmode_takein.h"
 
@@ -65,6 +66,8 @@ std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, Prin
             return nullptr;
         if (kind == kFullKind || (openFlags & OpenFlag::ForceDeviceLoad) != 0)
             LoadDeviceSettingsAndBidi(*context);
+        if (kind == kFullKind)
+            HandOverProvisionedJobData(*context);
         SaveSettingsCopy(*context);
     }
     CacheContextLanguageCode(*context);
