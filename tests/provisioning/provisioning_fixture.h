@@ -1,0 +1,110 @@
+// A printer of the test's own with a section in the system folder's KELM.ini, which other test
+// programs share: the section bears the printer's unique name and goes with the fixture.
+#pragma once
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kelm/model_ids.h"
+#include "kelm/printer_context.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
+#include "platform/ini.h"
+#include "settings/provisioning/provisioning.h"
+#include "settings/resources/display_language.h"
+#include "test_printer.h"
+
+namespace kelm::test {
+
+inline constexpr wchar_t kAbsent[] = L"<absent>";
+inline constexpr std::size_t kReadChars = 1025;
+
+// The printer's section of KELM.ini, removed when the test ends.
+struct ProvisioningSection {
+    std::wstring ini = MakeProvisioningIniPath();
+    std::wstring name;
+
+    explicit ProvisioningSection(std::wstring sectionName) : name(std::move(sectionName)) {}
+    ~ProvisioningSection() { WriteIniString(name, nullptr, nullptr, ini); }
+    ProvisioningSection(const ProvisioningSection&) = delete;
+    ProvisioningSection& operator=(const ProvisioningSection&) = delete;
+
+    void Set(const wchar_t* key, const wchar_t* value) const { WriteIniString(name, key, value, ini); }
+    std::wstring Get(const wchar_t* key) const { return ReadIniString(name, key, kAbsent, kReadChars, ini); }
+};
+
+struct ProvisionedPrinter {
+    TestPrinter printer;
+    std::wstring settingsIni = printer.folder().File(L"TK2ET170.ini");
+    ProvisioningSection provisioning{printer.name()};
+    PrinterContext context = Open();
+
+    // A context without the driver mutex, which is machine-wide and which other test programs
+    // check meanwhile.
+    PrinterContext Open() const {
+        PrinterContext opened;
+        PrepareContextTables(opened, OpenFlag::NoLock, OpenMode::PropertySheets);
+        opened.printer = printer.handle();
+        opened.model.settingsIniName = settingsIni.c_str();
+        SetItemValue(opened, Item::kdmLanguageID, kDefaultLanguageIndex);  // sections ending in "us"
+        return opened;
+    }
+
+    std::wstring File(std::wstring_view name) const { return printer.folder().File(name); }
+
+    std::wstring SettingsKey(std::wstring_view section, const wchar_t* key) const {
+        return ReadIniString(section, key, kAbsent, kReadChars, settingsIni);
+    }
+    std::wstring SettingsKey(const wchar_t* key) const { return SettingsKey(printer.name(), key); }
+
+    std::wstring Text(ItemId id) const {
+        wchar_t text[kReadChars] = {};
+        GetRowString(context, FindItemRow(context, id), text);
+        return text;
+    }
+    void SetText(ItemId id, std::wstring_view text) { SetRowString(context, FindItemRow(context, id), text); }
+
+    // The printer-data value as stored; empty when it cannot be read.
+    std::vector<std::uint8_t> Value(const wchar_t* name) const {
+        std::vector<std::uint8_t> bytes(4096);
+        DWORD type = 0;
+        DWORD read = 0;
+        if (GetPrinterDataW(printer.handle(), const_cast<LPWSTR>(name), &type, bytes.data(),
+                            static_cast<DWORD>(bytes.size()), &read) != ERROR_SUCCESS)
+            return {};
+        bytes.resize(read);
+        return bytes;
+    }
+    bool SetValue(const wchar_t* name, std::string_view text, std::size_t size) const {
+        std::vector<std::uint8_t> bytes(size);
+        std::copy(text.begin(), text.end(), bytes.begin());
+        return SetPrinterDataW(printer.handle(), const_cast<LPWSTR>(name), REG_BINARY, bytes.data(),
+                               static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    }
+};
+
+// Writes `lines` ("[section]" or "key=value") as an ini file.
+inline void WriteIniFile(const std::wstring& path, std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+}  // namespace kelm::test

@@ -1,0 +1,98 @@
+// KELM.ini: which keys leave a printer's section pending, and the marks the driver writes there.
+#include <doctest/doctest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "provisioning_fixture.h"
+#include "settings/provisioning/provisioning.h"
+#include "test_folder.h"
+#include "wide_text.h"
+
+namespace kelm::test {
+namespace {
+
+TEST_CASE("a provisioning section is pending while it holds work for the driver") {
+    struct Case {
+        const wchar_t* key;  // null: no key
+        const wchar_t* value;
+        bool pending;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, false},
+        {L"SpoolDirectory", L"D:\\spool", false},
+        {L"SpoolDirectoryAll", L"ON", false},
+        {L"BatchInstallDone", L"1", false},
+        {L"DefaultKst", L"", false},
+        {L"DefaultKst", L"office.ksb", true},
+        {L"SetUserCode", L"", true},
+        {L"SetUserCode", L"letters", true},
+        {L"SetUserID", L"", false},
+        {L"SetUserID", L"CLERK7", true},
+        {L"SetOwnerID", L"", false},
+        {L"SetOwnerID", L"Office", true},
+        {L"KELMDirectory", L"", true},
+        {L"KELMDirectory", L"D:\\work", true},
+        {L"KELMDirectoryClient", L"", true},
+        // The read default that stands for a missing key.
+        {L"KELMDirectory", L"*", false},
+    };
+    const std::wstring name = L"KELM " + UniqueTestName(L"pending");
+    const std::wstring ini = MakeProvisioningIniPath();
+    REQUIRE(ini.ends_with(L"\\KELM.ini"));
+    for (const Case& c : cases) {
+        CAPTURE(ToUtf8(c.key != nullptr ? c.key : L"(none)"));
+        CAPTURE(ToUtf8(c.value != nullptr ? c.value : L""));
+        ProvisioningSection section(name);
+        section.Set(L"Other", L"kept");
+        if (c.key != nullptr)
+            section.Set(c.key, c.value);
+        CHECK(IsProvisioningSectionDone(ini, name) == !c.pending);
+        CHECK(HasPendingProvisioning(name) == c.pending);
+    }
+    CHECK_FALSE(IsProvisioningSectionDone(ini, L""));
+}
+
+TEST_CASE("the spooler's name of a printer finds its pending section; an empty one is not pending") {
+    ProvisionedPrinter printer;
+    REQUIRE(printer.printer.ready());
+    CHECK_FALSE(HasPendingProvisioningForPrinter(printer.printer.handle()));
+    printer.provisioning.Set(L"SpoolDirectory", L"D:\\spool");
+    CHECK_FALSE(HasPendingProvisioningForPrinter(printer.printer.handle()));
+    printer.provisioning.Set(L"SetOwnerID", L"Office");
+    CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()));
+    CHECK(IsProvisioningPending(printer.context));
+}
+
+TEST_CASE("the driver's marks open a read-only file and read back as set only when nonzero") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"KELM.ini");
+    WriteIniString(L"Office", L"Other", L"kept", ini);
+    REQUIRE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    WriteDrvInstSet(ini, L"Office", 1);
+    CHECK((GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_READONLY) == 0);
+    CHECK(IsDrvInstSet(ini, L"Office"));
+
+    REQUIRE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    WriteBatchInstallDoneKey(ini, L"Office", 1);
+    CHECK(ReadIniString(L"Office", L"BatchInstallDone", kAbsent, kReadChars, ini) == L"1");
+
+    struct Case {
+        const wchar_t* value;  // null: no key
+        bool set;
+    };
+    const Case cases[] = {{nullptr, false}, {L"0", false}, {L"32767", false}, {L"1", true}, {L"2", true}};
+    for (const Case& c : cases) {
+        CAPTURE(ToUtf8(c.value != nullptr ? c.value : L"(none)"));
+        WriteIniString(L"Office", L"DrvInstSet", c.value, ini);
+        CHECK(IsDrvInstSet(ini, L"Office") == c.set);
+    }
+    WriteDrvInstSet(ini, L"Office", 0);
+    CHECK(ReadIniString(L"Office", L"DrvInstSet", kAbsent, kReadChars, ini) == L"0");
+    CHECK(ReadIniString(L"Office", L"Other", kAbsent, kReadChars, ini) == L"kept");
+}
+
+}  // namespace
+}  // namespace kelm::test
