@@ -24,6 +24,8 @@ constexpr std::uint32_t kDaysPerMonth = 31;  // the code's calendar, not the rea
 constexpr std::uint32_t kHoursPerDay = 24;
 constexpr std::uint32_t kMinutesPerHour = 60;
 constexpr std::uint32_t kSecondsPerMinute = 60;
+constexpr std::size_t kYearDigits = 4;
+constexpr std::size_t kFieldDigits = 2;  // month, day, hour, minute and second
 constexpr wchar_t kAllFiles[] = L"\\*.*";
 constexpr std::wstring_view kFilePrefix = L"K";
 constexpr wchar_t kPackageDigit = L'1';
@@ -44,8 +46,9 @@ std::wstring PaddedNumber(unsigned value, std::size_t width) {
 
 // "%04d%02d%02d%02d%02d%02d" of the time.
 std::wstring TimeDigits(const SYSTEMTIME& time) {
-    return PaddedNumber(time.wYear, 4) + PaddedNumber(time.wMonth, 2) + PaddedNumber(time.wDay, 2) +
-           PaddedNumber(time.wHour, 2) + PaddedNumber(time.wMinute, 2) + PaddedNumber(time.wSecond, 2);
+    return PaddedNumber(time.wYear, kYearDigits) + PaddedNumber(time.wMonth, kFieldDigits) +
+           PaddedNumber(time.wDay, kFieldDigits) + PaddedNumber(time.wHour, kFieldDigits) +
+           PaddedNumber(time.wMinute, kFieldDigits) + PaddedNumber(time.wSecond, kFieldDigits);
 }
 
 // The file name without its extension (the text after the last dot).
@@ -55,10 +58,11 @@ std::wstring_view BaseName(std::wstring_view path) {
     return dot == std::wstring_view::npos ? fileName : fileName.substr(0, dot);
 }
 
-bool IsFolder(const std::wstring& path, bool allowLink) {
+// A folder that is no link to another place.
+bool IsPlainFolder(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-           (allowLink || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0);
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
 // The absolute form of a path with "." and ".." resolved; empty when it cannot be formed.
@@ -91,8 +95,8 @@ bool IsPackageFolder(std::wstring_view packagePath, const PrinterContext& contex
         return false;
     const std::wstring_view name = GetFileNamePart(folder);
     const std::wstring_view parent = GetFolderPart(folder);
-    return !name.empty() && SamePath(parent, packagesFolder) && IsFolder(packagesFolder, false) &&
-           IsFolder(folder, false);
+    return !name.empty() && SamePath(parent, packagesFolder) && IsPlainFolder(packagesFolder) &&
+           IsPlainFolder(folder);
 }
 
 }  // namespace
