@@ -13,6 +13,7 @@
 #include "printer_config_keys.h"
 #include "settings/environment/names.h"
 #include "settings/provisioning/default_imports.h"
+#include "settings/provisioning/provisioning.h"
 #include "settings/settings_files/settings_file_conditions.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/custom_sizes.h"
@@ -184,24 +185,29 @@ TEST_CASE_FIXTURE(ExportPrinter, "an export stops at the first section it cannot
 TEST_CASE_FIXTURE(ExportPrinter, "a second printer takes in the exported package") {
     SetItemValue(context, Item::kdmScaleH, 150);
     SetItemValue(context, Item::kdmPrinterMemory, 5);
+    SetText(Item::wdmFreeSizeName, L"Cheque");
     SetItemValue(context, Item::wdmFreeSizeWidth, 4800);
     SaveFreeSize(context, 3);
+    SetText(Item::wdmWmChar, L"DRAFT");
+    SaveStamp(context, 0);
     REQUIRE(Export());
 
     PersistencePrinter second;
     REQUIRE(second.printer.ready());
     PrinterContext other = second.Open();
     SetItemValue(other, Item::kdmLanguageID, kLanguage);
-    // Keys that a whole-settings save never writes leave their items as they are, so the loads
-    // report them missing.
-    LoadSettingsFile(other, package, {.flags = SettingsFileFlag::PackageSection});
-    LoadPrinterConfigText(other, package, SettingsFileFlag::PackageSection);
+    ApplyPackageDeviceSettings(package, Language(), other);
+    ImportPackageCustomSizes(package, Language(), other);
+    ImportPackageStamps(package, Language(), other);
     CHECK(GetItemValue(other, Item::kdmScaleH) == 150);
     CHECK(GetItemValue(other, Item::kdmPrinterMemory) == 5);
 
-    LoadSettingsFile(other, package,
-                     {.flags = SettingsFileFlag::CustomSize, .section = FormatFreeSizeSection(other, 3)});
+    LoadFreeSize(other, 3);
+    CHECK(Text(Item::wdmFreeSizeName, &other) == L"Cheque");
     CHECK(GetItemValue(other, Item::wdmFreeSizeWidth) == 4800);
+    CHECK(GetStampCount(other) == 1);
+    LoadStamp(other, 0);
+    CHECK(Text(Item::wdmWmChar, &other) == L"DRAFT");
 
     const std::wstring preset = folder + L"\\" + kPresetCode + L"7.ksd";
     LoadSettingsFile(other, preset,
