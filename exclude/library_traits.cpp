@@ -8,7 +8,8 @@
 // always offered; a shorter font table leaves the longer one's rows in place. A whole-settings
 // load hands nothing to the job-control library and keeps kdmAdjustMode off while it takes the
 // settings in again. A quality-set save leaves the set's name in the list as it is, and a take-in reloads
-// no current-quality-settings entry. The feature
+// no current-quality-settings entry. A context leaves a user's bidirectional results where they
+// are, and the restored bidirectional state asks the printer itself. The feature
 // modules answer through the windowless page-extension table.
 #include "kelm/library_traits.h"
 
@@ -40,6 +41,8 @@ const LibraryTraits& GetLibraryTraits() {
         .settingsLoadSyncsJobControl = false,
         .qualitySetSaveWritesName = false,
         .reappliesCurrentQualitySettings = false,
+        .bidiLoadMovesUserResults = false,
+        .bidiRestoreQueriesItself = true,
     };
     return traits;
 }

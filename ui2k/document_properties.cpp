@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/spooler.h"
 #include "printer_by_name.h"
+#include "settings/bidi/bidi_state.h"
 #include "settings/context/context_open.h"
 #include "settings/devmode/devmode_forms.h"
 #include "settings/environment/registry_settings.h"
@@ -71,8 +72,8 @@ void RepairContextSettings(PrinterContext& context) {
     if (claimed == GetDevmodeSize() && IsCurrentPrivateDevmode(devmode))
         return;
     SetDefaultDevmode(context);
-    context.fonts = {};
-    LoadDeviceSettings(context.printer, DeviceSettingsKind::All, context);
+    FreeFontTableItems(context);
+    LoadDeviceSettingsAndBidi(context);
 }
 
 LONG MergeIntoContext(PrinterContext& context, const DocumentPropertyHeader& header) {

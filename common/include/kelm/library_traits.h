@@ -104,6 +104,10 @@ struct LibraryTraits {
     // A context's device-settings load moves a user's bidirectional results from the per-user
     // record into printer data, when the user may write it, and deletes the record.
     bool bidiLoadMovesUserResults = true;
+    // RestoreBidiState lets the printer's or the user's flag alone decide, without the settings
+    // ini's switch or the function bits, and runs the quiet query itself where the core asks the
+    // page extensions for a fallback.
+    bool bidiRestoreQueriesItself = false;
 
     // The windows the core opens (settings/resources/dialogs.h); null in a library without any.
     const LibraryDialogs* dialogs = nullptr;

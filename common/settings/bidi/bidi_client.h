@@ -15,9 +15,10 @@ namespace kelm {
 // Flags of QueryBidi, CanOpenBidiPrinter and RunBidiQuery.
 namespace BidiQueryFlag {
 enum : std::uint32_t {
-    Progress = 0x1,  // the progress window is shown while the library works
-    Quick = 0x2,     // only the two identification blocks
-    Shared = 0x4,    // asked for the shared-settings block; no further effect
+    Progress = 0x1,   // the progress window is shown while the library works
+    Quick = 0x2,      // only the two identification blocks
+    Shared = 0x4,     // asked for the shared-settings block; no further effect
+    Interface = 0x8,  // asked by the interface library's restore of the state; no further effect
 };
 }
 

@@ -67,4 +67,26 @@ bool LoadDeviceSettingsAndBidi(PrinterContext& context);
 // section is deleted, else (unless the printer is a connection) the results go into it.
 void RecordBidiResults(PrinterContext& context);
 
+// The bidirectional state that a document property sheet opens with. Nothing, and true, when the
+// settings ini switches bidirectional communication off. Otherwise the printer-data flag decides
+// for a connection or when the user has no record of its own (with the function bits taken from
+// printer data), the user's flag otherwise: on, KLX_kdmBiDirect is set and the answer is true;
+// off, the page extensions are asked (AskModulesBidiFallback). Where the library's traits say so
+// (bidiRestoreQueriesItself) the flag alone decides, and when it is off a nonzero `value` runs the
+// quiet query in place of the page extensions, a zero one switches KLX_kdmBiDirect off and answers
+// false.
+bool RestoreBidiState(PrinterContext& context, std::uint32_t value);
+
+// Asks the page extensions (event 17) what to do without valid results; their answer.
+std::uint32_t AskModulesBidiFallback(PrinterContext& context, std::uint32_t value);
+
+// Drops the context's font tables (the substitution, device-font and option-font rows). Nothing
+// without a settings buffer.
+void FreeFontTableItems(PrinterContext& context);
+
+// Gives TK00C171.ini in the machine work folder the Everyone access list, creating it (holding an
+// empty line) when missing, so that every user may keep a record there. For systems before
+// Windows 2000, where the folder's own security pass does not run.
+void SecureBidiStateIni(const PrinterContext& context);
+
 }  // namespace kelm

@@ -10,6 +10,7 @@
 #include "model/devmode/devmode_layout.h"
 #include "model/items/item_access.h"
 #include "model/lists/finisher_trays.h"
+#include "settings/bidi/bidi_client.h"
 #include "settings/common_settings/common_settings.h"
 #include "settings/common_settings/common_settings_block.h"
 #include "settings/paper/resolution_coupling.h"
@@ -216,11 +217,16 @@ bool ApplyCommonSettings(PrinterContext& context, std::span<std::uint8_t> devmod
             CopyCurrentDevmodeTo(context, devmode);
             return true;
         case RequestMode::RefreshFromPrinter:
+            if (!QueryBidiQuiet(context))
+                return false;
             CopyCurrentDevmodeTo(context, devmode);
             return true;
         case RequestMode::DefaultsAndDeviceSettings:
             SetDefaultDevmode(context);
             LoadDeviceSettings(context.printer, DeviceSettingsKind::Printer, context);
+            CopyCurrentDevmodeTo(context, devmode);
+            if (!QueryBidiQuiet(context))
+                return false;
             CopyCurrentDevmodeTo(context, devmode);
             return true;
         default:

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "platform/ini.h"
 #include "platform/text.h"
+#include "settings/bidi/bidi_client.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/extensions/extension_events.h"
@@ -33,6 +35,8 @@ constexpr std::array<TrayClass, 3> kTrayClasses = {{
     {0x80, Item::kdmChapterDefTray3, 0x10},
 }};
 constexpr std::uint32_t kAnyTrayClass = 0;
+// The device tray code of a printer's first tray.
+constexpr std::uint32_t kFirstDeviceTray = 3;
 
 // The items that keep the trays in use by the list, in the order they are searched.
 constexpr std::array<ItemId, 7> kTraysInUse = {
@@ -207,9 +211,15 @@ void SetChapterDefaultTray(PrinterContext& context, std::uint32_t classFlags, st
     mask = static_cast<std::uint8_t>(mask | found->functionBit);
 }
 
-// The default trays are to take the value of the device's tray 3 in the bidirectional tray
-// mapping (except in the rendering library); this build reads no tray mapping yet, so they stay.
-void ResetChapterDefaultTrays(PrinterContext&) {}
+// The default trays start from the paper source of the device's first tray; the rendering
+// library keeps them.
+void ResetChapterDefaultTrays(PrinterContext& context) {
+    if (!GetLibraryTraits().resetsChapterDefaultTrays)
+        return;
+    const std::uint32_t firstTray = MapBidiTrayCode(kFirstDeviceTray);
+    for (const TrayClass& trayClass : kTrayClasses)
+        SetItemValue(context, trayClass.defaultTray, firstTray);
+}
 
 // The description's rules decide whether a page's tray and printing are still allowed (after a
 // change of the installed options); the trays in use follow a tray that changed.

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/path_names.h"
+#include "settings/bidi/bidi_state.h"
 #include "settings/environment/work_folders.h"
 
 namespace kelm {
@@ -86,8 +87,10 @@ bool CreateMachineWorkFolderOfContext(const PrinterContext& context) {
 }
 
 bool ApplyWorkFolderSecurity(const PrinterContext& context) {
-    if (!IsWindows2000OrLater())
+    if (!IsWindows2000OrLater()) {
+        SecureBidiStateIni(context);
         return false;
+    }
     std::wstring folder = GetMachineWorkFolder(context);
     SetAdministratorsOwner(folder, SecurityScope::FilesInFolder);
     return SetEveryoneFullAccess(folder, SecurityScope::FilesInFolder);

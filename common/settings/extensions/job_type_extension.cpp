@@ -6,6 +6,7 @@
 #include "model/derived/derived_items.h"
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
+#include "settings/bidi/bidi_client.h"
 #include "settings/capabilities/option_value_walk.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "settings/extensions/extension_events.h"
@@ -31,11 +32,18 @@ void ReplaceResolution(PrinterContext& context, ResolutionRequest& request) {
     request.value = static_cast<std::int32_t>(value);
 }
 
-bool OnBidiEvent(std::uint32_t event, void* argument) {
-    if (event != ExtensionEvent::TrayDetails)
-        return false;
-    static_cast<AnswerWord*>(argument)->answer = kHasTrayDetails;
-    return true;
+// Without valid results the printer is asked again, with the progress window.
+bool OnBidiEvent(PrinterContext& context, std::uint32_t event, void* argument) {
+    switch (event) {
+        case ExtensionEvent::BidiFallback:
+            static_cast<BidiFallbackQuery*>(argument)->answer =
+                QueryBidiWithProgress(context, nullptr) ? 1 : 0;
+            return true;
+        case ExtensionEvent::TrayDetails:
+            static_cast<AnswerWord*>(argument)->answer = kHasTrayDetails;
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ bool ApiJobTypeOnEvent(PrinterContext& context, std::uint32_t event, void* argum
             DiscardColorMatchingSnapshot(context, static_cast<const SubDialogNotice*>(argument)->page);
             return true;
     }
-    return GetLibraryTraits().jobTypeAnswersBidiEvents && OnBidiEvent(event, argument);
+    return GetLibraryTraits().jobTypeAnswersBidiEvents && OnBidiEvent(context, event, argument);
 }
 
 }  // namespace kelm
