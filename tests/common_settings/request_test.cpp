@@ -190,17 +190,27 @@ TEST_CASE("the marker and version do not decide whether a request is honoured") 
     CHECK(ItemOf(devmode, Item::kdmOutPaperSize) == 9);
 }
 
+// These contexts' printers cannot be asked over bidirectional communication: the modes that ask
+// them fail, after the rebuilt DEVMODE was handed back, or (refreshing alone) before.
 TEST_CASE("the modes that rebuild give the context's DEVMODE back in place of the request") {
-    for (std::uint8_t mode :
-         {RequestMode::Defaults, RequestMode::RefreshFromPrinter, RequestMode::DefaultsAndDeviceSettings}) {
+    for (std::uint8_t mode : {RequestMode::Defaults, RequestMode::DefaultsAndDeviceSettings}) {
         CAPTURE(mode);
         PrinterContext context = ShippedContext({{Item::dmCopies, 2}});
         std::vector<std::uint8_t> devmode =
             RequestDevmode(context, {{Item::dmCopies, 7}}, {{B::Mode, mode}, {B::Paper, 2}});
-        REQUIRE(ApplyCommonSettings(context, devmode));
+        CHECK(ApplyCommonSettings(context, devmode) == (mode == RequestMode::Defaults));
         CHECK(devmode == CurrentDevmodeCopy(context));
         CHECK((context.work.takeInFlags & TakeInFlag::SharedSettings) != 0);
     }
+}
+
+TEST_CASE("a refresh from a printer that cannot be asked is refused and leaves the request") {
+    PrinterContext context = ShippedContext({{Item::dmCopies, 2}});
+    std::vector<std::uint8_t> devmode =
+        RequestDevmode(context, {{Item::dmCopies, 7}}, {{B::Mode, RequestMode::RefreshFromPrinter}});
+    const std::vector<std::uint8_t> sent = devmode;
+    CHECK_FALSE(ApplyCommonSettings(context, devmode));
+    CHECK(devmode == sent);
 }
 
 TEST_CASE("a request for the defaults gives the default DEVMODE back in place of the request") {
@@ -209,7 +219,7 @@ TEST_CASE("a request for the defaults gives the default DEVMODE back in place of
         PrinterContext context = ShippedContext({{Item::dmCopies, 2}});
         std::vector<std::uint8_t> devmode =
             RequestDevmode(context, {{Item::dmCopies, 7}}, {{B::Mode, mode}, {B::Paper, 2}});
-        REQUIRE(ApplyCommonSettings(context, devmode));
+        CHECK(ApplyCommonSettings(context, devmode) == (mode == RequestMode::Defaults));
         CHECK(IsCurrentPrivateDevmode(devmode));
         CHECK(ItemOf(devmode, Item::dmCopies) == 1);
         CHECK(ItemOf(devmode, Item::kdmOutPaperSize) != 9);
@@ -226,7 +236,7 @@ TEST_CASE("defaults with the stored device settings load the printer's configura
     context.printer = printer.handle();
     std::vector<std::uint8_t> devmode =
         RequestDevmode(context, {}, {{B::Mode, RequestMode::DefaultsAndDeviceSettings}});
-    REQUIRE(ApplyCommonSettings(context, devmode));
+    CHECK_FALSE(ApplyCommonSettings(context, devmode));  // the printer cannot be asked
     CHECK(GetItemValue(context, Item::kdmSourceOptionTypeDuplex) == kOn);
     CHECK(devmode == CurrentDevmodeCopy(context));
 }
