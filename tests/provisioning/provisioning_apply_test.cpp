@@ -1,6 +1,6 @@
 // A provisioned package applied once and rolled back when its lists fail, its custom sizes and
-// stamps copied into the settings ini, KELM.ini without a package, and the job data that the
-// next full context hands to the job-control library.
+// stamps copied into the settings ini, KELM.ini without a package or read-only, and the job data
+// that the next full context hands to the job-control library.
 #include <doctest/doctest.h>
 #include <windows.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "import_patch.h"
 #include "job_control_stand_in.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/environment_bytes.h"
@@ -19,6 +20,7 @@
 #include "settings/persistence/printer_data_store.h"
 #include "settings/provisioning/provisioning.h"
 #include "settings/stored_lists/stamps.h"
+#include "test_folder.h"
 #include "wide_text.h"
 
 namespace kelm::test {
@@ -197,6 +199,47 @@ TEST_CASE("the next full context hands the provisioned job data over and empties
     REQUIRE(context);
     CHECK(library.CallsTo(job_control::Slot::Set).empty());
     ClosePrinterContextEx(std::move(context), 1);
+}
+
+// GetSystemDirectoryW of the core answers a test folder while the stand-in lives.
+class SystemFolderStandIn {
+public:
+    explicit SystemFolderStandIn(std::wstring folder)
+        : patch_(GetModuleHandleW(nullptr), "kernel32.dll", "GetSystemDirectoryW", &Folder) {
+        answer = std::move(folder);
+    }
+    bool active() const { return patch_.active(); }
+
+private:
+    static UINT WINAPI Folder(LPWSTR buffer, UINT size) {
+        if (size <= answer.size())
+            return static_cast<UINT>(answer.size() + 1);
+        std::copy(answer.begin(), answer.end(), buffer);
+        buffer[answer.size()] = L'\0';
+        return static_cast<UINT>(answer.size());
+    }
+    static inline std::wstring answer;
+    ImportPatch patch_;
+};
+
+TEST_CASE("a read-only KELM.ini gives up the keys of a pending section") {
+    ProvisionedPrinter printer;
+    REQUIRE(printer.printer.ready());
+    TestFolder system;
+    const std::wstring ini = system.File(L"KELM.ini");
+    // With a package no batch-install mark is written, which would open the file first.
+    WriteIniString(printer.printer.name(), L"DefaultKst", printer.File(L"office.ksb").c_str(), ini);
+    WriteIniString(printer.printer.name(), L"SetUserID", L"not an ID!", ini);
+    REQUIRE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
+    {
+        SystemFolderStandIn folder(system.path());
+        REQUIRE(folder.active());
+        REQUIRE(MakeProvisioningIniPath() == ini);
+        CHECK(ApplyMachineProvisioning(printer.context));
+    }
+    CHECK(ReadIniString(printer.printer.name(), L"SetUserID", kAbsent, kReadChars, ini) == kAbsent);
+    CHECK((GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_READONLY) == 0);
+    CHECK(printer.Text(Item::kdmUserID).empty());
 }
 
 }  // namespace

@@ -166,6 +166,9 @@ bool ApplyMachineProvisioning(PrinterContext& context) {
     const std::wstring printerName = GetPrinterName(context);
     bool answer = true;
     if (!IsProvisioningSectionDone(ini, printerName)) {
+        // Every key is consumed; one that a read-only file kept would set the printer up again at
+        // every conversion.
+        ClearReadOnly(ini.c_str());
         std::wstring package;
         if (IsAbsolutePath(ini) && !printerName.empty())
             package = ReadPath(printerName, kPackageKey, ini);
