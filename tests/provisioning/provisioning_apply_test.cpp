@@ -126,6 +126,42 @@ TEST_CASE("KELM.ini without a package marks the batch install and applies the pr
     CHECK(printer.provisioning.Get(L"SpoolDirectory") == kAbsent);
 }
 
+TEST_CASE("the install list's package is applied and recorded, and KELM.ini's marks go") {
+    struct Case {
+        const char* label;
+        const wchar_t* name;
+        SetupType type;
+        const wchar_t* batchInstall;  // the settings ini's mark afterwards
+        bool printerData;             // the printer-data mark was written
+    };
+    const Case cases[] = {
+        {"a package", L"office.ksb", SetupType::Initialize, L"1", true},
+        {"a package for a connection", L"office.KSB", SetupType::AddConnection, L"1", false},
+        {"another kind of file", L"office.ini", SetupType::Initialize, kAbsent, false},
+        {"no file", L"missing.ksb", SetupType::Initialize, kAbsent, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.label);
+        ProvisionedPrinter printer;
+        REQUIRE(printer.printer.ready());
+        const std::wstring installList = printer.File(L"install.ini");
+        printer.context.model.installListName = installList.c_str();
+        const std::wstring package = printer.File(c.name);
+        if (std::wstring_view(c.name) != L"missing.ksb")
+            WriteIniFile(package, {"[us]", "kdmUIModeChange=1", "NumDeficonfiles=0"});
+        WriteIniString(L"us", L"DefaultKst", package.c_str(), installList);
+        printer.provisioning.Set(L"DefaultKstName", L"earlier.ksb");
+        printer.provisioning.Set(L"BatchInstallDone", L"1");
+
+        CHECK(ApplyInstallListPackage(0, c.type, printer.context));
+        CHECK(printer.SettingsKey(L"BatchInstallDone") == c.batchInstall);
+        CHECK(printer.Value(L"BatchInstallDone").empty() == !c.printerData);
+        CHECK((printer.SettingsKey(L"DefaultKst") == package) == (c.batchInstall != kAbsent));
+        CHECK(printer.provisioning.Get(L"DefaultKstName") == kAbsent);
+        CHECK(printer.provisioning.Get(L"BatchInstallDone") == kAbsent);
+    }
+}
+
 TEST_CASE("a package's custom sizes and stamps are copied into the settings ini") {
     ProvisionedPrinter printer;
     REQUIRE(printer.printer.ready());
