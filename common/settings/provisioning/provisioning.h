@@ -47,20 +47,30 @@ void HandOverProvisionedJobData(PrinterContext& context);
 
 // Applies the printer's KELM.ini section: its package's default presets and quality sets (or
 // the batch-install mark when it names none), the provisioned user code and IDs, the spool
-// folder. True when a package's lists were imported or nothing was pending.
+// folder. True when the section names a package or nothing was pending; false without KELM.ini.
 bool ApplyMachineProvisioning(PrinterContext& context);
 // Applies the package that KELM.ini (on a terminal server with nothing pending, the settings ini)
-// names, at most once: the keys are consumed whatever the outcome.
+// names, at most once: the keys are consumed whatever the outcome. The spooler takes the settings
+// ini's package only when KELM.ini's "DefaultKstName" or the install list names it too. True when
+// it was applied; when its lists cannot be imported the settings are left as they were.
 bool ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context);
 // Applies the install list's "DefaultKst" package and records the outcome. Always true.
 bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterContext& context);
 
+// The package's printer configuration, then its default presets and quality sets with their
+// lists rebuilt (ImportFlag, RebuildList added). True when both imports succeed.
 bool ApplyPackagePresetsAndQualities(std::wstring_view package, std::wstring_view languageSection,
                                      std::uint32_t importFlags, PrinterContext& context);
+// The package's device settings and printer configuration into the context (the font tables keep
+// theirs); the user-interface mode follows kdmUIModeChange.
 void ApplyPackageDeviceSettings(std::wstring_view package, std::wstring_view languageSection,
                                 PrinterContext& context);
+// Each complete "FreeSize<n><language>" section of the package, for n below its "FreeSizeCount"
+// and the ten stored sizes, becomes stored custom size n.
 void ImportPackageCustomSizes(std::wstring_view package, std::wstring_view languageSection,
                               PrinterContext& context);
+// The package's "Stamp<n><language>" sections become stored stamps 0 to "StampCount" - 1; the
+// printer's stamp count grows to that, and kdmWmID stays as it was.
 void ImportPackageStamps(std::wstring_view package, std::wstring_view languageSection,
                          PrinterContext& context);
 
