@@ -25,6 +25,7 @@
 #include "settings/environment/settings_paths.h"
 #include "settings/paper/custom_size_table.h"
 #include "settings/resources/resource_libraries.h"
+#include "settings/setup/user_upgrade.h"
 #include "settings/takein/devmode_takein.h"
 
 namespace kelm::ui {
@@ -242,6 +243,8 @@ const CapabilityRow* FindCapability(WORD capability) {
 // The DEVMODE is taken in before the answer is written: the output may be the DEVMODE's memory.
 DWORD AnswerWithContext(const CapabilityRow& row, const CallPrinter& printer, void* output,
                         const DEVMODEW* devmode) {
+    if (!CheckUserSettingsUpgrade(printer.get()))
+        return kFailed;
     std::unique_ptr<PrinterContext> context =
         OpenPrinterContext(printer.get(), printer.get(), OpenMode::DeviceCapabilities);
     if (context == nullptr)

@@ -16,6 +16,7 @@
 #include "settings/devmode/devmode_forms.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/setup/user_upgrade.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/user_code/user_code.h"
 
@@ -98,6 +99,7 @@ LONG AnswerDocumentProperties(HWND owner, HANDLE printer, wchar_t* deviceName, D
                               DEVMODEW* input, DWORD mode) {
     if (mode == 0 || output == nullptr)
         return WholeDevmodeSize();
+    CheckUserSettingsUpgrade(printer);
     const LONG result = ShowOrMergeDocumentProperties(owner, printer, deviceName, output, input, mode);
     if (result > 0)
         return IDOK;
@@ -108,6 +110,7 @@ LONG AnswerAdvancedDocumentProperties(HWND owner, HANDLE printer, wchar_t* devic
                                       DEVMODEW* input) {
     if (output == nullptr)
         return WholeDevmodeSize();
+    CheckUserSettingsUpgrade(printer);
     return ShowOrMergeDocumentProperties(owner, printer, deviceName, output, input, kAdvancedMode) > 0 ? 1
                                                                                                        : 0;
 }

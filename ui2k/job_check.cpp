@@ -4,6 +4,7 @@
 
 #include "caller_devmode.h"
 #include "settings/context/context_open.h"
+#include "settings/setup/user_upgrade.h"
 #include "settings/takein/devmode_takein.h"
 
 namespace kelm::ui {
@@ -12,6 +13,9 @@ BOOL QueryPrintJob(DevQueryPrintInfo* info) {
     if (info == nullptr)
         return FALSE;
     if (info->pDevMode == nullptr)
+        return TRUE;
+    // Settings that cannot be brought up to date are no reason to hold the job.
+    if (!CheckUserSettingsUpgrade(info->hPrinter))
         return TRUE;
     std::unique_ptr<PrinterContext> context =
         OpenPrinterContext(info->hPrinter, info->hPrinter, OpenMode::PropertySheets);
