@@ -42,7 +42,7 @@ struct UpgradePrinter {
     TestFolder root;
     FakeRegistry registry;
     std::wstring machineFolder = root.File(L"machine\\_kelm");
-    std::wstring profileFolder = root.File(L"profile");
+    std::wstring profileFolder = root.File(UniqueTestName(L"profile"));
     std::wstring userFolder = profileFolder + L"\\_kelm";
     std::wstring machineIni = machineFolder + L"\\" + kSettingsIniName;
     std::wstring userIni = userFolder + L"\\" + kSettingsIniName;
