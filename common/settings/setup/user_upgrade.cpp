@@ -33,8 +33,8 @@ namespace {
 
 using namespace stamp_keys;
 
-// The upgrades work on the user's files with the rights of whoever calls, unlocked: the steps
-// take the driver mutex themselves where their writers need it.
+// An upgrade's context takes no driver mutex, since its steps take it where their writers need
+// it, and skips the administrator test: every user brings their own copy up to date.
 constexpr std::uint16_t kUpgradeOpenFlags = OpenFlag::NoLock | OpenFlag::NoRightsCheck;
 constexpr std::uint32_t kUpgradeOpenMode = OpenMode::PropertySheets;
 // The re-import keeps the installed copies that exist.
