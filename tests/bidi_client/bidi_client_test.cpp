@@ -14,11 +14,14 @@
 
 #include "bidi_fixture.h"
 #include "kelm/model_ids.h"
+#include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "settings/bidi/bidi_client.h"
 #include "settings/bidi/bidi_state.h"
+#include "settings/common_settings/common_settings.h"
+#include "settings/common_settings/common_settings_block.h"
 #include "settings/environment/names.h"
 #include "settings/persistence/printer_data_store.h"
 #include "settings/takein/environment_setters.h"
@@ -358,6 +361,22 @@ TEST_CASE("without valid results the page extensions run the query when the shee
     CHECK(f.CallsTo(bidi::Slot::OpenQuery).size() == 1);
     CHECK(Value(f, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_ON);
     CHECK(GetBidiFunctions(*f.context) == 0x07);
+}
+
+TEST_CASE("a shared-settings refresh asks the printer and hands back the DEVMODE it leaves") {
+    BidiFixture f;
+    ScriptPrinter(*f.state);
+    SetBidirectionalOff(*f.context);
+    const std::span<const std::uint8_t> current = GetCurrentDevmode(*f.context).first(GetDevmodeSize());
+    std::vector<std::uint8_t> devmode(current.begin(), current.end());
+    const std::span<std::uint8_t> request = std::span(devmode).subspan(DevmodeOffset::SharedSettingsRequest);
+    request[CommonSettings::RequestByte::Valid] = CommonSettings::kValidRequest;
+    request[CommonSettings::RequestByte::Mode] = CommonSettings::RequestMode::RefreshFromPrinter;
+    REQUIRE(ApplyCommonSettings(*f.context, devmode));
+    CHECK(f.CallsTo(bidi::Slot::OpenQuery).size() == 1);
+    CHECK(Value(f, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_ON);
+    const std::span<const std::uint8_t> after = GetCurrentDevmode(*f.context).first(GetDevmodeSize());
+    CHECK(std::equal(after.begin(), after.end(), devmode.begin()));
 }
 
 TEST_CASE("device tray codes map to paper sources") {

@@ -6,6 +6,7 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cwchar>
@@ -14,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
 #include "platform/ini.h"
 #include "settings/bidi/bidi_state.h"
@@ -23,9 +26,13 @@
 #include "settings/environment/names.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/extensions/extension_events.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/resources/display_language.h"
 #include "settings/takein/environment_setters.h"
 #include "stand_ins.h"
+#include "test_files.h"
+#include "test_library_traits.h"
 #include "test_printer.h"
 
 namespace kelm::test {
@@ -227,6 +234,96 @@ TEST_CASE("a per-user record that cannot be loaded leaves the function bits as t
     SetBidiFunctions(*f.context, 0x11);
     CHECK_FALSE(LoadUserBidiResults(*f.context));  // no file at all
     CHECK(GetBidiFunctions(*f.context) == 0x11);
+}
+
+// A page extension that answers the fallback question with the value it was asked for plus one.
+bool AnswerFallback(PrinterContext&, std::uint32_t event, void* argument, void*) {
+    if (event != ExtensionEvent::BidiFallback)
+        return false;
+    auto* query = static_cast<BidiFallbackQuery*>(argument);
+    query->answer = query->value + 1;
+    return true;
+}
+constexpr PageExtensionRow kFallbackRow{.event = AnswerFallback};
+
+TEST_CASE("the state a property sheet opens with") {
+    const LibraryTraits traits{.pageExtensions = std::span(&kFallbackRow, 1)};
+    ScopedLibraryTraits scoped(traits);
+    BidiFixture f;
+    LoadPageExtensions(*f.context);
+    SetServerClientModeServer(*f.context);
+    const std::wstring& settingsIni = GetSettingsIniPath(*f.context);
+    const std::wstring section(GetLanguageCode(*f.context));
+
+    SUBCASE("printer data decides without a user's record") {
+        f.SetPrinterBinary(L"BidiFlag", {1, 0, 0, 0});
+        f.SetPrinterBinary(L"BidiFunc", {0x41});
+        CHECK(RestoreBidiState(*f.context, 0));
+        CHECK(GetItemValue(*f.context, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_ON);
+        CHECK(GetBidiFunctions(*f.context) == 0x41);
+
+        f.SetPrinterBinary(L"BidiFlag", {0, 0, 0, 0});
+        CHECK(AskModulesBidiFallback(*f.context, 4) == 5);
+        CHECK(RestoreBidiState(*f.context, 0));  // the extension's answer 1
+    }
+    SUBCASE("the user's record decides where it exists") {
+        f.SetPrinterBinary(L"BidiFlag", {1, 0, 0, 0});
+        REQUIRE(WriteIniString(f.printer.name(), L"BidiFlag", L"0", f.ini));
+        SetBidirectionalOff(*f.context);
+        CHECK(RestoreBidiState(*f.context, 0));  // the fallback
+        CHECK(GetItemValue(*f.context, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_OFF);
+        REQUIRE(WriteIniString(f.printer.name(), L"BidiFlag", L"1", f.ini));
+        CHECK(RestoreBidiState(*f.context, 0));
+        CHECK(GetItemValue(*f.context, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_ON);
+    }
+    SUBCASE("switched off in the settings ini nothing changes") {
+        REQUIRE(WriteIniString(section, L"bIsBIDISupportForKELM", L"0", settingsIni));
+        f.SetPrinterBinary(L"BidiFlag", {1, 0, 0, 0});
+        SetBidirectionalOff(*f.context);
+        CHECK(RestoreBidiState(*f.context, 0));
+        CHECK(GetItemValue(*f.context, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_OFF);
+    }
+    SUBCASE("the interface library's form lets the flag decide and asks no page extension") {
+        LibraryTraits own = traits;
+        own.bidiRestoreQueriesItself = true;
+        ScopedLibraryTraits scopedOwn(own);
+        f.SetPrinterBinary(L"BidiFlag", {1, 0, 0, 0});
+        f.SetPrinterBinary(L"BidiFunc", {0x41});
+        SetBidiFunctions(*f.context, 0);
+        CHECK(RestoreBidiState(*f.context, 0));
+        CHECK(GetItemValue(*f.context, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_ON);
+        CHECK(GetBidiFunctions(*f.context) == 0);
+        f.SetPrinterBinary(L"BidiFlag", {0, 0, 0, 0});
+        CHECK_FALSE(RestoreBidiState(*f.context, 0));
+        CHECK(GetItemValue(*f.context, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_OFF);
+        // With the query flag the printer itself is asked; this one has no bidirectional attribute.
+        CHECK_FALSE(RestoreBidiState(*f.context, 1));
+    }
+}
+
+TEST_CASE("freeing the font tables empties them and leaves empty ones alone") {
+    BidiFixture f;
+    f.context->fonts.substitution.resize(2);
+    f.context->fonts.deviceFonts.resize(3);
+    f.context->fonts.optionFonts.resize(1);
+    const std::vector<std::uint8_t> settings(f.context->settings->bytes.begin(),
+                                             f.context->settings->bytes.end());
+    FreeFontTableItems(*f.context);
+    CHECK(f.context->fonts == FontTables{});
+    FreeFontTableItems(*f.context);
+    CHECK(f.context->fonts == FontTables{});
+    CHECK(std::equal(settings.begin(), settings.end(), f.context->settings->bytes.begin()));
+}
+
+TEST_CASE("the per-user record is made for every user, keeping what it holds") {
+    BidiFixture f;
+    REQUIRE(GetFileAttributesW(f.ini.c_str()) == INVALID_FILE_ATTRIBUTES);
+    SecureBidiStateIni(*f.context);
+    CHECK(ReadBytes(f.ini) == std::vector<std::uint8_t>{'\r', '\n'});
+    REQUIRE(WriteIniString(f.printer.name(), L"BidiFlag", L"1", f.ini));
+    const std::vector<std::uint8_t> kept = ReadBytes(f.ini);
+    SecureBidiStateIni(*f.context);
+    CHECK(ReadBytes(f.ini) == kept);
 }
 
 }  // namespace
