@@ -303,7 +303,8 @@ TEST_CASE("answers that make no sense are read within their buffers") {
     CHECK(f.state->openHandles == 0);
 }
 
-TEST_CASE("switched off in the settings ini or by the spooler, the printer is not asked") {
+TEST_CASE(
+    "switched off in the settings ini or by the spooler, or without the library, the printer is not asked") {
     SUBCASE("the settings ini") {
         BidiFixture f;
         f.SetSwitch(L"bIsBIDISupportForKELM", L"0");
@@ -314,6 +315,16 @@ TEST_CASE("switched off in the settings ini or by the spooler, the printer is no
         CHECK(Value(f, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_OFF);
         CHECK_FALSE(IsBidiIniEnabled(*f.context));
         UpdateBidiAvailable(*f.context);
+        CHECK(Value(f, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_OFF);
+    }
+    SUBCASE("no library in the system folder or the driver folder") {
+        BidiFixture f;
+        FreeLibrary(f.library);
+        f.library = nullptr;
+        f.state = nullptr;
+        REQUIRE(DeleteFileW(f.drivers.File(bidi::kLibraryFile).c_str()));
+        SetBidirectionalOn(*f.context);
+        CHECK_FALSE(QueryBidi(*f.context, nullptr, 0));
         CHECK(Value(f, Item::KLX_kdmBiDirect) == Value::KDMBIDIRECT_OFF);
     }
     SUBCASE("the spooler's attribute") {

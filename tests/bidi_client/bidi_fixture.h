@@ -83,7 +83,8 @@ struct BidiFixture {
     }
     ~BidiFixture() {
         context.reset();
-        FreeLibrary(library);
+        if (library != nullptr)
+            FreeLibrary(library);
     }
     BidiFixture(const BidiFixture&) = delete;
     BidiFixture& operator=(const BidiFixture&) = delete;
