@@ -17,6 +17,7 @@
 #include "settings/extensions/extension_events.h"
 #include "settings/paper/option_actions.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/resources/display_language.h"
 #include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_file_text.h"
 
@@ -275,11 +276,20 @@ void RequestChapterLoad(PrinterContext& context) {
         AskModulesEnsureDeviceSettings(context);
 }
 
+// No set-up step writes the limits into a printer's section, so a printer without its own takes
+// the driver set's: at 0 the list would refuse every page.
 void LoadChapterLimits(PrinterContext& context) {
     const std::wstring iniPath = GetSettingsIniPath(context);
+    const std::wstring installList = GetInstallListPath(context);
+    const std::wstring language{GetLanguageSectionName(context)};
     const std::wstring& section = GetPrinterName(context);
-    SetItemValue(context, Item::wdmChapterMax, ReadIniInt(section, kChapterMaxKey, 0, iniPath));
-    SetItemValue(context, Item::wdmChapterTrayMax, ReadIniInt(section, kChapterTrayMaxKey, 0, iniPath));
+    const auto limit = [&](const wchar_t* key) {
+        const INT shipped =
+            language.empty() ? 0 : static_cast<INT>(ReadIniInt(language, key, 0, installList));
+        return ReadIniInt(section, key, shipped, iniPath);
+    };
+    SetItemValue(context, Item::wdmChapterMax, limit(kChapterMaxKey));
+    SetItemValue(context, Item::wdmChapterTrayMax, limit(kChapterTrayMaxKey));
 }
 
 void CopyMediaTypeToSiblings(PrinterContext& context, ItemId item) {

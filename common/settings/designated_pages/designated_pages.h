@@ -3,7 +3,8 @@
 // the printer's section of the per-printer settings ini or of a settings file:
 //   wdmChapterPage<n>, wdmChapterTray<n>, wdmChapterKind<n>, wdmChapterPrint<n>
 // The list's limits wdmChapterMax and wdmChapterTrayMax come from the printer's section of the
-// per-printer settings ini ("ChapterMax", "ChapterTrayMax").
+// per-printer settings ini ("ChapterMax", "ChapterTrayMax"); a limit missing there is the driver
+// set's, from the language section of its install list (0 when that lacks it too).
 #pragma once
 
 #include <cstddef>
