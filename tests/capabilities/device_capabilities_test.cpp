@@ -215,11 +215,11 @@ TEST_CASE("the print rate is the install list's pages per minute for the driver"
     REQUIRE(printer.ready());
     const std::wstring installList = CopyInstallListPath(printer.handle(), *GetModelDescriptor().model);
     REQUIRE(!installList.empty());
-    REQUIRE(WritePrivateProfileStringW(test::kTestDriverName, L"PPM", L"45", installList.c_str()));
-    CHECK(Ask(printer, DC_PRINTRATE) == 45);
-    CHECK(Ask(printer, DC_PRINTRATEPPM) == 45);
-    WritePrivateProfileStringW(test::kTestDriverName, L"PPM", nullptr, installList.c_str());
-    CHECK(Ask(printer, DC_PRINTRATE) == 0);
+    // The install list is the installed package's, which the other test programs compare with the
+    // package and read meanwhile: it is only read here.
+    const UINT pagesPerMinute = GetPrivateProfileIntW(test::kTestDriverName, L"PPM", 0, installList.c_str());
+    CHECK(Ask(printer, DC_PRINTRATE) == pagesPerMinute);
+    CHECK(Ask(printer, DC_PRINTRATEPPM) == pagesPerMinute);
 }
 
 void SetBinaryValue(HANDLE printer, std::wstring name, std::uint32_t value, DWORD size) {
