@@ -7,9 +7,11 @@
 #include <array>
 #include <cwchar>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "kelm/model.h"
 #include "last_error.h"
 #include "missing_exports.h"
 #include "platform/environment.h"
@@ -128,6 +130,21 @@ std::wstring InstalledDriverFolder(std::wstring_view driverName) {
     return {};
 }
 
+// Set-up marks the installed install list once it has copied its defaults: the profile functions
+// append this section to the shipped text.
+constexpr std::string_view kInstallListMark = "[BatchInstallDone]\r\nBatchInstallDone=1\r\n";
+
+bool IsInstalledCopy(const std::wstring& name, const std::vector<char>& installed,
+                     const std::vector<char>& packaged) {
+    if (installed == packaged) {
+        return true;
+    }
+    const bool installList = _wcsicmp(name.c_str(), GetModelDescriptor().model->installListName) == 0;
+    return installList && installed.size() == packaged.size() + kInstallListMark.size() &&
+           std::equal(packaged.begin(), packaged.end(), installed.begin()) &&
+           std::equal(kInstallListMark.begin(), kInstallListMark.end(), installed.begin() + packaged.size());
+}
+
 // The installed copies equal the package, so installing again would change nothing. Installing
 // again would also rewrite, in place, the files that the other test programs of the run are
 // loading and reading.
@@ -139,7 +156,7 @@ bool InstalledDriverIsCurrent(const DriverSet& set, std::wstring_view driverName
     for (const std::wstring& name : set.files) {
         const auto installed = ReadWholeFile(folder + L"\\" + name);
         const auto packaged = ReadWholeFile(PackageFile(name.c_str()));
-        if (!installed || !packaged || *installed != *packaged) {
+        if (!installed || !packaged || !IsInstalledCopy(name, *installed, *packaged)) {
             return false;
         }
     }

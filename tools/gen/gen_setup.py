@@ -324,10 +324,13 @@ def render(checker, template, names, templates):
 
 
 def ini_text(sections):
-    blocks = []
-    for name, lines in sections:
-        blocks.append("".join([f"[{name}]\r\n"] + [f"{key}={value}\r\n" for key, value in lines]))
-    return "\r\n".join(blocks)
+    """The sections as the system's profile functions write them (no blank lines), so that a key
+    that set-up writes into a shipped file changes nothing else of it."""
+    lines = []
+    for name, entries in sections:
+        lines.append(f"[{name}]\r\n")
+        lines.extend(f"{key}={value}\r\n" for key, value in entries)
+    return "".join(lines)
 
 
 def template_paths(source_dir):
