@@ -153,7 +153,11 @@ LONG MergeDocumentPropertiesWithoutUI(DocumentPropertyHeader& header) {
 LONG DocumentPropertySheets(void* sheetInfo, LPARAM parameter) {
     if (sheetInfo != nullptr || parameter == 0)
         return kFailed;
-    return MergeDocumentPropertiesWithoutUI(*reinterpret_cast<DocumentPropertyHeader*>(parameter));
+    DocumentPropertyHeader& header = *reinterpret_cast<DocumentPropertyHeader*>(parameter);
+    // A size query reads no settings; a merge must not work on a user's copy that is out of date.
+    if (header.fMode != 0 && header.pdmOut != nullptr && !CheckUserSettingsUpgrade(header.hPrinter))
+        return kFailed;
+    return MergeDocumentPropertiesWithoutUI(header);
 }
 
 }  // namespace kelm::ui
