@@ -20,6 +20,7 @@
 #include "model/devmode/environment_bytes.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
 #include "platform/ini.h"
 #include "settings/bidi/bidi_state.h"
 #include "settings/context/context_open.h"
@@ -199,9 +200,14 @@ TEST_CASE("the derived default trays are taken only while the tray-default flag 
         {Item::kdmReverseCoverDefTray, Item::kdmReverseCoverInputTray},
         {Item::kdmChapterDefTray1, Item::wdmChapterTray},
     };
+    constexpr INT kNoKey = 7777;
     BidiFixture f;
     SetServerClientModeServer(*f.context);
     f.MakeWritable();
+    const std::wstring& settingsIni = GetSettingsIniPath(*f.context);
+    const wchar_t* chapterKey = GetItemKeyName(*f.context, Item::wdmChapterTray);
+    REQUIRE(chapterKey != nullptr);
+    REQUIRE(WriteIniString(f.printer.name(), chapterKey, nullptr, settingsIni));
     for (const BYTE flag : {BYTE{1}, BYTE{0}}) {
         CAPTURE(int{flag});
         f.SetPrinterBinary(L"BidiExFlag", {flag, 0, 0, 0});
@@ -216,6 +222,10 @@ TEST_CASE("the derived default trays are taken only while the tray-default flag 
             const std::uint32_t expected = flag != 0 ? 1 : GetItemValue(*f.context, copy.from);
             CHECK(GetItemValue(*f.context, copy.to) == expected);
         }
+        // The chapter tray also goes into the printer's section of the settings ini.
+        const UINT stored = ReadIniInt(f.printer.name(), chapterKey, kNoKey, settingsIni);
+        CHECK(stored ==
+              (flag != 0 ? static_cast<UINT>(kNoKey) : GetItemValue(*f.context, Item::wdmChapterTray)));
     }
 }
 
