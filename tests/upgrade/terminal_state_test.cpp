@@ -182,11 +182,14 @@ TEST_CASE("the first copy takes the machine ini and every preset and quality fil
 }
 
 TEST_CASE(
-    "list entries of the machine ini that name no plain file, or lie beyond the lists, are not copied") {
+    "list entries of the machine ini that name no plain settings file, or lie beyond the lists, are not "
+    "copied") {
     TerminalPrinter printer;
     printer.Write(printer.machineIni, L"Count", L"2147483647");
     printer.Write(printer.machineIni, L"PresetList0", (printer.machineFolder + L"\\..").c_str());
     printer.Write(printer.machineIni, L"PresetList1", L"C:stream");
+    printer.Write(printer.machineIni, L"PresetList2", ListFile(printer.machineFolder, L"Secret.txt").c_str());
+    printer.Write(printer.machineIni, L"PresetList3", ListFile(printer.machineFolder, L"Mine.KST").c_str());
     printer.Write(printer.machineIni, L"PresetList16",
                   ListFile(printer.machineFolder, L"Beyond.ksd").c_str());
     printer.Write(printer.machineIni, L"QualityCount", L"-3");
@@ -194,6 +197,11 @@ TEST_CASE(
     CHECK(CopyMachineListsToUser(printer.handle()));
     CHECK(printer.User(L"PresetList0") == printer.machineFolder + L"\\..");
     CHECK(printer.User(L"PresetList1") == L"C:stream");
+    // Only settings files are copied: any other file stays where it is, for the user's own rights.
+    CHECK(printer.User(L"PresetList2") == printer.machineFolder + L"\\Secret.txt");
+    CHECK_FALSE(Exists(printer.userFolder + L"\\Secret.txt"));
+    CHECK(printer.User(L"PresetList3") == printer.userFolder + L"\\Mine.KST");
+    CHECK(Exists(printer.userFolder + L"\\Mine.KST"));
     CHECK(printer.User(L"PresetList16") == printer.machineFolder + L"\\Beyond.ksd");
     CHECK_FALSE(Exists(printer.userFolder + L"\\Beyond.ksd"));
 }

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,7 @@ constexpr wchar_t kQualityCountKey[] = L"QualityCount";
 // settings, which no stored set reaches.
 constexpr int kPresetCopyLimit = kPresetSlots;
 constexpr int kQualityCopyLimit = 128;
+constexpr const wchar_t* kSettingsFileExtensions[] = {L"kst", L"ksd", L"ksq"};
 
 const ModelRecord& Model() { return *GetModelDescriptor().model; }
 
@@ -71,6 +74,15 @@ bool IsPlainFileName(std::wstring_view name) {
            name.find_first_of(L"/:") == std::wstring_view::npos;
 }
 
+// The copy may run in the spooler, and every user can write the machine ini: only a settings
+// file (a user settings file, a preset copy or a quality set) is copied, so that no list entry
+// can have the spooler copy another file to where the user can read it.
+bool IsSettingsFileName(std::wstring_view name) {
+    const std::wstring extension(GetFileExtension(name));
+    return std::any_of(std::begin(kSettingsFileExtensions), std::end(kSettingsFileExtensions),
+                       [&](const wchar_t* known) { return _wcsicmp(extension.c_str(), known) == 0; });
+}
+
 struct ListCopy {
     std::wstring_view section;
     std::wstring_view machineIni;
@@ -79,7 +91,8 @@ struct ListCopy {
 };
 
 // Each entry's file is copied into the user folder under its own name, and the user's list entry
-// names the copy. An entry without a plain file name is left as the machine's list has it.
+// names the copy. An entry without a plain settings-file name is left as the machine's list has
+// it.
 void CopyListFiles(const ListCopy& copy, const wchar_t* countKey, int limit, std::wstring (*keyOf)(int)) {
     const int count =
         std::clamp(static_cast<int>(ReadIniInt(copy.section, countKey, 0, copy.machineIni)), 0, limit);
@@ -88,7 +101,7 @@ void CopyListFiles(const ListCopy& copy, const wchar_t* countKey, int limit, std
         const std::wstring source =
             ReadIniString(copy.section, key.c_str(), L"", kPathChars, copy.machineIni);
         const std::wstring_view name = GetFileNamePart(source);
-        if (!IsPlainFileName(name))
+        if (!IsPlainFileName(name) || !IsSettingsFileName(name))
             continue;
         const std::wstring target = JoinPath(copy.userFolder, name);
         if (target.empty())
