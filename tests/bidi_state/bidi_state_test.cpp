@@ -42,12 +42,12 @@ namespace {
 constexpr wchar_t kStateIni[] = L"TK00C171.ini";
 
 struct BidiFixture {
-    TestPrinter printer{L"bidistate"};
+    TestPrinter printer;
     FakeRegistry registry;
     std::unique_ptr<PrinterContext> context;
     std::wstring ini;
 
-    BidiFixture() {
+    explicit BidiFixture(TestPrinterOptions options = {}) : printer(L"bidistate", options) {
         REQUIRE(printer.ready());
         registry.SetText(kDriverKey, kMachineWorkFolderValue, printer.folder().path());
         context = OpenPrinterContextEx(printer.handle(), printer.handle(), OpenFlag::NoLock,
@@ -69,15 +69,29 @@ struct BidiFixture {
     UINT UserKey(const wchar_t* key, INT defaultValue = 7) {
         return ReadIniInt(printer.name(), key, defaultValue, ini);
     }
-    // The number of keys in the printer's section of the per-user record.
+    // The names in a list of texts each ended by a NUL, as the profile functions answer.
+    static std::vector<std::wstring> Names(const std::vector<wchar_t>& buffer, DWORD length) {
+        std::vector<std::wstring> names;
+        for (DWORD i = 0; i < length && buffer[i] != L'\0'; i += static_cast<DWORD>(wcslen(&buffer[i])) + 1)
+            names.emplace_back(&buffer[i]);
+        return names;
+    }
+    // The number of keys in the printer's section of the per-user record (brackets of the name
+    // stand as commas in a section name).
     std::size_t UserKeyCount() {
+        std::wstring section = printer.name();
+        std::ranges::replace_if(
+            section, [](wchar_t c) { return c == L'[' || c == L']'; }, L',');
         std::vector<wchar_t> buffer(1 << 16);
-        const DWORD length = GetPrivateProfileSectionW(printer.name().c_str(), buffer.data(),
+        const DWORD length = GetPrivateProfileSectionW(section.c_str(), buffer.data(),
                                                        static_cast<DWORD>(buffer.size()), ini.c_str());
-        std::size_t count = 0;
-        for (DWORD i = 0; i < length; i += static_cast<DWORD>(wcslen(&buffer[i])) + 1)
-            ++count;
-        return count;
+        return Names(buffer, length).size();
+    }
+    std::vector<std::wstring> UserSections() {
+        std::vector<wchar_t> buffer(1 << 16);
+        const DWORD length =
+            GetPrivateProfileSectionNamesW(buffer.data(), static_cast<DWORD>(buffer.size()), ini.c_str());
+        return Names(buffer, length);
     }
 };
 
@@ -131,6 +145,23 @@ TEST_CASE("a context of a user who may change the printer's data moves the per-u
     REQUIRE(WriteIniString(f.printer.name(), L"BidiFlag", L"1", f.ini));
     CHECK(LoadDeviceSettingsAndBidi(*f.context));
     CHECK(f.UserKey(L"BidiFlag") == 1);
+}
+
+TEST_CASE("a printer name with brackets keeps its whole per-user record in one section") {
+    BidiFixture f{{.nameSuffix = L" [2nd floor]"}};
+    f.MakeReadOnly();
+    SetServerClientModeServer(*f.context);
+    SetBidiFunctions(*f.context, 0x25);
+    REQUIRE(SaveUserBidiResults(*f.context));
+    CHECK(f.UserSections().size() == 1);
+    CHECK(f.UserKeyCount() > 3);
+    CHECK(IsUserBidiFlagOn(*f.context));
+
+    SetBidiFunctions(*f.context, 0);
+    f.MakeWritable();
+    CHECK(LoadDeviceSettingsAndBidi(*f.context));
+    CHECK(GetBidiFunctions(*f.context) == 0x25);
+    CHECK(f.UserSections().empty());
 }
 
 TEST_CASE("on a printer connection the per-user tray-default flag is neither read nor written") {
