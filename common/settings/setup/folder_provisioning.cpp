@@ -75,8 +75,13 @@ bool ProvisionedFolderExists(std::wstring_view folder) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A key that is absent is not written: the file, which other processes read and write too, is
+// touched only to consume what it holds.
 void DeleteProvisioningKey(std::wstring_view ini, std::wstring_view section, const wchar_t* key) {
-    WriteIniKeepingFileTime(section, key, nullptr, ini);
+    constexpr std::size_t kPresenceChars = 2;
+    if (ReadIniString(section, key, kNotGiven, kPresenceChars, ini) != kNotGiven ||
+        ReadIniString(section, key, L"", kPresenceChars, ini) != L"")
+        WriteIniKeepingFileTime(section, key, nullptr, ini);
 }
 
 // Printer data text of exactly the value's characters; an empty value is stored empty.
