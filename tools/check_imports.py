@@ -26,6 +26,7 @@ ALLOWED_DLLS = {
     "oleaut32.dll",
     "shell32.dll",
     "shlwapi.dll",
+    "spoolss.dll",
     "user32.dll",
     "version.dll",
     "winspool.drv",

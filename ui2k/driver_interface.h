@@ -32,6 +32,15 @@ struct DevQueryPrintInfo {
     DWORD cchNeeded;
 };
 
+// What the spooler hands to DrvUpgradePrinter at level 1 when the driver is upgraded.
+struct DriverUpgradeInfo1 {
+    wchar_t* pPrinterName;
+    wchar_t* pOldDriverDirectory;
+};
+
+// The level of DriverUpgradeInfo1.
+inline constexpr DWORD kDriverUpgradeLevel1 = 1;
+
 // Bits of the fMode of the document properties (DM_UPDATE, DM_COPY, DM_PROMPT, DM_MODIFY and
 // the three the platform headers lack).
 namespace DocumentMode {

@@ -4,16 +4,20 @@
 #include <windows.h>
 
 #include "device_capabilities.h"
+#include "devmode_conversion.h"
+#include "document_events.h"
 #include "document_properties.h"
 #include "driver_interface.h"
 #include "job_check.h"
 #include "platform/entry_guard.h"
+#include "printer_events.h"
 
 namespace {
 
 using kelm::Guarded;
 
 constexpr LONG kLongFailure = -1;
+constexpr int kDocumentEventFailure = -1;
 
 }  // namespace
 
@@ -44,4 +48,24 @@ extern "C" DWORD WINAPI DrvDeviceCapabilities(HANDLE printer, wchar_t* deviceNam
 
 extern "C" BOOL WINAPI DevQueryPrintEx(DevQueryPrintInfo* info) {
     return Guarded(BOOL{FALSE}, [&] { return QueryPrintJob(info); });
+}
+
+extern "C" BOOL WINAPI DrvConvertDevMode(wchar_t* printerName, DEVMODEW* input, DEVMODEW* output, LONG* size,
+                                         DWORD mode) {
+    return Guarded(BOOL{FALSE}, [&] { return ConvertDevmode(printerName, input, output, size, mode); });
+}
+
+extern "C" int WINAPI DrvDocumentEvent(HANDLE printer, HDC dc, int event, ULONG /*inputSize*/,
+                                       void* /*input*/, ULONG /*outputSize*/, void* /*output*/) {
+    return Guarded(kDocumentEventFailure, [&] { return AnswerDocumentEvent(printer, dc, event); });
+}
+
+extern "C" BOOL WINAPI DrvPrinterEvent(wchar_t* printerName, int event, DWORD /*flags*/,
+                                       LPARAM /*parameter*/) {
+    return Guarded(BOOL{FALSE}, [&] { return AnswerPrinterEvent(printerName, event); });
+}
+
+extern "C" BOOL WINAPI DrvUpgradePrinter(DWORD level, BYTE* info) {
+    return Guarded(BOOL{FALSE},
+                   [&] { return UpgradePrinter(level, reinterpret_cast<const DriverUpgradeInfo1*>(info)); });
 }
