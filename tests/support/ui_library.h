@@ -19,6 +19,10 @@ using DrvAdvancedDocumentPropertiesFunction = LONG WINAPI(HWND, HANDLE, wchar_t*
 using DrvDocumentPropertySheetsFunction = LONG WINAPI(void*, LPARAM);
 using DrvDeviceCapabilitiesFunction = DWORD WINAPI(HANDLE, wchar_t*, WORD, void*, DEVMODEW*);
 using DevQueryPrintExFunction = BOOL WINAPI(ui::DevQueryPrintInfo*);
+using DrvConvertDevModeFunction = BOOL WINAPI(wchar_t*, DEVMODEW*, DEVMODEW*, LONG*, DWORD);
+using DrvDocumentEventFunction = int WINAPI(HANDLE, HDC, int, ULONG, void*, ULONG, void*);
+using DrvPrinterEventFunction = BOOL WINAPI(wchar_t*, int, DWORD, LPARAM);
+using DrvUpgradePrinterFunction = BOOL WINAPI(DWORD, BYTE*);
 
 // The package's TK2EE130.dll, loaded once per process; null when it cannot be loaded.
 HMODULE UiLibrary();

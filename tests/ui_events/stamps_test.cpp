@@ -1,0 +1,118 @@
+// On a terminal server the conversion and the printer events leave an install stamp in the
+// printer's section of the machine settings ini: its install type says what they did. The user-
+// interface library answers as a terminal server from before its first question.
+#include <windows.h>
+#include <winspool.h>
+
+#include <doctest/doctest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "import_patch.h"
+#include "kelm/settings_buffer.h"
+#include "settings/context/context_open.h"
+#include "settings/environment/settings_paths.h"
+#include "test_printer.h"
+#include "ui_events_fixtures.h"
+#include "ui_library.h"
+#include "wide_text.h"
+
+namespace kelm::test {
+namespace {
+
+BOOL WINAPI ReportWindowsXp(LPOSVERSIONINFOW info) {
+    info->dwMajorVersion = 5;
+    info->dwMinorVersion = 1;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    return TRUE;
+}
+BOOL WINAPI SuiteIsTerminal(LPOSVERSIONINFOEXW info, DWORD type, DWORDLONG) {
+    return type == VER_SUITENAME && info->wSuiteMask == VER_SUITE_TERMINAL;
+}
+const ImportPatch windowsXp(UiLibrary(), "kernel32.dll", "GetVersionExW", &ReportWindowsXp);
+const ImportPatch terminalSuite(UiLibrary(), "kernel32.dll", "VerifyVersionInfoW", &SuiteIsTerminal);
+
+constexpr DWORD kConvert = 1;
+constexpr int kAddConnection = 1;
+
+// The machine settings ini as this program, which is no terminal server, finds it.
+std::wstring MachineSettingsIni(const TestPrinter& printer) {
+    std::unique_ptr<PrinterContext> context =
+        OpenPrinterContext(printer.handle(), printer.handle(), OpenMode::PropertySheets);
+    REQUIRE(context != nullptr);
+    const std::wstring path = GetSettingsIniPath(*context);
+    ClosePrinterContextEx(std::move(context), 1);
+    return path;
+}
+
+std::wstring StampedType(const TestPrinter& printer) {
+    wchar_t type[16]{};
+    GetPrivateProfileStringW(printer.name().c_str(), L"DrvInstType", L"", type, 16,
+                             MachineSettingsIni(printer).c_str());
+    return type;
+}
+
+BOOL ConvertCurrent(const TestPrinter& printer) {
+    auto* convert = UiExport<DrvConvertDevModeFunction>("DrvConvertDevMode");
+    REQUIRE(static_cast<bool>(convert));
+    std::vector<std::uint8_t> input = ApplicationDevmode(printer);
+    REQUIRE(input.size() == kDevmodeSize);
+    std::vector<std::uint8_t> output(kDevmodeSize);
+    auto* fields = reinterpret_cast<DEVMODEW*>(output.data());
+    fields->dmSpecVersion = DM_SPECVERSION;
+    fields->dmSize = kPublicDevmodeSize;
+    fields->dmDriverExtra = kPrivateDevmodeSize;
+    LONG size = static_cast<LONG>(output.size());
+    std::wstring name = printer.name();
+    return convert(name.data(), reinterpret_cast<DEVMODEW*>(input.data()), fields, &size, kConvert);
+}
+
+// A pending provisioning key in the printer's section of KELM.ini in the system folder, for the
+// scope.
+class PendingProvisioning {
+public:
+    explicit PendingProvisioning(const std::wstring& printer) : section_(printer) {
+        wchar_t folder[MAX_PATH]{};
+        GetSystemDirectoryW(folder, MAX_PATH);
+        ini_ = std::wstring(folder) + L"\\KELM.ini";
+        written_ =
+            WritePrivateProfileStringW(section_.c_str(), L"SetUserID", L"Stamped", ini_.c_str()) != FALSE;
+    }
+    ~PendingProvisioning() { WritePrivateProfileStringW(section_.c_str(), nullptr, nullptr, ini_.c_str()); }
+    bool written() const { return written_; }
+
+private:
+    std::wstring section_;
+    std::wstring ini_;
+    bool written_ = false;
+};
+
+}  // namespace
+
+TEST_CASE("a conversion stamps what it did: converted in place, or set up by provisioning") {
+    REQUIRE(windowsXp.active());
+    REQUIRE(terminalSuite.active());
+    TestPrinter printer(L"stamps");
+    REQUIRE(printer.ready());
+    CHECK(ConvertCurrent(printer));
+    CHECK(StampedType(printer) == L"2");
+    {
+        const PendingProvisioning pending(printer.name());
+        REQUIRE(pending.written());
+        CHECK(ConvertCurrent(printer));
+        CHECK(StampedType(printer) == L"3");
+    }
+}
+
+TEST_CASE("adding a connection stamps a set-up") {
+    TestPrinter printer(L"connection stamp");
+    REQUIRE(printer.ready());
+    auto* send = UiExport<DrvPrinterEventFunction>("DrvPrinterEvent");
+    REQUIRE(static_cast<bool>(send));
+    std::wstring name = printer.name();
+    send(name.data(), kAddConnection, 0, 0);
+    CHECK(StampedType(printer) == L"1");
+}
+
+}  // namespace kelm::test
