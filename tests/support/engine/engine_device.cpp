@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <type_traits>
+#include <utility>
 
 #include "engine_surfaces.h"
+#include "import_patch.h"
 #include "palette_colours.h"
 #include "scene_driver.h"
 #include "service_functions.h"
+#include "ui_library.h"
 
 namespace kelm::test::engine {
 namespace {
@@ -23,6 +26,26 @@ const EnginePalette& PaletteOf(const DEVINFO& info) {
     static const EnginePalette kBgr{PAL_BGR, {}, 0, 0, 0};
     const EnginePalette* palette = FindPalette(info.hpalDefault);
     return palette != nullptr ? *palette : kBgr;
+}
+
+constexpr int kStartDocEvent = 5;  // DOCUMENTEVENT_STARTDOC
+
+// The device whose document the user-interface library is being told of; its escapes reach the
+// rendering library through the device.
+EngineDevice* gAnnouncedDevice = nullptr;
+
+HDC DeviceContextOf(const EngineDevice* device) {
+    return reinterpret_cast<HDC>(const_cast<EngineDevice*>(device));
+}
+
+int WINAPI RouteEscape(HDC dc, int code, int inputSize, LPCSTR input, int outputSize, LPSTR output) {
+    if (gAnnouncedDevice == nullptr || dc != DeviceContextOf(gAnnouncedDevice) || inputSize < 0 ||
+        outputSize < 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
+    return static_cast<int>(gAnnouncedDevice->Escape(static_cast<ULONG>(code), static_cast<ULONG>(inputSize),
+                                                     input, static_cast<ULONG>(outputSize), output));
 }
 
 }  // namespace
@@ -84,10 +107,26 @@ bool EngineDevice::rasterMode() const {
     return surface != nullptr && surface->banding;
 }
 
+// GDI tells the user-interface library of a document before the rendering library: the document
+// event hands the rendering library the document strings with escape 122 on the printer's DC,
+// which is this device.
+void EngineDevice::AnnounceDocument() {
+    auto* event = UiExport<DrvDocumentEventFunction>("DrvDocumentEvent");
+    if (event == nullptr)
+        return;
+    const ImportPatch route(UiLibrary(), "gdi32.dll", "ExtEscape", &RouteEscape);
+    EngineDevice* const previous = std::exchange(gAnnouncedDevice, this);
+    event(printer_, DeviceContextOf(this), kStartDocEvent, 0, nullptr, 0, nullptr);
+    gAnnouncedDevice = previous;
+}
+
 bool EngineDevice::StartDoc(std::wstring_view documentName, DWORD jobId) {
     auto* startDoc = library_.Entry<EntryOf<PFN_DrvStartDoc>>(INDEX_DrvStartDoc);
     std::wstring name(documentName);
-    if (!ready() || startDoc == nullptr || !startDoc(device_.surface, name.data(), jobId))
+    if (!ready() || startDoc == nullptr)
+        return false;
+    AnnounceDocument();
+    if (!startDoc(device_.surface, name.data(), jobId))
         return false;
     documentOpen_ = true;
     return true;

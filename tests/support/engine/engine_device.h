@@ -55,6 +55,8 @@ public:
     // The surface is a banding bitmap.
     bool rasterMode() const;
 
+    // The user-interface library's document event, whose escape 122 reaches this device, then
+    // DrvStartDoc.
     bool StartDoc(std::wstring_view documentName, DWORD jobId);
     bool StartPage();
     // Vector mode: draws now; raster mode: keeps the scene for the banding at SendPage.
@@ -83,6 +85,7 @@ private:
         DEVINFO devInfo{};
     };
 
+    void AnnounceDocument();
     Device Enable(const DEVMODEW* devmode);
     void Disable(Device& device);
     bool Band();
