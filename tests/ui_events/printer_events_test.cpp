@@ -125,14 +125,28 @@ TEST_CASE("removing a connection succeeds even when the printer cannot be opened
     CHECK(SendEvent(printer.name(), Event::DeleteConnection));
 }
 
-TEST_CASE("initialising a printer that is set up already runs no set-up") {
-    TestPrinter printer(L"batch installed");
+TEST_CASE("initialising a printer sets it up unless it is set up already") {
+    for (const bool setUpBefore : {true, false}) {
+        CAPTURE(setUpBefore);
+        TestPrinter printer(L"initialise");
+        REQUIRE(printer.ready());
+        if (setUpBefore)
+            REQUIRE(SetPrinterDword(printer.handle(), L"BatchInstallDone", 1));
+        CHECK(SendEvent(printer.name(), Event::Initialize));
+        // A set-up of a new printer records its name and its help file in printer data.
+        CHECK(ReadPrinterText(printer.handle(), L"PrinterName").has_value() == !setUpBefore);
+        CHECK(ReadPrinterText(printer.handle(), L"HelpFileName").has_value() == !setUpBefore);
+    }
+}
+
+TEST_CASE("a connection's events succeed on a printer that opens") {
+    TestPrinter printer(L"connection events");
     REQUIRE(printer.ready());
-    REQUIRE(SetPrinterDword(printer.handle(), L"BatchInstallDone", 1));
-    CHECK(SendEvent(printer.name(), Event::Initialize));
-    // A set-up records the printer's name and its help file in printer data.
+    CHECK(SendEvent(printer.name(), Event::AddConnection));
+    // A connection's set-up leaves the printer-level values to the print server.
     CHECK_FALSE(ReadPrinterText(printer.handle(), L"PrinterName").has_value());
-    CHECK_FALSE(ReadPrinterText(printer.handle(), L"HelpFileName").has_value());
+    CHECK(SendEvent(printer.name(), Event::CacheRefresh));
+    CHECK(SendEvent(printer.name(), Event::DeleteConnection));
 }
 
 TEST_CASE("the driver upgrade takes level 1 only") {
