@@ -96,12 +96,12 @@ TEST_CASE("a conversion stamps what it did: converted in place, or set up by pro
     TestPrinter printer(L"stamps");
     REQUIRE(printer.ready());
     CHECK(ConvertCurrent(printer));
-    CHECK(StampedType(printer) == L"2");
+    CHECK(StampedType(printer) == std::wstring(L"2"));
     {
         const PendingProvisioning pending(printer.name());
         REQUIRE(pending.written());
         CHECK(ConvertCurrent(printer));
-        CHECK(StampedType(printer) == L"3");
+        CHECK(StampedType(printer) == std::wstring(L"3"));
     }
 }
 
@@ -112,7 +112,7 @@ TEST_CASE("adding a connection stamps a set-up") {
     REQUIRE(static_cast<bool>(send));
     std::wstring name = printer.name();
     send(name.data(), kAddConnection, 0, 0);
-    CHECK(StampedType(printer) == L"1");
+    CHECK(StampedType(printer) == std::wstring(L"1"));
 }
 
 }  // namespace kelm::test
