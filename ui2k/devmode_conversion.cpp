@@ -1,5 +1,6 @@
 #include "devmode_conversion.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -38,6 +39,8 @@ constexpr std::uint16_t kConversionOpenFlags = OpenFlag::NoLock | OpenFlag::NoRi
 // The take-in that applies the conversion's settings again, as the device sheets do.
 constexpr std::uint32_t kConversionTakeInFlags = TakeInFlag::DeviceSheets | TakeInFlag::Modify;
 constexpr std::uint32_t kCustomFunctionSave = SaveFlag::WriteUnchanged | SaveFlag::CustomFunctions;
+// "PrinterName" is read as at most this many characters (522 bytes).
+constexpr std::size_t kPrinterNameValueChars = 261;
 
 // The printer handle closes with the conversion, so its context is not parked under its value.
 struct ContextCloser {
@@ -141,11 +144,17 @@ std::optional<InstallType> ReimportInPlace(const Conversion& conversion) {
     return InstallType::Converted;
 }
 
+// Set-up marks the printer in printer data: with its batch-install mark once its package is in,
+// and with the name it was set up under.
+bool IsSetUp(HANDLE printer, PrinterContext& context) {
+    std::array<wchar_t, kPrinterNameValueChars> name{};
+    return IsBatchInstallDone(printer, &context) || ReadPrinterNameValue(printer, name, nullptr);
+}
+
 std::optional<InstallType> SetUpAgain(const Conversion& conversion) {
     // Another driver's DEVMODE says nothing of this printer's settings: a printer that is set up
     // keeps its lists and options, and takes only the DEVMODE's public fields.
-    if (!IsSameModelDevmode(conversion.incoming) &&
-        IsBatchInstallDone(conversion.printer, &conversion.context)) {
+    if (!IsSameModelDevmode(conversion.incoming) && IsSetUp(conversion.printer, conversion.context)) {
         const std::optional<InstallType> stamp = ReimportInPlace(conversion);
         TakeDevmode(conversion.context, conversion.incoming, kConversionTakeInFlags);
         HandBackSettings(conversion.context, conversion.output);
