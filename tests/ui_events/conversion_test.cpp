@@ -188,19 +188,24 @@ TEST_CASE("a conversion stays within the sizes its DEVMODEs declare") {
 
 TEST_CASE("another driver's DEVMODE sets up only a printer that is not set up yet") {
     const std::vector<std::uint8_t> foreign = ForeignDevmode();
-    for (const bool setUpBefore : {true, false}) {
-        CAPTURE(setUpBefore);
+    enum class Before { NotSetUp, BatchInstalled, SetUpUnderItsName };
+    for (const Before before : {Before::NotSetUp, Before::BatchInstalled, Before::SetUpUnderItsName}) {
+        CAPTURE(static_cast<int>(before));
         TestPrinter printer(L"foreign devmode");
         REQUIRE(printer.ready());
-        if (setUpBefore)
+        if (before == Before::BatchInstalled)
             REQUIRE(SetPrinterDword(printer.handle(), L"BatchInstallDone", 1));
+        if (before == Before::SetUpUnderItsName)
+            REQUIRE(SetPrinterText(printer.handle(), L"PrinterName", printer.name()));
         std::vector<std::uint8_t> output(kDevmodeSize);
         AskForForm(output, kPublicDevmodeSize, kPrivateDevmodeSize);
         LONG size = kWholeSize;
         CHECK(Convert(printer, foreign.data(), output.data(), &size, Mode::Convert));
         CHECK(IsDriversDevmode(output));
-        CHECK(WasSetUp(printer) == !setUpBefore);
-        if (setUpBefore) {
+        // A set-up of the printer records its help file in printer data.
+        const bool setUp = ReadPrinterText(printer.handle(), L"HelpFileName").has_value();
+        CHECK(setUp == (before == Before::NotSetUp));
+        if (!setUp) {
             // The public fields come across; the printer keeps its own settings.
             CHECK(Fields(output).dmOrientation == DMORIENT_LANDSCAPE);
             CHECK(Fields(output).dmPaperSize == DMPAPER_LETTER);

@@ -98,9 +98,7 @@ std::vector<std::uint8_t> SentTable(const EscapeRecorder& recorder, HDC dc) {
 }
 
 bool SetHelpFileName(const TestPrinter& printer, const std::wstring& value) {
-    return SetPrinterDataW(printer.handle(), const_cast<wchar_t*>(L"HelpFileName"), REG_SZ,
-                           reinterpret_cast<BYTE*>(const_cast<wchar_t*>(value.c_str())),
-                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    return SetPrinterText(printer.handle(), L"HelpFileName", value);
 }
 
 const HDC kDc = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x4d2));

@@ -64,6 +64,12 @@ bool SetPrinterDword(HANDLE printer, const wchar_t* name, DWORD value) {
                            sizeof value) == ERROR_SUCCESS;
 }
 
+bool SetPrinterText(HANDLE printer, const wchar_t* name, const std::wstring& value) {
+    return SetPrinterDataW(printer, const_cast<wchar_t*>(name), REG_SZ,
+                           reinterpret_cast<BYTE*>(const_cast<wchar_t*>(value.c_str())),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
 std::optional<std::wstring> ReadPrinterText(HANDLE printer, const wchar_t* name) {
     std::vector<wchar_t> text(1024);
     DWORD type = 0;

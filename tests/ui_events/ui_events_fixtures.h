@@ -46,6 +46,7 @@ private:
 
 // Printer data as 4 bytes, and a text value; nothing when the value cannot be read.
 bool SetPrinterDword(HANDLE printer, const wchar_t* name, DWORD value);
+bool SetPrinterText(HANDLE printer, const wchar_t* name, const std::wstring& value);
 std::optional<std::wstring> ReadPrinterText(HANDLE printer, const wchar_t* name);
 
 }  // namespace kelm::test
