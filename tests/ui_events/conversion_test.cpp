@@ -233,6 +233,24 @@ TEST_CASE("a DEVMODE of the current settings version converts without a set-up")
     CHECK_FALSE(WasSetUp(printer));
 }
 
+TEST_CASE("pending provisioning sets the printer up at a conversion, whatever the settings version") {
+    TestPrinter printer(L"pending provisioning");
+    REQUIRE(printer.ready());
+    const std::vector<std::uint8_t> input = ApplicationDevmode(printer);
+    REQUIRE(IsDriversDevmode(input));
+    const PendingProvisioning pending(printer.name());
+    REQUIRE(pending.written());
+    FencedBytes fence;
+    const std::span<std::uint8_t> output = fence.AtEnd(kDevmodeSize);
+    AskForForm(output, kPublicDevmodeSize, kPrivateDevmodeSize);
+    LONG size = kWholeSize;
+    CHECK(Convert(printer, input.data(), output.data(), &size, Mode::Convert));
+    CHECK(IsDriversDevmode(output));
+    CHECK(fence.OutsideIntact(output));
+    CHECK(WasSetUp(printer));
+    CHECK_FALSE(pending.pending());
+}
+
 TEST_CASE("spoilt DEVMODEs convert, or fail, within their declared sizes") {
     TestPrinter printer(L"spoilt conversion");
     REQUIRE(printer.ready());

@@ -68,26 +68,6 @@ BOOL ConvertCurrent(const TestPrinter& printer) {
     return convert(name.data(), reinterpret_cast<DEVMODEW*>(input.data()), fields, &size, kConvert);
 }
 
-// A pending provisioning key in the printer's section of KELM.ini in the system folder, for the
-// scope.
-class PendingProvisioning {
-public:
-    explicit PendingProvisioning(const std::wstring& printer) : section_(printer) {
-        wchar_t folder[MAX_PATH]{};
-        GetSystemDirectoryW(folder, MAX_PATH);
-        ini_ = std::wstring(folder) + L"\\KELM.ini";
-        written_ =
-            WritePrivateProfileStringW(section_.c_str(), L"SetUserID", L"Stamped", ini_.c_str()) != FALSE;
-    }
-    ~PendingProvisioning() { WritePrivateProfileStringW(section_.c_str(), nullptr, nullptr, ini_.c_str()); }
-    bool written() const { return written_; }
-
-private:
-    std::wstring section_;
-    std::wstring ini_;
-    bool written_ = false;
-};
-
 }  // namespace
 
 TEST_CASE("a conversion stamps what it did: converted in place, or set up by provisioning") {

@@ -59,6 +59,23 @@ DriverFolderFile::~DriverFolderFile() {
         DeleteFileW(path_.c_str());
 }
 
+PendingProvisioning::PendingProvisioning(const std::wstring& printer) : section_(printer) {
+    wchar_t folder[MAX_PATH]{};
+    GetSystemDirectoryW(folder, MAX_PATH);
+    ini_ = std::wstring(folder) + L"\\KELM.ini";
+    written_ = WritePrivateProfileStringW(section_.c_str(), L"SetUserID", L"Stamped", ini_.c_str()) != FALSE;
+}
+
+PendingProvisioning::~PendingProvisioning() {
+    WritePrivateProfileStringW(section_.c_str(), nullptr, nullptr, ini_.c_str());
+}
+
+bool PendingProvisioning::pending() const {
+    wchar_t value[16]{};
+    GetPrivateProfileStringW(section_.c_str(), L"SetUserID", L"", value, 16, ini_.c_str());
+    return value[0] != L'\0';
+}
+
 bool SetPrinterDword(HANDLE printer, const wchar_t* name, DWORD value) {
     return SetPrinterDataW(printer, const_cast<wchar_t*>(name), REG_BINARY, reinterpret_cast<BYTE*>(&value),
                            sizeof value) == ERROR_SUCCESS;

@@ -44,6 +44,24 @@ private:
     bool placed_ = false;
 };
 
+// A pending provisioning key ("SetUserID") in the printer's section of KELM.ini in the system
+// folder; the section is removed at the end of the scope.
+class PendingProvisioning {
+public:
+    explicit PendingProvisioning(const std::wstring& printer);
+    ~PendingProvisioning();
+    PendingProvisioning(const PendingProvisioning&) = delete;
+    PendingProvisioning& operator=(const PendingProvisioning&) = delete;
+    bool written() const { return written_; }
+    // Whether the key is still there.
+    bool pending() const;
+
+private:
+    std::wstring section_;
+    std::wstring ini_;
+    bool written_ = false;
+};
+
 // Printer data as 4 bytes, and a text value; nothing when the value cannot be read.
 bool SetPrinterDword(HANDLE printer, const wchar_t* name, DWORD value);
 bool SetPrinterText(HANDLE printer, const wchar_t* name, const std::wstring& value);
