@@ -76,6 +76,20 @@ TEST_CASE_FIXTURE(ImportFixture, "with sixteen presets stored nothing is added")
     CHECK(ListKey(L"PresetList15Name") == L"Office");
     CHECK(HasSettingsVersion(context, Installed(L"office")));
     CHECK_FALSE(FileExists(Installed(L"second").c_str()));
+
+    // A damaged negative count is an empty list, which takes sixteen of seventeen files.
+    constexpr unsigned kFiles = 17;
+    WriteIniString(L"us", L"NumDeficonfiles", std::to_wstring(kFiles).c_str(), package);
+    for (unsigned number = 1; number <= kFiles; ++number) {
+        const std::wstring name = L"p" + std::to_wstring(number) + L".ksd";
+        AddPreset(name, L"P" + std::to_wstring(number));
+        WriteIniString(L"us", (L"Deficonfiles" + std::to_wstring(number)).c_str(), name.c_str(), package);
+    }
+    SetListKey(L"Count", L"-1");
+    CHECK(ImportDefaultPresets(package, L"us", ImportFlag::RebuildList | ImportFlag::KeepList, context));
+    CHECK(ListKey(L"Count") == L"16");
+    CHECK(ListKey(L"PresetList0Name") == L"P1");
+    CHECK(ListKey(L"PresetList16") == kAbsent);
 }
 
 TEST_CASE_FIXTURE(ImportFixture,

@@ -273,7 +273,9 @@ bool ImportDefaultPresets(std::wstring_view package, std::wstring_view languageS
                            (Has(flags, ImportFlag::Provisioning) && Has(flags, ImportFlag::EnabledOnly));
     if (Has(flags, ImportFlag::RebuildList) && !keepsList)
         ClearPresetList(context);
-    int listed = ReadListCount(context, kPresetCountKey);
+    // Every user can write the count: a damaged negative one is an empty list, as AppendPresetEntry
+    // reads it, so that no more than the list's slots are added.
+    int listed = std::max(ReadListCount(context, kPresetCountKey), 0);
     if (listed >= kPresetSlots)
         return true;
     const std::optional<unsigned> count = CountToImport(package, languageSection, DefaultFileKind::Preset);
