@@ -105,6 +105,16 @@ TEST_CASE_FIXTURE(ReimportFixture,
     CHECK(PresetNames() == L"Mine|NoExt|Gone|Second");
 }
 
+TEST_CASE_FIXTURE(ReimportFixture, "a damaged count re-lists no more than the list holds") {
+    REQUIRE(driverFolder.active());
+    Store({{work.File(L"mine.kst"), L"Mine"}, {work.File(L"noext"), L"NoExt"}});
+    SetListKey(L"Count", L"40");
+    CHECK(ReimportDefaultPresets(context, false));
+    CHECK(ListKey(L"Count") == L"16");
+    CHECK(ListKey(L"PresetList0Name") == L"Mine");
+    CHECK(ListKey(L"PresetList16") == kAbsent);
+}
+
 TEST_CASE_FIXTURE(ReimportFixture, "a removal that the user does not confirm changes nothing") {
     REQUIRE(driverFolder.active());
     UserInterface ui;

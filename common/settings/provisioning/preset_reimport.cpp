@@ -52,9 +52,11 @@ std::uint8_t ReadSettingsByte(PrinterContext& context, const wchar_t* key) {
         ReadIniInt(GetPrinterSectionName(context), key, 0, GetSettingsIniPath(context)));
 }
 
+// Every user can write the count, and the list is written back entry by entry: a damaged count
+// reads no more than the list's slots.
 std::vector<KeptPreset> ReadStoredPresets(PrinterContext& context) {
     std::vector<KeptPreset> kept;
-    const int count = GetPresetCount(context);
+    const int count = std::min(GetPresetCount(context), kPresetSlots);
     for (int index = 0; index < count; ++index) {
         KeptPreset preset;
         preset.storedPath = ReadSettingsKey(context, FormatPresetKey(index).c_str(), kPathChars);
