@@ -126,6 +126,21 @@ TEST_CASE("KELM.ini without a package marks the batch install and applies the pr
     CHECK(printer.provisioning.Get(L"SpoolDirectory") == kAbsent);
 }
 
+TEST_CASE("KELM.ini's package has its default files imported and stays named for the package step") {
+    ProvisionedPrinter printer;
+    REQUIRE(printer.printer.ready());
+    // An entry of another kind places no file; the import still marks the package.
+    const std::wstring package = printer.File(L"office.ksb");
+    WriteIniFile(package, {"[us]", "NumDeficonfiles=1", "Deficonfiles1=tool.exe"});
+    printer.provisioning.Set(L"DefaultKst", package.c_str());
+
+    CHECK(ApplyMachineProvisioning(printer.context));
+    CHECK(printer.provisioning.Get(L"DefaultKst") == package);
+    CHECK(printer.provisioning.Get(L"BatchInstallDone") == kAbsent);
+    CHECK(ReadIniString(L"us", L"DrvInstPresetDone", kAbsent, kReadChars, package) == L"1");
+    CHECK(ReadIniString(L"us", L"DrvInstQualityDone", kAbsent, kReadChars, package) == kAbsent);
+}
+
 TEST_CASE("the install list's package is applied and recorded, and KELM.ini's marks go") {
     struct Case {
         const char* label;
