@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "import_patch.h"
 #include "job_control_stand_in.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/environment_bytes.h"
@@ -20,7 +19,6 @@
 #include "settings/persistence/printer_data_store.h"
 #include "settings/provisioning/provisioning.h"
 #include "settings/stored_lists/stamps.h"
-#include "test_folder.h"
 #include "wide_text.h"
 
 namespace kelm::test {
@@ -48,7 +46,7 @@ bool AllZero(const std::vector<std::uint8_t>& bytes) {
 
 TEST_CASE("a provisioned package is applied once, and its keys are consumed") {
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
+    REQUIRE(printer.ready());
     PrinterContext& context = printer.context;
     const std::wstring package = WritePackage(printer, L"office.ksb", 0);
     printer.provisioning.Set(L"DefaultKst", package.c_str());
@@ -78,7 +76,7 @@ TEST_CASE("a provisioned package is applied once, and its keys are consumed") {
 
 TEST_CASE("a package whose lists cannot be imported leaves the settings as they were") {
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
+    REQUIRE(printer.ready());
     // Without a settings ini the default presets cannot be listed.
     printer.context.model.settingsIniName = L"";
     const std::wstring package = WritePackage(printer, L"office.ksb", 1);
@@ -98,7 +96,7 @@ TEST_CASE("a package that is missing or not a settings file is not applied, but 
     for (const wchar_t* name : names) {
         CAPTURE(ToUtf8(name));
         ProvisionedPrinter printer;
-        REQUIRE(printer.printer.ready());
+        REQUIRE(printer.ready());
         const std::wstring package = printer.File(name);
         if (std::wstring_view(name) != L"missing.ksb")
             WriteIniFile(package, {"[us]", "kdmUIModeChange=1"});
@@ -112,7 +110,7 @@ TEST_CASE("a package that is missing or not a settings file is not applied, but 
 
 TEST_CASE("KELM.ini without a package marks the batch install and applies the provisioned IDs") {
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
+    REQUIRE(printer.ready());
     CHECK(ApplyMachineProvisioning(printer.context));  // nothing pending
     CHECK(printer.provisioning.Get(L"BatchInstallDone") == kAbsent);
 
@@ -158,7 +156,7 @@ TEST_CASE("the install list's package is applied and recorded, and KELM.ini's ma
     for (const Case& c : cases) {
         CAPTURE(c.label);
         ProvisionedPrinter printer;
-        REQUIRE(printer.printer.ready());
+        REQUIRE(printer.ready());
         const std::wstring installList = printer.File(L"install.ini");
         printer.context.model.installListName = installList.c_str();
         const std::wstring package = printer.File(c.name);
@@ -179,7 +177,7 @@ TEST_CASE("the install list's package is applied and recorded, and KELM.ini's ma
 
 TEST_CASE("a package's custom sizes and stamps are copied into the settings ini") {
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
+    REQUIRE(printer.ready());
     PrinterContext& context = printer.context;
     const std::wstring package = printer.File(L"office.ksb");
     WriteIniFile(package, {"[us]", "FreeSizeCount=2", "StampCount=2", "[FreeSize0us]",
@@ -215,7 +213,7 @@ TEST_CASE("the next full context hands the provisioned job data over and empties
     JobControlStandIn library;
     REQUIRE(library.ready());
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
+    REQUIRE(printer.ready());
     REQUIRE(printer.SetValue(L"kdmOwnerName", "PkgOwner", kOwnerBytes));
     REQUIRE(printer.SetValue(L"kdmJOBPassword", "secret", kShortTextBytes));
     REQUIRE(printer.SetValue(L"kdmUserCode", "5678", kShortTextBytes));
@@ -252,43 +250,16 @@ TEST_CASE("the next full context hands the provisioned job data over and empties
     ClosePrinterContextEx(std::move(context), 1);
 }
 
-// GetSystemDirectoryW of the core answers a test folder while the stand-in lives.
-class SystemFolderStandIn {
-public:
-    explicit SystemFolderStandIn(std::wstring folder)
-        : patch_(GetModuleHandleW(nullptr), "kernel32.dll", "GetSystemDirectoryW", &Folder) {
-        answer = std::move(folder);
-    }
-    bool active() const { return patch_.active(); }
-
-private:
-    static UINT WINAPI Folder(LPWSTR buffer, UINT size) {
-        if (size <= answer.size())
-            return static_cast<UINT>(answer.size() + 1);
-        std::copy(answer.begin(), answer.end(), buffer);
-        buffer[answer.size()] = L'\0';
-        return static_cast<UINT>(answer.size());
-    }
-    static inline std::wstring answer;
-    ImportPatch patch_;
-};
-
 TEST_CASE("a read-only KELM.ini gives up the keys of a pending section") {
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
-    TestFolder system;
-    const std::wstring ini = system.File(L"KELM.ini");
+    REQUIRE(printer.ready());
+    const std::wstring& ini = printer.provisioning.ini;
     // With a package no batch-install mark is written, which would open the file first.
-    WriteIniString(printer.printer.name(), L"DefaultKst", printer.File(L"office.ksb").c_str(), ini);
-    WriteIniString(printer.printer.name(), L"SetUserID", L"not an ID!", ini);
+    printer.provisioning.Set(L"DefaultKst", printer.File(L"office.ksb").c_str());
+    printer.provisioning.Set(L"SetUserID", L"not an ID!");
     REQUIRE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
-    {
-        SystemFolderStandIn folder(system.path());
-        REQUIRE(folder.active());
-        REQUIRE(MakeProvisioningIniPath() == ini);
-        CHECK(ApplyMachineProvisioning(printer.context));
-    }
-    CHECK(ReadIniString(printer.printer.name(), L"SetUserID", kAbsent, kReadChars, ini) == kAbsent);
+    CHECK(ApplyMachineProvisioning(printer.context));
+    CHECK(printer.provisioning.Get(L"SetUserID") == kAbsent);
     CHECK((GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_READONLY) == 0);
     CHECK(printer.Text(Item::kdmUserID).empty());
 }

@@ -1,5 +1,7 @@
-// A printer of the test's own with a section in the system folder's KELM.ini, which other test
-// programs share: the section bears the printer's unique name and goes with the fixture.
+// A printer of the test's own with a section in a KELM.ini of its own. The driver finds KELM.ini in
+// the system folder, which every test program shares; a profile write rewrites the whole file, so
+// two programs writing at once would drop each other's sections. The fixture's system folder is
+// therefore a test folder, answered by GetSystemDirectoryW while the fixture lives.
 #pragma once
 
 #include <windows.h>
@@ -10,8 +12,10 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "import_patch.h"
 #include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
 #include "model/items/item_access.h"
@@ -20,6 +24,7 @@
 #include "platform/ini.h"
 #include "settings/provisioning/provisioning.h"
 #include "settings/resources/display_language.h"
+#include "test_folder.h"
 #include "test_printer.h"
 
 namespace kelm::test {
@@ -27,15 +32,67 @@ namespace kelm::test {
 inline constexpr wchar_t kAbsent[] = L"<absent>";
 inline constexpr std::size_t kReadChars = 1025;
 
-// The printer's section of KELM.ini, removed when the test ends.
+// Writes `lines` ("[section]" or "key=value") as an ini file.
+inline void WriteIniFile(const std::wstring& path, std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (std::string_view line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// GetSystemDirectoryW of the core (linked into the test program) answers `folder` while the
+// stand-in lives. Stand-ins nest: each gives the answer back to the one before it.
+class SystemFolderStandIn {
+public:
+    explicit SystemFolderStandIn(std::wstring folder)
+        : previous_(std::exchange(answer, std::move(folder))),
+          patch_(GetModuleHandleW(nullptr), "kernel32.dll", "GetSystemDirectoryW", &Folder) {}
+    ~SystemFolderStandIn() { answer = std::move(previous_); }
+    SystemFolderStandIn(const SystemFolderStandIn&) = delete;
+    SystemFolderStandIn& operator=(const SystemFolderStandIn&) = delete;
+
+    bool active() const { return patch_.active(); }
+
+private:
+    static UINT WINAPI Folder(LPWSTR buffer, UINT size) {
+        if (size <= answer.size())
+            return static_cast<UINT>(answer.size() + 1);
+        std::copy(answer.begin(), answer.end(), buffer);
+        buffer[answer.size()] = L'\0';
+        return static_cast<UINT>(answer.size());
+    }
+    static inline std::wstring answer;
+    std::wstring previous_;
+    ImportPatch patch_;
+};
+
+// A section of the KELM.ini in a system folder of the test's own.
 struct ProvisioningSection {
-    std::wstring ini = MakeProvisioningIniPath();
+    TestFolder system{L"system"};
+    SystemFolderStandIn systemFolder{system.path()};
+    std::wstring ini = system.File(kProvisioningIniName);
     std::wstring name;
 
-    explicit ProvisioningSection(std::wstring sectionName) : name(std::move(sectionName)) {}
-    ~ProvisioningSection() { WriteIniString(name, nullptr, nullptr, ini); }
+    // The file exists, empty, as an administrator's KELM.ini without a section for the printer.
+    explicit ProvisioningSection(std::wstring sectionName) : name(std::move(sectionName)) {
+        WriteIniFile(ini, {});
+    }
     ProvisioningSection(const ProvisioningSection&) = delete;
     ProvisioningSection& operator=(const ProvisioningSection&) = delete;
+
+    // Whether the driver is given the fixture's KELM.ini.
+    bool ready() const {
+        return system.created() && systemFolder.active() && MakeProvisioningIniPath() == ini &&
+               GetFileAttributesW(ini.c_str()) != INVALID_FILE_ATTRIBUTES;
+    }
 
     void Set(const wchar_t* key, const wchar_t* value) const { WriteIniString(name, key, value, ini); }
     std::wstring Get(const wchar_t* key) const { return ReadIniString(name, key, kAbsent, kReadChars, ini); }
@@ -46,6 +103,8 @@ struct ProvisionedPrinter {
     std::wstring settingsIni = printer.folder().File(L"TK2ET170.ini");
     ProvisioningSection provisioning{printer.name()};
     PrinterContext context = Open();
+
+    bool ready() const { return printer.ready() && provisioning.ready(); }
 
     // A context without the driver mutex, which is machine-wide and which other test programs
     // check meanwhile.
@@ -90,21 +149,5 @@ struct ProvisionedPrinter {
                                static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
     }
 };
-
-// Writes `lines` ("[section]" or "key=value") as an ini file.
-inline void WriteIniFile(const std::wstring& path, std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (std::string_view line : lines) {
-        text += line;
-        text += "\r\n";
-    }
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
 
 }  // namespace kelm::test

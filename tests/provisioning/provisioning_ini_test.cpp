@@ -40,24 +40,24 @@ TEST_CASE("a provisioning section is pending while it holds work for the driver"
         {L"KELMDirectory", L"*", false},
     };
     const std::wstring name = L"KELM " + UniqueTestName(L"pending");
-    const std::wstring ini = MakeProvisioningIniPath();
-    REQUIRE(ini.ends_with(L"\\KELM.ini"));
     for (const Case& c : cases) {
         CAPTURE(ToUtf8(c.key != nullptr ? c.key : L"(none)"));
         CAPTURE(ToUtf8(c.value != nullptr ? c.value : L""));
         ProvisioningSection section(name);
+        REQUIRE(section.ready());
+        REQUIRE(section.ini.ends_with(L"\\KELM.ini"));
         section.Set(L"Other", L"kept");
         if (c.key != nullptr)
             section.Set(c.key, c.value);
-        CHECK(IsProvisioningSectionDone(ini, name) == !c.pending);
+        CHECK(IsProvisioningSectionDone(section.ini, name) == !c.pending);
         CHECK(HasPendingProvisioning(name) == c.pending);
+        CHECK_FALSE(IsProvisioningSectionDone(section.ini, L""));
     }
-    CHECK_FALSE(IsProvisioningSectionDone(ini, L""));
 }
 
 TEST_CASE("the spooler's name of a printer finds its pending section; an empty one is not pending") {
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
+    REQUIRE(printer.ready());
     CHECK_FALSE(HasPendingProvisioningForPrinter(printer.printer.handle()));
     printer.provisioning.Set(L"SpoolDirectory", L"D:\\spool");
     CHECK_FALSE(HasPendingProvisioningForPrinter(printer.printer.handle()));

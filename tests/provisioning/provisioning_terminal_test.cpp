@@ -49,7 +49,7 @@ TEST_CASE("the spooler takes the settings ini's package only when an administrat
     for (const Case& c : cases) {
         CAPTURE(c.label);
         ProvisionedPrinter printer;
-        REQUIRE(printer.printer.ready());
+        REQUIRE(printer.ready());
         REQUIRE(IsTerminalServerCached(printer.printer.handle()));
         const std::wstring installList = printer.File(L"install.ini");
         printer.context.model.installListName = installList.c_str();
