@@ -126,7 +126,7 @@ TEST_CASE("KELM.ini without a package marks the batch install and applies the pr
 
 TEST_CASE("KELM.ini's package has its default files imported and stays named for the package step") {
     ProvisionedPrinter printer;
-    REQUIRE(printer.printer.ready());
+    REQUIRE(printer.ready());
     // An entry of another kind places no file; the import still marks the package.
     const std::wstring package = printer.File(L"office.ksb");
     WriteIniFile(package, {"[us]", "NumDeficonfiles=1", "Deficonfiles1=tool.exe"});
