@@ -2,9 +2,11 @@
 
 #include <winspool.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/spooler.h"
+#include "ui_library.h"
 
 namespace kelm::test {
 namespace {
@@ -59,15 +61,26 @@ DriverFolderFile::~DriverFolderFile() {
         DeleteFileW(path_.c_str());
 }
 
-PendingProvisioning::PendingProvisioning(const std::wstring& printer) : section_(printer) {
-    wchar_t folder[MAX_PATH]{};
-    GetSystemDirectoryW(folder, MAX_PATH);
-    ini_ = std::wstring(folder) + L"\\KELM.ini";
-    written_ = WritePrivateProfileStringW(section_.c_str(), L"SetUserID", L"Stamped", ini_.c_str()) != FALSE;
+PendingProvisioning::PendingProvisioning(const std::wstring& printer)
+    : section_(printer), ini_(system_.File(L"KELM.ini")) {
+    systemFolder_ = system_.path();
+    if (HMODULE library = UiLibrary())
+        patch_ = std::make_unique<ImportPatch>(library, "kernel32.dll", "GetSystemDirectoryW", &SystemFolder);
+    written_ = patch_ && patch_->active() &&
+               WritePrivateProfileStringW(section_.c_str(), L"SetUserID", L"Stamped", ini_.c_str()) != FALSE;
 }
 
 PendingProvisioning::~PendingProvisioning() {
-    WritePrivateProfileStringW(section_.c_str(), nullptr, nullptr, ini_.c_str());
+    patch_.reset();
+    systemFolder_.clear();
+}
+
+UINT WINAPI PendingProvisioning::SystemFolder(LPWSTR buffer, UINT size) {
+    if (size <= systemFolder_.size())
+        return static_cast<UINT>(systemFolder_.size() + 1);
+    std::copy(systemFolder_.begin(), systemFolder_.end(), buffer);
+    buffer[systemFolder_.size()] = L'\0';
+    return static_cast<UINT>(systemFolder_.size());
 }
 
 bool PendingProvisioning::pending() const {

@@ -7,9 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+
+#include "import_patch.h"
+#include "test_folder.h"
 
 namespace kelm::test {
 
@@ -44,8 +48,10 @@ private:
     bool placed_ = false;
 };
 
-// A pending provisioning key ("SetUserID") in the printer's section of KELM.ini in the system
-// folder; the section is removed at the end of the scope.
+// A pending provisioning key ("SetUserID") in the printer's section of a KELM.ini of its own. The
+// driver finds KELM.ini in the system folder, which other test programs share and whose profile
+// writes rewrite the whole file; so the interface library's GetSystemDirectoryW answers a test
+// folder for the scope. One at a time.
 class PendingProvisioning {
 public:
     explicit PendingProvisioning(const std::wstring& printer);
@@ -57,6 +63,11 @@ public:
     bool pending() const;
 
 private:
+    static UINT WINAPI SystemFolder(LPWSTR buffer, UINT size);
+    static inline std::wstring systemFolder_;
+
+    TestFolder system_{L"system"};
+    std::unique_ptr<ImportPatch> patch_;
     std::wstring section_;
     std::wstring ini_;
     bool written_ = false;
