@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -84,19 +84,22 @@ bool SamePath(std::wstring_view first, std::wstring_view second) {
 }
 
 // A list file names its package, and every user can write it: only a folder of its own directly
-// in the packages' folder, and no link, may be emptied and removed.
-bool IsPackageFolder(std::wstring_view packagePath, const PrinterContext& context) {
+// in the packages' folder, and no link, may be emptied and removed. The folder's full path, by
+// which it is then removed, so that the folder checked is the folder emptied.
+std::optional<std::wstring> PackageFolderOf(std::wstring_view packagePath, const PrinterContext& context) {
     const std::wstring machineFolder = GetMachineWorkFolder(context);
     if (machineFolder.empty())
-        return false;
+        return std::nullopt;
     const std::wstring packagesFolder = FullPath(machineFolder + L"\\" + std::wstring(kPackagesFolderName));
-    const std::wstring folder = FullPath(GetFolderPart(packagePath));
+    std::wstring folder = FullPath(GetFolderPart(packagePath));
     if (packagesFolder.empty() || folder.empty())
-        return false;
+        return std::nullopt;
     const std::wstring_view name = GetFileNamePart(folder);
     const std::wstring_view parent = GetFolderPart(folder);
-    return !name.empty() && SamePath(parent, packagesFolder) && IsPlainFolder(packagesFolder) &&
-           IsPlainFolder(folder);
+    if (name.empty() || !SamePath(parent, packagesFolder) || !IsPlainFolder(packagesFolder) ||
+        !IsPlainFolder(folder))
+        return std::nullopt;
+    return folder;
 }
 
 }  // namespace
@@ -177,17 +180,7 @@ bool DeletePackageFolder(std::wstring_view fileInFolder) {
     const std::wstring folder(GetFolderPart(fileInFolder));
     if (folder.empty())
         return false;
-    // The names are taken first, so that no deletion runs while the folder is being listed.
-    std::vector<std::wstring> files;
-    for (FolderListing listing(folder + kAllFiles); listing.Next();) {
-        if (!listing.IsFolder())
-            files.push_back(listing.EntryPath());
-    }
-    bool deleted = false;
-    for (const std::wstring& file : files) {
-        if (!file.empty() && DeleteFileForce(file.c_str()))
-            deleted = true;
-    }
+    const bool deleted = DeleteMatchingFiles((folder + kAllFiles).c_str());
     return deleted && RemoveDirectoryW(folder.c_str()) != FALSE;
 }
 
@@ -196,8 +189,8 @@ bool DeleteSettingsPackage(std::wstring_view settingsFile, PrinterContext& conte
     if (list.empty() || !FileExists(list.c_str()))
         return true;
     const std::wstring package = ReadIniString(kScenarioSectionName, kListPackageKey, L"", kPathChars, list);
-    if (!package.empty() && IsPackageFolder(package, context))
-        DeletePackageFolder(package);
+    if (const std::optional<std::wstring> folder = PackageFolderOf(package, context))
+        DeletePackageFolder(*folder + L"\\");
     DeleteFileForce(list.c_str());
     return true;
 }
