@@ -69,6 +69,16 @@ TEST_CASE_FIXTURE(PackagePrinter,
     CHECK(Exists(folder));
 }
 
+TEST_CASE_FIXTURE(PackagePrinter, "a package folder that cannot be created still gives the package's path") {
+    // A file in the place of the packages' folder: no package folder can be made below it.
+    WriteText(packagesFolder, "not a folder");
+    std::wstring package;
+    CHECK_FALSE(CreatePackageFolder(settingsFile, package, context));
+    REQUIRE(package.starts_with(packagesFolder + L"\\"));
+    CHECK(package.ends_with(L"1.ksb"));
+    CHECK_FALSE(Exists(package.substr(0, package.rfind(L'\\'))));
+}
+
 TEST_CASE_FIXTURE(PackagePrinter, "a package folder is removed only when a file in it was deleted") {
     const std::wstring package = MakePackage(*this, L"full");
     const std::wstring readOnly = package.substr(0, package.rfind(L'\\')) + L"\\K0000000.ksd";
