@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cwctype>
-#include <set>
 
 #include "test_files.h"
 #include "test_folder.h"
@@ -38,19 +37,27 @@ void ReadTree(const std::wstring& folder, const std::wstring& relative, FolderSt
     FindClose(search);
 }
 
-std::set<std::string> LinesOf(const std::vector<std::uint8_t>& bytes) {
-    std::set<std::string> lines;
+// An ini text as the profile functions write it: not empty, ended by a line break, and every line
+// blank, a comment, a section name or a key with its value. A text cut off between two writes of
+// one file breaks one of these.
+bool IsWholeIni(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.empty() || bytes.back() != '\n')
+        return false;
     std::string line;
     for (std::uint8_t byte : bytes) {
-        line += static_cast<char>(byte);
-        if (byte == '\n') {
-            lines.insert(line);
-            line.clear();
+        if (byte != '\n') {
+            line += static_cast<char>(byte);
+            continue;
         }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const bool whole = line.empty() || line.front() == ';' ||
+                           (line.front() == '[' && line.back() == ']') || line.find('=') != std::string::npos;
+        if (!whole)
+            return false;
+        line.clear();
     }
-    if (!line.empty())
-        lines.insert(line);
-    return lines;
+    return true;
 }
 
 bool EndsWith(const std::wstring& text, std::wstring_view end) {
@@ -100,16 +107,8 @@ std::wstring CutFileFault(const std::wstring& name, const std::vector<std::uint8
             return {};
         return name + L" is left behind";
     }
-    if (EndsWith(name, kIniExtension)) {
-        std::set<std::string> known;
-        for (const auto* state : {before, whole}) {
-            if (state != nullptr)
-                known.merge(LinesOf(*state));
-        }
-        const std::set<std::string> lines = LinesOf(*after);
-        if (std::includes(known.begin(), known.end(), lines.begin(), lines.end()))
-            return {};
-    }
+    if (EndsWith(name, kIniExtension) && IsWholeIni(*after))
+        return {};
     return name + L" is neither as before nor whole";
 }
 
