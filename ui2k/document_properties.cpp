@@ -16,6 +16,7 @@
 #include "settings/devmode/devmode_forms.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/persistence/printer_data_store.h"
+#include "settings/setup/printer_setup.h"
 #include "settings/setup/user_upgrade.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/user_code/user_code.h"
@@ -79,6 +80,8 @@ void RepairContextSettings(PrinterContext& context) {
 
 LONG MergeIntoContext(PrinterContext& context, const DocumentPropertyHeader& header) {
     RepairContextSettings(context);
+    // A printer renamed since its set-up takes its records along before its settings are used.
+    HandlePrinterRename(context);
     const DocumentCall call{.mode = header.fMode,
                             .input = CallerDevmode(header.pdmIn),
                             .output = CallerOutputDevmode(header.pdmOut)};

@@ -61,10 +61,12 @@ bool HandlePrinterRename(PrinterContext& context) {
     if (IsClientPrinter(context))
         return false;
     std::array<wchar_t, kPrinterNameChars> stored{};
-    const bool readable = ReadPrinterNameValue(context.printer, stored, &context);
-    const std::wstring oldName = readable ? std::wstring(stored.data()) : std::wstring();
-    const std::wstring& currentName = GetPrinterName(context);
-    if (readable && _wcsicmp(oldName.c_str(), currentName.c_str()) == 0)
+    // A printer without a recorded name was never set up: there is nothing to move, and its
+    // package import would mark it set up before its set-up has run.
+    if (!ReadPrinterNameValue(context.printer, stored, &context))
+        return false;
+    const std::wstring oldName(stored.data());
+    if (_wcsicmp(oldName.c_str(), GetPrinterName(context).c_str()) == 0)
         return false;
     // The new name is recorded first: a rename that cannot be recorded is left alone, so that the
     // lists are not rebuilt at every call, and one that is recorded is handled only once.
