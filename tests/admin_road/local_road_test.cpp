@@ -23,7 +23,6 @@ constexpr std::uint32_t kSettingsVersion = 310;
 constexpr std::uint32_t kOlderMinorVersion = 305;
 constexpr std::uint32_t kOlderMajorVersion = 209;
 constexpr wchar_t kMarker[] = L"set-up marker";
-constexpr wchar_t kBidiStateIni[] = L"TK00C171.ini";
 
 bool FileExists(const std::wstring& path) {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -34,13 +33,17 @@ bool MarkedSinceSetUp(const TestPrinter& printer) {
     return PrinterText(printer.handle(), L"HelpFileName") == std::optional<std::wstring>(kMarker);
 }
 
+// "BidiFunc" is kept in one byte, the flags in four.
 void CheckBidiValuesCleared(const TestPrinter& printer) {
-    for (const wchar_t* name : {L"BidiFlag", L"BidiExFlag", L"BidiFunc"}) {
-        CAPTURE(std::wstring(name));
-        const std::optional<std::vector<std::uint8_t>> bytes = PrinterBytes(printer.handle(), name);
-        REQUIRE(bytes.has_value());
-        CHECK(bytes->size() == sizeof(DWORD));
-        CHECK(*bytes == std::vector<std::uint8_t>(bytes->size(), 0));
+    struct Value {
+        const wchar_t* name;
+        std::size_t size;
+    };
+    for (const Value value : {Value{L"BidiFlag", sizeof(DWORD)}, Value{L"BidiExFlag", sizeof(DWORD)},
+                              Value{L"BidiFunc", sizeof(BYTE)}}) {
+        CAPTURE(std::wstring(value.name));
+        CHECK(PrinterBytes(printer.handle(), value.name) ==
+              std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(value.size, 0)));
     }
 }
 
@@ -163,7 +166,7 @@ TEST_CASE_FIXTURE(InitialisedPrinter,
                   "a renamed printer's records follow its new name at the next document") {
     const std::wstring oldName = printer.name() + L" before";
     REQUIRE(SetPrinterText(printer.handle(), L"PrinterName", oldName));
-    const std::wstring bidiIni = ViewSettings(printer).machineFolder + kBidiStateIni;
+    const std::wstring bidiIni = ViewSettings(printer).bidiStateIni;
     REQUIRE(WritePrivateProfileStringW(oldName.c_str(), L"BidiOptions", L"7", bidiIni.c_str()));
 
     const Merge merge = MergeDocumentProperties(printer);

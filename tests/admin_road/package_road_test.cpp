@@ -89,6 +89,7 @@ TEST_CASE("a package exported on one printer and named in KELM.ini sets a second
     TestPrinter target(L"road target");
     REQUIRE(target.ready());
     const ProvisioningSection provisioning(target.name());
+    REQUIRE(provisioning.active());
     REQUIRE(provisioning.Set(L"DefaultKst", std::wstring(GetFileNamePart(package))));
 
     // While provisioning is pending, the initialisation leaves the set-up to the first conversion.

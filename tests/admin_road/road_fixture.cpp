@@ -3,6 +3,7 @@
 #include <winspool.h>
 
 #include <doctest/doctest.h>
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <type_traits>
@@ -37,14 +38,15 @@ OpenedContext OpenOwnContext(const TestPrinter& printer) {
                                 OpenMode::PropertySheets);
 }
 
-std::wstring ConnectionName;
+std::wstring connectionName;
+std::wstring systemFolderPath;
 decltype(&GetPrinterW) realGetPrinter = nullptr;
 
 BOOL WINAPI ReportConnection(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
     const BOOL read = realGetPrinter(printer, level, buffer, size, needed);
     if (read && buffer != nullptr && level == 2) {
         auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer);
-        if (info->pPrinterName != nullptr && ConnectionName == info->pPrinterName)
+        if (info->pPrinterName != nullptr && connectionName == info->pPrinterName)
             info->pServerName = const_cast<LPWSTR>(kServerName);
     }
     return read;
@@ -165,7 +167,7 @@ SettingsView ViewSettings(const TestPrinter& printer) {
     SettingsView view;
     view.ini = GetSettingsIniPath(*context);
     view.section = GetPrinterSectionName(*context);
-    view.machineFolder = MakeMachineWorkFilePath(L"", *context);
+    view.bidiStateIni = MakeMachineWorkFilePath(L"TK00C171.ini", *context);
     for (int i = 0; i < GetPresetCount(*context); ++i)
         view.presetFiles.push_back(view.Key(FormatPresetKey(i).c_str()));
     for (int i = 0; i < GetQualitySetCount(*context); ++i)
@@ -182,14 +184,23 @@ std::uint32_t StoredItemValue(const TestPrinter& printer, ItemId item) {
     return value;
 }
 
-ProvisioningSection::ProvisioningSection(std::wstring printer) : section_(std::move(printer)) {
-    wchar_t folder[MAX_PATH]{};
-    GetSystemDirectoryW(folder, MAX_PATH);
-    ini_ = std::wstring(folder) + L"\\KELM.ini";
+ProvisioningSection::ProvisioningSection(std::wstring printer)
+    : section_(std::move(printer)), ini_(system_.File(L"KELM.ini")) {
+    systemFolderPath = system_.path();
+    patch_ = std::make_unique<ImportPatch>(UiLibrary(), "kernel32.dll", "GetSystemDirectoryW", &SystemFolder);
 }
 
 ProvisioningSection::~ProvisioningSection() {
-    WritePrivateProfileStringW(section_.c_str(), nullptr, nullptr, ini_.c_str());
+    patch_.reset();
+    systemFolderPath.clear();
+}
+
+UINT WINAPI ProvisioningSection::SystemFolder(LPWSTR buffer, UINT size) {
+    if (size <= systemFolderPath.size())
+        return static_cast<UINT>(systemFolderPath.size() + 1);
+    std::copy(systemFolderPath.begin(), systemFolderPath.end(), buffer);
+    buffer[systemFolderPath.size()] = L'\0';
+    return static_cast<UINT>(systemFolderPath.size());
 }
 
 bool ProvisioningSection::Set(const wchar_t* key, const std::wstring& value) const {
@@ -206,14 +217,14 @@ std::optional<std::wstring> ProvisioningSection::Get(const wchar_t* key) const {
 }
 
 ConnectionStandIn::ConnectionStandIn(const std::wstring& printer) {
-    ConnectionName = printer;
+    connectionName = printer;
     patch_ = std::make_unique<ImportPatch>(UiLibrary(), "winspool.drv", "GetPrinterW", &ReportConnection);
     realGetPrinter = patch_->original<std::remove_pointer_t<decltype(realGetPrinter)>>();
 }
 
 ConnectionStandIn::~ConnectionStandIn() {
     patch_.reset();
-    ConnectionName.clear();
+    connectionName.clear();
 }
 
 }  // namespace kelm::test

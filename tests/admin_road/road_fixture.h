@@ -14,6 +14,7 @@
 
 #include "import_patch.h"
 #include "kelm/model.h"
+#include "test_folder.h"
 #include "test_printer.h"
 
 namespace kelm::test {
@@ -71,7 +72,7 @@ bool IsMarkedSetUp(HANDLE printer);
 struct SettingsView {
     std::wstring ini;
     std::wstring section;
-    std::wstring machineFolder;
+    std::wstring bidiStateIni;  // the bidirectional records of the machine work folder
     std::vector<std::wstring> presetFiles;
     std::vector<std::wstring> qualityFiles;
 
@@ -82,21 +83,27 @@ SettingsView ViewSettings(const TestPrinter& printer);
 // The item's value in the printer's settings as a context of this program opens them.
 std::uint32_t StoredItemValue(const TestPrinter& printer, ItemId item);
 
-// The printer's section of KELM.ini in the system folder, removed at the end of the scope.
+// The printer's section of a KELM.ini of the test's own, which the user-interface library finds
+// in its system folder for the scope.
 class ProvisioningSection {
 public:
     explicit ProvisioningSection(std::wstring printer);
     ~ProvisioningSection();
     ProvisioningSection(const ProvisioningSection&) = delete;
     ProvisioningSection& operator=(const ProvisioningSection&) = delete;
+    bool active() const { return patch_ && patch_->active(); }
 
     bool Set(const wchar_t* key, const std::wstring& value) const;
     // The key's value; nothing when it is missing.
     std::optional<std::wstring> Get(const wchar_t* key) const;
 
 private:
+    static UINT WINAPI SystemFolder(LPWSTR buffer, UINT size);
+
+    TestFolder system_{L"road-system"};
     std::wstring section_;
     std::wstring ini_;
+    std::unique_ptr<ImportPatch> patch_;
 };
 
 // The spooler's printer information names a print server for the printer called `printer`, as

@@ -78,6 +78,7 @@ TEST_CASE("on a terminal server each step of the road stamps what it did") {
 
     {
         const ProvisioningSection provisioning(printer.name());
+        REQUIRE(provisioning.active());
         REQUIRE(provisioning.Set(L"SetUserID", L"Road"));
         CHECK(ConvertDevmode(printer.name(), VersionedDevmode(printer, kOlderMinorVersion),
                              ConvertMode::Convert)
