@@ -116,12 +116,21 @@ LSTATUS WINAPI FakeCloseKey(HKEY handle) {
     return KeyOf(handle) != nullptr ? ERROR_SUCCESS : realCloseKey(handle);
 }
 
+// The real function is the one the first patched module held.
+template <class Function>
+std::unique_ptr<ImportPatch> Patch(HMODULE module, const char* dll, const char* name, Function* replacement,
+                                   Function*& real) {
+    auto patch = std::make_unique<ImportPatch>(module, dll, name, replacement);
+    if (real == nullptr)
+        real = patch->template original<Function>();
+    return patch;
+}
+
 template <class Function>
 std::unique_ptr<ImportPatch> Patch(const char* dll, const char* name, Function* replacement,
                                    Function*& real) {
-    auto patch = std::make_unique<ImportPatch>(GetModuleHandleW(nullptr), dll, name, replacement);
-    real = patch->template original<Function>();
-    return patch;
+    real = nullptr;
+    return Patch(GetModuleHandleW(nullptr), dll, name, replacement, real);
 }
 
 std::wstring standInDriverPath;
@@ -152,13 +161,26 @@ BOOL WINAPI ReportConnection(HANDLE printer, DWORD level, LPBYTE buffer, DWORD s
 
 }  // namespace
 
-FakeRegistry::FakeRegistry() {
+FakeRegistry::FakeRegistry(std::vector<HMODULE> modules) {
     registry = new RegistryState;
-    patches_.push_back(Patch("advapi32.dll", "RegOpenKeyExW", &FakeOpenKey, realOpenKey));
-    patches_.push_back(Patch("advapi32.dll", "RegCreateKeyExW", &FakeCreateKey, realCreateKey));
-    patches_.push_back(Patch("advapi32.dll", "RegQueryValueExW", &FakeQueryValue, realQueryValue));
-    patches_.push_back(Patch("advapi32.dll", "RegSetValueExW", &FakeSetValue, realSetValue));
-    patches_.push_back(Patch("advapi32.dll", "RegCloseKey", &FakeCloseKey, realCloseKey));
+    realOpenKey = nullptr;
+    realCreateKey = nullptr;
+    realQueryValue = nullptr;
+    realSetValue = nullptr;
+    realCloseKey = nullptr;
+    for (HMODULE module : modules) {
+        patches_.push_back(Patch(module, "advapi32.dll", "RegOpenKeyExW", &FakeOpenKey, realOpenKey));
+        patches_.push_back(Patch(module, "advapi32.dll", "RegCreateKeyExW", &FakeCreateKey, realCreateKey));
+        patches_.push_back(
+            Patch(module, "advapi32.dll", "RegQueryValueExW", &FakeQueryValue, realQueryValue));
+        patches_.push_back(Patch(module, "advapi32.dll", "RegSetValueExW", &FakeSetValue, realSetValue));
+        patches_.push_back(Patch(module, "advapi32.dll", "RegCloseKey", &FakeCloseKey, realCloseKey));
+    }
+}
+
+bool FakeRegistry::active() const {
+    return !patches_.empty() &&
+           std::all_of(patches_.begin(), patches_.end(), [](const auto& patch) { return patch->active(); });
 }
 
 FakeRegistry::~FakeRegistry() {

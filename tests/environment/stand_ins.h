@@ -17,10 +17,12 @@
 namespace kelm::test {
 
 // Keys under HKEY_LOCAL_MACHINE\SOFTWARE\TOVEK, and the keys added with AddKey, live here and
-// nowhere else: a key that was not added is missing. Other keys go to the real registry.
+// nowhere else: a key that was not added is missing. Other keys go to the real registry. The
+// modules whose imports are patched are this program (where the statically linked core imports)
+// unless others are named, such as a loaded library of the package; they all see one registry.
 class FakeRegistry {
 public:
-    FakeRegistry();
+    explicit FakeRegistry(std::vector<HMODULE> modules = {GetModuleHandleW(nullptr)});
     ~FakeRegistry();
     FakeRegistry(const FakeRegistry&) = delete;
     FakeRegistry& operator=(const FakeRegistry&) = delete;
@@ -38,6 +40,9 @@ public:
     // The value as the code under test left it.
     std::optional<Value> Get(const std::wstring& key, const std::wstring& name) const;
     std::optional<std::wstring> GetText(const std::wstring& key, const std::wstring& name) const;
+
+    // Whether every module's registry imports now lead here.
+    bool active() const;
 
 private:
     std::vector<std::unique_ptr<ImportPatch>> patches_;
