@@ -15,7 +15,10 @@
 #include "last_error.h"
 #include "missing_exports.h"
 #include "platform/environment.h"
+#include "settings/devmode/devmode_convert.h"
 #include "test_paths.h"
+#include "ui2k/printer_events.h"
+#include "ui_library.h"
 
 namespace kelm::test {
 namespace {
@@ -283,7 +286,32 @@ bool AddDriver(std::wstring name, DriverFiles files, std::wstring helpFile) {
                                APD_COPY_ALL_FILES | APD_COPY_FROM_DIRECTORY) != FALSE;
 }
 
-HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port) {
+bool SetUpAsSpooler(HANDLE printer, const std::wstring& name) {
+    auto* printerEvent = UiExport<DrvPrinterEventFunction>("DrvPrinterEvent");
+    auto* convert = UiExport<DrvConvertDevModeFunction>("DrvConvertDevMode");
+    if (printerEvent == nullptr || convert == nullptr)
+        return false;
+    std::wstring eventName = name;
+    if (!printerEvent(eventName.data(), ui::PrinterEvent::Initialize, 0, 0))
+        return false;
+    std::wstring convertName = name;
+    LONG size = 0;
+    if (convert(convertName.data(), nullptr, nullptr, &size, ConvertMode::DriverDefault) ||
+        GetLastError() != ERROR_INSUFFICIENT_BUFFER || size <= 0)
+        return false;
+    std::vector<BYTE> devmode(static_cast<std::size_t>(size));
+    if (!convert(convertName.data(), nullptr, reinterpret_cast<DEVMODEW*>(devmode.data()), &size,
+                 ConvertMode::DriverDefault))
+        return false;
+    // The spooler stores the default DEVMODE under the printer's name, cut to the field.
+    auto* fields = reinterpret_cast<DEVMODEW*>(devmode.data());
+    std::wmemset(fields->dmDeviceName, L'\0', CCHDEVICENAME);
+    name.copy(fields->dmDeviceName, CCHDEVICENAME - 1);
+    PRINTER_INFO_8W info{fields};
+    return SetPrinterW(printer, 8, reinterpret_cast<BYTE*>(&info), 0) != FALSE;
+}
+
+HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port, bool bare) {
     std::wstring processor = L"WinPrint";
     std::wstring dataType = L"RAW";
     PRINTER_INFO_2W info{};
@@ -300,6 +328,12 @@ HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring po
     PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ALL_ACCESS};
     if (!OpenPrinterW(name.data(), &opened, &defaults))
         return nullptr;
+    if (!bare && !SetUpAsSpooler(opened, name)) {
+        const LastErrorKeeper keeper;
+        DeletePrinter(opened);
+        ClosePrinter(opened);
+        return nullptr;
+    }
     return opened;
 }
 
@@ -340,7 +374,7 @@ TestPrinter::TestPrinter(std::wstring_view hint, TestPrinterOptions options)
         return;
     }
     name_ = kTestPrinterPrefix + UniqueTestName(hint) + std::wstring(options.nameSuffix);
-    handle_ = AddAndOpenPrinter(name_, kTestDriverName, outputPath_);
+    handle_ = AddAndOpenPrinter(name_, kTestDriverName, outputPath_, !options.setUp);
 }
 
 TestPrinter::~TestPrinter() {

@@ -64,9 +64,17 @@ struct DriverFiles {
 // and the help file when given. True when it was added.
 bool AddDriver(std::wstring name, DriverFiles files, std::wstring helpFile = {});
 
-// Adds the printer `name` on `driver`, printing RAW data through WinPrint to the file `port`, and
-// opens it with PRINTER_ALL_ACCESS. Null when either fails; a printer added but not opened stays.
-HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port);
+// Does to the new printer `name`, open as `printer`, what the spooler of Windows does once it has
+// added a printer and Wine's does not: the printer event PRINTER_EVENT_INITIALIZE and the driver's
+// default DEVMODE (CDM_DRIVER_DEFAULT), stored as the printer's default, both through the
+// package's user-interface library. True when both succeeded.
+bool SetUpAsSpooler(HANDLE printer, const std::wstring& name);
+
+// Adds the printer `name` on `driver`, printing RAW data through WinPrint to the file `port`, opens
+// it with PRINTER_ALL_ACCESS and, unless `bare`, sets it up as the spooler does (SetUpAsSpooler).
+// Null when any of these fails; a printer added but not opened stays, one that was not set up is
+// deleted.
+HANDLE AddAndOpenPrinter(std::wstring name, std::wstring driver, std::wstring port, bool bare = false);
 
 // Installs the driver from this build's package folder under `name`, once per process and name, at
 // level 3 with the files of the package's INF in their roles (ReadPackageDriverSet), for the
@@ -85,12 +93,19 @@ std::vector<std::wstring> LocalPrinterNames();
 
 struct TestPrinterOptions {
     std::wstring_view nameSuffix;  // appended to the unique name as it stands, e.g. L" [2nd floor]"
+    // Set up as the spooler sets up a new printer (SetUpAsSpooler), with the driver set's lists and
+    // defaults; without, the printer is as Wine's AddPrinterW leaves it.
+    bool setUp = false;
 };
+
+// The options of a printer under the unique name that is set up as the spooler sets it up.
+inline constexpr TestPrinterOptions kSetUpPrinter{.nameSuffix = {}, .setUp = true};
 
 class TestPrinter {
 public:
     // Adds a printer named kTestPrinterPrefix + UniqueTestName(hint) + the suffix, on the test driver,
-    // printing to the file output.prn in a test folder of its own.
+    // printing to the file output.prn in a test folder of its own, set up as the spooler sets up a
+    // new printer when the options ask for it.
     explicit TestPrinter(std::wstring_view hint = {}, TestPrinterOptions options = {});
     // Deletes the printer and its folder.
     ~TestPrinter();

@@ -91,5 +91,37 @@ TEST_CASE("a test folder is empty at the start and gone with everything inside a
     CHECK(GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES);
 }
 
+// The set-up records the printer's name in printer data.
+bool HasPrinterNameValue(HANDLE printer) {
+    DWORD type = 0;
+    DWORD needed = 0;
+    return GetPrinterDataW(printer, const_cast<wchar_t*>(L"PrinterName"), &type, nullptr, 0, &needed) ==
+           ERROR_MORE_DATA;
+}
+
+// The printer's stored default DEVMODE, as the spooler keeps it; empty without one.
+std::wstring StoredDeviceName(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterW(printer, 8, nullptr, 0, &needed);
+    std::vector<BYTE> block(needed);
+    if (needed == 0 || !GetPrinterW(printer, 8, block.data(), needed, &needed))
+        return {};
+    const DEVMODEW* devmode = reinterpret_cast<const PRINTER_INFO_8W*>(block.data())->pDevMode;
+    return devmode == nullptr ? std::wstring{} : std::wstring(devmode->dmDeviceName);
+}
+
+TEST_CASE("a printer set up as the spooler sets it up has run the set-up and stores its default DEVMODE") {
+    const TestPrinter bare(L"selftest bare");
+    REQUIRE(bare.ready());
+    CHECK_FALSE(HasPrinterNameValue(bare.handle()));
+
+    // A name longer than the DEVMODE's field, which keeps its start.
+    const TestPrinter printer(L"selftest set up with a long name", kSetUpPrinter);
+    REQUIRE(printer.ready());
+    CHECK(HasPrinterNameValue(printer.handle()));
+    REQUIRE(printer.name().size() >= CCHDEVICENAME);
+    CHECK(StoredDeviceName(printer.handle()) == printer.name().substr(0, CCHDEVICENAME - 1));
+}
+
 }  // namespace
 }  // namespace kelm::test

@@ -50,7 +50,7 @@ HANDLE SetUpSamplePrinter(const std::wstring& port, std::string& fault) {
     DeleteLeftOverPrinter();
     HANDLE printer = test::AddAndOpenPrinter(kSamplePrinterName, set->modelName, port);
     if (printer == nullptr) {
-        fault = "the printer \"KELM Sample\" could not be added";
+        fault = "the printer \"KELM Sample\" could not be added and set up";
     } else if (!DeclareDuplexUnit(printer)) {
         fault = "the sample printer's duplex unit could not be declared";
         ClosePrinter(printer);

@@ -12,7 +12,8 @@ inline constexpr wchar_t kSamplePrinterName[] = L"KELM Sample";
 
 // Installs the driver from the package under the INF's model name (once; an installation equal to
 // the package is kept), replaces a "KELM Sample" printer left by an earlier run and adds it anew
-// with the file `port` as its port. The printer opened with PRINTER_ALL_ACCESS, or null with `fault` set.
+// with the file `port` as its port, set up as the spooler sets up a new printer. The printer opened
+// with PRINTER_ALL_ACCESS, or null with `fault` set.
 HANDLE SetUpSamplePrinter(const std::wstring& port, std::string& fault);
 
 }  // namespace kelm::print
