@@ -243,6 +243,7 @@ TEST_CASE("a query that fails leaves the configuration, switches bidirectional o
         SetEntries(*f.state, kNoGroup, kTrayMedia, {kPlainMedia});
         SetEntries(*f.state, kNoGroup, kTrayFlags, {0});
         c.script(f);
+        SetItemValue(*f.context, Item::kdmTrayField0, 0);
         SetItemValue(*f.context, Item::kdmTrayField2, 1);
         SetRowValue(*f.context, FindItemRow(*f.context, Item::kdmEmulationVersion),
                     std::span(reinterpret_cast<const std::uint8_t*>(kEmulationText), 4));
