@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cwchar>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "import_patch.h"
@@ -15,6 +17,7 @@
 #include "model/devmode/devmode_fields.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 
 namespace kelm::test {
@@ -239,6 +242,36 @@ TEST_CASE("the sizes are those of the system family") {
     CHECK(kSettingsBufferSize - kSettingsBufferSize9x == 64);
     // The buffer keeps room for the larger layout on every system.
     CHECK(sizeof(SettingsBuffer::bytes) == kSettingsBufferSize);
+}
+
+TEST_CASE("the text fields of a DEVMODE that comes in keep nothing behind their terminators") {
+    std::vector<std::uint8_t> devmode(kDevmodeSize, 0xcd);
+    const auto putText = [&](std::size_t offset, const wchar_t* text) {
+        std::memcpy(devmode.data() + offset, text, (std::wcslen(text) + 1) * sizeof(wchar_t));
+    };
+    putText(0, L"KELM Printer");
+    putText(kFormNameOffset, L"A4");
+    // A full name has no terminator in its field: every character stays.
+    std::vector<std::uint8_t> full = devmode;
+    std::fill_n(full.begin(), kDeviceNameBytes, std::uint8_t{'x'});
+
+    ClearTextFieldTails(devmode);
+    ClearTextFieldTails(full);
+
+    const auto zero = [](std::uint8_t b) { return b == 0; };
+    const std::size_t nameEnd = (std::wcslen(L"KELM Printer") + 1) * sizeof(wchar_t);
+    CHECK(std::wstring(reinterpret_cast<const wchar_t*>(devmode.data())) == L"KELM Printer");
+    CHECK(std::all_of(devmode.begin() + nameEnd, devmode.begin() + kDeviceNameBytes, zero));
+    CHECK(devmode[kDeviceNameBytes] == 0xcd);  // the field after the name is not touched
+    const std::size_t formEnd = kFormNameOffset + 3 * sizeof(wchar_t);
+    CHECK(std::all_of(devmode.begin() + formEnd, devmode.begin() + kFormNameOffset + kFormNameBytes, zero));
+    CHECK(devmode[kFormNameOffset + kFormNameBytes] == 0xcd);
+    CHECK(
+        std::all_of(full.begin(), full.begin() + kDeviceNameBytes, [](std::uint8_t b) { return b == 'x'; }));
+    // A span too short for the fields is left alone.
+    std::vector<std::uint8_t> shortOne(10, 0xcd);
+    ClearTextFieldTails(shortOne);
+    CHECK(std::all_of(shortOne.begin(), shortOne.end(), [](std::uint8_t b) { return b == 0xcd; }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -82,6 +83,25 @@ std::span<Byte> FormNameField(std::span<Byte> devmode) {
     if (devmode.size() < kFormNameOffset + kFormNameBytes)
         return {};
     return devmode.subspan(kFormNameOffset, kFormNameBytes);
+}
+
+inline constexpr std::size_t kDeviceNameBytes = CCHDEVICENAME * sizeof(WCHAR);
+
+// Clears what follows the terminator of dmDeviceName and dmFormName. The spooler's stored
+// DEVMODE may carry leftover bytes there (its conversion between the ANSI and the wide form
+// leaves them as they were in memory); cleared where such a DEVMODE comes in, they can neither
+// leak to a caller nor make two hand-backs of the same settings differ.
+inline void ClearTextFieldTails(std::span<std::uint8_t> devmode) {
+    const auto clearTail = [](std::span<std::uint8_t> field) {
+        std::size_t at = 0;
+        while (at + 1 < field.size() && (field[at] != 0 || field[at + 1] != 0))
+            at += 2;
+        std::fill(field.begin() + static_cast<std::ptrdiff_t>(std::min(at, field.size())), field.end(),
+                  std::uint8_t{0});
+    };
+    if (devmode.size() >= kDeviceNameBytes)
+        clearTail(devmode.first(kDeviceNameBytes));
+    clearTail(FormNameField(devmode));
 }
 
 // Sets or clears bits of dmFields.

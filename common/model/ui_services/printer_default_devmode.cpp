@@ -25,6 +25,7 @@ bool CopyPrinterDefaultDevmode(PrinterContext& context) {
         PublicField::DriverExtra.Get(sizeFields) != GetPrivateDevmodeSize())
         return false;
     std::memcpy(context.settings->bytes.data(), info->pDevMode, GetDevmodeSize());
+    ClearTextFieldTails(std::span(context.settings->bytes).first(GetDevmodeSize()));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "kelm/model_ids.h"
 #include "model/devmode/byte_fields.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
 #include "model/lists/item_lists.h"
@@ -138,6 +139,7 @@ void TakePrinterStoredDevmode(PrinterContext& context) {
         return;
     const std::size_t length = std::min(devmode.size(), current.size());
     std::copy_n(devmode.begin(), length, current.begin());
+    ClearTextFieldTails(current.first(length));
 }
 
 bool LoadPrinterDefaultDevmode(PrinterContext& context) {
