@@ -85,4 +85,16 @@ std::wstring ResolveSystemRelativePath(std::wstring_view path) {
     return {};
 }
 
+std::wstring GetFullPath(std::wstring_view path) {
+    if (path.empty() || !FitsPath(path.size()))
+        return {};
+    const std::wstring text(path);
+    std::array<wchar_t, kPathChars> full{};
+    const DWORD length =
+        GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size())
+        return {};
+    return std::wstring(full.data(), length);
+}
+
 }  // namespace kelm

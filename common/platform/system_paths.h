@@ -35,4 +35,8 @@ std::wstring MakeDriverFilePath(std::wstring_view name, PrinterHandle printer);
 // Empty without a leading "..\" or with more levels than the system folder has.
 std::wstring ResolveSystemRelativePath(std::wstring_view path);
 
+// The absolute form of `path` with "." and ".." resolved (GetFullPathNameW); empty for an empty
+// path or one that would not fit kPathChars.
+std::wstring GetFullPath(std::wstring_view path);
+
 }  // namespace kelm

@@ -12,19 +12,16 @@
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/path_names.h"
+#include "platform/system_paths.h"
 #include "settings/bidi/bidi_state.h"
 #include "settings/environment/work_folders.h"
 
 namespace kelm {
 namespace {
 
-std::wstring FullPath(const std::wstring& path) {
-    std::array<wchar_t, kPathChars> full{};
-    const DWORD length =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0 || length >= full.size())
-        return {};
-    std::wstring text(full.data(), length);
+// Without trailing backslashes, so that a folder compares equal however it was written.
+std::wstring FullFolderPath(const std::wstring& path) {
+    std::wstring text = GetFullPath(path);
     while (text.size() > 1 && text.back() == L'\\')
         text.pop_back();
     return text;
@@ -51,8 +48,8 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
 // identity of the folders on its way up, so that another spelling of the same folder (a short
 // name, a link to it) counts too.
 bool IsFolderOrInside(const std::wstring& path, const std::wstring& folder) {
-    const std::wstring fullPath = FullPath(path);
-    const std::wstring fullFolder = FullPath(folder);
+    const std::wstring fullPath = FullFolderPath(path);
+    const std::wstring fullFolder = FullFolderPath(folder);
     if (fullPath.empty() || fullFolder.empty())
         return true;  // what cannot be told apart is taken as in use
     if (fullPath.size() >= fullFolder.size() &&

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/path_names.h"
+#include "platform/system_paths.h"
 #include "settings/environment/work_folder_setup.h"
 #include "settings/environment/work_folders.h"
 #include "settings/packages/package_layout.h"
@@ -65,20 +66,6 @@ bool IsPlainFolder(const std::wstring& path) {
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
-// The absolute form of a path with "." and ".." resolved; empty when it cannot be formed.
-std::wstring FullPath(std::wstring_view path) {
-    if (path.empty() || path.size() >= kPathChars)
-        return {};
-    const std::wstring text(path);
-    std::wstring full(kPathChars, L'\0');
-    const DWORD length =
-        GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0 || length >= full.size())
-        return {};
-    full.resize(length);
-    return full;
-}
-
 bool SamePath(std::wstring_view first, std::wstring_view second) {
     return first.size() == second.size() && _wcsnicmp(first.data(), second.data(), first.size()) == 0;
 }
@@ -90,8 +77,9 @@ std::optional<std::wstring> PackageFolderOf(std::wstring_view packagePath, const
     const std::wstring machineFolder = GetMachineWorkFolder(context);
     if (machineFolder.empty())
         return std::nullopt;
-    const std::wstring packagesFolder = FullPath(machineFolder + L"\\" + std::wstring(kPackagesFolderName));
-    std::wstring folder = FullPath(GetFolderPart(packagePath));
+    const std::wstring packagesFolder =
+        GetFullPath(machineFolder + L"\\" + std::wstring(kPackagesFolderName));
+    std::wstring folder = GetFullPath(GetFolderPart(packagePath));
     if (packagesFolder.empty() || folder.empty())
         return std::nullopt;
     const std::wstring_view name = GetFileNamePart(folder);

@@ -11,6 +11,7 @@
 #include "platform/environment.h"
 #include "platform/handles.h"
 #include "platform/ini.h"
+#include "platform/system_paths.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/environment/work_folders.h"
@@ -22,15 +23,7 @@ namespace {
 // The absolute form of a path with "." and ".." resolved; empty when it cannot be formed or is
 // not a plain drive path (device and long-path forms, alternate data streams).
 std::wstring CanonicalPath(std::wstring_view path) {
-    if (path.empty() || path.size() >= kPathChars)
-        return {};
-    const std::wstring text(path);
-    std::wstring full(kPathChars, L'\0');
-    const DWORD length =
-        GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0 || length >= full.size())
-        return {};
-    full.resize(length);
+    const std::wstring full = GetFullPath(path);
     const bool drivePath = full.size() >= 3 && full[1] == L':' && full[2] == L'\\';
     if (!drivePath || full.find(L':', 2) != std::wstring::npos)
         return {};
