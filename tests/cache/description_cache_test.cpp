@@ -16,8 +16,8 @@ using test::TestFolder;
 
 TEST_CASE("The cache path replaces the file name's extension, never a folder's") {
     struct PathCase {
-        std::wstring_view description;
-        std::wstring_view cache;
+        std::wstring description;
+        std::wstring cache;
     };
     const std::wstring longName(250, L'n');
     const PathCase cases[] = {
