@@ -207,7 +207,7 @@ bool WritePackageList(std::wstring_view settingsFile, std::wstring_view packageP
         return false;
     SectionText lines;
     bool fits = lines.AppendKeyLine("TOVEKKELMDriverFileList", "1") &&
-                lines.AppendKeyLine(WideToAnsi(kListPackageKey), WideToAnsi(packagePath));
+                lines.AppendKeyLine(WideToAnsi(kSettingsPackageKey), WideToAnsi(packagePath));
     std::size_t entry = 0;
     for (std::size_t index = 0; index < plan.presetCount; ++index)
         fits = fits && lines.AppendKeyLine("OtherFiles" + Number(++entry),

@@ -19,8 +19,6 @@ inline constexpr std::wstring_view kListExtension = L"lst";
 inline constexpr std::wstring_view kPresetExtension = L"ksd";
 inline constexpr std::wstring_view kQualityExtension = L"ksq";
 inline constexpr wchar_t kScenarioSectionName[] = L"ScenarioInstallData";
-// The list's key that names the package.
-inline constexpr wchar_t kListPackageKey[] = L"DefaultKst";
 
 // Digit `value` of a code: '0'-'9', then 'A'-'Z' (values 0-35).
 constexpr wchar_t Base36Digit(std::uint32_t value) {

@@ -14,6 +14,7 @@
 #include "settings/environment/work_folders.h"
 #include "settings/packages/package_layout.h"
 #include "settings/packages/settings_packages.h"
+#include "settings/settings_files/settings_files.h"
 
 namespace kelm {
 namespace {
@@ -176,7 +177,8 @@ bool DeleteSettingsPackage(std::wstring_view settingsFile, PrinterContext& conte
     const std::wstring list = ReplaceFileExtension(settingsFile, kListExtension);
     if (list.empty() || !FileExists(list.c_str()))
         return true;
-    const std::wstring package = ReadIniString(kScenarioSectionName, kListPackageKey, L"", kPathChars, list);
+    const std::wstring package =
+        ReadIniString(kScenarioSectionName, kSettingsPackageKey, L"", kPathChars, list);
     if (const std::optional<std::wstring> folder = PackageFolderOf(package, context))
         DeletePackageFolder(*folder + L"\\");
     DeleteFileForce(list.c_str());

@@ -16,6 +16,7 @@
 #include "settings/resources/display_language.h"
 #include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_file_text.h"
+#include "settings/settings_files/settings_files.h"
 
 namespace kelm {
 namespace {
@@ -25,7 +26,6 @@ constexpr std::size_t kCombinedSectionLimit = 30720;
 // The most entries a package's list of files is read for.
 constexpr unsigned kMaxPackageEntries = 65534;
 // The install list's key that names the driver set's package.
-constexpr wchar_t kInstallListPackageKey[] = L"DefaultKst";
 constexpr std::string_view kConditionSection = "condition";
 constexpr std::string_view kDisableSection = "disable";
 
@@ -88,8 +88,8 @@ bool SpreadPackageSections(PrinterContext& context) {
     SpreadSource source;
     source.languageCode = std::wstring(GetLanguageSectionName(context));
     source.languageSection = WideToAnsi(SanitizeSectionName(source.languageCode));
-    const std::wstring packageEntry = ReadIniString(source.languageCode, kInstallListPackageKey, L"",
-                                                    kPathChars, GetInstallListPath(context));
+    const std::wstring packageEntry =
+        ReadIniString(source.languageCode, kSettingsPackageKey, L"", kPathChars, GetInstallListPath(context));
     if (packageEntry.empty())
         return true;
     source.package = MakeDriverFolderPath(packageEntry, context);

@@ -40,7 +40,6 @@ constexpr wchar_t kDone[] = L"1";
 constexpr std::wstring_view kQualityNameSuffix = L"Name";
 
 // The header keys that a settings file written for this model carries in the printer's section.
-constexpr wchar_t kVersionKey[] = L"KstVersion";
 constexpr wchar_t kMachineKey[] = L"KstMachine";
 constexpr wchar_t kLanguageKey[] = L"KstLanguage";
 constexpr INT kHeaderKeyAbsent = 0xFFFF;
@@ -120,7 +119,7 @@ bool HasModelHeader(const DefaultFile& file, PrinterContext& context) {
     const auto read = [&](const wchar_t* key) {
         return static_cast<INT>(ReadIniInt(section, key, kHeaderKeyAbsent, file.installed));
     };
-    const INT version = read(kVersionKey);
+    const INT version = read(kSettingsVersionKey);
     const INT machine = read(kMachineKey);
     const INT language = read(kLanguageKey);
     return version != kHeaderKeyAbsent && machine != kHeaderKeyAbsent && language != kHeaderKeyAbsent &&

@@ -23,13 +23,13 @@
 #include "settings/provisioning/default_imports.h"
 #include "settings/provisioning/provisioning.h"
 #include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_files.h"
 #include "settings/takein/environment_setters.h"
 #include "settings/user_code/user_code_provisioning.h"
 
 namespace kelm {
 namespace {
 
-constexpr wchar_t kPackageKey[] = L"DefaultKst";
 constexpr wchar_t kAppliedPackageKey[] = L"DefaultKstName";
 constexpr wchar_t kPackageExtension[] = L"ksb";
 constexpr std::size_t kUserCodeChars = 9;  // eight digits
@@ -73,7 +73,7 @@ bool IsTrustedSettingsPackage(std::wstring_view package, std::wstring_view ini, 
     if (SamePath(package, applied) || SamePath(package, MakeDriverFolderPath(applied, context)))
         return true;
     const std::wstring installed =
-        ReadPath(GetLanguageSectionName(context), kPackageKey, GetInstallListPath(context));
+        ReadPath(GetLanguageSectionName(context), kSettingsPackageKey, GetInstallListPath(context));
     return !installed.empty() && SamePath(package, MakeDriverFolderPath(installed, context));
 }
 
@@ -84,8 +84,8 @@ std::wstring FindProvisionedPackage(std::wstring_view ini, bool iniDone, bool& f
     const std::wstring& printerName = GetPrinterName(context);
     fromIni = !iniDone;
     if (!iniDone)
-        return ReadPath(printerName, kPackageKey, ini);
-    std::wstring package = ReadPath(printerName, kPackageKey, GetSettingsIniPath(context));
+        return ReadPath(printerName, kSettingsPackageKey, ini);
+    std::wstring package = ReadPath(printerName, kSettingsPackageKey, GetSettingsIniPath(context));
     if (package.empty())
         return {};
     package = MakeDriverFolderPath(package, context);
@@ -149,7 +149,7 @@ void ConsumePackageKeys(std::wstring_view package, std::wstring_view ini, Printe
     WriteBatchInstallDoneKey(ini, printerName, 1);
     WriteBatchInstallDone(GetSettingsIniPath(context), printerName, 1, true, context);
     WriteIniString(printerName, kAppliedPackageKey, path.c_str(), ini);
-    WriteIniString(printerName, kPackageKey, nullptr, ini);
+    WriteIniString(printerName, kSettingsPackageKey, nullptr, ini);
 }
 
 bool HasPackageExtension(std::wstring_view package) {
@@ -171,7 +171,7 @@ bool ApplyMachineProvisioning(PrinterContext& context) {
         ClearReadOnly(ini.c_str());
         std::wstring package;
         if (IsAbsolutePath(ini) && !printerName.empty())
-            package = ReadPath(printerName, kPackageKey, ini);
+            package = ReadPath(printerName, kSettingsPackageKey, ini);
         if (!package.empty()) {
             package = MakeDriverFolderPath(package, context);
             const std::wstring languageSection(GetLanguageSectionName(context));
@@ -215,7 +215,7 @@ bool ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context)
 bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterContext& context) {
     const std::wstring languageSection(GetLanguageSectionName(context));
     const std::wstring& printerName = GetPrinterName(context);
-    std::wstring package = ReadPath(languageSection, kPackageKey, GetInstallListPath(context));
+    std::wstring package = ReadPath(languageSection, kSettingsPackageKey, GetInstallListPath(context));
     if (!package.empty())
         package = MakeDriverFolderPath(package, context);
     if (!package.empty() && !languageSection.empty() && HasPackageExtension(package) &&

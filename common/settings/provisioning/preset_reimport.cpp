@@ -32,7 +32,6 @@ namespace {
 constexpr std::size_t kListTextChars = 513;
 constexpr std::wstring_view kInstalledCopyExtension = L"ksr";
 constexpr std::wstring_view kDefaultPresetExtension = L"ksd";
-constexpr wchar_t kDefaultPackageKey[] = L"DefaultKst";
 constexpr wchar_t kPackInstallDoneKey[] = L"PackInstallDone";  // "1": a package set the printer up
 constexpr wchar_t kPresetRefreshKey[] = L"PresetRefresh";      // "1": the refresh was done
 constexpr std::uint32_t kRemovePresetsQuestion = 10017;
@@ -130,7 +129,7 @@ bool PresetRaisesNoConflict(std::wstring_view presetFile, PrinterContext& contex
 
 bool ReimportDefaultPresets(PrinterContext& context, bool ask) {
     std::vector<KeptPreset> kept = ReadStoredPresets(context);
-    const std::wstring package = ReadSettingsKey(context, kDefaultPackageKey, kPathChars);
+    const std::wstring package = ReadSettingsKey(context, kSettingsPackageKey, kPathChars);
     if (package.empty())
         return false;
     const std::wstring section(GetLanguageSectionName(context));

@@ -20,6 +20,11 @@
 
 namespace kelm {
 
+// The settings-file version key of a section's header, and the key under which an install list,
+// KELM.ini or a printer's section of the settings ini names a settings package.
+inline constexpr wchar_t kSettingsVersionKey[] = L"KstVersion";
+inline constexpr wchar_t kSettingsPackageKey[] = L"DefaultKst";
+
 // The flag word of a load or save. Load and Save say the direction; the wrappers set them.
 namespace SettingsFileFlag {
 enum : std::uint32_t {

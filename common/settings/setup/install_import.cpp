@@ -20,6 +20,7 @@
 #include "settings/packages/settings_packages.h"
 #include "settings/provisioning/default_imports.h"
 #include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_files.h"
 #include "settings/setup/printer_setup.h"
 
 namespace kelm {
@@ -27,7 +28,6 @@ namespace {
 
 constexpr wchar_t kInstallFileCountKey[] = L"NumInstallfiles";
 constexpr wchar_t kInstallFileKeyPrefix[] = L"Installfiles";
-constexpr wchar_t kPackageKey[] = L"DefaultKst";
 constexpr UINT kNoInstallFileCount = 0xffff;  // the read default: the key is missing
 constexpr UINT kMostInstallFiles = 0xfffe;
 
@@ -54,7 +54,7 @@ std::wstring PlacePackage(std::wstring_view installList, std::wstring_view langu
                           PrinterContext& context) {
     if (!IsAbsolutePath(installList))
         return {};
-    const std::wstring package = ReadIniString(language, kPackageKey, L"", kPathChars, installList);
+    const std::wstring package = ReadIniString(language, kSettingsPackageKey, L"", kPathChars, installList);
     if (package.empty())
         return {};
     if (IsAbsolutePath(package)) {

@@ -11,6 +11,7 @@
 #include "platform/ini.h"
 #include "settings/extensions/extension_events.h"
 #include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_files.h"
 #include "settings/setup/ini_key_copy.h"
 #include "settings/setup/printer_setup.h"
 #include "settings/stored_lists/custom_sizes.h"
@@ -19,10 +20,9 @@
 namespace kelm {
 namespace {
 
-constexpr wchar_t kVersionKey[] = L"KstVersion";
 constexpr wchar_t kFreeSizeCountKey[] = L"FreeSizeCount";
 constexpr wchar_t kStampCountKey[] = L"StampCount";
-constexpr const wchar_t* kLanguageKeys[] = {kVersionKey, L"bIsBIDISupportForKELMModel",
+constexpr const wchar_t* kLanguageKeys[] = {kSettingsVersionKey, L"bIsBIDISupportForKELMModel",
                                             L"bIsBIDISupportForKELMFont", L"bIsBIDISupportForKELM"};
 constexpr std::uint32_t kVersionMajorUnit = 100;  // a settings version is major x 100 + minor
 constexpr std::uint32_t kCopied = 0;              // SettingsIniMigration::keepCount
@@ -68,7 +68,7 @@ bool NeedsDefaults(std::wstring_view settingsIni, std::wstring_view language, co
     if (!FileExists(std::wstring(settingsIni).c_str()))
         return true;
     constexpr INT kAbsent = -1;
-    const auto version = static_cast<INT>(ReadIniInt(language, kVersionKey, kAbsent, settingsIni));
+    const auto version = static_cast<INT>(ReadIniInt(language, kSettingsVersionKey, kAbsent, settingsIni));
     if (version == kAbsent)
         return true;
     return static_cast<std::uint32_t>(version) / kVersionMajorUnit !=
@@ -82,7 +82,7 @@ void CopyListSections(const IniSource& source, std::wstring_view settingsIni, Pr
                       int count, std::wstring (*sectionOf)(PrinterContext&, int), const ItemId (&items)[N]) {
     for (int index = 0; index < count; ++index) {
         SectionKeyCopy copy(source, sectionOf(context, index));
-        copy.CopyNonEmpty(kVersionKey);
+        copy.CopyNonEmpty(kSettingsVersionKey);
         for (ItemId item : items)
             copy.Copy(GetItemKeyName(context, item));
         copy.WriteInto(settingsIni);

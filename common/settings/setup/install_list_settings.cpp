@@ -25,6 +25,7 @@
 #include "settings/persistence/printer_data_values.h"
 #include "settings/provisioning/default_imports.h"
 #include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_files.h"
 #include "settings/setup/ini_key_copy.h"
 #include "settings/setup/printer_setup.h"
 #include "settings/stored_lists/custom_sizes.h"
@@ -33,8 +34,6 @@ namespace kelm {
 namespace {
 
 constexpr wchar_t kBatchInstallSection[] = L"BatchInstallDone";
-constexpr wchar_t kVersionKey[] = L"KstVersion";
-constexpr wchar_t kPackageKey[] = L"DefaultKst";
 constexpr wchar_t kFreeSizeCountKey[] = L"FreeSizeCount";
 constexpr wchar_t kPrinterInformationSection[] = L"PrinterInformation";
 constexpr wchar_t kPrinterInformationKey[] = L"TOVEKINFO";
@@ -64,8 +63,9 @@ bool IsInstallListMarked(std::wstring_view installList) {
 
 void CopyVersionKey(std::wstring_view installList, std::wstring_view settingsIni,
                     std::wstring_view language) {
-    const std::wstring version = ReadIniString(language, kVersionKey, L"", kVersionChars, installList);
-    WriteIniString(language, kVersionKey, version.c_str(), settingsIni);
+    const std::wstring version =
+        ReadIniString(language, kSettingsVersionKey, L"", kVersionChars, installList);
+    WriteIniString(language, kSettingsVersionKey, version.c_str(), settingsIni);
 }
 
 void CopyIntoSettingsIni(PrinterContext& context, InstallListCopy mode) {
@@ -111,7 +111,7 @@ void CopyPrinterInformation(std::wstring_view installList, std::wstring_view set
 void MarkBatchInstallDone(std::wstring_view installList, std::wstring_view settingsIni,
                           PrinterContext& context) {
     const std::wstring_view language = GetLanguageSectionName(context);
-    const std::wstring package = ReadIniString(language, kPackageKey, L"", kPathChars, installList);
+    const std::wstring package = ReadIniString(language, kSettingsPackageKey, L"", kPathChars, installList);
     if (package.empty())
         return;
     const IniSource source(MakeDriverFolderPath(package, context));

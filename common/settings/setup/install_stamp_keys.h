@@ -15,7 +15,6 @@ inline constexpr wchar_t kInstallTime[] = L"DrvInstTime";
 inline constexpr wchar_t kFirstInstallTime[] = L"DrvFirstInstTime";
 inline constexpr wchar_t kInstallType[] = L"DrvInstType";
 inline constexpr wchar_t kInstallVersion[] = L"DrvInstVersion";
-inline constexpr wchar_t kSettingsVersion[] = L"KstVersion";
 
 inline constexpr std::size_t kTimeDigits = 14;
 // Room for a stamp text as it is read back; longer texts are cut, and only the first kTimeDigits

@@ -2,6 +2,7 @@
 // works on it, and the upgrades they start: a version conversion in place, a re-import of the
 // install list, or a set-up again.
 #include "settings/setup/user_upgrade.h"
+#include "settings/settings_files/settings_files.h"
 
 #include <windows.h>
 
@@ -57,7 +58,7 @@ void ReimportInstallList(PrinterHandle printer, PrinterContext& context, Version
 }
 
 VersionClass ClassOfClientSettings(std::wstring_view section, std::wstring_view ini) {
-    const UINT stored = ReadIniInt(section, kSettingsVersion, kMissingVersion, ini);
+    const UINT stored = ReadIniInt(section, kSettingsVersionKey, kMissingVersion, ini);
     if (stored == static_cast<UINT>(kMissingVersion))
         return VersionClass::SetUpAgain;
     return CompareSettingsVersions(stored, Model().settingsVersion);
@@ -71,7 +72,7 @@ bool IsCurrentDriverVersion(std::wstring_view section, std::wstring_view ini) {
 // The client folder's stamp: the settings version and the driver version it was brought to.
 void WriteClientStamp(std::wstring_view section, std::wstring_view ini) {
     const std::wstring settingsVersion = std::to_wstring(Model().settingsVersion);
-    WriteIniString(section, kSettingsVersion, settingsVersion.c_str(), ini);
+    WriteIniString(section, kSettingsVersionKey, settingsVersion.c_str(), ini);
     WriteIniString(section, kInstallVersion, Model().descriptionVersion, ini);
 }
 
@@ -88,8 +89,8 @@ UserVersionCompare CompareUserSettingsVersions(PrinterHandle printer, PrinterCon
     if (userIni.empty() || machineIni.empty())
         return {};
     const std::wstring_view section = GetLanguageSectionName(context);
-    const UINT user = ReadIniInt(section, kSettingsVersion, kMissingVersion, userIni);
-    const UINT machine = ReadIniInt(section, kSettingsVersion, kMissingVersion, machineIni);
+    const UINT user = ReadIniInt(section, kSettingsVersionKey, kMissingVersion, userIni);
+    const UINT machine = ReadIniInt(section, kSettingsVersionKey, kMissingVersion, machineIni);
     if (user == static_cast<UINT>(kMissingVersion) || machine == static_cast<UINT>(kMissingVersion))
         return {.pathsBuilt = true, .versionClass = std::nullopt};
     return {.pathsBuilt = true, .versionClass = CompareSettingsVersions(user, machine)};
