@@ -10,26 +10,16 @@
 #include <vector>
 
 #include "devmode_items.h"
-#include "import_patch.h"
 #include "kelm/model_ids.h"
 #include "road_fixture.h"
+#include "terminal_server_xp.h"
 #include "test_printer.h"
 #include "ui_library.h"
 
 namespace kelm::test {
 namespace {
 
-BOOL WINAPI ReportWindowsXp(LPOSVERSIONINFOW info) {
-    info->dwMajorVersion = 5;
-    info->dwMinorVersion = 1;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-    return TRUE;
-}
-BOOL WINAPI SuiteIsTerminal(LPOSVERSIONINFOEXW info, DWORD type, DWORDLONG) {
-    return type == VER_SUITENAME && info->wSuiteMask == VER_SUITE_TERMINAL;
-}
-const ImportPatch windowsXp(UiLibrary(), "kernel32.dll", "GetVersionExW", &ReportWindowsXp);
-const ImportPatch terminalSuite(UiLibrary(), "kernel32.dll", "VerifyVersionInfoW", &SuiteIsTerminal);
+const UiLibraryOnTerminalServerXp terminalServer;
 
 constexpr std::uint32_t kOlderMinorVersion = 305;
 constexpr std::uint32_t kOlderMajorVersion = 209;
@@ -51,8 +41,7 @@ std::vector<std::uint8_t> VersionedDevmode(const TestPrinter& printer, std::uint
 }  // namespace
 
 TEST_CASE("on a terminal server each step of the road stamps what it did") {
-    REQUIRE(windowsXp.active());
-    REQUIRE(terminalSuite.active());
+    REQUIRE(terminalServer.active());
     TestPrinter printer(L"terminal road");
     REQUIRE(printer.ready());
 

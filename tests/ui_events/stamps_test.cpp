@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "import_patch.h"
 #include "kelm/settings_buffer.h"
 #include "settings/context/context_open.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/environment/settings_paths.h"
 #include "stand_ins.h"
+#include "terminal_server_xp.h"
 #include "test_folder.h"
 #include "test_printer.h"
 #include "ui_events_fixtures.h"
@@ -26,17 +26,7 @@
 namespace kelm::test {
 namespace {
 
-BOOL WINAPI ReportWindowsXp(LPOSVERSIONINFOW info) {
-    info->dwMajorVersion = 5;
-    info->dwMinorVersion = 1;
-    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
-    return TRUE;
-}
-BOOL WINAPI SuiteIsTerminal(LPOSVERSIONINFOEXW info, DWORD type, DWORDLONG) {
-    return type == VER_SUITENAME && info->wSuiteMask == VER_SUITE_TERMINAL;
-}
-const ImportPatch windowsXp(UiLibrary(), "kernel32.dll", "GetVersionExW", &ReportWindowsXp);
-const ImportPatch terminalSuite(UiLibrary(), "kernel32.dll", "VerifyVersionInfoW", &SuiteIsTerminal);
+const UiLibraryOnTerminalServerXp terminalServer;
 
 constexpr DWORD kConvert = 1;
 constexpr int kAddConnection = 1;
@@ -91,8 +81,7 @@ BOOL ConvertCurrent(const TestPrinter& printer) {
 }  // namespace
 
 TEST_CASE("a conversion stamps what it did: converted in place, or set up by provisioning") {
-    REQUIRE(windowsXp.active());
-    REQUIRE(terminalSuite.active());
+    REQUIRE(terminalServer.active());
     TestPrinter printer(L"stamps");
     REQUIRE(printer.ready());
     const OwnMachineWorkFolder machine;
