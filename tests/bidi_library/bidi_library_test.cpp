@@ -34,9 +34,26 @@ constexpr std::uint32_t kMemory = 11;
 constexpr std::uint32_t kDeviceInformation = 8;
 constexpr std::uint32_t kMemoryType = 258;
 constexpr std::uint32_t kEmulation = 2;
-// How long the scripted waits last, and how coarse the tick count is.
+// How long the scripted waits last, and how coarse the clock may be.
 constexpr DWORD kDelayMs = 50;
 constexpr DWORD kTickSlackMs = 16;
+
+// Milliseconds since `start` on the performance counter: the tick count can lag behind a loaded
+// machine's real time, so that a full wait reads as a short one.
+class Stopwatch {
+public:
+    Stopwatch() { QueryPerformanceCounter(&start_); }
+    DWORD ElapsedMs() const {
+        LARGE_INTEGER now{};
+        LARGE_INTEGER frequency{};
+        QueryPerformanceCounter(&now);
+        QueryPerformanceFrequency(&frequency);
+        return static_cast<DWORD>((now.QuadPart - start_.QuadPart) * 1000 / frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER start_{};
+};
 
 template <typename Function>
 Function* SlotOf(const ApiTable& table, std::uint32_t slot) {
@@ -142,11 +159,11 @@ TEST_CASE("opening the printer reports ready, refuses, or times out as scripted"
     }
     SUBCASE("times out") {
         library.state->open = Outcome{true, kTimeoutError, kDelayMs};
-        const DWORD start = GetTickCount();
+        const Stopwatch stopwatch;
         PoisonLastError();
         CHECK_FALSE(open(L"KELM Test", &printer, &ready));
         CHECK(GetLastError() == kTimeoutError);
-        CHECK(GetTickCount() - start + kTickSlackMs >= kDelayMs);
+        CHECK(stopwatch.ElapsedMs() + kTickSlackMs >= kDelayMs);
         CHECK(printer == nullptr);
         CHECK(ready == 0);
         CHECK(library.state->openHandles == 0);
@@ -272,12 +289,12 @@ TEST_CASE("answers that fail, time out, answer -1 or claim more than they hold")
     }
     SUBCASE("fails after a wait") {
         SetEntries(*library.state, kNoGroup, kTrayList, {3}).outcome = Outcome{true, kTimeoutError, kDelayMs};
-        const DWORD start = GetTickCount();
+        const Stopwatch stopwatch;
         PoisonLastError();
         CHECK(library.Query(query, kTrayList, nullptr, 0, needed) == 0);
         CHECK(GetLastError() == kTimeoutError);
         CHECK(needed == 0);
-        CHECK(GetTickCount() - start + kTickSlackMs >= kDelayMs);
+        CHECK(stopwatch.ElapsedMs() + kTickSlackMs >= kDelayMs);
     }
     SUBCASE("a short byte block") {
         const char information[] = "V1.2";
