@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "api/api_context.h"
 #include "kelm/settings_buffer.h"
@@ -39,6 +40,11 @@ void StoreActionItem(ApiContext& api, ItemId item);
 // Stamp slot 256 of the settings ini holds a kind.
 bool IsCurrentStampStored(ApiContext& api);
 bool FitsPageSizeLimit(ApiContext& api);
+// The settings re-taken through the DEVMODE take-in, from `devmode` or, when it is empty, from a
+// copy of the current DEVMODE, keeping the finishing positions whose switches are ruled out, a
+// custom paper size and the per-object adjustment mode; then the output size 1025 or 1026 becomes
+// 1024 and dmCollate follows the sort switch.
+void RevalidateKeepingFinishing(ApiContext& api, std::span<const std::uint8_t> devmode = {});
 
 namespace api {
 // kdmOSKind from the running system (the core has a plain setter of this name).

@@ -38,6 +38,9 @@ std::int32_t GetSort(const StatusGetCall& call);
 std::int32_t SetFinishing(const StatusSetCall& call);
 std::int32_t CheckFinishing(const StatusSetCall& call);
 std::int32_t GetFinishing(const StatusGetCall& call);
+// Which item holds the resolution: -1 none usable, 0 a list of item 38's dots per inch, 1 item
+// 152's resolution code.
+std::int32_t GetResolutionMode(ApiContext& api);
 std::int32_t SetResolution(const StatusSetCall& call);  // 34
 std::int32_t GetResolution(const StatusGetCall& call);
 std::int32_t SetColorPlanes(const StatusSetCall& call);  // 35
