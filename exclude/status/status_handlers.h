@@ -40,12 +40,18 @@ std::int32_t CheckFinishing(const StatusSetCall& call);
 std::int32_t GetFinishing(const StatusGetCall& call);
 // Which item holds the resolution: -1 none usable, 0 a list of item 38's dots per inch, 1 item
 // 152's resolution code.
+namespace ResolutionMode {
+enum : std::int32_t { Unusable = -1, DotsPerInch = 0, Code = 1 };
+}
 std::int32_t GetResolutionMode(ApiContext& api);
 std::int32_t SetResolution(const StatusSetCall& call);  // 34
 std::int32_t GetResolution(const StatusGetCall& call);
 std::int32_t SetColorPlanes(const StatusSetCall& call);  // 35
 std::int32_t CheckColorPlanes(const StatusSetCall& call);
 std::int32_t GetColorPlanes(const StatusGetCall& call);
+// Whether a user-defined paper of `width` x `length` (tenths of a millimetre) lies within the
+// model's minimum and maximum extents; false when either is 0.
+bool IsCustomSizeInRange(ApiContext& api, std::int16_t width, std::int16_t length);
 
 // Texts (status_settings_file.cpp, status_job_type.cpp, status_watermark.cpp,
 // status_header_footer.cpp, status_version.cpp).
