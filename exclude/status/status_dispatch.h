@@ -23,5 +23,14 @@ GetVersionCheck CompareGetRecordVersion(std::uint32_t id, std::uint32_t tableVer
 
 // Clears and refills the constraint snapshot of the extension (nothing without one).
 void SnapshotConstraints(ApiContext& api);
+// Before a set: the current settings become the saved copy that the changes are judged against,
+// and the constraint snapshot is taken; nothing without a saved copy.
+void PrepareChangeTracking(ApiContext& api, const StatusRow& row, const void* record, std::uint8_t* changed);
+// After a done set: the rules of the main item and the identifier's follow-up rules run, the
+// public DEVMODE fields follow the items, the settings are revalidated and, with a bitmap, every
+// supported identifier whose settings now differ from the saved copy is marked.
+void ComputeStatusChanges(ApiContext& api, const StatusRow& row, const void* record, std::uint8_t* changed);
+// The bitmap zero-filled, then the bit of every supported identifier that the set of `row` changed.
+void MarkChangedStatuses(ApiContext& api, const StatusRow& row, const void* record, std::uint8_t* changed);
 
 }  // namespace kelm

@@ -29,6 +29,9 @@ std::int32_t CheckSwitchAfterSet(const StatusSetCall& call, ItemId switchItem);
 bool ProbeSwitchedValue(ApiContext& api, std::uint32_t id, ItemId switchItem, ItemId item,
                         std::uint32_t value);
 
+// The Transact list of every option node of the item, in the order of the option list.
+void RunItemTransacts(PrinterContext& context, ItemId item);
+
 // The record as a KELM_STATUS_VALUE.
 inline KELM_STATUS_VALUE& ValueRecord(const StatusSetCall& call) {
     return *static_cast<KELM_STATUS_VALUE*>(call.record);
