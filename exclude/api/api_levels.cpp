@@ -73,9 +73,13 @@ IdentifierCounts IdentifierCountsAt(IdentifierSide side, std::int32_t level) {
     return side == IdentifierSide::Status ? counts.status : counts.capability;
 }
 
-IdentifierCounts CurrentIdentifierCounts(IdentifierSide side) { return IdentifierCountsAt(side, CurrentApiLevel()); }
+IdentifierCounts CurrentIdentifierCounts(IdentifierSide side) {
+    return IdentifierCountsAt(side, CurrentApiLevel());
+}
 
-GrantedLevelScope::GrantedLevelScope() : kept_(ApiLevels().current) { ApiLevels().current = ApiLevels().granted; }
+GrantedLevelScope::GrantedLevelScope() : kept_(ApiLevels().current) {
+    ApiLevels().current = ApiLevels().granted;
+}
 
 GrantedLevelScope::~GrantedLevelScope() { ApiLevels().current = kept_; }
 

@@ -15,13 +15,12 @@
 #include "api/printer_services.h"
 #include "api/settings_state.h"
 #include "kelm/model_ids.h"
-#include "status/status_handlers.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
 #include "model/extensions/settings_snapshots.h"
+#include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
-#include "model/items/context_words.h"
 #include "model/items/item_text.h"
 #include "model/rules/rule_queries.h"
 #include "platform/environment.h"
@@ -43,6 +42,7 @@
 #include "settings/stored_lists/stamps.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/takein/environment_setters.h"
+#include "status/status_handlers.h"
 
 namespace kelm {
 namespace {
@@ -77,12 +77,17 @@ constexpr std::uint32_t kExportDriver = 1;
 constexpr std::int32_t kResolutionByCode = 1;  // GetResolutionMode: item 152 holds it
 constexpr std::uint16_t kWindows9xSpecVersion = 0x400;
 
-// The take-in of a DEVMODE that the interface re-checks.
+// The take-in of a DEVMODE that the interface re-checks. The system header's wide-name macro of
+// the document-properties call would rename the flag.
+#pragma push_macro("DocumentProperties")
+#undef DocumentProperties
 constexpr std::uint32_t kRevalidateTakeIn = TakeInFlag::WithoutSheet | TakeInFlag::DocumentProperties |
                                             TakeInFlag::ApplicationInterface | TakeInFlag::Modify |
                                             TakeInFlag::Copy;
+#pragma pop_macro("DocumentProperties")
 
-constexpr std::uint32_t kFlagsWithDevmode = KELM_DEVMODE_DEFAULTS | KELM_DEVMODE_STORED | KELM_DEVMODE_CURRENT;
+constexpr std::uint32_t kFlagsWithDevmode =
+    KELM_DEVMODE_DEFAULTS | KELM_DEVMODE_STORED | KELM_DEVMODE_CURRENT;
 
 bool IsEmptyName(const char* name) { return name == nullptr || name[0] == '\0'; }
 
@@ -122,8 +127,9 @@ std::unique_ptr<ApiContextExtension> MakeExtension(const PrinterContext& context
 // The quality file of the first set with "y" before its extension, kept as the current quality
 // settings' set, and that set's name.
 void PrepareCurrentQualitySet(PrinterContext& context) {
-    std::wstring file = ReadIniString(GetPrinterSectionName(context), FormatQualitySetKey(kFirstQualitySet).c_str(),
-                                      L"", kPathChars, GetSettingsIniPath(context));
+    std::wstring file =
+        ReadIniString(GetPrinterSectionName(context), FormatQualitySetKey(kFirstQualitySet).c_str(), L"",
+                      kPathChars, GetSettingsIniPath(context));
     const std::size_t dot = file.rfind(L'.');
     if (dot != std::wstring::npos && dot > 0) {
         file[dot - 1] = kQualityFileMark;
@@ -333,8 +339,8 @@ void WriteWindows9xPrivateHeader(PrinterContext& context) {
         std::memset(header + at + sizeof kSignature, 0, kSignatureWords - sizeof kSignature);
         at += kSignatureWords;
     }
-    for (const wchar_t* text : {context.model.settingsIniName, context.model.versionText1,
-                                context.model.versionText2}) {
+    for (const wchar_t* text :
+         {context.model.settingsIniName, context.model.versionText1, context.model.versionText2}) {
         std::array<char, kTextBytes> ansi{};
         if (text != nullptr)
             WideToAnsi(std::span<char>(ansi.data(), ansi.size() - 1), text);
@@ -507,9 +513,10 @@ void RevalidateKeepingFinishing(ApiContext& api, std::span<const std::uint8_t> d
         incoming = copy;
     }
     const DEVMODEW& taken = *reinterpret_cast<const DEVMODEW*>(incoming.data());
-    const bool customSize = incoming.size() >= offsetof(DEVMODEW, dmScale) &&
-                            (taken.dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == (DM_PAPERLENGTH | DM_PAPERWIDTH) &&
-                            taken.dmPaperLength != 0 && taken.dmPaperWidth != 0;
+    const bool customSize =
+        incoming.size() >= offsetof(DEVMODEW, dmScale) &&
+        (taken.dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == (DM_PAPERLENGTH | DM_PAPERWIDTH) &&
+        taken.dmPaperLength != 0 && taken.dmPaperWidth != 0;
     const short length = customSize ? taken.dmPaperLength : 0;
     const short width = customSize ? taken.dmPaperWidth : 0;
     TakeDevmode(context, incoming, kRevalidateTakeIn);

@@ -65,7 +65,8 @@ LONG WINAPI KELMDrvGetStatus(HKELMDRV context, DWORD id, void* record, LONG vers
 }
 
 INT_PTR WINAPI KELMDrvGetCaps(HKELMDRV context, DWORD id, void* buffer) {
-    return Guarded<INT_PTR>(KELM_FAILED, [&] { return kelm::GetCapabilities(FromHandle(context), id, buffer); });
+    return Guarded<INT_PTR>(KELM_FAILED,
+                            [&] { return kelm::GetCapabilities(FromHandle(context), id, buffer); });
 }
 
 LONG WINAPI KELMDrvSaveQualityData(HKELMDRV context) {
