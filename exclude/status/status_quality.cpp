@@ -6,10 +6,8 @@
 #include "api/item_services.h"
 #include "capabilities/capability_dispatch.h"
 #include "kelm/model_ids.h"
-#include "kelm/option_database.h"
 #include "kelmapi.h"
 #include "model/items/item_access.h"
-#include "model/rules/action_lists.h"
 #include "settings/stored_lists/quality_sets.h"
 #include "status/status_family.h"
 #include "status/status_handlers.h"
@@ -31,16 +29,6 @@ bool IsOn(std::uint32_t value) { return value != 0; }
 
 bool Accepts(ApiContext& api, ItemId item, std::uint32_t value) {
     return api::IsAccepted(api::CheckItemValue(api, item, value));
-}
-
-// The Transact lists of every option of the item, in list order.
-void RunItemTransacts(PrinterContext& context, ItemId item) {
-    if (context.options == nullptr)
-        return;
-    for (const OptionNode& node : context.options->options) {
-        if (node.item == item)
-            RunOptionTransact(context, &node);
-    }
 }
 
 struct MacroOffers {
