@@ -48,5 +48,9 @@ inline std::int32_t BlockLength(const std::string& block) {
 bool ReopenCommandContext(ExclusiveContext& exclusive, bool restoreBidi);
 // Clears the records, the change block and the base; with `reopen` then reopens the context.
 bool ResetExclusiveContext(ExclusiveContext& exclusive, bool reopen);
+// Closes the handle's context for good.
+void CloseExclusiveContext(ExclusiveContext& exclusive);
+// Contexts of the command blocks are destroyed when closed: close, then expire every parked one.
+void CloseCommandContext(std::unique_ptr<PrinterContext> context);
 
 }  // namespace kelm
