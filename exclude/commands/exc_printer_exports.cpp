@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "api/api_context.h"
+#include "api/driver_contexts.h"
 #include "commands/exc_support.h"
 #include "commands/exclusive_context.h"
 #include "kelm/settings_buffer.h"
@@ -85,13 +85,12 @@ LONG GetDriverDevmode(const char* printerName, std::byte* out) {
     UniquePrinter printer = OpenPrinterByAnsiName(printerName);
     if (!printer)
         return KELM_EXC_FAILED;
-    ApiContext api;
-    api.context = OpenPrinterContext(printer.get(), printer.get(), OpenMode::CommandBlock);
-    if (api.context == nullptr)
+    std::unique_ptr<PrinterContext> context =
+        OpenPrinterContext(printer.get(), printer.get(), OpenMode::CommandBlock);
+    if (context == nullptr)
         return KELM_EXC_FAILED;
-    const LONG filled = KELMDrvGetDevmode(ToHandle(&api), KELM_EXC_DEVMODE_DEFAULTS,
-                                          reinterpret_cast<DEVMODEW*>(wide.data()));
-    CloseCommandContext(std::move(api.context));
+    const std::int32_t filled = GetDefaultDevmodeOfContext(context, reinterpret_cast<DEVMODEW*>(wide.data()));
+    CloseCommandContext(std::move(context));
     if (filled == KELM_FAILED)
         return KELM_EXC_FAILED;
     ToAnsiDevmode(wide, printerName, out);
