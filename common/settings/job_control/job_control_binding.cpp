@@ -103,13 +103,13 @@ void CloseJobControlContext(JobControlBinding& binding) {
 
 std::optional<std::wstring> ReadJobControlText(const JobControlBinding& binding, std::uint32_t data,
                                                const wchar_t* userName, std::size_t keepBytes,
-                                               JobControlSizeAnswer sizeAnswer) {
+                                               JobControlSizeAnswer sizeAnswer, std::uint32_t form) {
     auto get = [&](void* buffer, DWORD size, DWORD* needed) {
         if (userName != nullptr)
-            return CallJobControl<&JobControlInterface::getForUser>(
-                binding, binding.handle, data, JobControlForm::WideText, userName, buffer, size, needed);
-        return CallJobControl<&JobControlInterface::get>(binding, binding.handle, data,
-                                                         JobControlForm::WideText, buffer, size, needed);
+            return CallJobControl<&JobControlInterface::getForUser>(binding, binding.handle, data, form,
+                                                                    userName, buffer, size, needed);
+        return CallJobControl<&JobControlInterface::get>(binding, binding.handle, data, form, buffer, size,
+                                                         needed);
     };
     DWORD needed = 0;
     const std::uint32_t sizeStatus = get(nullptr, 0, &needed);

@@ -45,11 +45,12 @@ enum class JobControlSizeAnswer {
 };
 
 // Reads one datum of the open context as wide text: asks its size, then reads it (for a user
-// name with the per-user entry of version 0x103, else with the plain one). The text is cut to
+// name with the per-user entry of version 0x103, else with the plain one) in `form`. The text is cut to
 // `keepBytes` bytes, its last character 0. Empty when the library keeps no value, the read fails
 // or the needed size is beyond any job text.
 std::optional<std::wstring> ReadJobControlText(const JobControlBinding& binding, std::uint32_t data,
                                                const wchar_t* userName, std::size_t keepBytes,
-                                               JobControlSizeAnswer sizeAnswer);
+                                               JobControlSizeAnswer sizeAnswer,
+                                               std::uint32_t form = JobControlForm::WideText);
 
 }  // namespace kelm
