@@ -29,23 +29,25 @@ constexpr std::uint32_t kBitmapInfoHeaderSize = 40;
 
 constexpr DWORD kShortPathChars = 260;
 
-bool IsLeadByte(char byte) { return IsDBCSLeadByte(static_cast<BYTE>(byte)) != FALSE; }
+bool IsLeadByte(char byte, UINT codePage) {
+    return IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)) != FALSE;
+}
 
 // Calls `visit` with the offset of every character's first byte; a trail byte is never visited.
 template <typename Visit>
-void ForEachCharacter(std::string_view text, Visit visit) {
+void ForEachCharacter(std::string_view text, UINT codePage, Visit visit) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (!visit(at))
             return;
-        if (IsLeadByte(text[at]) && at + 1 < text.size())
+        if (IsLeadByte(text[at], codePage) && at + 1 < text.size())
             ++at;
     }
 }
 
 // The offset of the last single-byte `byte`, or npos.
-std::size_t FindLastChar(std::string_view text, char byte) {
+std::size_t FindLastChar(std::string_view text, char byte, UINT codePage) {
     std::size_t found = std::string_view::npos;
-    ForEachCharacter(text, [&](std::size_t at) {
+    ForEachCharacter(text, codePage, [&](std::size_t at) {
         if (text[at] == byte)
             found = at;
         return true;
@@ -161,11 +163,11 @@ std::optional<std::wstring> ResolveNewFilePath(const std::wstring& path, Resolve
 
 }  // namespace
 
-bool CheckFileNameChars(std::string_view name, bool allowBackslash) {
+bool CheckFileNameChars(std::string_view name, bool allowBackslash, UINT codePage) {
     bool valid = true;
-    ForEachCharacter(name, [&](std::size_t at) {
+    ForEachCharacter(name, codePage, [&](std::size_t at) {
         const char byte = name[at];
-        if (IsLeadByte(byte))
+        if (IsLeadByte(byte, codePage))
             return true;
         if (kForbiddenNameChars.find(byte) != std::string_view::npos ||
             (byte == kBackslash && !allowBackslash))
@@ -175,38 +177,42 @@ bool CheckFileNameChars(std::string_view name, bool allowBackslash) {
     return valid;
 }
 
-bool IsValidFileName(std::string_view name) { return CheckFileNameChars(name, false); }
-
-bool IsValidPathChars(std::string_view path) {
-    if (path.size() >= 2 && !IsLeadByte(path[0]) && path[1] == kDriveSeparator)
-        path.remove_prefix(2);
-    return CheckFileNameChars(path, true);
+bool IsValidFileName(std::string_view name, UINT codePage) {
+    return CheckFileNameChars(name, false, codePage);
 }
 
-std::string_view FileNamePart(std::string_view path) {
-    const std::size_t slash = FindLastChar(path, kBackslash);
+bool IsValidPathChars(std::string_view path, UINT codePage) {
+    if (path.size() >= 2 && !IsLeadByte(path[0], codePage) && path[1] == kDriveSeparator)
+        path.remove_prefix(2);
+    return CheckFileNameChars(path, true, codePage);
+}
+
+std::string_view FileNamePart(std::string_view path, UINT codePage) {
+    const std::size_t slash = FindLastChar(path, kBackslash, codePage);
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string_view ExtensionPart(std::string_view path) {
-    if (FindLastChar(path, kBackslash) == std::string_view::npos)
+std::string_view ExtensionPart(std::string_view path, UINT codePage) {
+    if (FindLastChar(path, kBackslash, codePage) == std::string_view::npos)
         return path.substr(0, 0);
-    const std::string_view name = FileNamePart(path);
-    const std::size_t dot = FindLastChar(name, '.');
+    const std::string_view name = FileNamePart(path, codePage);
+    const std::size_t dot = FindLastChar(name, '.', codePage);
     return dot == std::string_view::npos ? name.substr(name.size()) : name.substr(dot + 1);
 }
 
-bool IsOverlayFileName(std::string_view path) {
-    return IsValidPathChars(path) && FindLastChar(path, kBackslash) != std::string_view::npos &&
-           IsValidFileName(FileNamePart(path)) && EqualsNoCase(ExtensionPart(path), kOverlayExtension);
+bool IsOverlayFileName(std::string_view path, UINT codePage) {
+    return IsValidPathChars(path, codePage) &&
+           FindLastChar(path, kBackslash, codePage) != std::string_view::npos &&
+           IsValidFileName(FileNamePart(path, codePage), codePage) &&
+           EqualsNoCase(ExtensionPart(path, codePage), kOverlayExtension);
 }
 
 bool IsApiAbsolutePath(std::wstring_view path) {
     return (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') || path.starts_with(L"\\\\");
 }
 
-bool ContainsChar(std::string_view text, char byte) {
-    return FindLastChar(text, byte) != std::string_view::npos;
+bool ContainsChar(std::string_view text, char byte, UINT codePage) {
+    return FindLastChar(text, byte, codePage) != std::string_view::npos;
 }
 
 bool IsUsableImageFile(ApiContext&, std::uint32_t kind, std::wstring_view path) {

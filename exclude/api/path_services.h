@@ -2,6 +2,8 @@
 // page; lead bytes of double-byte characters take their trail byte with them.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,14 +12,18 @@
 
 namespace kelm {
 
-bool CheckFileNameChars(std::string_view name, bool allowBackslash);
-bool IsValidFileName(std::string_view name);
-bool IsValidPathChars(std::string_view path);
-std::string_view FileNamePart(std::string_view path);
-std::string_view ExtensionPart(std::string_view path);
-bool IsOverlayFileName(std::string_view path);
+// The 8-bit tests read their text in `codePage`, the ANSI code page unless a caller knows better.
+bool CheckFileNameChars(std::string_view name, bool allowBackslash, UINT codePage = CP_ACP);
+bool IsValidFileName(std::string_view name, UINT codePage = CP_ACP);
+bool IsValidPathChars(std::string_view path, UINT codePage = CP_ACP);
+// The text after the last backslash, or the whole path.
+std::string_view FileNamePart(std::string_view path, UINT codePage = CP_ACP);
+// The text after the last "." of the file-name part; empty for a path without a backslash.
+std::string_view ExtensionPart(std::string_view path, UINT codePage = CP_ACP);
+// Valid path characters, a folder, a valid file name and the extension "kpo" (any case).
+bool IsOverlayFileName(std::string_view path, UINT codePage = CP_ACP);
 bool IsApiAbsolutePath(std::wstring_view path);  // "X:\" or "\\" at the start
-bool ContainsChar(std::string_view text, char byte);
+bool ContainsChar(std::string_view text, char byte, UINT codePage = CP_ACP);
 
 // Kind 2 an absolute path of a bitmap that opens; kind 3 an absolute path of an existing "kpo"
 // file; any other kind false.

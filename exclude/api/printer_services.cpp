@@ -121,10 +121,10 @@ constexpr std::uint32_t kSavedOn9x = JobControlKind::OwnerName | JobControlKind:
                                      JobControlKind::UserId | JobControlKind::DocumentName |
                                      JobControlKind::StoredPassword;
 
+// Read with the printer that the calling export holds open.
 std::int32_t ReadApiFunctions(ApiContext& api) {
     if (!api.context)
         return 0;
-    ApiPrinterScope scope(api);
     return ReadDriverIniInt(api.context->printer, api.context->model, kApiSection, kApiFunctionKey);
 }
 
