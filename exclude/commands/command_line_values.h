@@ -78,8 +78,9 @@ enum class PunchSide : std::uint32_t { Top = 0, Right = 1, Left = 2 };
 std::uint32_t PunchCodeOfSide(std::uint32_t holeKind, PunchSide side);
 
 // The value text of the recorded value of a row: its keyword (table-formatted rows; null records
-// for ExcGetPrinterValue, which has only the value) or the description's formatting. Nothing when
-// no text results.
+// for ExcGetPrinterValue, which has only the value) or the description's formatting by the kind
+// of the option's values (a name, an on or off text, a number or a quoted text). Nothing when no
+// text results.
 std::optional<std::string> RecordedValueText(const ExclusiveContext& exclusive, const CommandEntry& row,
                                              std::uint32_t value, const CommandRecords* records);
 // A description-formatted value of `item` as text, by the value type of the watermark and

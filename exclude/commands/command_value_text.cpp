@@ -101,6 +101,24 @@ bool EntryMatches(const CommandValue& entry, std::uint32_t value, const CommandR
     return true;
 }
 
+// The value type that the option's kind of values gives; the row's own for an option without
+// values.
+std::uint32_t ValueTypeOfOption(const OptionNode& option, std::uint32_t rowType) {
+    switch (ValueKindOfType(option.type)) {
+        case ValueKind::List:
+            return CommandValueType::Keyword;
+        case ValueKind::Boolean:
+            return CommandValueType::TwoState;
+        case ValueKind::Numeric:
+            return CommandValueType::Number;
+        case ValueKind::String:
+            return CommandValueType::Text;
+        case ValueKind::None:
+            break;
+    }
+    return rowType;
+}
+
 }  // namespace
 
 std::optional<std::string> FormatOptionValue(const PrinterContext& context, const OptionNode& option,
@@ -163,7 +181,7 @@ std::optional<std::string> RecordedValueText(const ExclusiveContext& exclusive, 
         if (option == nullptr)
             return std::nullopt;
         const std::uint32_t valueId = MapValueToValueId(context, FindItemRow(context, row.item), value);
-        return FormatOptionValue(context, *option, row.width, valueId);
+        return FormatOptionValue(context, *option, ValueTypeOfOption(*option, row.width), valueId);
     }
     for (const CommandValue& entry : row.values) {
         if (entry.keyword != nullptr && EntryMatches(entry, value, records))
