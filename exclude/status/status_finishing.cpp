@@ -94,7 +94,7 @@ std::int32_t SetFinishing(const StatusSetCall& call) {
         return kDone;
     const KELM_STATUS_VALUE& record = ValueRecord(call);
     ApiContext& api = call.api;
-    const ItemId item = call.row.mainItem;
+    const ItemId item = FinishingPositionItem(call.row);
     if (!Accepts(api, item, record.value) ||
         !ProbeSwitchedValue(api, call.row.id, switchItem, item, record.value))
         return kRefused;
@@ -112,7 +112,7 @@ std::int32_t CheckFinishing(const StatusSetCall& call) {
 std::int32_t GetFinishing(const StatusGetCall& call) {
     if (KELM_STATUS_VALUE* record = ValueRecord(call)) {
         const PrinterContext& context = *call.api.context;
-        record->value = GetItemValue(context, call.row.mainItem);
+        record->value = GetItemValue(context, FinishingPositionItem(call.row));
         record->enabled = GetItemValue(context, FindStatusSwitchItem(call.row.id));
     }
     return kValueRecordSize;

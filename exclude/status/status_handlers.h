@@ -34,7 +34,9 @@ std::int32_t GetImageShift(const StatusGetCall& call);
 std::int32_t SetSort(const StatusSetCall& call);  // 19
 std::int32_t CheckSort(const StatusSetCall& call);
 std::int32_t GetSort(const StatusGetCall& call);
-// 20, 21 and 51: one item and its switch, both from the row (mainItem and the switch table).
+// 20, 21 and 51: one position item and its switch. The switch is the row's main item (and in the
+// switch table); the position is the row's first related item.
+inline ItemId FinishingPositionItem(const StatusRow& row) { return row.related[0]; }
 std::int32_t SetFinishing(const StatusSetCall& call);
 std::int32_t CheckFinishing(const StatusSetCall& call);
 std::int32_t GetFinishing(const StatusGetCall& call);
