@@ -1,12 +1,15 @@
 #include "settings/stored_lists/stamps.h"
 
 #include <algorithm>
+#include <array>
 
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
 #include "model/lists/item_lists.h"
 #include "platform/ini.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/persistence/settings_ini_items.h"
 #include "settings/resources/display_language.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/list_snapshot.h"
@@ -33,6 +36,31 @@ bool LoadStampSection(PrinterContext& context, std::wstring_view path, int index
 
 bool IsStampIndex(int index) { return index >= 0 && index <= kUncountedStamp; }
 
+// The watermark fields that only stamp 256 keeps, as further keys of its section: the pattern
+// with its text and tiles, two-plane print and the print order. The stored stamps never had them.
+constexpr std::array<ItemId, 13> kUncountedStampExtras{
+    Item::wdmWmLinePitch,      Item::wdmWmTextPattern,   Item::wdmWmTilePattern,
+    Item::wdmWmTileColor,      Item::wdmWmTileColorR,    Item::wdmWmTileColorG,
+    Item::wdmWmTileColorB,     Item::wdmWmTileDensity,   Item::wdmWmTileMask,
+    Item::wdmWmTileRotate,     Item::wdmWmSecretPattern, Item::wdmWMPrinterStamp2PlanePrint,
+    Item::wdmWMFuncSelectOrder};
+
+// A key that the section lacks leaves its item as it was, as the stamp-class keys do.
+void TransferUncountedStampExtras(PrinterContext& context, std::wstring_view section, bool load) {
+    const std::wstring path = GetSettingsIniPath(context);
+    const std::wstring sectionName(section);
+    for (ItemId item : kUncountedStampExtras) {
+        const ItemRow* row = FindItemRow(context, item);
+        if (row == nullptr || row->keyName == nullptr)
+            continue;
+        const IniItemPlace place{sectionName.c_str(), row->keyName};
+        if (load)
+            ReadItemFromIni(context, row, place, path);
+        else
+            WriteItemToIni(context, row, place, path);
+    }
+}
+
 }  // namespace
 
 void ClearStampItems(PrinterContext& context) {
@@ -57,6 +85,8 @@ std::wstring FormatStampSection(PrinterContext& context, int index) {
 
 bool LoadStamp(PrinterContext& context, int index) {
     const bool loaded = LoadStampSection(context, GetSettingsIniPath(context), index);
+    if (index == kUncountedStamp)
+        TransferUncountedStampExtras(context, FormatStampSection(context, index), true);
     SetItemValueId(context, Item::kdmWmID, static_cast<std::uint32_t>(index));
     return loaded;
 }
@@ -70,6 +100,8 @@ void SaveStamp(PrinterContext& context, int index) {
     const std::wstring section = FormatStampSection(context, index);
     SaveSettingsFile(context, GetSettingsIniPath(context),
                      {.flags = SettingsFileFlag::StampClass, .section = section});
+    if (index == kUncountedStamp)
+        TransferUncountedStampExtras(context, section, false);
     FreePresetValueCache(context);
 }
 

@@ -11,7 +11,8 @@
 
 namespace kelm {
 
-// The index that SaveStamp writes without counting it.
+// The index that SaveStamp writes without counting it. Its section also keeps the pattern,
+// two-plane and print-order fields of the watermark, which LoadStamp of that index reads back.
 inline constexpr int kUncountedStamp = 256;
 
 int GetStampCount(PrinterContext& context);
