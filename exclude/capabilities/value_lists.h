@@ -4,6 +4,7 @@
 // caller asks twice.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -33,13 +34,34 @@ std::int32_t ListItemValueNames(ApiContext& api, char* names, ItemId item, std::
 std::int32_t ListValueNamesByMap(ApiContext& api, char* names, ItemId item, std::uint32_t width,
                                  std::uint32_t mode);
 
+// A list of 16-bit codes and one of wide names in slots of `charsPerName` characters, each
+// answering its entry count (or -1) and writing nothing without a buffer.
+using ShortCodeList = std::int32_t (*)(ApiContext& api, std::uint16_t* codes, ItemId item);
+using WideNameList = std::int32_t (*)(ApiContext& api, wchar_t* names, std::size_t charsPerName, ItemId item);
+// The codes widened to u32 entries.
+std::int32_t CollectShortCodes(ApiContext& api, std::uint32_t* codes, ItemId item, ShortCodeList list);
+// The names converted to 8-bit text of the system code page, in `width`-byte slots.
+std::int32_t CollectWideNames(ApiContext& api, char* names, std::uint32_t width, ItemId item,
+                              WideNameList list);
+// The paper codes and names of a paper item, in the forms above.
+std::int32_t ListPaperCodeList(ApiContext& api, std::uint16_t* codes, ItemId item);
+std::int32_t ListPaperNameList(ApiContext& api, wchar_t* names, std::size_t charsPerName, ItemId item);
+
 // The resolution codes of the offered resolutions.
 std::int32_t ListResolutionCodes(ApiContext& api, std::uint32_t* codes);
 
 // The item has an option node whose type is not TypeUnknown.
 bool ItemAvailable(ApiContext& api, ItemId item);
 
+// The maximum of dmCopies' Numeric option, else the model's maximum copies.
 std::int32_t GetMaxCopies(ApiContext& api);
+
+// The Numeric option of an item with its value record; nothing for any other option.
+struct NumericRange {
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 0;
+};
+std::optional<NumericRange> GetNumericRange(ApiContext& api, ItemId item);
 
 struct ShortPair {
     std::int16_t first = 0;   // horizontal, or width

@@ -199,6 +199,15 @@ std::span<const std::uint8_t> GetSavedRowValueAddress(const PrinterContext& cont
     return FieldIn(context.saved.get(), row);
 }
 
+std::span<const std::uint8_t> GetBufferRowValueAddress(const SettingsBuffer& buffer, const ItemRow* row) {
+    return FieldIn(const_cast<SettingsBuffer*>(&buffer), row);
+}
+
+std::uint32_t GetBufferRowValue(const SettingsBuffer& buffer, const ItemRow* row) {
+    std::span<const std::uint8_t> field = GetBufferRowValueAddress(buffer, row);
+    return field.empty() ? 0 : ReadNumber(field, row->type);
+}
+
 std::uint32_t GetRowValue(const PrinterContext& context, const ItemRow* row) {
     std::span<const std::uint8_t> field = GetRowValueAddress(context, row);
     return field.empty() ? 0 : ReadNumber(field, row->type);

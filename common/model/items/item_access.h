@@ -34,6 +34,9 @@ std::uint32_t GetRowValue(const PrinterContext& context, const ItemRow* row);
 std::uint32_t GetSavedRowValue(const PrinterContext& context, const ItemRow* row);
 std::uint32_t GetItemValue(const PrinterContext& context, ItemId id, const ItemRow** foundRow = nullptr);
 std::uint32_t GetSavedItemValue(const PrinterContext& context, ItemId id, const ItemRow** foundRow = nullptr);
+// The same over another copy of a settings buffer, laid out as the context's.
+std::span<const std::uint8_t> GetBufferRowValueAddress(const SettingsBuffer& buffer, const ItemRow* row);
+std::uint32_t GetBufferRowValue(const SettingsBuffer& buffer, const ItemRow* row);
 
 // Translation through the row's value map; without a map a value is its own id. A stored value
 // the map refuses keeps its number as id. The maps of the N-up and duplex types read their
