@@ -16,11 +16,11 @@
 #include "platform/text.h"
 #include "settings/context/context_open.h"
 #include "settings/environment/work_folders.h"
+#include "settings/persistence/printer_data_values.h"
 
 namespace kelm {
 namespace {
 
-constexpr wchar_t kDriverIniValue[] = L"DriverIniFileName";
 // Paths handed out, terminator included.
 constexpr std::size_t kPathBytes = MAX_PATH;
 
@@ -36,7 +36,7 @@ std::wstring ReadDriverIniName(HANDLE printer, std::size_t room) {
     std::vector<wchar_t> name(room + 1, L'\0');
     DWORD type = 0;
     DWORD size = 0;
-    const DWORD status = GetPrinterDataW(printer, const_cast<wchar_t*>(kDriverIniValue), &type,
+    const DWORD status = GetPrinterDataW(printer, const_cast<wchar_t*>(PrinterDataName::kSettingsIni), &type,
                                          reinterpret_cast<BYTE*>(name.data()),
                                          static_cast<DWORD>(room * sizeof(wchar_t)), &size);
     if (status != ERROR_SUCCESS || type != REG_SZ)
