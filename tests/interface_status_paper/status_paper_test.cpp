@@ -1,6 +1,7 @@
 // The paper, layout and finishing statuses of the interface library, through its exports on a
 // printer of the shipped model, with the settings read back from the context's DEVMODE.
 #include <windows.h>
+#include <winspool.h>
 
 #include <doctest/doctest.h>
 
@@ -27,17 +28,32 @@ constexpr DWORD kA4 = 9;
 constexpr DWORD kRightBinding = 2;
 constexpr DWORD kBookletRightBinding = 18;
 constexpr DWORD kNineInOne = 65;
+constexpr DWORD kBlankSheet = 1;
+constexpr DWORD kTray2 = 3;
+constexpr DWORD kOneStapleTopLeft = 50;
+constexpr DWORD kTwoHolesLeft = 3;
 constexpr std::uint32_t kNineInOneKind = 3;
 // 5.0 and 6.0 mm in 1/1200 inch, rounded down to a multiple of 1/600 inch.
 constexpr std::uint32_t kFiveMillimetres = 236;
 constexpr std::uint32_t kSixMillimetres = 282;
 
-// A printer of the shipped model and a driver context on it at the newest level.
+// The printer-data values that install the duplex unit, the finisher with stapling and punching,
+// and the folding unit.
+constexpr const wchar_t* kInstalledUnits[] = {L"Duplex", L"FinMFNA23", L"FoldingUnit"};
+
+// A printer of the shipped model with its duplex and finishing units installed, and a driver
+// context on it at the newest level.
 class StatusPrinter {
 public:
     StatusPrinter() : printer_(L"status paper", kSetUpPrinter), name_(ToUtf8(printer_.name())) {
-        if (printer_.ready())
-            driver_.emplace(name_.c_str(), KELM_LEVEL_NEWEST);
+        if (!printer_.ready())
+            return;
+        for (const wchar_t* unit : kInstalledUnits) {
+            DWORD installed = kOn;
+            SetPrinterDataW(printer_.handle(), const_cast<wchar_t*>(unit), REG_BINARY,
+                            reinterpret_cast<BYTE*>(&installed), sizeof(installed));
+        }
+        driver_.emplace(name_.c_str(), KELM_LEVEL_NEWEST);
     }
 
     HKELMDRV handle() const { return driver_ && *driver_ ? driver_->get() : nullptr; }
@@ -53,6 +69,14 @@ public:
         return record;
     }
     LONG LastError() { return Interface().getLastError(handle()); }
+
+    // Resolutions are set only while the interface's own quality set is selected.
+    LONG SelectOwnQualitySet() {
+        KELM_STATUS_VALUE macros = Get(KELM_STATUS_QUALITY_MACROS);
+        macros.value3 = KELM_CURRENT_QUALITY_SET;
+        macros.enabled = kOn;
+        return Set(KELM_STATUS_QUALITY_MACROS, macros);
+    }
 
     std::vector<std::uint8_t> Devmode() {
         const LONG size = Interface().getDevmode(handle(), KELM_DEVMODE_CURRENT, nullptr);
@@ -86,18 +110,20 @@ bool SameFields(const KELM_STATUS_VALUE& a, const KELM_STATUS_VALUE& b) {
            a.enabled == b.enabled;
 }
 
+// Folding has no control on this model's pages, so the interface refuses to set it.
 TEST_CASE("Each paper, layout and finishing status takes back the record it gives") {
     StatusPrinter printer;
     REQUIRE(printer.handle() != nullptr);
-    for (const DWORD id : {KELM_STATUS_PAPER_SIZE, KELM_STATUS_OUTPUT_PAPER_SIZE, KELM_STATUS_SCALE,
-                           KELM_STATUS_COVER, KELM_STATUS_INSERTED_SHEET, KELM_STATUS_NUP, KELM_STATUS_DUPLEX,
-                           KELM_STATUS_IMAGE_SHIFT, KELM_STATUS_SORT, KELM_STATUS_STAPLE, KELM_STATUS_PUNCH,
-                           KELM_STATUS_RESOLUTION, KELM_STATUS_FOLD}) {
+    REQUIRE_MESSAGE(printer.SelectOwnQualitySet() == kSetDone, "last error ", printer.LastError());
+    for (const DWORD id :
+         {KELM_STATUS_PAPER_SIZE, KELM_STATUS_OUTPUT_PAPER_SIZE, KELM_STATUS_SCALE, KELM_STATUS_COVER,
+          KELM_STATUS_INSERTED_SHEET, KELM_STATUS_NUP, KELM_STATUS_DUPLEX, KELM_STATUS_IMAGE_SHIFT,
+          KELM_STATUS_SORT, KELM_STATUS_STAPLE, KELM_STATUS_PUNCH, KELM_STATUS_RESOLUTION}) {
         CAPTURE(id);
         LONG size = 0;
         const KELM_STATUS_VALUE before = printer.Get(id, 0, &size);
         CHECK(size == static_cast<LONG>(sizeof(KELM_STATUS_VALUE)));
-        CHECK(printer.Set(id, before) == kSetDone);
+        CHECK_MESSAGE(printer.Set(id, before) == kSetDone, "last error ", printer.LastError());
         CHECK(SameFields(printer.Get(id), before));
     }
 }
@@ -114,18 +140,24 @@ TEST_CASE("Set features read back as they were set") {
         {KELM_STATUS_DUPLEX, Record(kRightBinding, 50, 60, kOn)},
         {KELM_STATUS_IMAGE_SHIFT, Record(2, 100, 30, kOn)},
         {KELM_STATUS_SORT, Record(4, 0, 0, kOn)},
+        {KELM_STATUS_COVER, Record(kBlankSheet, kTray2, 0, kOn)},
+        {KELM_STATUS_INSERTED_SHEET, Record(kBlankSheet, kTray2, 0, kOn)},
+        {KELM_STATUS_STAPLE, Record(kOneStapleTopLeft, 0, 0, kOn)},
+        {KELM_STATUS_PUNCH, Record(kTwoHolesLeft, 0, 0, kOn)},
     };
     for (const Case& entry : cases) {
         CAPTURE(entry.id);
         StatusPrinter printer;
         REQUIRE(printer.handle() != nullptr);
-        CHECK(printer.Set(entry.id, entry.record) == kSetDone);
+        CHECK_MESSAGE(printer.Set(entry.id, entry.record) == kSetDone, "last error ", printer.LastError());
         const KELM_STATUS_VALUE got = printer.Get(entry.id, entry.record.version);
         CHECK(got.value == entry.record.value);
         CHECK(got.value2 == entry.record.value2);
         CHECK(got.value3 == entry.record.value3);
         if (entry.id != KELM_STATUS_IMAGE_SHIFT && entry.id != KELM_STATUS_PAPER_SIZE)
             CHECK(got.enabled == entry.record.enabled);
+        CHECK(printer.Set(entry.id, got) == kSetDone);
+        CHECK(SameFields(printer.Get(entry.id, entry.record.version), got));
     }
 }
 
@@ -174,12 +206,14 @@ TEST_CASE("The user-defined paper size must be a size within the model's extents
 TEST_CASE("The user-defined output size needs a record of version 2") {
     StatusPrinter printer;
     REQUIRE(printer.handle() != nullptr);
-    const KELM_STATUS_VALUE sized = Record(kUserOutputPaper, 2100, 2970, 0, 2);
+    // A4 in hundredths of an inch, the unit lengths are shown in.
+    const KELM_STATUS_VALUE sized = Record(kUserOutputPaper, 827, 1169, 0, 2);
     KELM_STATUS_VALUE first = sized;
     first.version = 1;
     CHECK(printer.Set(KELM_STATUS_OUTPUT_PAPER_SIZE, first) == kFailed);
 
-    REQUIRE(printer.Set(KELM_STATUS_OUTPUT_PAPER_SIZE, sized) == kSetDone);
+    REQUIRE_MESSAGE(printer.Set(KELM_STATUS_OUTPUT_PAPER_SIZE, sized) == kSetDone, "last error ",
+                    printer.LastError());
     CHECK(printer.Item(Item::kdmOutPaperSize) == kUserOutputPaper);
     const KELM_STATUS_VALUE got = printer.Get(KELM_STATUS_OUTPUT_PAPER_SIZE, 2);
     CHECK(got.value == kUserOutputPaper);
@@ -211,7 +245,8 @@ TEST_CASE("Plain duplex bindings store their margins and switch the margins on; 
     SUBCASE("plain binding") {
         StatusPrinter printer;
         REQUIRE(printer.handle() != nullptr);
-        REQUIRE(printer.Set(KELM_STATUS_DUPLEX, Record(kRightBinding, 50, 60, kOn)) == kSetDone);
+        REQUIRE_MESSAGE(printer.Set(KELM_STATUS_DUPLEX, Record(kRightBinding, 50, 60, kOn)) == kSetDone,
+                        "last error ", printer.LastError());
         CHECK(printer.Item(Item::kdmFuncSelectMargin) == kOn);
         CHECK(printer.Item(Item::kdmMarginOdd) == kFiveMillimetres);
         CHECK(printer.Item(Item::kdmMarginEven) == kSixMillimetres);
@@ -250,6 +285,7 @@ TEST_CASE("An image shift switches the margins on whatever its switch field hold
 TEST_CASE("A resolution code sets the resolution items") {
     StatusPrinter printer;
     REQUIRE(printer.handle() != nullptr);
+    REQUIRE_MESSAGE(printer.SelectOwnQualitySet() == kSetDone, "last error ", printer.LastError());
     const KELM_STATUS_VALUE current = printer.Get(KELM_STATUS_RESOLUTION);
     REQUIRE(current.value != 0);
     constexpr DWORD kNoSuchCode = 0xfffe;
