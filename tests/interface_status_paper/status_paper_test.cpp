@@ -145,10 +145,11 @@ TEST_CASE("Set features read back as they were set") {
         {KELM_STATUS_STAPLE, Record(kOneStapleTopLeft, 0, 0, kOn)},
         {KELM_STATUS_PUNCH, Record(kTwoHolesLeft, 0, 0, kOn)},
     };
+    // One printer for all: each feature is read back before the next one is set.
+    StatusPrinter printer;
+    REQUIRE(printer.handle() != nullptr);
     for (const Case& entry : cases) {
         CAPTURE(entry.id);
-        StatusPrinter printer;
-        REQUIRE(printer.handle() != nullptr);
         CHECK_MESSAGE(printer.Set(entry.id, entry.record) == kSetDone, "last error ", printer.LastError());
         const KELM_STATUS_VALUE got = printer.Get(entry.id, entry.record.version);
         CHECK(got.value == entry.record.value);
