@@ -191,7 +191,8 @@ std::int32_t GetInsertedSheet(const StatusGetCall& call) {
     return kValueRecordSize;
 }
 
-// The N-up kind follows the layout before the layout is probed; a refusal puts the kind back.
+// The N-up kind follows the layout before the layout is probed; a refusal puts the kind back,
+// also where the value check itself rewrote it.
 std::int32_t SetNup(const StatusSetCall& call) {
     const KELM_STATUS_VALUE& record = ValueRecord(call);
     if (!IsVersionServed(call.row, record.version))
@@ -201,17 +202,19 @@ std::int32_t SetNup(const StatusSetCall& call) {
     ApiContext& api = call.api;
     PrinterContext& context = *api.context;
     const std::uint32_t layout = record.value;
-    if (!Accepts(api, Item::kdmNUPType, layout))
-        return kRefused;
     const std::uint32_t keptKind = GetItemValue(context, Item::kdmNUPPOSTKind);
+    const auto refuse = [&] {
+        SetItemValue(context, Item::kdmNUPPOSTKind, keptKind);
+        return kRefused;
+    };
+    if (!Accepts(api, Item::kdmNUPType, layout))
+        return refuse();
     if (const NupKind kind = ClassifyNupValue(layout); kind != NupKind::None)
         SetItemValue(context, Item::kdmNUPPOSTKind, static_cast<std::uint32_t>(kind));
     const bool lines = HasFrameLines(EffectiveVersion(call.row, record.version), layout);
     if (!ProbeSwitchedValue(api, call.row.id, Item::kdmFuncSelectNup, Item::kdmNUPType, layout) ||
-        (lines && !Accepts(api, Item::kdmNUPLine, record.value2))) {
-        SetItemValue(context, Item::kdmNUPPOSTKind, keptKind);
-        return kRefused;
-    }
+        (lines && !Accepts(api, Item::kdmNUPLine, record.value2)))
+        return refuse();
     SetItemValue(context, Item::kdmNUPType, layout);
     if (lines)
         SetItemValue(context, Item::kdmNUPLine, record.value2);
