@@ -104,7 +104,12 @@ ShortCodeList ShortCodesOf(NameSource source) {
                 return ListBinCodes(*api.context, codes, Item::dmDefaultSource);
             };
         case NameSource::Papers:
-            return ListPaperCodeList;
+            // An item whose option is a plain list rather than a paper list names its papers by
+            // the option's values.
+            return [](ApiContext& api, std::uint16_t* codes, ItemId item) {
+                const std::int32_t count = ListPaperCodeList(api, codes, item);
+                return count != kNoCapabilityList ? count : ListEnumValueIds(api, codes, item, 0);
+            };
         case NameSource::OptionValues:
             break;
     }
@@ -120,7 +125,13 @@ WideNameList WideNamesOf(NameSource source) {
                 return ListBinNames(*api.context, names, charsPerName, Item::dmDefaultSource);
             };
         case NameSource::Papers:
-            return ListPaperNameList;
+            return [](ApiContext& api, wchar_t* names, std::size_t charsPerName, ItemId item) {
+                const std::int32_t count = ListPaperNameList(api, names, charsPerName, item);
+                return count != kNoCapabilityList
+                           ? count
+                           : ListEnumValueNames(api, names, static_cast<std::uint32_t>(charsPerName), item,
+                                                0);
+            };
         case NameSource::OptionValues:
             break;
     }
@@ -206,18 +217,18 @@ std::int32_t ListItemValueNames(ApiContext& api, char* names, ItemId item, std::
     const std::int32_t count = ListItemValues(api, nullptr, item);
     if (count <= 0)
         return kNoCapabilityList;
-    if (names == nullptr)
-        return count;
-    std::vector<std::uint32_t> values(static_cast<std::size_t>(count));
-    const std::int32_t taken = ListItemValues(api, values.data(), item);
-    values.resize(static_cast<std::size_t>(std::clamp(taken, 0, count)));
-
+    // The count is answered only when the names can be given, as a caller sizes its buffer by it.
     const ShortCodeList codeList = ShortCodesOf(source);
     const WideNameList nameList = WideNamesOf(source);
     const std::int32_t codeCount = CollectShortCodes(api, nullptr, item, codeList);
     const std::int32_t nameCount = CollectWideNames(api, nullptr, width, item, nameList);
     if (codeCount <= 0 || nameCount <= 0 || codeCount != nameCount)
         return kNoCapabilityList;
+    if (names == nullptr)
+        return count;
+    std::vector<std::uint32_t> values(static_cast<std::size_t>(count));
+    const std::int32_t taken = ListItemValues(api, values.data(), item);
+    values.resize(static_cast<std::size_t>(std::clamp(taken, 0, count)));
     std::vector<std::uint32_t> codes(static_cast<std::size_t>(codeCount));
     std::vector<char> codeNames(static_cast<std::size_t>(codeCount) * width);
     const std::int32_t codesTaken = CollectShortCodes(api, codes.data(), item, codeList);
