@@ -159,6 +159,10 @@ TEST_CASE("The lists of the shipped description") {
         REQUIRE(names.size() == ids.size());
         CHECK(names[0].empty());
     }
+    SUBCASE("the installed hard disk offers proof and security print") {
+        CHECK(Caps(drv, KELM_CAP_ACTION_PROOF) == 1);
+        CHECK(Caps(drv, KELM_CAP_ACTION_SECURITY) == 1);
+    }
     SUBCASE("the output trays start with 0, and a single tray is no choice") {
         const std::vector<DWORD> trays = ValueList(drv, KELM_CAP_OUTPUT_TRAYS);
         REQUIRE(!trays.empty());

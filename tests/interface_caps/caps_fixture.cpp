@@ -1,11 +1,29 @@
 #include "caps_fixture.h"
 
+#include <winspool.h>
+
 #include <cstring>
 
 namespace kelm::test {
 
+namespace {
+
+// The printer-data value that installs the hard disk, which the stored-job actions need.
+constexpr wchar_t kHardDiskUnit[] = L"HDD";
+
+bool InstallHardDisk(const TestPrinter& printer) {
+    DWORD installed = 1;
+    return printer.ready() &&
+           SetPrinterDataW(printer.handle(), const_cast<wchar_t*>(kHardDiskUnit), REG_BINARY,
+                           reinterpret_cast<BYTE*>(&installed), sizeof installed) == ERROR_SUCCESS;
+}
+
+}  // namespace
+
 const TestPrinter& CapsPrinter() {
     static const TestPrinter printer(L"caps", kSetUpPrinter);
+    static const bool hardDisk = InstallHardDisk(printer);
+    static_cast<void>(hardDisk);
     return printer;
 }
 

@@ -14,7 +14,8 @@
 
 namespace kelm::test {
 
-// The printer of this program, added on first use; its name in 8-bit text.
+// The printer of this program with its hard disk installed, added on first use; its name in
+// 8-bit text.
 const TestPrinter& CapsPrinter();
 const std::string& CapsPrinterName();
 
