@@ -21,9 +21,20 @@ const CommandEntry* FindCommandByItem(ItemId item, std::uint32_t categories);
 bool IsCommandPresent(const ExclusiveContext& exclusive, const CommandEntry& row);
 // Items 8, 7, 46 and 13 were all given.
 bool CheckRequiredCommands(const ExclusiveContext& exclusive);
+// Whether item `item` (1 to 625) was given a value, and the value recorded for it (0 outside).
+bool IsItemRecorded(const CommandRecords& records, ItemId item);
+std::uint32_t RecordedValue(const CommandRecords& records, ItemId item);
 
 // The lines of every present command, in item order.
 std::string BuildCommandBlock(const ExclusiveContext& exclusive);
+// The lines of `full` whose command the base has and that the driver changed: a value other than
+// the base's, unless `line` (the applied line, or null) asked for it, or the base's value when
+// `line` asked for another. The walks stop at the first line that does not parse.
+std::string DiffCommandBlocks(std::string_view base, std::string_view full, const PjlSetLine* line);
+// The base in its own order with the values of `full`; a line that `full` lacks keeps the applied
+// or the old value while its command is known and a line was applied, else it is dropped.
+std::string RebuildBaseBlock(const ExclusiveContext& exclusive, std::string_view base, std::string_view full,
+                             const PjlSetLine* line);
 // What ApplyCommandLine did, for the rebuild.
 enum class AppliedLine : std::uint32_t { Plain = 0, PunchHole = 2, Punch = 3 };
 // Rewrites the full block, the change block and the base after a change; `line` is the applied

@@ -6,7 +6,8 @@
 # FOLDER holds the build, the corpora (kept from run to run and grown by each), the logs and the
 # findings of the last run. The description fuzzers start from the seed texts beside this script
 # and the shipped description; the cache fuzzer from the blocks that those compile to; the
-# settings-file fuzzer from the files in seeds/settings/. A crash,
+# settings-file fuzzer from the files in seeds/settings/; the PJL-SET line fuzzer from the blocks in
+# seeds/pjl/. A crash,
 # a sanitizer report, an input that runs longer than TIMEOUT seconds or a memory blow-up is a
 # finding: the input is kept under FOLDER/findings/<fuzzer>/ and the script exits with 1.
 set -euo pipefail
@@ -16,7 +17,7 @@ ROOT=$(cd "$HERE/../.." && pwd)
 FOLDER=$1
 SECONDS_EACH=$2
 TIMEOUT=25  # seconds one input may take under the sanitizers
-FUZZERS=(description description_dbcs cache settings_file)
+FUZZERS=(description description_dbcs cache settings_file pjl_line)
 
 note() { printf '%s\n' "fuzz: $*" >&2; }
 # shellcheck source=../host_build.sh
@@ -29,6 +30,7 @@ build_for_host clang++ "$HERE" "$FOLDER"
 descriptionSeeds=$FOLDER/seeds/description
 cacheSeeds=$FOLDER/seeds/cache
 settingsSeeds=$HERE/seeds/settings
+pjlSeeds=$HERE/seeds/pjl
 rm -rf "$FOLDER/seeds" "$FOLDER/findings"
 mkdir -p "$descriptionSeeds" "$cacheSeeds" "$FOLDER/logs"
 cp "$HERE"/seeds/*.kmd "$ROOT"/driverset/description/*.KMD "$descriptionSeeds/"
@@ -38,6 +40,7 @@ seeds_of() {
     case $1 in
     cache) echo "$cacheSeeds" ;;
     settings_file) echo "$settingsSeeds" ;;
+    pjl_line) echo "$pjlSeeds" ;;
     *) echo "$descriptionSeeds" ;;
     esac
 }
