@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "api/api_levels.h"
 #include "kelm/model_ids.h"
 #include "status/status_family.h"
@@ -338,6 +340,11 @@ constexpr std::array<VersionedStatus, 6> kRecordVersions = {{
     {47, {{{0, 0}, {104, 8}, {108, 10}}}, 3},
 }};
 
+bool HasRecordVersions(std::uint32_t id) {
+    return std::any_of(kRecordVersions.begin(), kRecordVersions.end(),
+                       [id](const VersionedStatus& entry) { return entry.id == id; });
+}
+
 }  // namespace
 
 const StatusRow* FindStatusRecord(std::uint32_t id) {
@@ -358,6 +365,8 @@ const StatusRecordVersion* FindStatusRecordVersion(std::uint32_t id, std::uint32
 }
 
 bool IsRecordVersionServed(std::uint32_t id, std::uint32_t version) {
+    if (!HasRecordVersions(id))
+        return version <= 1;
     const StatusRecordVersion* entry = FindStatusRecordVersion(id, version);
     return entry != nullptr && entry->level <= CurrentApiLevel();
 }

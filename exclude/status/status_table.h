@@ -59,7 +59,8 @@ struct StatusRecordVersion {
     std::int32_t level = 0;
 };
 const StatusRecordVersion* FindStatusRecordVersion(std::uint32_t id, std::uint32_t version);
-// True when the record version exists and its level is not above the current level.
+// True when the record version exists and its level is not above the current level; an
+// identifier without versions serves 0 and 1.
 bool IsRecordVersionServed(std::uint32_t id, std::uint32_t version);
 
 }  // namespace kelm
