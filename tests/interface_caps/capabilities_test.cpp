@@ -264,11 +264,22 @@ TEST_CASE("Any identifier at any level answers a count, a value or -1, with and 
     }
 }
 
-KELM_STATUS_VALUE Resolution(HKELMDRV context) {
+KELM_STATUS_VALUE Status(HKELMDRV context, DWORD id) {
     KELM_STATUS_VALUE record{};
-    record.version = 1;
-    Interface().getStatus(context, KELM_STATUS_RESOLUTION, &record, 0);
+    Interface().getStatus(context, id, &record, 0);
     return record;
+}
+
+LONG SetStatus(HKELMDRV context, DWORD id, KELM_STATUS_VALUE record) {
+    return Interface().setStatus(context, id, &record, nullptr, KELM_SET_APPLY);
+}
+
+// Resolutions are set only while the interface's own quality set is selected.
+LONG SelectOwnQualitySet(HKELMDRV context) {
+    KELM_STATUS_VALUE macros = Status(context, KELM_STATUS_QUALITY_MACROS);
+    macros.value3 = KELM_CURRENT_QUALITY_SET;
+    macros.enabled = 1;
+    return SetStatus(context, KELM_STATUS_QUALITY_MACROS, macros);
 }
 
 TEST_CASE("The quality data kept at the enable or later comes back over a changed resolution") {
@@ -277,24 +288,31 @@ TEST_CASE("The quality data kept at the enable or later comes back over a change
     CHECK(Interface().restoreQualityData(nullptr) == 0);
     ScopedDriverContext context(CapsPrinterName().c_str(), KELM_LEVEL_NEWEST);
     REQUIRE(context);
-    const DWORD kept = Resolution(context.get()).value;
-    const std::vector<DWORD> codes = ValueList(context.get(), KELM_CAP_RESOLUTIONS);
+    HKELMDRV drv = context.get();
+    const KELM_STATUS_VALUE atEnable = Status(drv, KELM_STATUS_QUALITY_MACROS);
+    const DWORD kept = Status(drv, KELM_STATUS_RESOLUTION).value;
+    const std::vector<DWORD> codes = ValueList(drv, KELM_CAP_RESOLUTIONS);
     const auto other = std::find_if(codes.begin(), codes.end(), [&](DWORD code) { return code != kept; });
-    for (const bool saveFirst : {false, true}) {
-        CAPTURE(saveFirst);
-        if (saveFirst)
-            CHECK(Interface().saveQualityData(context.get()) == 1);
-        if (other != codes.end()) {
-            KELM_STATUS_VALUE changed{};
-            changed.version = 1;
-            changed.value = *other;
-            if (Interface().setStatus(context.get(), KELM_STATUS_RESOLUTION, &changed, nullptr,
-                                      KELM_SET_APPLY) == 0)
-                CHECK(Resolution(context.get()).value == *other);
-        }
-        CHECK(Interface().restoreQualityData(context.get()) == 1);
-        CHECK(Resolution(context.get()).value == kept);
-    }
+    REQUIRE(other != codes.end());
+    KELM_STATUS_VALUE changed{};
+    changed.version = 1;
+    changed.value = *other;
+
+    REQUIRE(SelectOwnQualitySet(drv) == 0);
+    REQUIRE(SetStatus(drv, KELM_STATUS_RESOLUTION, changed) == 0);
+    REQUIRE(Status(drv, KELM_STATUS_RESOLUTION).value == *other);
+    CHECK(Interface().restoreQualityData(drv) == 1);
+    CHECK(Status(drv, KELM_STATUS_RESOLUTION).value == kept);
+    CHECK(Status(drv, KELM_STATUS_QUALITY_MACROS).enabled == atEnable.enabled);
+
+    REQUIRE(SelectOwnQualitySet(drv) == 0);
+    CHECK(Interface().saveQualityData(drv) == 1);
+    REQUIRE(SetStatus(drv, KELM_STATUS_RESOLUTION, changed) == 0);
+    CHECK(Interface().restoreQualityData(drv) == 1);
+    CHECK(Status(drv, KELM_STATUS_RESOLUTION).value == kept);
+    const KELM_STATUS_VALUE macros = Status(drv, KELM_STATUS_QUALITY_MACROS);
+    CHECK(macros.enabled != 0);
+    CHECK(macros.value3 == KELM_CURRENT_QUALITY_SET);
 }
 
 }  // namespace
