@@ -1,0 +1,166 @@
+// The colour statuses on a fixture option database: a driver context of the library's own code
+// on a test printer, whose options are replaced by a few of this test's.
+#include <doctest/doctest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/api_context.h"
+#include "api/api_levels.h"
+#include "api/driver_contexts.h"
+#include "interface_traits.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "option_db_builder.h"
+#include "platform/text.h"
+#include "status/status_handlers.h"
+#include "test_library_traits.h"
+#include "test_printer.h"
+
+namespace kelm {
+namespace {
+
+constexpr std::int32_t kRecordSize = 32;
+
+NumericValue Range(std::int32_t minimum, std::int32_t maximum) {
+    NumericValue range;
+    range.minimum = minimum;
+    range.maximum = maximum;
+    return range;
+}
+
+// A driver context at the newest level whose options are the fixture's: numeric brightness and
+// colour balance. The printer stays open for the test, as a status dispatch keeps it.
+class ColourFixture {
+public:
+    ColourFixture() : traits_(InterfaceLibraryTraits()), printer_(L"colour", test::kSetUpPrinter) {
+        ApiLevels().granted = kNewestApiLevel;
+        ApiLevels().current = kNewestApiLevel;
+        REQUIRE(printer_.ready());
+        api_ = EnableDriverContext(WideToAnsi(printer_.name()).c_str());
+        REQUIRE(api_ != nullptr);
+        shipped_ = api_->context->options;
+        AddNumeric(Item::kdmBrightness, Range(-10, 10));
+        for (ItemId item : {Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB})
+            AddNumeric(item, Range(-5, 5));
+        api_->context->options = &builder_.database();
+        scope_.emplace(*api_);
+        REQUIRE(scope_->IsOpen());
+    }
+    ~ColourFixture() {
+        scope_.reset();
+        api_->context->options = shipped_;
+        DisableDriverContext(api_);
+        ApiLevels() = ApiLevelBlock{};
+    }
+
+    ApiContext& api() { return *api_; }
+    PrinterContext& context() { return *api_->context; }
+
+    // Per-object mode for `object`, or all objects for a negative one; every item of `items`
+    // cleared.
+    void Prepare(std::int32_t object, std::initializer_list<ItemId> items) {
+        SetItemValue(context(), Item::kdmAdjustMode, object < 0 ? 0 : 1);
+        SetItemValue(context(), Item::kdmAdjustObject, object < 0 ? 0 : static_cast<std::uint32_t>(object));
+        for (ItemId item : items)
+            SetItemValue(context(), item, 0);
+    }
+    std::int16_t Value(ItemId item) { return static_cast<std::int16_t>(GetItemValue(context(), item)); }
+
+private:
+    void AddNumeric(ItemId item, NumericValue range) {
+        const ItemRow* row = FindItemRow(context(), item);
+        REQUIRE(row != nullptr);
+        builder_.AddOption({.symbol = row->symbol, .item = item, .type = UiType::Numeric}, range);
+    }
+
+    test::ScopedLibraryTraits traits_;
+    test::TestPrinter printer_;
+    test::OptionDbBuilder builder_;
+    ApiContext* api_ = nullptr;
+    const OptionDatabase* shipped_ = nullptr;
+    std::optional<ApiPrinterScope> scope_;
+};
+
+const StatusRow kBrightnessRow{.id = KELM_STATUS_BRIGHTNESS, .supported = true, .mainItem = Item::kdmBrightness};
+const StatusRow kBalanceRow{.id = KELM_STATUS_COLOR_BALANCE, .supported = true, .mainItem = Item::kdmColorBalanceR};
+
+constexpr std::array<ItemId, 4> kBrightnessItems{Item::kdmBrightness, Item::wdmBrightnessText,
+                                                 Item::wdmBrightnessLine, Item::wdmBrightnessImage};
+
+TEST_CASE_FIXTURE(ColourFixture, "an adjustment is written to the object that per-object mode names") {
+    struct Case {
+        std::int32_t object;  // -1: all objects
+        std::int16_t value;
+        std::size_t written;  // index into kBrightnessItems
+    };
+    for (const Case& c : {Case{-1, 10, 0}, Case{2, 10, 3}, Case{0, -3, 1}, Case{1, 5, 2}}) {
+        CAPTURE(c.object);
+        Prepare(c.object, {kBrightnessItems.begin(), kBrightnessItems.end()});
+        KELM_ADJUST_VALUE_STATUS record{};
+        record.value = c.value;
+        const StatusSetCall set{api(), kBrightnessRow, &record, nullptr, KELM_SET_APPLY};
+        REQUIRE(SetAdjustValue(set) == 1);
+        for (std::size_t i = 0; i < kBrightnessItems.size(); ++i)
+            CHECK(Value(kBrightnessItems[i]) == (i == c.written ? c.value : 0));
+        CHECK(CheckAdjustValue(set) == 1);
+
+        KELM_ADJUST_VALUE_STATUS got{};
+        CHECK(GetAdjustValue({api(), kBrightnessRow, &got, 1}) == kRecordSize);
+        const std::array<std::int16_t, 4> fields{got.value, got.text, got.graphics, got.image};
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            CHECK(fields[i] == (i == c.written ? c.value : 0));
+
+        SetItemValue(context(), kBrightnessItems[c.written], static_cast<std::uint32_t>(c.value + 1));
+        CHECK(CheckAdjustValue(set) == KELM_FAILED);
+    }
+    CHECK(GetAdjustValue({api(), kBrightnessRow, nullptr, 1}) == kRecordSize);
+}
+
+TEST_CASE_FIXTURE(ColourFixture, "an adjustment outside its option's range writes nothing") {
+    Prepare(2, {kBrightnessItems.begin(), kBrightnessItems.end()});
+    for (std::int16_t value : {std::int16_t{11}, std::int16_t{-11}, std::int16_t{300}}) {
+        CAPTURE(value);
+        KELM_ADJUST_VALUE_STATUS record{};
+        record.value = value;
+        CHECK(SetAdjustValue({api(), kBrightnessRow, &record, nullptr, KELM_SET_APPLY}) == KELM_FAILED);
+        for (ItemId item : kBrightnessItems)
+            CHECK(Value(item) == 0);
+    }
+}
+
+TEST_CASE_FIXTURE(ColourFixture, "the colour balance is written per object and read back as twelve values") {
+    constexpr std::array<ItemId, 3> kAll{Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB};
+    constexpr std::array<ItemId, 3> kGraphics{Item::wdmColorBalanceRLine, Item::wdmColorBalanceGLine,
+                                              Item::wdmColorBalanceBLine};
+    Prepare(1, {kAll[0], kAll[1], kAll[2], kGraphics[0], kGraphics[1], kGraphics[2]});
+    KELM_COLOR_BALANCE_STATUS record{};
+    record.red = -2;
+    record.green = 3;
+    record.blue = 5;
+    const StatusSetCall set{api(), kBalanceRow, &record, nullptr, KELM_SET_APPLY};
+    REQUIRE(SetColorBalance(set) == 1);
+    CHECK(CheckColorBalance(set) == 1);
+    constexpr std::array<std::int16_t, 3> kWritten{-2, 3, 5};
+    for (std::size_t i = 0; i < kAll.size(); ++i) {
+        CHECK(Value(kAll[i]) == 0);
+        CHECK(Value(kGraphics[i]) == kWritten[i]);
+    }
+    KELM_COLOR_BALANCE_STATUS got{};
+    CHECK(GetColorBalance({api(), kBalanceRow, &got, 1}) == kRecordSize);
+    CHECK(std::array{got.red, got.green, got.blue} == std::array<std::int16_t, 3>{0, 0, 0});
+    CHECK(std::array{got.graphics[0], got.graphics[1], got.graphics[2]} == kWritten);
+
+    // One colour out of range refuses the record before any is written.
+    Prepare(-1, {kAll[0], kAll[1], kAll[2]});
+    record.green = 6;
+    CHECK(SetColorBalance(set) == KELM_FAILED);
+    CHECK(Value(kAll[0]) == 0);
+}
+
+}  // namespace
+}  // namespace kelm
