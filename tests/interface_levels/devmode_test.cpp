@@ -26,7 +26,7 @@ std::vector<std::uint8_t> DevmodeBuffer() { return std::vector<std::uint8_t>(kDe
 DEVMODEW* AsDevmode(std::vector<std::uint8_t>& bytes) { return reinterpret_cast<DEVMODEW*>(bytes.data()); }
 
 TEST_CASE("a driver context needs a printer that opens") {
-    REQUIRE(Interface().enable != nullptr);
+    REQUIRE(test::InterfaceLibrary() != nullptr);
     CHECK(Interface().enable(nullptr) == nullptr);
     CHECK(Interface().enable("") == nullptr);
     CHECK(Interface().enable("KELM no such printer") == nullptr);
@@ -55,10 +55,10 @@ TEST_CASE("the device-mode flags choose the settings, and other flags are error 
         LONG flags;
         LONG result;
     };
-    for (const Case& c : {Case{0, KELM_FAILED}, Case{8, KELM_FAILED}, Case{0x10, KELM_FAILED},
-                          Case{0x20, KELM_FAILED}, Case{1, kDevmodeBytes}, Case{2, kDevmodeBytes},
-                          Case{4, kDevmodeBytes}, Case{0x11, kDevmodeBytes}, Case{0x12, kDevmodeBytes},
-                          Case{7, kDevmodeBytes}}) {
+    for (const Case& c :
+         {Case{0, KELM_FAILED}, Case{8, KELM_FAILED}, Case{0x10, KELM_FAILED}, Case{0x20, KELM_FAILED},
+          Case{1, kDevmodeBytes}, Case{2, kDevmodeBytes}, Case{4, kDevmodeBytes}, Case{0x11, kDevmodeBytes},
+          Case{0x12, kDevmodeBytes}, Case{7, kDevmodeBytes}}) {
         CAPTURE(c.flags);
         std::vector<std::uint8_t> devmode = DevmodeBuffer();
         CHECK(Interface().getDevmode(context.get(), c.flags, AsDevmode(devmode)) == c.result);
@@ -94,8 +94,9 @@ TEST_CASE("a merged DEVMODE stays in the context until the model's defaults are 
         LONG flags;
         short orientation;
     };
-    for (const Case& c : {Case{KELM_DEVMODE_CURRENT, DMORIENT_LANDSCAPE}, Case{KELM_DEVMODE_STORED, DMORIENT_PORTRAIT},
-                          Case{KELM_DEVMODE_DEFAULTS, DMORIENT_PORTRAIT}}) {
+    for (const Case& c :
+         {Case{KELM_DEVMODE_CURRENT, DMORIENT_LANDSCAPE}, Case{KELM_DEVMODE_STORED, DMORIENT_PORTRAIT},
+          Case{KELM_DEVMODE_DEFAULTS, DMORIENT_PORTRAIT}}) {
         CAPTURE(c.flags);
         if (c.flags != KELM_DEVMODE_CURRENT)
             REQUIRE(Interface().getDevmodeEx(context.get(), KELM_DEVMODE_MERGE, nullptr, AsDevmode(input),
@@ -146,12 +147,59 @@ TEST_CASE("KELMDrvInit lowers the current level to the one asked for; a zero fla
         LONG result;
         INT_PTR bitmapBytes;  // the supported-status bitmap: 32 bytes below level 6
     };
-    for (const Case& c : {Case{1, 6, 1, 64}, Case{1, 5, 1, 32}, Case{0, 6, 0, 32}, Case{1, 0xffffffff, 1, 64}}) {
+    for (const Case& c :
+         {Case{1, 6, 1, 64}, Case{1, 5, 1, 32}, Case{0, 6, 0, 32}, Case{1, 0xffffffff, 1, 64}}) {
         CAPTURE(c.level);
         const KELM_INIT_INFO info{0, c.level};
         CHECK(Interface().init(c.flag, &info) == c.result);
         CHECK(Interface().getCaps(context.get(), KELM_CAPS_STATUS_BITMAP, nullptr) == c.bitmapBytes);
     }
+}
+
+// The context's resolution after a merge of `dpi`, as the current settings give it.
+short MergeResolution(HKELMDRV context, std::vector<std::uint8_t>& devmode, short dpi) {
+    AsDevmode(devmode)->dmPrintQuality = dpi;
+    AsDevmode(devmode)->dmYResolution = dpi;
+    AsDevmode(devmode)->dmFields |= DM_PRINTQUALITY | DM_YRESOLUTION;
+    std::vector<std::uint8_t> output = DevmodeBuffer();
+    if (Interface().getDevmodeEx(context, KELM_DEVMODE_MERGE, AsDevmode(output), AsDevmode(devmode),
+                                 nullptr) != kDevmodeBytes)
+        return 0;
+    return AsDevmode(output)->dmPrintQuality;
+}
+
+// The resolution as the settings items hold it (status 34), which the quality data carry.
+DWORD ItemResolution(HKELMDRV context) {
+    KELM_STATUS_VALUE record{};
+    if (Interface().getStatus(context, KELM_STATUS_RESOLUTION, &record, 0) == KELM_FAILED)
+        return 0;
+    return record.value;
+}
+
+TEST_CASE("the quality data put back the quality settings of the enable or of the latest save") {
+    CHECK(Interface().saveQualityData(nullptr) == 0);
+    CHECK(Interface().restoreQualityData(nullptr) == 0);
+    test::TestPrinter printer(L"quality", test::kSetUpPrinter);
+    REQUIRE(printer.ready());
+    test::ScopedDriverContext context(AnsiName(printer).c_str(), KELM_LEVEL_NEWEST);
+    REQUIRE(context);
+    std::vector<std::uint8_t> devmode = DevmodeBuffer();
+    REQUIRE(Interface().getDevmode(context.get(), KELM_DEVMODE_CURRENT, AsDevmode(devmode)) == kDevmodeBytes);
+    const short dpiAtEnable = AsDevmode(devmode)->dmPrintQuality;
+    const short otherDpi = dpiAtEnable == 1200 ? 600 : 1200;
+    const DWORD atEnable = ItemResolution(context.get());
+    REQUIRE(MergeResolution(context.get(), devmode, otherDpi) == otherDpi);
+    const DWORD other = ItemResolution(context.get());
+    REQUIRE(other != atEnable);
+
+    CHECK(Interface().restoreQualityData(context.get()) == 1);
+    CHECK(ItemResolution(context.get()) == atEnable);
+
+    REQUIRE(MergeResolution(context.get(), devmode, otherDpi) == otherDpi);
+    CHECK(Interface().saveQualityData(context.get()) == 1);
+    REQUIRE(MergeResolution(context.get(), devmode, dpiAtEnable) == dpiAtEnable);
+    CHECK(Interface().restoreQualityData(context.get()) == 1);
+    CHECK(ItemResolution(context.get()) == other);
 }
 
 }  // namespace

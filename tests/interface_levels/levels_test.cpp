@@ -32,7 +32,8 @@ private:
 constexpr std::uint32_t kLastBitmapId = 512;
 
 bool HasRecord(IdentifierSide side, std::uint32_t id) {
-    return side == IdentifierSide::Status ? FindStatusRecord(id) != nullptr : FindCapabilityRecord(id) != nullptr;
+    return side == IdentifierSide::Status ? FindStatusRecord(id) != nullptr
+                                          : FindCapabilityRecord(id) != nullptr;
 }
 
 // The identifiers that the current level has and the bitmap marks.
@@ -59,16 +60,16 @@ TEST_CASE("each interface level supports its count of statuses and capabilities"
         int capabilities;
     };
     constexpr std::array<Case, 11> kCases{{{0, 0, 0},
-                                            {1, 35, 55},
-                                            {2, 35, 56},
-                                            {3, 35, 56},
-                                            {4, 36, 57},
-                                            {5, 36, 57},
-                                            {6, 50, 84},
-                                            {7, 51, 85},
-                                            {8, 52, 86},
-                                            {9, 52, 86},
-                                            {10, 61, 101}}};
+                                           {1, 35, 55},
+                                           {2, 35, 56},
+                                           {3, 35, 56},
+                                           {4, 36, 57},
+                                           {5, 36, 57},
+                                           {6, 50, 84},
+                                           {7, 51, 85},
+                                           {8, 52, 86},
+                                           {9, 52, 86},
+                                           {10, 61, 101}}};
     for (const Case& c : kCases) {
         CAPTURE(c.level);
         LevelScope level(c.level);

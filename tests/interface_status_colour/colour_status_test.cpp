@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "api/api_context.h"
 #include "api/api_levels.h"
@@ -25,6 +27,11 @@ namespace kelm {
 namespace {
 
 constexpr std::int32_t kRecordSize = 32;
+constexpr std::uint32_t kFixtureSymbolBase = 60000;
+
+bool IsBalanceItem(ItemId item) {
+    return item == Item::kdmColorBalanceR || item == Item::kdmColorBalanceG || item == Item::kdmColorBalanceB;
+}
 
 NumericValue Range(std::int32_t minimum, std::int32_t maximum) {
     NumericValue range;
@@ -34,7 +41,9 @@ NumericValue Range(std::int32_t minimum, std::int32_t maximum) {
 }
 
 // A driver context at the newest level whose options are the fixture's: numeric brightness and
-// colour balance. The printer stays open for the test, as a status dispatch keeps it.
+// colour balance. The model names the colour-balance items by no symbol of their own, so the
+// fixture's item table gives them one. The printer stays open for the test, as a status dispatch
+// keeps it.
 class ColourFixture {
 public:
     ColourFixture() : traits_(InterfaceLibraryTraits()), printer_(L"colour", test::kSetUpPrinter) {
@@ -44,6 +53,15 @@ public:
         api_ = EnableDriverContext(WideToAnsi(printer_.name()).c_str());
         REQUIRE(api_ != nullptr);
         shipped_ = api_->context->options;
+        shippedTables_ = api_->context->tables;
+        items_.assign(shippedTables_->items.begin(), shippedTables_->items.end());
+        for (ItemRow& row : items_) {
+            if (row.symbol == 0 && IsBalanceItem(row.id))
+                row.symbol = static_cast<SymbolId>(kFixtureSymbolBase + row.id);
+        }
+        tables_ = *shippedTables_;
+        tables_.items = items_;
+        api_->context->tables = &tables_;
         AddNumeric(Item::kdmBrightness, Range(-10, 10));
         for (ItemId item : {Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB})
             AddNumeric(item, Range(-5, 5));
@@ -54,6 +72,7 @@ public:
     ~ColourFixture() {
         scope_.reset();
         api_->context->options = shipped_;
+        api_->context->tables = shippedTables_;
         DisableDriverContext(api_);
         ApiLevels() = ApiLevelBlock{};
     }
@@ -63,7 +82,7 @@ public:
 
     // Per-object mode for `object`, or all objects for a negative one; every item of `items`
     // cleared.
-    void Prepare(std::int32_t object, std::initializer_list<ItemId> items) {
+    void Prepare(std::int32_t object, std::span<const ItemId> items) {
         SetItemValue(context(), Item::kdmAdjustMode, object < 0 ? 0 : 1);
         SetItemValue(context(), Item::kdmAdjustObject, object < 0 ? 0 : static_cast<std::uint32_t>(object));
         for (ItemId item : items)
@@ -83,11 +102,16 @@ private:
     test::OptionDbBuilder builder_;
     ApiContext* api_ = nullptr;
     const OptionDatabase* shipped_ = nullptr;
+    const ModelDescriptor* shippedTables_ = nullptr;
+    std::vector<ItemRow> items_;
+    ModelDescriptor tables_{};
     std::optional<ApiPrinterScope> scope_;
 };
 
-const StatusRow kBrightnessRow{.id = KELM_STATUS_BRIGHTNESS, .supported = true, .mainItem = Item::kdmBrightness};
-const StatusRow kBalanceRow{.id = KELM_STATUS_COLOR_BALANCE, .supported = true, .mainItem = Item::kdmColorBalanceR};
+const StatusRow kBrightnessRow{
+    .id = KELM_STATUS_BRIGHTNESS, .supported = true, .mainItem = Item::kdmBrightness};
+const StatusRow kBalanceRow{
+    .id = KELM_STATUS_COLOR_BALANCE, .supported = true, .mainItem = Item::kdmColorBalanceR};
 
 constexpr std::array<ItemId, 4> kBrightnessItems{Item::kdmBrightness, Item::wdmBrightnessText,
                                                  Item::wdmBrightnessLine, Item::wdmBrightnessImage};
@@ -100,7 +124,7 @@ TEST_CASE_FIXTURE(ColourFixture, "an adjustment is written to the object that pe
     };
     for (const Case& c : {Case{-1, 10, 0}, Case{2, 10, 3}, Case{0, -3, 1}, Case{1, 5, 2}}) {
         CAPTURE(c.object);
-        Prepare(c.object, {kBrightnessItems.begin(), kBrightnessItems.end()});
+        Prepare(c.object, kBrightnessItems);
         KELM_ADJUST_VALUE_STATUS record{};
         record.value = c.value;
         const StatusSetCall set{api(), kBrightnessRow, &record, nullptr, KELM_SET_APPLY};
@@ -122,7 +146,7 @@ TEST_CASE_FIXTURE(ColourFixture, "an adjustment is written to the object that pe
 }
 
 TEST_CASE_FIXTURE(ColourFixture, "an adjustment outside its option's range writes nothing") {
-    Prepare(2, {kBrightnessItems.begin(), kBrightnessItems.end()});
+    Prepare(2, kBrightnessItems);
     for (std::int16_t value : {std::int16_t{11}, std::int16_t{-11}, std::int16_t{300}}) {
         CAPTURE(value);
         KELM_ADJUST_VALUE_STATUS record{};
@@ -134,10 +158,12 @@ TEST_CASE_FIXTURE(ColourFixture, "an adjustment outside its option's range write
 }
 
 TEST_CASE_FIXTURE(ColourFixture, "the colour balance is written per object and read back as twelve values") {
-    constexpr std::array<ItemId, 3> kAll{Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB};
+    constexpr std::array<ItemId, 3> kAll{Item::kdmColorBalanceR, Item::kdmColorBalanceG,
+                                         Item::kdmColorBalanceB};
     constexpr std::array<ItemId, 3> kGraphics{Item::wdmColorBalanceRLine, Item::wdmColorBalanceGLine,
                                               Item::wdmColorBalanceBLine};
-    Prepare(1, {kAll[0], kAll[1], kAll[2], kGraphics[0], kGraphics[1], kGraphics[2]});
+    Prepare(1, kAll);
+    Prepare(1, kGraphics);
     KELM_COLOR_BALANCE_STATUS record{};
     record.red = -2;
     record.green = 3;
@@ -156,7 +182,7 @@ TEST_CASE_FIXTURE(ColourFixture, "the colour balance is written per object and r
     CHECK(std::array{got.graphics[0], got.graphics[1], got.graphics[2]} == kWritten);
 
     // One colour out of range refuses the record before any is written.
-    Prepare(-1, {kAll[0], kAll[1], kAll[2]});
+    Prepare(-1, kAll);
     record.green = 6;
     CHECK(SetColorBalance(set) == KELM_FAILED);
     CHECK(Value(kAll[0]) == 0);
