@@ -49,6 +49,17 @@ TEST_CASE("Header and footer are not served below level 8, whatever version is a
     CHECK(fixture.LastError() == KELM_FAILED);
 }
 
+TEST_CASE("A status above the current level but within the granted one is error 100 on both sides") {
+    constexpr DWORD kLevelBeforeEmfSpool = 9;
+    const StatusFixture fixture(kLevelBeforeEmfSpool);
+    REQUIRE(fixture.ready());
+    KELM_STATUS_VALUE record = ValueRecord(0);
+    CHECK(fixture.Get(KELM_STATUS_EMF_SPOOL, &record) == KELM_FAILED);
+    CHECK(fixture.LastError() == KELM_ERROR_FAILED);
+    CHECK(fixture.Set(KELM_STATUS_EMF_SPOOL, &record) == KELM_FAILED);
+    CHECK(fixture.LastError() == KELM_ERROR_FAILED);
+}
+
 TEST_CASE("A status without a get handler answers -1 and keeps the last error") {
     const StatusFixture fixture;
     REQUIRE(fixture.ready());
