@@ -55,6 +55,39 @@ TEST_CASE_FIXTURE(StampPrinter, "a save past the count extends it, the uncounted
     CHECK(GetStampCount(context) == 6);
 }
 
+TEST_CASE_FIXTURE(StampPrinter,
+                  "the uncounted stamp alone keeps the pattern and two-plane fields, and loads them back") {
+    struct Extra {
+        ItemId item;
+        const wchar_t* key;
+        std::uint32_t value;
+    };
+    const Extra extras[] = {{Item::wdmWmLinePitch, L"wdmWmLinePitch", 480},
+                            {Item::wdmWmTileColorB, L"wdmWmTileColorB", 255},
+                            {Item::wdmWmTileRotate, L"wdmWmTileRotate", 2},
+                            {Item::wdmWmSecretPattern, L"wdmWmSecretPattern", 6},
+                            {Item::wdmWMPrinterStamp2PlanePrint, L"wdmWMPrinterStamp2PlanePrint", 1},
+                            {Item::wdmWMFuncSelectOrder, L"wdmWMFuncSelectOrder", 1}};
+    for (const Extra& extra : extras)
+        SetItemValue(context, extra.item, extra.value);
+    SaveStamp(context, 0);
+    SaveStamp(context, kUncountedStamp);
+    for (const Extra& extra : extras) {
+        CAPTURE(extra.key);
+        CHECK(Key(L"Stamp256us", extra.key, iniPath) == std::to_wstring(extra.value));
+        CHECK(Key(L"Stamp0us", extra.key, iniPath) == kAbsentKey);
+        SetItemValue(context, extra.item, 0);
+    }
+    LoadStamp(context, 0);
+    for (const Extra& extra : extras)
+        CHECK(GetItemValue(context, extra.item) == 0);
+    LoadStamp(context, kUncountedStamp);
+    for (const Extra& extra : extras) {
+        CAPTURE(extra.key);
+        CHECK(GetItemValue(context, extra.item) == extra.value);
+    }
+}
+
 TEST_CASE_FIXTURE(StampPrinter, "a load takes the stamp's values and numbers it") {
     SaveStamps({L"ONE", L"TWO"});
     SetText(Item::wdmWmChar, L"CURRENT");
