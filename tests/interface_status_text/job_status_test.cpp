@@ -52,8 +52,8 @@ std::string FileBytes(const std::wstring& path) {
 }
 
 // A whole-settings file saved by the driver's own engine from the printer's settings, with a
-// preset name, a comment whose line break is kept as "\n", and the header's date part on at the
-// bottom left.
+// preset name, a comment whose line break is kept as "\n", and the margin feature with the
+// header's date part on at the bottom left.
 std::wstring SaveSettingsFileOf(const TestPrinter& printer) {
     const std::wstring path = printer.folder().File(L"office.kst");
     std::unique_ptr<PrinterContext> context =
@@ -61,6 +61,7 @@ std::wstring SaveSettingsFileOf(const TestPrinter& printer) {
     REQUIRE(context != nullptr);
     SetRowString(*context, FindItemRow(*context, Item::wdmPresetName), L"Office");
     SetRowString(*context, FindItemRow(*context, Item::wdmPresetComment), L"first\\nsecond");
+    SetItemValue(*context, Item::kdmFuncSelectMargin, 1);
     SetItemValue(*context, Item::kdmHFFuncSelectDate, 1);
     SetItemValue(*context, Item::kdmHFDatePosi, 5);
     REQUIRE(SaveSettingsFile(*context, path, {}));

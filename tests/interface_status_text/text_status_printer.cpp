@@ -81,18 +81,30 @@ std::wstring TextStatusPrinter::SettingsIni() const {
     return AnsiToWide(path);
 }
 
-std::wstring TextStatusPrinter::OwnStampKey(const wchar_t* key) const {
+std::wstring TextStatusPrinter::OwnStampSection() const {
     const std::wstring ini = SettingsIni();
     std::vector<wchar_t> names(kSectionListChars);
     GetPrivateProfileSectionNamesW(names.data(), static_cast<DWORD>(names.size()), ini.c_str());
     for (const wchar_t* name = names.data(); *name != L'\0'; name += wcslen(name) + 1) {
-        if (std::wstring_view(name).starts_with(kOwnStampSection)) {
-            wchar_t value[kPathChars] = {};
-            GetPrivateProfileStringW(name, key, L"", value, kPathChars, ini.c_str());
-            return value;
-        }
+        if (std::wstring_view(name).starts_with(kOwnStampSection))
+            return name;
     }
     return {};
+}
+
+std::wstring TextStatusPrinter::OwnStampKey(const wchar_t* key) const {
+    const std::wstring section = OwnStampSection();
+    wchar_t value[kPathChars] = {};
+    if (!section.empty())
+        GetPrivateProfileStringW(section.c_str(), key, L"", value, kPathChars, SettingsIni().c_str());
+    return value;
+}
+
+void TextStatusPrinter::DropOwnStamp() const {
+    const std::wstring section = OwnStampSection();
+    REQUIRE(!section.empty());
+    REQUIRE(WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, SettingsIni().c_str()));
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, SettingsIni().c_str());
 }
 
 }  // namespace kelm::test

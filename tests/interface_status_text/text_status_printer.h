@@ -52,8 +52,12 @@ public:
     std::wstring SettingsIni() const;
     // A key of stamp 256's section of the settings ini; empty when missing.
     std::wstring OwnStampKey(const wchar_t* key) const;
+    // Removes stamp 256's section, which the enable prepared.
+    void DropOwnStamp() const;
 
 private:
+    std::wstring OwnStampSection() const;
+
     TestPrinter printer_;
     JobControlStandIn jobControl_;
     std::string name_;

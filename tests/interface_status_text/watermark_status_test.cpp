@@ -41,6 +41,7 @@ TEST_CASE(
     TextStatusPrinter printer;
     const std::string face = InstalledTrueTypeFace();
     REQUIRE(!face.empty());
+    printer.DropOwnStamp();
     KELM_WATERMARK_STATUS read{};
     CHECK(printer.Get(KELM_STATUS_WATERMARK_DEFINITION, &read, 1) == KELM_FAILED);
     CHECK(printer.LastError() == KELM_ERROR_NO_WATERMARK);
@@ -111,6 +112,7 @@ TEST_CASE("a watermark record that the driver cannot keep is refused with its re
 
 TEST_CASE("the watermark choice needs stamp 256 stored; stored stamp n answers n + 1") {
     TextStatusPrinter printer;
+    printer.DropOwnStamp();
     KELM_STATUS_VALUE choice{};
     choice.version = 1;
     choice.value = KELM_OWN_WATERMARK;
@@ -218,6 +220,7 @@ TEST_CASE("texts that fill their fields to the end are read within them and neve
     CHECK(printer.Set(KELM_STATUS_SETTINGS_FILE, file) == KELM_FAILED);
     CHECK(printer.LastError() == KELM_ERROR_PATH);
 
+    // A text that fills its field has no room for its terminator: the header cannot keep it.
     auto* header = FencedRecord<KELM_HEADER_FOOTER_STATUS>(fence, sizeof(KELM_HEADER_FOOTER_STATUS), 'E');
     header->version = 2;
     header->parts = KELM_HF_TEXT;
@@ -226,10 +229,11 @@ TEST_CASE("texts that fill their fields to the end are read within them and neve
     Put(header->fontName, face);
     header->fontSize = 10;
     header->printOrder = 0;
-    CHECK(printer.Set(KELM_STATUS_HEADER_FOOTER, header) == kDone);
+    CHECK(printer.Set(KELM_STATUS_HEADER_FOOTER, header) == KELM_FAILED);
+    CHECK(printer.LastError() == KELM_ERROR_REFUSED);
     CHECK(printer.Get(KELM_STATUS_HEADER_FOOTER, header) == sizeof(KELM_HEADER_FOOTER_STATUS));
-    CHECK(Text(header->text) == std::string(32, 'E'));
-    CHECK(Text(header->fontName) == face);
+    CHECK(Text(header->text).size() < sizeof header->text);
+    CHECK(fence.OutsideIntact({reinterpret_cast<std::uint8_t*>(header), sizeof *header}));
 
     auto* watermark = FencedRecord<KELM_WATERMARK_STATUS>(fence, kVersion1Watermark, 'D');
     watermark->version = 1;
