@@ -22,7 +22,12 @@ bool IsCapabilityOffered(ApiContext& api, std::uint32_t id);
 // the buffer when one is given.
 std::int32_t SupportedStatusBitmap(void* buffer);
 
+// KELMDrvSaveQualityData: the whole current settings become the context's saved copy; 1, or 0
+// without a context or its saved copy.
 std::int32_t SaveQualityData(ApiContext* api);
+// KELMDrvRestoreQualityData: the quality-class items, then the print and balance macros and the
+// user-macro switch, are written back from the saved copy without running the rules; 1, or 0
+// without a context or its saved copy.
 std::int32_t RestoreQualityData(ApiContext* api);
 
 }  // namespace kelm

@@ -20,11 +20,12 @@ std::int32_t ListItemValues(ApiContext& api, std::uint32_t* values, ItemId item)
 // is missing, not a list, empty, or nothing remains.
 std::int32_t ListEnabledValueIds(ApiContext& api, std::int32_t* values, ItemId item);
 
-// A name for each command value of `item` (capabilities 3, 5, 7, 16): `codes` and `names` give
-// the codes and wide names that the names are looked up in.
+// A name for each command value of `item` (capabilities 3, 5, 7, 16), looked up by code in the
+// codes and names of `source`; a value without a code is named unknown. -1, also without a
+// buffer, when the item has no values or the source's codes and names do not pair up.
 enum class NameSource : std::uint32_t {
     Bins,          // the paper sources' bin codes and names (item 13)
-    Papers,        // the paper codes and names of the item
+    Papers,        // the paper codes and names of the item; its option's values where it is no paper list
     OptionValues,  // the option's values and their resource strings
 };
 std::int32_t ListItemValueNames(ApiContext& api, char* names, ItemId item, std::uint32_t width,
