@@ -159,6 +159,28 @@ TEST_CASE("The lists of the shipped description") {
         REQUIRE(names.size() == ids.size());
         CHECK(names[0].empty());
     }
+    SUBCASE("the numeric limits of the description, with a range half as an unsigned 16-bit number") {
+        struct Limit {
+            DWORD id;
+            LONG answer;
+        };
+        // Brightness -50 to 50, scaling 25 to 400 percent both ways, up to 999 copies.
+        const Limit limits[] = {
+            {KELM_CAP_BRIGHTNESS_MAX, 50},
+            {KELM_CAP_BRIGHTNESS_MIN, 65486},
+            {KELM_CAP_SCALE_MAX, 400 << 16 | 400},
+            {KELM_CAP_SCALE_MIN, 25 << 16 | 25},
+            {KELM_CAP_MAX_COPIES, 999},
+        };
+        for (const Limit& limit : limits) {
+            CAPTURE(limit.id);
+            CHECK(Caps(drv, limit.id) == limit.answer);
+        }
+        KELM_SCALE_PAIR maxima{};
+        Caps(drv, KELM_CAP_SCALE_MAX, &maxima);
+        CHECK(maxima.horizontal == 400);
+        CHECK(maxima.vertical == 400);
+    }
     SUBCASE("the installed hard disk offers proof and security print") {
         CHECK(Caps(drv, KELM_CAP_ACTION_PROOF) == 1);
         CHECK(Caps(drv, KELM_CAP_ACTION_SECURITY) == 1);
