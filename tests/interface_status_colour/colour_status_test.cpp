@@ -65,6 +65,7 @@ public:
         AddNumeric(Item::kdmBrightness, Range(-10, 10));
         for (ItemId item : {Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB})
             AddNumeric(item, Range(-5, 5));
+        AddOption(Item::kdmExtOutputprinterSide, UiType::Boolean, test::BooleanDefault(0));
         api_->context->options = &builder_.database();
         scope_.emplace(*api_);
         REQUIRE(scope_->IsOpen());
@@ -91,11 +92,12 @@ public:
     std::int16_t Value(ItemId item) { return static_cast<std::int16_t>(GetItemValue(context(), item)); }
 
 private:
-    void AddNumeric(ItemId item, NumericValue range) {
+    void AddOption(ItemId item, std::uint16_t type, ValueData values) {
         const ItemRow* row = FindItemRow(context(), item);
         REQUIRE(row != nullptr);
-        builder_.AddOption({.symbol = row->symbol, .item = item, .type = UiType::Numeric}, range);
+        builder_.AddOption({.symbol = row->symbol, .item = item, .type = type}, std::move(values));
     }
+    void AddNumeric(ItemId item, NumericValue range) { AddOption(item, UiType::Numeric, range); }
 
     test::ScopedLibraryTraits traits_;
     test::TestPrinter printer_;
@@ -186,6 +188,30 @@ TEST_CASE_FIXTURE(ColourFixture, "the colour balance is written per object and r
     record.green = 6;
     CHECK(SetColorBalance(set) == KELM_FAILED);
     CHECK(Value(kAll[0]) == 0);
+}
+
+TEST_CASE_FIXTURE(ColourFixture, "a colour-matching item is set while its capability offers it") {
+    const StatusRow row{
+        .id = KELM_STATUS_PRINTER_SIDE, .supported = true, .mainItem = Item::kdmExtOutputprinterSide};
+    SetItemValue(context(), Item::kdmExtOutputprinterSide, 0);
+    struct Case {
+        DWORD value;
+        std::int32_t result;
+        std::uint32_t stored;
+    };
+    for (const Case& c : {Case{1, 1, 1}, Case{2, KELM_FAILED, 1}, Case{0, 1, 0}}) {
+        CAPTURE(c.value);
+        KELM_STATUS_VALUE record{};
+        record.value = c.value;
+        const StatusSetCall set{api(), row, &record, nullptr, KELM_SET_APPLY};
+        CHECK(SetColorMatchingItem(set) == c.result);
+        CHECK(GetItemValue(context(), Item::kdmExtOutputprinterSide) == c.stored);
+        if (c.result == 1)
+            CHECK(CheckColorMatchingItem(set) == 1);
+        KELM_STATUS_VALUE got{};
+        CHECK(GetColorMatchingItem({api(), row, &got, 1}) == kRecordSize);
+        CHECK(got.value == c.stored);
+    }
 }
 
 }  // namespace
