@@ -144,8 +144,10 @@ std::int32_t SetWatermarkChoice(const StatusSetCall& call) {
     PrinterContext& context = *call.api.context;
     std::uint32_t stamp = KELM_OWN_WATERMARK;
     if (record.value == KELM_OWN_WATERMARK) {
-        if (!IsCurrentStampStored(call.api))
+        if (!IsCurrentStampStored(call.api)) {
+            SetApiError(call.api, KELM_ERROR_NO_WATERMARK);
             return -1;
+        }
     } else {
         const std::optional<bool> listed = IsWatermarkIdOffered(call.api, record.value);
         if (!listed) {

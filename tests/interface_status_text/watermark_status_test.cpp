@@ -118,6 +118,7 @@ TEST_CASE("the watermark choice needs stamp 256 stored; stored stamp n answers n
     choice.value = KELM_OWN_WATERMARK;
     choice.enabled = 1;
     CHECK(printer.Set(KELM_STATUS_WATERMARK, &choice) == KELM_FAILED);
+    CHECK(printer.LastError() == KELM_ERROR_NO_WATERMARK);
 
     choice.value = 3;
     CHECK(printer.Set(KELM_STATUS_WATERMARK, &choice) == kDone);
