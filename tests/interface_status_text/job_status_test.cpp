@@ -210,6 +210,20 @@ TEST_CASE("each job type takes the texts it can use and refuses the others") {
         }
     }
     CHECK(HeldText(printer.jobControl(), JobControlData::OwnerName) == L"Owner");
+
+    // A form overlay may name a file that the printer has not made yet; the test for it leaves
+    // nothing behind, and the path is kept for the next overlay job.
+    const std::wstring overlay = printer.printer().folder().File(L"form.kpo");
+    KELM_JOB_TYPE_STATUS record = JobRecord(1, KELM_JOB_FORM_OVERLAY, KELM_JOB_FIELD_OVERLAY);
+    Put(record.overlayPath, WideToAnsi(overlay));
+    CHECK(printer.Set(KELM_STATUS_JOB_TYPE, &record) == kDone);
+    CHECK(GetFileAttributesW(overlay.c_str()) == INVALID_FILE_ATTRIBUTES);
+    KELM_JOB_TYPE_STATUS now{};
+    CHECK(printer.Get(KELM_STATUS_JOB_TYPE, &now, 1) == 392);
+    CHECK(now.jobType == KELM_JOB_FORM_OVERLAY);
+    CHECK(Text(now.overlayPath) == WideToAnsi(overlay));
+    KELM_JOB_TYPE_STATUS again = JobRecord(1, KELM_JOB_FORM_OVERLAY, 0);
+    CHECK(printer.Set(KELM_STATUS_JOB_TYPE, &again) == kDone);
 }
 
 TEST_CASE("the user ID alone is letters and digits, and a locked print cannot drop it") {
