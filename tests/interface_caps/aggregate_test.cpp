@@ -1,13 +1,16 @@
 // KELM_CAPS_ALL: the record of every answer, its layout for 32-bit programs, and its release.
 #include <doctest/doctest.h>
 #include <windows.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "caps_fixture.h"
+#include "import_patch.h"
 
 namespace kelm::test {
 namespace {
@@ -108,6 +111,28 @@ TEST_CASE("The aggregate record holds the answers of the level and is freed whol
             CHECK(record->qualitySets.count >= 1);
         CHECK(Interface().getCaps(context.get(), KELM_CAPS_FREE_ALL, record) == 1);
     }
+}
+
+// The printer opens of the interface library while a patch stands.
+int printerOpens = 0;
+decltype(&OpenPrinterW) realOpenPrinter = nullptr;
+BOOL WINAPI CountedOpenPrinter(LPWSTR name, LPHANDLE printer, LPPRINTER_DEFAULTSW defaults) {
+    ++printerOpens;
+    return realOpenPrinter(name, printer, defaults);
+}
+
+TEST_CASE("The aggregate record is built on one printer handle") {
+    REQUIRE(CapsPrinter().ready());
+    ScopedDriverContext context(CapsPrinterName().c_str(), KELM_LEVEL_NEWEST);
+    REQUIRE(context);
+    ImportPatch open(InterfaceLibrary(), "winspool.drv", "OpenPrinterW", &CountedOpenPrinter);
+    REQUIRE(open.active());
+    realOpenPrinter = open.original<std::remove_pointer_t<decltype(realOpenPrinter)>>();
+    printerOpens = 0;
+    KELM_CAPABILITIES* record = Aggregate(context.get());
+    REQUIRE(record != nullptr);
+    CHECK(printerOpens == 1);
+    CHECK(Interface().getCaps(context.get(), KELM_CAPS_FREE_ALL, record) == 1);
 }
 
 TEST_CASE("Releasing no record answers 1, and no context answers -1") {
