@@ -257,8 +257,17 @@ TEST_CASE("The papers agree with the device capabilities of the user-interface l
     const std::vector<DWORD> papers = ValueList(context.get(), KELM_CAP_PAPERS);
     CHECK(!papers.empty());
     CHECK(papers == DevicePapers(CapsPrinter().name()));
-    CHECK(NameList(context.get(), KELM_CAP_PAPER_NAMES, KELM_NAME_LONG) ==
-          DevicePaperNames(CapsPrinter().name()));
+    // The custom sizes carry the names and dimensions that users give them, which other programs
+    // of a test run may change between the two questions: the standard papers are compared.
+    const std::vector<std::string> names = NameList(context.get(), KELM_CAP_PAPER_NAMES, KELM_NAME_LONG);
+    const std::vector<std::string> deviceNames = DevicePaperNames(CapsPrinter().name());
+    REQUIRE(names.size() == papers.size());
+    REQUIRE(deviceNames.size() == papers.size());
+    for (std::size_t index = 0; index < papers.size(); ++index) {
+        CAPTURE(papers[index]);
+        if (papers[index] < DMPAPER_USER)
+            CHECK(names[index] == deviceNames[index]);
+    }
 }
 
 TEST_CASE("Any identifier at any level answers a count, a value or -1, with and without a buffer") {
