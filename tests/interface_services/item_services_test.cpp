@@ -94,9 +94,9 @@ TEST_CASE_FIXTURE(ShippedContext, "the interface's value test answers by row, op
         ItemValueCheck answer;
     };
     constexpr Case kCases[] = {
-        {Item::kdmUserPrintMacro, 0, ItemValueCheck::NoOption},     // a symbol, but no option
-        {Item::kdmColorMode, 0, ItemValueCheck::NoOption},          // monochrome: no colour options
-        {Item::kdmHFFuncSelectOrder, 0, ItemValueCheck::NoSymbol},  // its row keeps no symbol
+        {Item::kdmSrcXOffset, 0, ItemValueCheck::NoOption},         // a symbol, but no option
+        {Item::kdmColorMode, 0, ItemValueCheck::NoSymbol},          // the row keeps no symbol
+        {Item::kdmHFFuncSelectOrder, 0, ItemValueCheck::NoSymbol},  // an option, through an alias
         {Item::kdmFuncSelectMargin, 1, ItemValueCheck::Accepted},
         {Item::kdmFuncSelectMargin, 2, ItemValueCheck::NotOffered},
         {Item::kdmMediaType, 260, ItemValueCheck::Accepted},  // stored values, not value ids
@@ -123,8 +123,9 @@ TEST_CASE_FIXTURE(ShippedContext, "the new options are usable: a dialog control 
         // Off, as these items were before they had options: printing stays as it was.
         CHECK(GetOptionDefault(context(), item) == 0);
     }
-    constexpr ItemId kShownOptions[] = {Item::kdmFuncSelectFold, Item::kdmFoldType, Item::kdmOutPaperSize,
-                                        Item::kdmMediaType,      Item::dmPaperSize, Item::kdmPrnMethod};
+    constexpr ItemId kShownOptions[] = {Item::kdmOutPaperSize, Item::kdmMediaType,
+                                        Item::dmPaperSize,     Item::kdmPrnMethod,
+                                        Item::dmDefaultSource, Item::kdmFuncSelectCover};
     for (const ItemId item : kShownOptions) {
         CAPTURE(item);
         CHECK(IsItemUsable(api, item));
@@ -165,7 +166,7 @@ TEST_CASE_FIXTURE(ShippedContext, "value lists give stored values in list order,
     CHECK(ListEnumValueNames(api, names.data(), kNameChars, Item::kdmMediaType, 0) == count);
     CHECK(names[kNameChars - 1] == L'\0');
 
-    constexpr ItemId kNoList[] = {Item::kdmFuncSelectMargin, Item::kdmUserPrintMacro, Item::kdmColorMode};
+    constexpr ItemId kNoList[] = {Item::kdmFuncSelectMargin, Item::kdmSrcXOffset, Item::kdmColorMode};
     for (const ItemId item : kNoList) {
         CAPTURE(item);
         CHECK(ListEnumValueIds(api, nullptr, item, 0) == -1);
