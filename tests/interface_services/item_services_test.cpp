@@ -6,29 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "api/api_context.h"
 #include "api/item_services.h"
 #include "api/lookup_tables.h"
-#include "interface_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
-#include "option_db_builder.h"
-#include "shipped_description.h"
-#include "test_library_traits.h"
+#include "shipped_context.h"
 
 namespace kelm::test {
 namespace {
-
-// A driver context over the shipped description with zero-filled settings.
-struct ShippedContext {
-    ShippedContext() { api.context = std::make_unique<PrinterContext>(MakeContextWith(&Database())); }
-    PrinterContext& context() { return *api.context; }
-
-    ScopedLibraryTraits traits{InterfaceLibraryTraits()};
-    ApiContext api;
-};
 
 constexpr std::uint32_t kText = 0;
 constexpr std::uint32_t kGraphics = 1;

@@ -1,0 +1,87 @@
+// The settings fix-ups that the interface's handlers share.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include "api/settings_state.h"
+#include "kelm/model_ids.h"
+#include "model/devmode/devmode_layout.h"
+#include "model/devmode/public_fields.h"
+#include "model/items/item_access.h"
+#include "model/options/option_access.h"
+#include "shipped_context.h"
+
+namespace kelm::test {
+namespace {
+
+TEST_CASE_FIXTURE(ShippedContext,
+                  "a custom paper record sets the paper, its low 16-bit extents and the fields") {
+    const std::span<std::uint8_t> devmode = GetCurrentDevmode(context());
+    PublicField::Fields.Set(devmode, DM_PAPERSIZE | DM_ORIENTATION);
+    KELM_STATUS_VALUE record{};
+    record.value = DMPAPER_USER;
+    record.value2 = 0x00010834;  // the high half is not part of the extent
+    record.value3 = 0x00020b00;
+    SetCustomPaperFromRecord(api, record);
+    CHECK(GetItemValue(context(), Item::dmPaperSize) == DMPAPER_USER);
+    CHECK(PublicField::PaperWidth.Get(devmode) == 0x0834);
+    CHECK(PublicField::PaperLength.Get(devmode) == 0x0b00);
+    CHECK(PublicField::Fields.Get(devmode) == (DM_ORIENTATION | DM_PAPERLENGTH | DM_PAPERWIDTH));
+}
+
+TEST_CASE_FIXTURE(ShippedContext,
+                  "margins reset to the shift default and zero, and only while the margin switch is off") {
+    auto spoil = [&] {
+        for (ItemId item = Item::kdmShiftDir; item <= Item::kdmHFFuncSelectString; ++item)
+            SetItemValue(context(), item, 1);
+    };
+    auto isReset = [&] {
+        bool reset =
+            GetItemValueId(context(), Item::kdmShiftDir) == GetOptionDefault(context(), Item::kdmShiftDir);
+        for (ItemId item = Item::kdmShiftMarginX; item <= Item::kdmHFFuncSelectString; ++item)
+            reset = reset && GetItemValue(context(), item) == 0;
+        return reset;
+    };
+    spoil();
+    SetItemValue(context(), Item::kdmFuncSelectMargin, 1);
+    ResetMarginsIfOff(api);
+    CHECK_FALSE(isReset());
+    CHECK(MarginOnForLayout(api, 14));
+    CHECK(MarginOnForLayout(api, 15));
+    CHECK_FALSE(MarginOnForLayout(api, 16));
+
+    SetItemValue(context(), Item::kdmFuncSelectMargin, 0);
+    CHECK_FALSE(MarginOnForLayout(api, 14));
+    ResetMarginsIfOff(api);
+    CHECK(isReset());
+}
+
+TEST_CASE_FIXTURE(ShippedContext, "the DEVMODE backup puts the DEVMODE part back and leaves the rest") {
+    SetItemValue(context(), Item::dmPaperSize, DMPAPER_A4);
+    SetItemValue(context(), Item::kdmActionSecurity, 0);
+    const DevmodeBackup backup(context());
+    SetItemValue(context(), Item::dmPaperSize, DMPAPER_LETTER);
+    context().settings->bytes[kDevmodeSize] ^= 0xff;  // the first byte past the DEVMODE part
+    const std::uint8_t pastDevmode = context().settings->bytes[kDevmodeSize];
+    backup.Restore(context());
+    CHECK(GetItemValue(context(), Item::dmPaperSize) == DMPAPER_A4);
+    CHECK(context().settings->bytes[kDevmodeSize] == pastDevmode);
+}
+
+TEST_CASE_FIXTURE(ShippedContext,
+                  "a refit of the layout takes the output sizes that follow the document to the plain one") {
+    struct Case {
+        std::uint32_t output;
+        std::uint32_t after;
+    };
+    constexpr Case kCases[] = {{1025, 1024}, {1026, 1024}, {1024, 1024}, {DMPAPER_A4, DMPAPER_A4}};
+    for (const Case& c : kCases) {
+        CAPTURE(c.output);
+        SetItemValue(context(), Item::kdmOutPaperSize, c.output);
+        UpdateLayout(api, 1);
+        CHECK(GetItemValue(context(), Item::kdmOutPaperSize) == c.after);
+    }
+}
+
+}  // namespace
+}  // namespace kelm::test
