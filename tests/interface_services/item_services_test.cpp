@@ -81,9 +81,10 @@ TEST_CASE_FIXTURE(ShippedContext, "the interface's value test answers by row, op
         ItemValueCheck answer;
     };
     constexpr Case kCases[] = {
-        {Item::kdmSrcXOffset, 0, ItemValueCheck::NoOption},         // a symbol, but no option
-        {Item::kdmColorMode, 0, ItemValueCheck::NoSymbol},          // the row keeps no symbol
-        {Item::kdmHFFuncSelectOrder, 0, ItemValueCheck::NoSymbol},  // an option, through an alias
+        {Item::kdmSrcXOffset, 0, ItemValueCheck::NoOption},       // a symbol, but no option
+        {Item::kdmColorMode, 0, ItemValueCheck::NoSymbol},        // the row keeps no symbol
+        {Item::kdmActionStoredPrn, 1, ItemValueCheck::NoSymbol},  // an option, through an alias
+        {Item::kdmHFFuncSelectOrder, 1, ItemValueCheck::Accepted},
         {Item::kdmFuncSelectMargin, 1, ItemValueCheck::Accepted},
         {Item::kdmFuncSelectMargin, 2, ItemValueCheck::NotOffered},
         {Item::kdmMediaType, 260, ItemValueCheck::Accepted},  // stored values, not value ids
@@ -107,8 +108,9 @@ TEST_CASE_FIXTURE(ShippedContext, "the new options are usable: a dialog control 
     for (const ItemId item : kNewOptions) {
         CAPTURE(item);
         CHECK(IsItemUsable(api, item));
-        // Off, as these items were before they had options: printing stays as it was.
-        CHECK(GetOptionDefault(context(), item) == 0);
+        // As these items were before they had options, so that printing stays as it was: off, but
+        // for the stored job that is printed, which the driver has always set.
+        CHECK(GetOptionDefault(context(), item) == (item == Item::kdmActionStoredPrn ? 1u : 0u));
     }
     constexpr ItemId kShownOptions[] = {Item::kdmOutPaperSize, Item::kdmMediaType,
                                         Item::dmPaperSize,     Item::kdmPrnMethod,

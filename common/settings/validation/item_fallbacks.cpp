@@ -41,7 +41,7 @@ constexpr FallbackSpan kFallbackSpans[] = {
     {Item::kdmMachineID, Item::kdmMachineID, F::ModelCode},
     {Item::kdmFuncSelectPoster, Item::kdmFuncSelectPoster, F::FixedValue},
     {Item::kdmFuncSelectBooklet, Item::kdmFuncSelectBooklet, F::FixedValue},
-    {Item::kdmHFFuncSelectOrder, Item::kdmHFFuncSelect7, F::FixedValue},
+    {Item::kdmHFFuncSelect4, Item::kdmHFFuncSelect7, F::FixedValue},
     {Item::kdmColorMatching, Item::kdmColorMatching, F::BuiltInList},
     {Item::kdmICMType, Item::kdmICMType, F::BuiltInList},
     {Item::kdmICMIntent, Item::kdmICMIntent, F::BuiltInList, kIcmIntentDefault},
