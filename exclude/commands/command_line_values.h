@@ -72,10 +72,6 @@ std::uint32_t BindingPositionCode(const ExclusiveContext& exclusive, std::uint32
 std::uint32_t PunchHoleValue(ExclusiveContext& exclusive, const CommandEntry& row, const CommandValue& entry,
                              CommandMode mode);
 std::uint32_t BookletValue(ExclusiveContext& exclusive, const CommandValue& entry, CommandMode mode);
-// The punch position code of a side under a hole kind; the side's own offset for a kind that
-// has no row.
-enum class PunchSide : std::uint32_t { Top = 0, Right = 1, Left = 2 };
-std::uint32_t PunchCodeOfSide(std::uint32_t holeKind, PunchSide side);
 
 // The value text of the recorded value of a row: its keyword (table-formatted rows; null records
 // for ExcGetPrinterValue, which has only the value) or the description's formatting by the kind

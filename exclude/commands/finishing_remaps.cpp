@@ -36,7 +36,8 @@ constexpr std::array<KindBase, 3> kBookletKindTable{{
     {2, "BOOKLETF", 20},
 }};
 
-constexpr std::uint32_t kLastSideOffset = static_cast<std::uint32_t>(PunchSide::Left);
+// Sides: top 0, right 1, left 2.
+constexpr std::uint32_t kLastSideOffset = 2;
 
 template <std::size_t N>
 std::optional<std::uint32_t> BaseOfKind(const std::array<KindBase, N>& table, std::uint32_t kind) {
@@ -74,11 +75,6 @@ std::uint32_t MoveToKind(const std::array<KindBase, N>& table, std::uint32_t cod
 }
 
 }  // namespace
-
-std::uint32_t PunchCodeOfSide(std::uint32_t holeKind, PunchSide side) {
-    const std::uint32_t base = BaseOfKind(kPunchKindTable, holeKind).value_or(kPunchKindTable.front().base);
-    return base + static_cast<std::uint32_t>(side);
-}
 
 std::uint32_t PunchPositionCode(const ExclusiveContext& exclusive, std::uint32_t code) {
     if (code == 0 || !IsPresent(exclusive, kPunchHoleSlot))
