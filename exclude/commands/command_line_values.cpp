@@ -18,10 +18,6 @@
 namespace kelm {
 namespace {
 
-bool IsPresent(const ExclusiveContext& exclusive, std::uint32_t item) {
-    return item >= 1 && item <= kCommandItemCount && exclusive.records.present[item - 1] != 0;
-}
-
 bool HasCommand(const OptionDatabase& database, const OptionNode& node) {
     return node.command >= 0 && static_cast<std::size_t>(node.command) < database.commands.size();
 }
@@ -98,7 +94,9 @@ AppliedLine ApplyCommandLine(ExclusiveContext& exclusive, const CommandEntry& ro
         ApplyDescribedValue(exclusive, row, line.value);
         return AppliedLine::Plain;
     }
-    if (row.item == 0 || !(row.kind & CommandKind::Enumerated))
+    const bool keywordType =
+        row.width == CommandValueType::Keyword || row.width == CommandValueType::TwoState;
+    if (row.item == 0 || !(row.kind & CommandKind::Enumerated) || !keywordType)
         return AppliedLine::Plain;
     const CommandValue* entry = api::FindValueRecord(*exclusive.context, row, line.value);
     if (entry == nullptr)
@@ -128,8 +126,8 @@ AppliedLine ApplyCommandLine(ExclusiveContext& exclusive, const CommandEntry& ro
 }
 
 void SetCommandValue(ExclusiveContext& exclusive, ItemId item, std::uint32_t value, CommandMode mode) {
-    if (mode == CommandMode::Updating && IsPresent(exclusive, item) &&
-        exclusive.records.values[item - 1] == value)
+    if (mode == CommandMode::Updating && IsItemRecorded(exclusive.records, item) &&
+        RecordedValue(exclusive.records, item) == value)
         return;
     RecordCommandValue(exclusive, item, value);
     if (item > kLastSettingsCommandItem)
@@ -169,7 +167,8 @@ void RefreshCommandValues(ExclusiveContext& exclusive, bool punchKind) {
 bool ForceFeedHolds(const ExclusiveContext& exclusive, ForceFeed feed) {
     if (exclusive.context == nullptr)
         return false;
-    if (!IsPresent(exclusive, Item::kdmFuncSelectStaple) && !IsPresent(exclusive, Item::kdmFuncSelectPunch))
+    if (!IsItemRecorded(exclusive.records, Item::kdmFuncSelectStaple) &&
+        !IsItemRecorded(exclusive.records, Item::kdmFuncSelectPunch))
         return false;
     const std::uint32_t direction = GetForcedFeedDirection(*exclusive.context);
     const bool shortEdge = direction == ForcedFeed::Portrait;

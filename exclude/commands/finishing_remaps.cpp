@@ -59,14 +59,6 @@ std::uint32_t SideOffset(const std::array<KindBase, N>& table, std::uint32_t cod
     return 0;
 }
 
-bool IsPresent(const ExclusiveContext& exclusive, std::uint32_t item) {
-    return item >= 1 && item <= kCommandItemCount && exclusive.records.present[item - 1] != 0;
-}
-
-std::uint32_t Recorded(const ExclusiveContext& exclusive, std::uint32_t item) {
-    return exclusive.records.values[item - 1];
-}
-
 // The code moved to the kind's base, keeping its side; unchanged for a kind without a row.
 template <std::size_t N>
 std::uint32_t MoveToKind(const std::array<KindBase, N>& table, std::uint32_t code, std::uint32_t kind) {
@@ -77,13 +69,13 @@ std::uint32_t MoveToKind(const std::array<KindBase, N>& table, std::uint32_t cod
 }  // namespace
 
 std::uint32_t PunchPositionCode(const ExclusiveContext& exclusive, std::uint32_t code) {
-    if (code == 0 || !IsPresent(exclusive, kPunchHoleSlot))
+    if (code == 0 || !IsItemRecorded(exclusive.records, kPunchHoleSlot))
         return code;
-    return MoveToKind(kPunchKindTable, code, Recorded(exclusive, kPunchHoleSlot));
+    return MoveToKind(kPunchKindTable, code, RecordedValue(exclusive.records, kPunchHoleSlot));
 }
 
 std::uint32_t PunchKindOfPosition(const ExclusiveContext& exclusive, std::uint32_t code) {
-    const std::uint32_t recordedKind = Recorded(exclusive, kPunchHoleSlot);
+    const std::uint32_t recordedKind = RecordedValue(exclusive.records, kPunchHoleSlot);
     const std::uint32_t top = code - SideOffset(kPunchKindTable, code);
     for (const KindBase& row : kPunchKindTable) {
         if (row.base != top)
@@ -99,9 +91,9 @@ std::uint32_t PunchKindOfPosition(const ExclusiveContext& exclusive, std::uint32
 }
 
 std::uint32_t BindingPositionCode(const ExclusiveContext& exclusive, std::uint32_t code) {
-    if (!IsPresent(exclusive, kBookletSlot))
+    if (!IsItemRecorded(exclusive.records, kBookletSlot))
         return code;
-    return MoveToKind(kBookletKindTable, code, Recorded(exclusive, kBookletSlot));
+    return MoveToKind(kBookletKindTable, code, RecordedValue(exclusive.records, kBookletSlot));
 }
 
 std::uint32_t PunchHoleValue(ExclusiveContext& exclusive, const CommandEntry& row, const CommandValue& entry,
@@ -116,46 +108,50 @@ std::uint32_t PunchHoleValue(ExclusiveContext& exclusive, const CommandEntry& ro
             }
         }
     }
-    if (IsPresent(exclusive, Item::kdmPunchType)) {
+    if (IsItemRecorded(exclusive.records, Item::kdmPunchType)) {
         SetCommandValue(exclusive, kPunchHoleSlot, kind, mode);
         SetCommandValue(exclusive, Item::kdmPunchType,
-                        PunchPositionCode(exclusive, Recorded(exclusive, Item::kdmPunchType)), mode);
+                        PunchPositionCode(exclusive, RecordedValue(exclusive.records, Item::kdmPunchType)),
+                        mode);
     }
     return kind;
 }
 
 std::uint32_t BookletValue(ExclusiveContext& exclusive, const CommandValue& entry, CommandMode mode) {
     const std::uint32_t kind = entry.itemValue;
-    if (IsPresent(exclusive, Item::kdmDuplexType)) {
+    if (IsItemRecorded(exclusive.records, Item::kdmDuplexType)) {
         SetCommandValue(exclusive, kBookletSlot, kind, mode);
         SetCommandValue(exclusive, Item::kdmDuplexType,
-                        BindingPositionCode(exclusive, Recorded(exclusive, Item::kdmDuplexType)), mode);
+                        BindingPositionCode(exclusive, RecordedValue(exclusive.records, Item::kdmDuplexType)),
+                        mode);
     }
     return kind;
 }
 
 void SyncPunchPosition(ExclusiveContext& exclusive) {
-    if (!IsPresent(exclusive, kPunchHoleSlot))
+    if (!IsItemRecorded(exclusive.records, kPunchHoleSlot))
         return;
     PrinterContext& context = *exclusive.context;
     const std::uint32_t position = GetItemValue(context, Item::kdmPunchType);
-    if (PunchKindOfPosition(exclusive, position) == Recorded(exclusive, kPunchHoleSlot))
+    if (PunchKindOfPosition(exclusive, position) == RecordedValue(exclusive.records, kPunchHoleSlot))
         return;
     SetItemValue(context, Item::kdmPunchType, PunchPositionCode(exclusive, position));
     SetItemValue(context, Item::kdmFuncSelectPunch, 0);
 }
 
 void SyncPunchKind(ExclusiveContext& exclusive) {
-    if (!IsPresent(exclusive, Item::kdmPunchType) || !IsPresent(exclusive, kPunchHoleSlot))
+    if (!IsItemRecorded(exclusive.records, Item::kdmPunchType) ||
+        !IsItemRecorded(exclusive.records, kPunchHoleSlot))
         return;
     RecordCommandValue(exclusive, kPunchHoleSlot,
-                       PunchKindOfPosition(exclusive, Recorded(exclusive, Item::kdmPunchType)));
+                       PunchKindOfPosition(exclusive, RecordedValue(exclusive.records, Item::kdmPunchType)));
 }
 
 void SyncBookletKind(ExclusiveContext& exclusive) {
-    if (!IsPresent(exclusive, Item::kdmDuplexType) || !IsPresent(exclusive, kBookletSlot))
+    if (!IsItemRecorded(exclusive.records, Item::kdmDuplexType) ||
+        !IsItemRecorded(exclusive.records, kBookletSlot))
         return;
-    const std::uint32_t binding = Recorded(exclusive, Item::kdmDuplexType);
+    const std::uint32_t binding = RecordedValue(exclusive.records, Item::kdmDuplexType);
     const std::uint32_t top = binding - SideOffset(kBookletKindTable, binding);
     for (const KindBase& row : kBookletKindTable) {
         if (row.base == top) {
