@@ -12,6 +12,8 @@
 #include "interface_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
 #include "test_library_traits.h"
 #include "test_printer.h"
 
@@ -225,6 +227,37 @@ TEST_CASE("Description numbers: scaled by the option, never scaled to 0") {
     CHECK(GetItemValue(handle.context(), Item::dmCopies) == 3);
     CHECK(handle.Recorded(Item::dmCopies) == 3);
     CHECK(RecordedValueText(handle.exclusive, Row("COPIES"), 3, &handle.exclusive.records) == "3");
+}
+
+TEST_CASE("The scale factors offer their range only while the scale is chosen by factor") {
+    REQUIRE(SetUpPrinter().ready());
+    Handle handle;
+    using namespace std::string_literals;
+    for (const char* command : {"PAPERSCALEH", "PAPERSCALEW"}) {
+        CAPTURE(command);
+        SetItemValue(handle.context(), Item::kdmScaleType, 0);
+        const std::string all = ListCommandValues(handle.exclusive, Row(command), false);
+        CHECK(all ==
+              "25\0"
+              "400\0"
+              "100\0\0"s);
+        CHECK(ListCommandValues(handle.exclusive, Row(command), true).empty());
+        SetItemValue(handle.context(), Item::kdmScaleType, 1);
+        CHECK(ListCommandValues(handle.exclusive, Row(command), true) == all);
+        CHECK(GetItemValue(handle.context(), Item::kdmScaleType) == 1);
+    }
+}
+
+TEST_CASE("Device values of the description: the memory as a number, the user code quoted") {
+    REQUIRE(SetUpPrinter().ready());
+    Handle handle;
+    SetItemValue(handle.context(), Item::kdmPrinterMemory, 256);
+    CHECK(RecordedValueText(handle.exclusive, Row("MEMORYSIZE"), 256, nullptr) == "256");
+    const ItemRow* code = FindItemRow(handle.context(), Item::kdmLogCode);
+    REQUIRE(SetRowString(handle.context(), code, L"4711"));
+    CHECK(RecordedValueText(handle.exclusive, Row("USERCODE"), 0, nullptr) == "\"4711\"");
+    REQUIRE(SetRowString(handle.context(), code, L""));
+    CHECK(RecordedValueText(handle.exclusive, Row("USERCODE"), 0, nullptr) == std::nullopt);
 }
 
 }  // namespace kelm::test
