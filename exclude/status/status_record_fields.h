@@ -17,10 +17,12 @@ inline constexpr std::int32_t kValueRecordSize = sizeof(KELM_STATUS_VALUE);
 // The layout update after a paper change: the output size follows, the fit scale is recomputed.
 inline constexpr std::uint32_t kRefitLayout = 1;
 
-// The record version a handler works with: 0 and versions newer than the row knows count as the
-// row's newest, so no version reaches past the row's version table.
+// The record version a handler works with: a version newer than the row knows counts as the row's
+// newest, so no version reaches past the row's version table. A set record of version 0 stays 0:
+// its table entry is served at every level and it carries none of the fields of later versions.
+// Gets never see 0, the get dispatch asks for the newest version instead.
 inline std::uint32_t EffectiveVersion(const StatusRow& row, std::uint32_t version) {
-    return version == 0 || version > row.recordVersion ? row.recordVersion : version;
+    return version > row.recordVersion ? row.recordVersion : version;
 }
 
 // Whether the record version is served at the current interface level.

@@ -42,10 +42,11 @@ constexpr std::uint32_t kSixMillimetres = 282;
 constexpr const wchar_t* kInstalledUnits[] = {L"Duplex", L"FinMFNA23", L"FoldingUnit"};
 
 // A printer of the shipped model with its duplex and finishing units installed, and a driver
-// context on it at the newest level.
+// context on it at `level`.
 class StatusPrinter {
 public:
-    StatusPrinter() : printer_(L"status paper", kSetUpPrinter), name_(ToUtf8(printer_.name())) {
+    explicit StatusPrinter(DWORD level = KELM_LEVEL_NEWEST)
+        : printer_(L"status paper", kSetUpPrinter), name_(ToUtf8(printer_.name())) {
         if (!printer_.ready())
             return;
         for (const wchar_t* unit : kInstalledUnits) {
@@ -53,7 +54,7 @@ public:
             SetPrinterDataW(printer_.handle(), const_cast<wchar_t*>(unit), REG_BINARY,
                             reinterpret_cast<BYTE*>(&installed), sizeof(installed));
         }
-        driver_.emplace(name_.c_str(), KELM_LEVEL_NEWEST);
+        driver_.emplace(name_.c_str(), level);
     }
 
     HKELMDRV handle() const { return driver_ && *driver_ ? driver_->get() : nullptr; }
@@ -225,6 +226,32 @@ TEST_CASE("The user-defined output size needs a record of version 2") {
     printer.Get(KELM_STATUS_OUTPUT_PAPER_SIZE, 1, &answer);
     CHECK(answer == kFailed);
     CHECK(printer.LastError() == KELM_ERROR_VERSION);
+}
+
+// Version 2 of the N-up, sort and output-size records needs the newest level; version 0 is served
+// at every level and carries none of version 2's fields.
+TEST_CASE("Below the newest level a set record of version 0 is taken without its later fields") {
+    constexpr DWORD kLevelBeforeNewest = 9;
+    constexpr DWORD kNoSuchFrameLine = 77;
+    constexpr DWORD kShiftSort = 4;
+    StatusPrinter printer(kLevelBeforeNewest);
+    REQUIRE(printer.handle() != nullptr);
+    const std::optional<std::uint32_t> line = printer.Item(Item::kdmNUPLine);
+    CHECK(printer.Set(KELM_STATUS_NUP, Record(kNineInOne, 0, 0, kOn, 2)) == kFailed);
+    CHECK(printer.LastError() == KELM_ERROR_REFUSED);
+    REQUIRE_MESSAGE(printer.Set(KELM_STATUS_NUP, Record(kNineInOne, kNoSuchFrameLine, 0, kOn, 0)) == kSetDone,
+                    "last error ", printer.LastError());
+    CHECK(printer.Item(Item::kdmNUPType) == kNineInOne);
+    CHECK(printer.Item(Item::kdmNUPLine) == line);
+
+    CHECK(printer.Set(KELM_STATUS_SORT, Record(kShiftSort, 0, 0, kOn, 2)) == kFailed);
+    CHECK(printer.Set(KELM_STATUS_SORT, Record(kShiftSort, 0, 0, kOn, 0)) == kSetDone);
+    CHECK(printer.Item(Item::kdmSortType) == kShiftSort);
+
+    KELM_STATUS_VALUE output = printer.Get(KELM_STATUS_OUTPUT_PAPER_SIZE, 1);
+    output.version = 0;
+    CHECK(printer.Set(KELM_STATUS_OUTPUT_PAPER_SIZE, output) == kSetDone);
+    CHECK(printer.Set(KELM_STATUS_OUTPUT_PAPER_SIZE, Record(kUserOutputPaper, 827, 1169, 0, 0)) == kFailed);
 }
 
 TEST_CASE("N-up sets its kind from the layout, and a refusal leaves the kind") {
