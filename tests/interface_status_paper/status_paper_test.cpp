@@ -32,6 +32,7 @@ constexpr DWORD kBlankSheet = 1;
 constexpr DWORD kTray2 = 3;
 constexpr DWORD kOneStapleTopLeft = 50;
 constexpr DWORD kTwoHolesLeft = 3;
+constexpr DWORD kUpFold = 3;
 constexpr std::uint32_t kNineInOneKind = 3;
 // 5.0 and 6.0 mm in 1/1200 inch, rounded down to a multiple of 1/600 inch.
 constexpr std::uint32_t kFiveMillimetres = 236;
@@ -111,15 +112,14 @@ bool SameFields(const KELM_STATUS_VALUE& a, const KELM_STATUS_VALUE& b) {
            a.enabled == b.enabled;
 }
 
-// Folding has no control on this model's pages, so the interface refuses to set it.
 TEST_CASE("Each paper, layout and finishing status takes back the record it gives") {
     StatusPrinter printer;
     REQUIRE(printer.handle() != nullptr);
     REQUIRE_MESSAGE(printer.SelectOwnQualitySet() == kSetDone, "last error ", printer.LastError());
-    for (const DWORD id :
-         {KELM_STATUS_PAPER_SIZE, KELM_STATUS_OUTPUT_PAPER_SIZE, KELM_STATUS_SCALE, KELM_STATUS_COVER,
-          KELM_STATUS_INSERTED_SHEET, KELM_STATUS_NUP, KELM_STATUS_DUPLEX, KELM_STATUS_IMAGE_SHIFT,
-          KELM_STATUS_SORT, KELM_STATUS_STAPLE, KELM_STATUS_PUNCH, KELM_STATUS_RESOLUTION}) {
+    for (const DWORD id : {KELM_STATUS_PAPER_SIZE, KELM_STATUS_OUTPUT_PAPER_SIZE, KELM_STATUS_SCALE,
+                           KELM_STATUS_COVER, KELM_STATUS_INSERTED_SHEET, KELM_STATUS_NUP, KELM_STATUS_DUPLEX,
+                           KELM_STATUS_IMAGE_SHIFT, KELM_STATUS_SORT, KELM_STATUS_STAPLE, KELM_STATUS_PUNCH,
+                           KELM_STATUS_FOLD, KELM_STATUS_RESOLUTION}) {
         CAPTURE(id);
         LONG size = 0;
         const KELM_STATUS_VALUE before = printer.Get(id, 0, &size);
@@ -145,6 +145,7 @@ TEST_CASE("Set features read back as they were set") {
         {KELM_STATUS_INSERTED_SHEET, Record(kBlankSheet, kTray2, 0, kOn)},
         {KELM_STATUS_STAPLE, Record(kOneStapleTopLeft, 0, 0, kOn)},
         {KELM_STATUS_PUNCH, Record(kTwoHolesLeft, 0, 0, kOn)},
+        {KELM_STATUS_FOLD, Record(kUpFold, 0, 0, kOn)},
     };
     // One printer for all: each feature is read back before the next one is set.
     StatusPrinter printer;
