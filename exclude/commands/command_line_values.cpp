@@ -27,7 +27,9 @@ void SetEach(ExclusiveContext& exclusive, std::span<const ConditionTerm> setting
         SetCommandValue(exclusive, term.item, term.value, mode);
 }
 
-// A description-formatted line: the value text read through the item's option.
+// A description-formatted line: the value text read through the item's option. A number outside
+// the option's range would be cut to the item's width when stored, so the nearer bound is set and
+// the change lines report it.
 void ApplyDescribedValue(ExclusiveContext& exclusive, const CommandEntry& row, std::string_view text) {
     PrinterContext& context = *exclusive.context;
     const OptionNode* option = FindCommandOption(context, row.item, 0);
@@ -36,7 +38,8 @@ void ApplyDescribedValue(ExclusiveContext& exclusive, const CommandEntry& row, s
     if (row.width == CommandValueType::Text) {
         SetRowString(context, FindItemRow(context, row.item), AnsiToWide(text));
     } else {
-        SetItemValueId(context, row.item, ParseOptionValue(context, *option, row.width, text));
+        const std::uint32_t valueId = ParseOptionValue(context, *option, row.width, text);
+        SetItemValueId(context, row.item, HoldToOptionRange(context, *option, valueId));
     }
     RecordCommandValue(exclusive, row.item, GetItemValue(context, row.item));
 }

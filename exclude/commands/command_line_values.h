@@ -88,6 +88,11 @@ std::optional<std::string> FormatOptionValue(const PrinterContext& context, cons
 std::uint32_t ParseOptionValue(const PrinterContext& context, const OptionNode& option,
                                std::uint32_t valueType, std::string_view text);
 
+// A value id held to the range of a numeric option (the nearer bound for one outside it); other
+// options' ids as they are.
+std::uint32_t HoldToOptionRange(const PrinterContext& context, const OptionNode& option,
+                                std::uint32_t valueId);
+
 // The NUL-separated list of ExcGetCommandValue, ended by one more NUL; empty when there is none.
 std::string ListCommandValues(ExclusiveContext& exclusive, const CommandEntry& row, bool onlyAllowed);
 

@@ -11,6 +11,7 @@
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "platform/text.h"
+#include "settings/validation/value_validation.h"
 
 namespace kelm {
 namespace {
@@ -169,6 +170,15 @@ std::uint32_t ParseOptionValue(const PrinterContext& context, const OptionNode& 
             return ParseNumber(context, option, text);
     }
     return 0;
+}
+
+std::uint32_t HoldToOptionRange(const PrinterContext& context, const OptionNode& option,
+                                std::uint32_t valueId) {
+    const NumericValue* range = OptionData<NumericValue>(context, option);
+    const auto number = static_cast<std::int32_t>(valueId);
+    if (range == nullptr || range->maximum < range->minimum || IsInNumericRange(*range, number))
+        return valueId;
+    return static_cast<std::uint32_t>(number < range->minimum ? range->minimum : range->maximum);
 }
 
 std::optional<std::string> RecordedValueText(const ExclusiveContext& exclusive, const CommandEntry& row,

@@ -223,6 +223,29 @@ TEST_CASE("Description numbers: scaled by the option, never scaled to 0") {
     CHECK(ParseOptionValue(handle.context(), *margin, CommandValueType::Number, "1200") == 2400);
     CHECK(ParseOptionValue(handle.context(), *copies, CommandValueType::Number, "17") == 17);
 
+    // A number past the option's range is held to it rather than cut to the item's width.
+    struct Held {
+        const char* command;
+        const char* text;
+        ItemId item;
+        std::uint32_t value;
+    };
+    const Held held[] = {
+        {"COPIES", "1000", Item::dmCopies, 999},
+        {"COPIES", "70000", Item::dmCopies, 999},
+        {"COPIES", "-5", Item::dmCopies, 1},
+        {"COPIES", "99999999999", Item::dmCopies, 1},
+        {"MARGINODD", "100000", Item::kdmMarginOdd, 1200},
+        {"MARGINODD", "-5", Item::kdmMarginOdd, 0},
+    };
+    for (const Held& c : held) {
+        CAPTURE(c.command);
+        CAPTURE(c.text);
+        handle.Apply(c.command, c.text);
+        CHECK(GetItemValue(handle.context(), c.item) == c.value);
+        CHECK(handle.Recorded(c.item) == c.value);
+    }
+
     handle.Apply("COPIES", "3");
     CHECK(GetItemValue(handle.context(), Item::dmCopies) == 3);
     CHECK(handle.Recorded(Item::dmCopies) == 3);
