@@ -8,9 +8,10 @@
 // always offered; a shorter font table leaves the longer one's rows in place. A whole-settings
 // load hands nothing to the job-control library and keeps kdmAdjustMode off while it takes the
 // settings in again. A quality-set save leaves the set's name in the list as it is, and a take-in reloads
-// no current-quality-settings entry. A context leaves a user's bidirectional results where they
-// are, and the restored bidirectional state asks the printer itself. The feature
-// modules answer through the windowless page-extension table.
+// no current-quality-settings entry. A colour-profile file is taken as named, its header unread. A
+// context leaves a user's bidirectional results where they are, and the restored bidirectional
+// state asks the printer itself. The feature modules answer through the windowless page-extension
+// table.
 #include "interface_traits.h"
 
 #include "settings/extensions/extension_table.h"
@@ -40,6 +41,7 @@ const LibraryTraits& InterfaceLibraryTraits() {
         .settingsLoadPause = FixUpPause::AdjustMode,
         .settingsLoadSyncsJobControl = false,
         .qualitySetSaveWritesName = false,
+        .checksColorProfileFiles = false,
         .reappliesCurrentQualitySettings = false,
         .bidiLoadMovesUserResults = false,
         .bidiRestoreQueriesItself = true,
