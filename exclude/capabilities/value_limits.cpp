@@ -49,8 +49,8 @@ std::optional<NumericRange> GetNumericRange(ApiContext& api, ItemId item) {
 
 bool ItemAvailable(ApiContext& api, ItemId item) {
     const PrinterContext& context = *api.context;
-    return GetOptionNode(context, item) != nullptr &&
-           (GetOptionTypeWord(context, item) & UiType::TypeUnknown) == 0;
+    // An option of a known type that carries the unknown flag beside it is still offered.
+    return GetOptionNode(context, item) != nullptr && GetOptionTypeWord(context, item) != UiType::TypeUnknown;
 }
 
 std::int32_t GetMaxCopies(ApiContext& api) {

@@ -51,7 +51,7 @@ std::int32_t ListPaperNameList(ApiContext& api, wchar_t* names, std::size_t char
 // The resolution codes of the offered resolutions.
 std::int32_t ListResolutionCodes(ApiContext& api, std::uint32_t* codes);
 
-// The item has an option node whose type is not TypeUnknown.
+// The item has an option node whose type word is not TypeUnknown alone.
 bool ItemAvailable(ApiContext& api, ItemId item);
 
 // The maximum of dmCopies' Numeric option, else the model's maximum copies.

@@ -11,6 +11,7 @@
 #include "interface_traits.h"
 #include "kelm/model_ids.h"
 #include "option_db_builder.h"
+#include "settings/colour_profiles/colour_profiles.h"
 #include "test_library_traits.h"
 
 namespace kelm {
@@ -134,6 +135,31 @@ TEST_CASE("The limit readers take the Numeric ranges they are asked for") {
         CHECK_FALSE(GetBindingMarginLimits(*api, LimitPairs::Both));
         CHECK_FALSE(GetShiftMarginLimits(*api, LimitPairs::First));
     }
+}
+
+TEST_CASE("An option is available unless its type is unknown alone") {
+    struct Case {
+        std::uint16_t type;
+        bool available;
+    };
+    const Case cases[] = {
+        {UiType::TypeUnknown, false},
+        {static_cast<std::uint16_t>(UiType::PickOne | UiType::TypeUnknown), true},
+        {UiType::Boolean, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.type);
+        ListsFixture fixture;
+        fixture.builder.AddOption({.symbol = kCopiesSymbol, .item = Item::dmCopies, .type = c.type},
+                                  ValueData(test::BooleanDefault(1)));
+        CHECK(ItemAvailable(*fixture.Api(), Item::dmCopies) == c.available);
+    }
+}
+
+TEST_CASE("A colour-profile file is taken unread, even one that is not there") {
+    ListsFixture fixture;
+    auto api = fixture.Api();
+    CHECK(CheckColorProfileHeader(*api->context, L"C:\\no such folder\\missing.icc"));
 }
 
 }  // namespace
