@@ -240,6 +240,10 @@ bool IsGateOpen(const KELM_CAPABILITIES& record, Gate gate) {
 }  // namespace
 
 KELM_CAPABILITIES* GetAllCapabilities(ApiContext& api) {
+    // One printer handle serves every answer of the record. It is taken first, as taking it may run
+    // out of memory; from then on a handler that does fails its own answer alone, and every block
+    // below is handed out or freed.
+    ApiPrinterScope printer(api);
     auto* record = static_cast<KELM_CAPABILITIES*>(std::calloc(1, sizeof(KELM_CAPABILITIES)));
     if (record == nullptr)
         return nullptr;
@@ -250,9 +254,6 @@ KELM_CAPABILITIES* GetAllCapabilities(ApiContext& api) {
         return nullptr;
     }
     AskCapability(api, KELM_CAPS_STATUS_BITMAP, record->statusBitmap);
-
-    // One printer handle serves every answer of the record.
-    ApiPrinterScope printer(api);
     const bool extended = CurrentApiLevel() >= kExtendedRecordLevel;
     for (const AggregateSlot& slot : kSlots) {
         if (slot.offset >= kExtendedSlots && !extended)
