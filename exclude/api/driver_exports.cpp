@@ -65,8 +65,9 @@ LONG WINAPI KELMDrvGetStatus(HKELMDRV context, DWORD id, void* record, LONG vers
 }
 
 INT_PTR WINAPI KELMDrvGetCaps(HKELMDRV context, DWORD id, void* buffer) {
-    return Guarded<INT_PTR>(KELM_FAILED,
-                            [&] { return kelm::GetCapabilities(FromHandle(context), id, buffer); });
+    // A caller tests the aggregate record for null before it reads it, so that is its failure.
+    const INT_PTR failure = id == KELM_CAPS_ALL ? 0 : KELM_FAILED;
+    return Guarded<INT_PTR>(failure, [&] { return kelm::GetCapabilities(FromHandle(context), id, buffer); });
 }
 
 LONG WINAPI KELMDrvSaveQualityData(HKELMDRV context) {
