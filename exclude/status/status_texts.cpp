@@ -5,6 +5,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "platform/text.h"
+#include "status/status_record_fields.h"
 
 namespace kelm {
 
@@ -39,7 +40,7 @@ void SetItemAnsiText(PrinterContext& context, ItemId item, std::string_view text
 
 std::optional<std::uint32_t> ServedSetVersion(const StatusSetCall& call) {
     const std::uint32_t asked = *static_cast<const std::uint32_t*>(call.record);
-    const std::uint32_t version = std::clamp<std::uint32_t>(asked, 1, std::max(call.row.recordVersion, 1u));
+    const std::uint32_t version = record_fields::EffectiveVersion(call.row, asked);
     if (!IsRecordVersionServed(call.row.id, version))
         return std::nullopt;
     return version;

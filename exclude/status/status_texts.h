@@ -36,8 +36,9 @@ std::string_view ItemAnsiText(const PrinterContext& context, ItemId item);
 // Stores `text` into a text item, cut to its field with the terminator at a character boundary.
 void SetItemAnsiText(PrinterContext& context, ItemId item, std::string_view text);
 
-// The record version that a set of a versioned identifier works with: the caller's version held
-// to 1 .. the row's newest; nothing when the current interface level does not serve it.
+// The record version that a set of a versioned identifier works with: a version newer than the
+// row knows stands for the row's newest, and 0 stays 0 (served at every level, with none of the
+// later versions' fields); nothing when the current interface level does not serve it.
 std::optional<std::uint32_t> ServedSetVersion(const StatusSetCall& call);
 // A get's level test: false, with last error 6, when the version is not served at this level.
 bool IsGetVersionServed(const StatusGetCall& call);

@@ -168,6 +168,12 @@ TEST_CASE("a locked print needs a user ID and a password of four digits, which r
     CHECK(Text(second.password).empty());
     CHECK(Text(second.storedPassword).empty());
     CHECK(Text(second.longPassword) == "1234");
+
+    // A set record of version 0 carries none of version 2's fields: the stored password stays.
+    KELM_JOB_TYPE_STATUS unversioned = JobRecord(0, KELM_JOB_LOCKED, KELM_JOB_FIELD_LONG_PASSWORD);
+    Put(unversioned.longPassword, "5678");
+    CHECK(printer.Set(KELM_STATUS_JOB_TYPE, &unversioned) == kDone);
+    CHECK(HeldText(printer.jobControl(), JobControlData::JobPassword) == L"1234");
 }
 
 TEST_CASE("each job type takes the texts it can use and refuses the others") {
