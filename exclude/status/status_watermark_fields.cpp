@@ -91,9 +91,12 @@ bool CheckTextFields(ApiContext& api, KELM_WATERMARK_STATUS& record, std::uint32
         return false;
     if (record.kind == KELM_WATERMARK_TEXT && FieldText(record.text).empty())
         return false;
-    if (record.angle != 0 && record.position != kCentre && record.position != kCentreTiled)
-        return false;
     return CheckFont(api, record);
+}
+
+// Rotation turns a text about the page's centre, so a turned text stays there, alone or tiled.
+bool CheckTextPlacement(const KELM_WATERMARK_STATUS& record) {
+    return record.angle == 0 || record.position == kCentre || record.position == kCentreTiled;
 }
 
 bool CheckFile(ApiContext& api, const KELM_WATERMARK_STATUS& record) {
@@ -168,6 +171,8 @@ bool CheckWatermark(ApiContext& api, KELM_WATERMARK_STATUS& record, std::uint32_
         return false;
     if ((record.kind == KELM_WATERMARK_IMAGE || record.kind == KELM_WATERMARK_OVERLAY) &&
         !CheckFile(api, record))
+        return false;
+    if (shape.textual && !CheckTextPlacement(record))
         return false;
     if (record.kind == KELM_WATERMARK_PATTERN && !CheckPatternFields(record, shape))
         return false;

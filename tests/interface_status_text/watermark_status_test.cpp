@@ -89,6 +89,9 @@ TEST_CASE("a watermark record that the driver cannot keep is refused with its re
          KELM_ERROR_REFUSED},
         {"a face not installed", [](KELM_WATERMARK_STATUS& r) { Put(r.fontName, "No Such Face"); },
          KELM_FAILED, KELM_ERROR_FONT},
+        {"rotated at the top right in a face not installed",
+         [](KELM_WATERMARK_STATUS& r) { r.angle = 30, r.position = 4, Put(r.fontName, "No Such Face"); },
+         KELM_FAILED, KELM_ERROR_FONT},
         {"an image that is not there",
          [](KELM_WATERMARK_STATUS& r) {
              r.kind = KELM_WATERMARK_IMAGE, r.size = 100, Put(r.path, "C:\\none.bmp");
