@@ -16,6 +16,7 @@
 #include "model/description/character_classes.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
+#include "platform/environment.h"
 #include "platform/text.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/paper/paper_geometry.h"
@@ -158,7 +159,7 @@ bool IsStoredJobRuledOut(ApiContext& api) {
 // The overlay path to store: the file's short path on Windows 9x, else its full path; the file
 // need not exist yet.
 std::optional<std::string> PrepareOverlayPath(std::string_view path) {
-    if (IsWindows98OrMe()) {
+    if (IsWindows9x()) {
         std::wstring shortPath;
         if (!GetShortPathOfNewFile(AnsiToWide(path), shortPath))
             return std::nullopt;
