@@ -133,6 +133,9 @@ std::int32_t ApplySet(ApiContext& api, const StatusRow& row, void* record, std::
         rollback.Restore(context);
         return KELM_FAILED;
     }
+    // The printer's stored action word is not part of the rollback, so only a done set stores it.
+    if (row.storesAction)
+        StoreActionItem(api, row.mainItem);
     if (marginsNoted && GetItemValue(context, Item::kdmFuncSelectMargin) == 0)
         ResetMarginsIfOff(api);
     return 0;

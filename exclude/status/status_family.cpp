@@ -46,8 +46,6 @@ std::int32_t SetMainItemValue(const StatusSetCall& call) {
     SetItemValue(context, item, record.value);
     if (call.row.devmodeField != 0)
         SetDevmodeFieldBits(CurrentDevmode(context), call.row.devmodeField);
-    if (call.row.storesAction)
-        StoreActionItem(call.api, item);
     return 1;
 }
 

@@ -9,8 +9,9 @@
 namespace kelm {
 
 // The general handlers of a row whose record is a KELM_STATUS_VALUE for its main item: the set
-// checks the value (CheckItemValue), writes it, raises the row's dmFields bit and stores the
-// action word when the row says so; the after-set compares the value; the get writes the value.
+// checks the value (CheckItemValue), writes it and raises the row's dmFields bit; the after-set
+// compares the value; the get writes the value. The action word of a row that stores it is stored
+// by the set dispatch once the set is done.
 std::int32_t SetMainItemValue(const StatusSetCall& call);
 std::int32_t CheckMainItemValue(const StatusSetCall& call);
 std::int32_t GetMainItemValue(const StatusGetCall& call);

@@ -10,6 +10,7 @@
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
 #include "option_db_builder.h"
+#include "settings/environment/settings_paths.h"
 #include "status/status_dispatch.h"
 #include "status_fixture.h"
 #include "test_library_traits.h"
@@ -93,6 +94,41 @@ TEST_CASE("Stapling switched on marks the punch that its rules switched on, and 
         CHECK(GetItemValue(context, Item::kdmFuncSelectPunch) == 1);
         CHECK(HasBit(changed, KELM_STATUS_PUNCH));
         CHECK_FALSE(HasBit(changed, KELM_STATUS_STAPLE));
+    }
+    DisableDriverContext(api);
+}
+
+// Proof print under a rule that switches it straight back off: the set is refused once the rules
+// have run, and the job actions stored for the printer do not take it on.
+TEST_CASE("A job action that its rules undo is refused and is not stored") {
+    // The job actions are stored as one word under one key of the printer's section; proof print
+    // is its bit 1.
+    constexpr UINT kProofActionBit = 0x2;
+    const ScopedLibraryTraits traits(InterfaceLibraryTraits());
+    const TestPrinter printer(L"status action", kSetUpPrinter);
+    REQUIRE(printer.ready());
+    const std::string name = ToUtf8(printer.name());
+    ApiContext* api = EnableDriverContext(name.c_str());
+    REQUIRE(api != nullptr);
+    const KELM_INIT_INFO newest{0, KELM_LEVEL_NEWEST};
+    InitApiLevel(1, &newest);
+    {
+        PrinterContext& context = *api->context;
+        REQUIRE(GetItemValue(context, Item::kdmActionProof) == 0);
+        OptionDbBuilder builder;
+        const SymbolId proof = SymbolOf(context, Item::kdmActionProof);
+        builder.AddOption({.symbol = proof, .item = Item::kdmActionProof, .type = UiType::Boolean},
+                          BooleanDefault(0));
+        const std::int32_t proofOff = builder.AddActions({{Item::kdmActionProof, ActionTarget::Item, 0}});
+        builder.AddRule({.option = proof, .actions = builder.AddTransacts({{kNone, proofOff}})});
+        const SwappedOptions swapped(context, builder.database());
+
+        KELM_STATUS_VALUE on = ValueRecord(1);
+        CHECK(SetStatus(api, KELM_STATUS_ACTION_PROOF, &on, nullptr, KELM_SET_APPLY) == KELM_FAILED);
+        CHECK(GetItemValue(context, Item::kdmActionProof) == 0);
+        const UINT stored = GetPrivateProfileIntW(printer.name().c_str(), L"kdmAction", 0,
+                                                  GetSettingsIniPath(context).c_str());
+        CHECK((stored & kProofActionBit) == 0);
     }
     DisableDriverContext(api);
 }
