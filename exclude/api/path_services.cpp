@@ -242,11 +242,11 @@ bool GetFullPathOfNewFile(std::string_view path, std::string& fullPath) {
     const std::optional<std::wstring> resolved = ResolveNewFilePath(AnsiToWide(path), FullPathOf);
     if (!resolved)
         return false;
-    std::array<char, kShortPathChars> ansi{};
-    const std::size_t length = WideToAnsi(ansi, *resolved);
-    if (length == 0 && !resolved->empty())
+    // A path whose ANSI form outgrows the caller's 260 bytes fails rather than being cut short.
+    std::string ansi = WideToAnsi(*resolved);
+    if (ansi.empty() || ansi.size() >= kShortPathChars)
         return false;
-    fullPath.assign(ansi.data(), length);
+    fullPath = std::move(ansi);
     return true;
 }
 
