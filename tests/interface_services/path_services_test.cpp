@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/api_context.h"
 #include "api/path_services.h"
 #include "platform/text.h"
 #include "test_folder.h"
@@ -96,6 +97,37 @@ TEST_CASE("absolute paths start with a drive and a backslash, or with two backsl
         CAPTURE(WideToAnsi(c.path));
         CHECK(IsApiAbsolutePath(c.path) == c.absolute);
     }
+}
+
+TEST_CASE("usable image files: a bitmap with a 40-byte header, an existing overlay, by absolute path") {
+    const TestFolder folder(L"imagefile");
+    REQUIRE(folder.created());
+    // The information-header size is the 32-bit value at byte 14.
+    auto bitmapWithHeader = [&](std::wstring_view name, char headerSize) {
+        const std::wstring path = folder.File(name);
+        std::string bytes(54, '\0');
+        bytes[0] = 'B';
+        bytes[1] = 'M';
+        bytes[14] = headerSize;
+        std::ofstream(WideToAnsi(path), std::ios::binary) << bytes;
+        return path;
+    };
+    const std::wstring bitmap = bitmapWithHeader(L"logo.bmp", 40);
+    const std::wstring coreHeader = bitmapWithHeader(L"old.bmp", 12);
+    const std::wstring overlay = folder.File(L"form.KPO");
+    std::ofstream(WideToAnsi(overlay), std::ios::binary) << "overlay";
+
+    constexpr std::uint32_t kBitmap = 2;
+    constexpr std::uint32_t kOverlay = 3;
+    ApiContext api;
+    CHECK(IsUsableImageFile(api, kBitmap, bitmap));
+    CHECK_FALSE(IsUsableImageFile(api, kBitmap, coreHeader));
+    CHECK_FALSE(IsUsableImageFile(api, kBitmap, folder.File(L"missing.bmp")));
+    CHECK_FALSE(IsUsableImageFile(api, kOverlay, bitmap));  // not the overlay extension
+    CHECK(IsUsableImageFile(api, kOverlay, overlay));
+    CHECK_FALSE(IsUsableImageFile(api, kOverlay, folder.File(L"missing.kpo")));
+    CHECK_FALSE(IsUsableImageFile(api, 1, bitmap));
+    CHECK_FALSE(IsUsableImageFile(api, kBitmap, L"logo.bmp"));  // relative
 }
 
 std::string ReadBytes(const std::wstring& path) {

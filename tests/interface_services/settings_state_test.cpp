@@ -6,6 +6,7 @@
 #include "api/settings_state.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/devmode_layout.h"
+#include "model/devmode/environment_bytes.h"
 #include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
@@ -81,6 +82,19 @@ TEST_CASE_FIXTURE(ShippedContext,
         UpdateLayout(api, 1);
         CHECK(GetItemValue(context(), Item::kdmOutPaperSize) == c.after);
     }
+}
+
+TEST_CASE_FIXTURE(ShippedContext,
+                  "the system kind of an NT 5 or later system, and the terminal-server test") {
+    SetOsKind(context(), Value::KDMOSKIND_95);
+    api::SetOsKind(context());
+    CHECK(GetOsKind(context()) == Value::KDMOSKIND_2000);
+
+    SetTerminalServerFlag(context(), 0);
+    CHECK_FALSE(IsTerminalServerMode(context()));
+    SetTerminalServerFlag(context(), 1);
+    CHECK(IsTerminalServerMode(context()));
+    CHECK_FALSE(IsWindows98OrMe());
 }
 
 }  // namespace
