@@ -19,6 +19,7 @@ namespace {
 namespace Slot = job_control::Slot;
 
 constexpr std::uint32_t kWideText = 1;
+constexpr std::uint32_t kUnlistedKind = 9;
 
 std::wstring Repeated(std::size_t length) {
     std::wstring text;
@@ -39,8 +40,15 @@ TEST_CASE("a query keeps what the kind holds of a longer answer, terminated, and
         std::size_t kept;  // characters before the terminator
     };
     constexpr Case kCases[] = {
-        {JobControlData::TelNo, 64},   {JobControlData::OwnerName, 16}, {JobControlData::DocumentName, 16},
-        {JobControlData::UserCode, 8}, {JobControlData::TelLine, 8},    {JobControlData::StoredPassword, 8},
+        {JobControlData::TelNo, 64},
+        {JobControlData::OwnerName, 16},
+        {JobControlData::DocumentName, 16},
+        {JobControlData::UserCode, 8},
+        {JobControlData::TelLine, 8},
+        {JobControlData::StoredPassword, 8},
+        {JobControlData::JobPassword, 8},
+        {JobControlData::UserId, 8},
+        {kUnlistedKind, 0},  // a kind of no listed size holds only the terminator
     };
     for (const Case& c : kCases) {
         CAPTURE(c.kind);
