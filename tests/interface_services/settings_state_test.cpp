@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "api/settings_state.h"
 #include "kelm/model_ids.h"
 #include "model/devmode/devmode_layout.h"
@@ -10,7 +14,11 @@
 #include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
+#include "platform/text.h"
+#include "settings/context/context_open.h"
+#include "settings/environment/settings_paths.h"
 #include "shipped_context.h"
+#include "test_printer.h"
 
 namespace kelm::test {
 namespace {
@@ -95,6 +103,31 @@ TEST_CASE_FIXTURE(ShippedContext,
     SetTerminalServerFlag(context(), 1);
     CHECK(IsTerminalServerMode(context()));
     CHECK_FALSE(IsWindows98OrMe());
+}
+
+TEST_CASE("an action item is stored as the whole 16-bit action field under one key") {
+    const ScopedLibraryTraits traits(InterfaceLibraryTraits());
+    TestPrinter printer(L"action", kSetUpPrinter);
+    REQUIRE(printer.ready());
+    ApiContext api;
+    api.context = OpenPrinterContext(printer.handle(), printer.handle(), OpenMode::PropertySheets);
+    REQUIRE(api.context != nullptr);
+    PrinterContext& context = *api.context;
+    SetItemValue(context, Item::kdmActionSecurity, 1);
+    SetItemValue(context, Item::kdmActionProof, 1);
+    SetItemValue(context, Item::kdmActionStoredPrn, 1);
+    SetItemValue(context, Item::kdmActionOverlay, 0);
+    StoreActionItem(api, Item::kdmActionProof);
+
+    std::ifstream file(WideToAnsi(GetSettingsIniPath(context)), std::ios::binary);
+    const std::string ini(std::istreambuf_iterator<char>(file), {});
+    // The ini is shared by every printer: look in this printer's section only.
+    const std::size_t section = ini.find("[" + WideToAnsi(printer.name()) + "]");
+    REQUIRE(section != std::string::npos);
+    const std::string own = ini.substr(section, ini.find("\n[", section + 1) - section);
+    CHECK(own.find("\nkdmAction=11") != std::string::npos);  // bits 0, 1 and 3
+    CHECK(own.find("\nACT_PROOFPRINT=") == std::string::npos);
+    ClosePrinterContextEx(std::move(api.context), 0);
 }
 
 }  // namespace
