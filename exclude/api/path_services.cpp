@@ -8,6 +8,7 @@
 
 #include "platform/environment.h"
 #include "platform/handles.h"
+#include "platform/path_names.h"
 #include "platform/text.h"
 
 namespace kelm {
@@ -64,11 +65,7 @@ bool EqualsNoCase(std::string_view text, std::string_view expected) {
 }
 
 bool HasOverlayExtension(std::wstring_view path) {
-    const std::size_t name = path.find_last_of(L'\\');
-    const std::size_t dot = path.find_last_of(L'.');
-    if (dot == std::wstring_view::npos || (name != std::wstring_view::npos && dot < name))
-        return false;
-    const std::wstring extension(path.substr(dot + 1));
+    const std::wstring extension(GetFileExtension(path));
     return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, extension.c_str(), -1,
                           kOverlayExtensionWide.data(),
                           static_cast<int>(kOverlayExtensionWide.size())) == CSTR_EQUAL;
