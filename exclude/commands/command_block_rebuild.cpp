@@ -36,9 +36,9 @@ bool ForceFeedStep(const ExclusiveContext& exclusive, const PjlSetLine* line, Fo
         return true;
     }
     if (IsAppliedName(line, kForceFeedName)) {
-        // The change lines may already report it; one line is enough.
-        const bool reported = mode == ForceFeedMode::Check && FindLineValue(block, kForceFeedName).found;
-        if (line->value != base.value && !reported) {
+        // The full block of a FORCEFEED request carries no feed, so that the diff reports nothing of it
+        // and the check alone answers the request with the one line that stands.
+        if (mode == ForceFeedMode::Check && line->value != base.value) {
             AppendSetLine(block, kForceFeedName, base.value);
         }
         return false;
