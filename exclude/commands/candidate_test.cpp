@@ -1,12 +1,9 @@
 // Whether a value can be set without side effects: it is tried on the handle's settings, and the block it
 // gives is compared with the caller's base.
-#include <algorithm>
-#include <vector>
-
+#include "api/settings_state.h"
 #include "commands/command_blocks.h"
 #include "commands/command_line_values.h"
 #include "kelm/model_ids.h"
-#include "model/devmode/devmode_layout.h"
 #include "model/items/item_access.h"
 #include "settings/capabilities/device_capabilities.h"
 
@@ -20,13 +17,10 @@ constexpr std::uint32_t kPunchLeftCode = 3;
 // The records and the DEVMODE part of the settings, put back when the trial ends.
 class TrialScope {
 public:
-    explicit TrialScope(ExclusiveContext& exclusive) : exclusive_(exclusive), records_(exclusive.records) {
-        const std::span<const std::uint8_t> devmode = GetCurrentDevmode(*exclusive.context);
-        devmode_.assign(devmode.begin(), devmode.end());
-    }
+    explicit TrialScope(ExclusiveContext& exclusive)
+        : exclusive_(exclusive), records_(exclusive.records), devmode_(*exclusive.context) {}
     ~TrialScope() {
-        const std::span<std::uint8_t> devmode = GetCurrentDevmode(*exclusive_.context);
-        std::copy_n(devmode_.begin(), std::min(devmode.size(), devmode_.size()), devmode.begin());
+        devmode_.Restore(*exclusive_.context);
         exclusive_.records = records_;
     }
     TrialScope(const TrialScope&) = delete;
@@ -35,7 +29,7 @@ public:
 private:
     ExclusiveContext& exclusive_;
     CommandRecords records_;
-    std::vector<std::uint8_t> devmode_;
+    DevmodeBackup devmode_;
 };
 
 void SetPairs(ExclusiveContext& exclusive, std::span<const ConditionTerm> pairs) {

@@ -3,13 +3,16 @@
 // the value that does, and a FORCEFEED request is never taken.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "commands/command_blocks.h"
 #include "commands/command_line_values.h"
 #include "interface_traits.h"
 #include "kelm/model_ids.h"
+#include "model/devmode/devmode_layout.h"
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
 #include "settings/context/context_open.h"
@@ -152,6 +155,8 @@ TEST_CASE_FIXTURE(RulesFixture,
     SetBase(RequiredLines("TRAY2") + Line("DUPLEX", "OFF") + Line("STAPLE", "OFF") + Line("PUNCH", "LEFT"));
     const std::string base = exclusive.base;
     const CommandRecords records = exclusive.records;
+    const std::span<const std::uint8_t> devmode = GetCurrentDevmode(*exclusive.context);
+    const std::vector<std::uint8_t> settings(devmode.begin(), devmode.end());
     struct Case {
         const char* command;
         const char* keyword;
@@ -173,6 +178,7 @@ TEST_CASE_FIXTURE(RulesFixture,
         CHECK(exclusive.base == base);
         CHECK(exclusive.records.values == records.values);
         CHECK(exclusive.records.present == records.present);
+        CHECK(std::ranges::equal(GetCurrentDevmode(*exclusive.context), settings));
     }
 }
 
