@@ -36,12 +36,11 @@
 
 #include "kelm/model_ids.h"
 #include "kelm/printer_context.h"
-#include "model/devmode/public_fields.h"
+#include "merge_reference.h"
 #include "model/items/context_words.h"
 #include "platform/path_names.h"
 #include "platform/spooler.h"
 #include "platform/text.h"
-#include "report.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/context/context_open.h"
 #include "settings/environment/settings_paths.h"
@@ -53,33 +52,18 @@
 #include "system_call_clock.h"
 #include "test_folder.h"
 #include "test_printer.h"
-#include "timing.h"
 
 namespace kelm::bench {
 namespace {
-
-// A bound on the ratio of our time to the reference's.
-struct Bound {
-    double share;
-    bool inclusive;  // the share itself still meets the bound
-    const char* text;
-
-    bool MetBy(double ratio) const { return inclusive ? ratio <= share : ratio < share; }
-};
 
 constexpr Bound kHalfOfOneByOne{0.5, true, "<= 1/2"};
 constexpr Bound kBelowGetPrinter{1.0, false, "< 1"};
 constexpr Bound kTwiceTheFiles{2.0, true, "<= 2"};
 constexpr std::uint32_t kPrinterInfoLevel = 2;
 constexpr std::size_t kOwnWorkRuns = 101;
-// The take-ins of DocumentProperties(DM_IN_BUFFER | DM_OUT_BUFFER) without a sheet, and of
-// DeviceCapabilities.
-constexpr std::uint32_t kMergeTakeIn =
-    TakeInFlag::Copy | TakeInFlag::Modify | TakeInFlag::DocumentProperties | TakeInFlag::WithoutSheet;
+// The take-in of DeviceCapabilities.
 constexpr std::uint32_t kCapabilitiesTakeIn = TakeInFlag::DeviceCapabilities | TakeInFlag::Modify;
 constexpr wchar_t kDriverDataKey[] = L"PrinterDriverData";
-
-using Bytes = std::vector<std::uint8_t>;
 
 // The values of the printer's data key, as one enumeration gives them.
 struct EnumeratedValues {
@@ -170,24 +154,6 @@ DWORD PrinterInfoBytes(HANDLE printer) {
     return needed;
 }
 
-// The printer's stored DEVMODE, as an application that hands it to the driver has it.
-Bytes StoredDevmode(HANDLE printer) {
-    const SpoolerInfo<PRINTER_INFO_2W> info = GetPrinterInfo<PRINTER_INFO_2W>(printer);
-    if (!info || info->pDevMode == nullptr)
-        return {};
-    const std::span<const std::uint8_t> claimed = ClaimedDevmodeBytes(info->pDevMode);
-    return {claimed.begin(), claimed.end()};
-}
-
-// What a document-properties merge without a sheet does on a new context.
-std::unique_ptr<PrinterContext> MergeOnNewContext(HANDLE printer, std::span<const std::uint8_t> incoming) {
-    std::unique_ptr<PrinterContext> context =
-        OpenPrinterContext(printer, printer, OpenMode::DocumentPropertiesNoUi);
-    if (context && !TakeDevmode(*context, incoming, kMergeTakeIn))
-        context.reset();
-    return context;
-}
-
 // What a DC_PAPERNAMES query does on a new context; the names go into `names`, whose slots are
 // counted already. Null when the context cannot be had or no name was listed.
 std::unique_ptr<PrinterContext> PaperNamesOnNewContext(HANDLE printer, std::span<const std::uint8_t> incoming,
@@ -217,13 +183,6 @@ OwnWork MeasureOwnWork(Run run, SystemCallClock& clock) {
     }
     own.seconds = Median(std::move(seconds));
     return own;
-}
-
-void AddLine(Report& report, const std::string& measure, const MedianSeconds& seconds,
-             const std::string& reference, const Bound* bound) {
-    const double ratio = seconds.ours / seconds.reference;
-    report.Add({measure, Milliseconds(seconds.ours), reference + " " + Milliseconds(seconds.reference), ratio,
-                bound != nullptr ? bound->text : "-", bound == nullptr || bound->MetBy(ratio)});
 }
 
 // Gives the printer every value that an open loads: a full open writes the font tables that it
