@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -39,6 +40,8 @@ constexpr DWORD kOn = 1;
 constexpr DWORD kOff = 0;
 constexpr LONG kSetDone = 0;
 constexpr std::uint64_t kOneOpen = 1;
+// Room for any command's value list.
+constexpr std::size_t kValueListBytes = 1024;
 // 2-sided with the binding on the right and margins of 5 and 6 mm; stapling at the top left.
 constexpr DWORD kRightBinding = 2;
 constexpr DWORD kOddMargin = 50;
@@ -165,7 +168,7 @@ void MeasureCommandValues(const std::string& name, Report& report) {
                              SetLine("COPIES", "2");
     LONG needed = 0;
     const LONG setResult =
-        exclusive ? Interface().setCommandBase(exclusive.get(), base.c_str(), &needed) : -1;
+        exclusive ? Interface().setCommandBase(exclusive.get(), base.c_str(), &needed) : KELM_EXC_FAILED;
     if (setResult != KELM_EXC_DONE && setResult != KELM_EXC_CHANGED) {
         report.Fail("an exclusive handle with a command base");
         return;
@@ -178,7 +181,7 @@ void MeasureCommandValues(const std::string& name, Report& report) {
     for (const char* command : {"DUPLEX", "COPIES"}) {
         for (const LONG onlyAllowed : {0, 1}) {
             calls.Reset();
-            std::string values(MAX_PATH, '\0');
+            std::string values(kValueListBytes, '\0');
             const LONG result =
                 Interface().getCommandValue(exclusive.get(), command, onlyAllowed,
                                             static_cast<LONG>(values.size()), values.data(), &needed);
@@ -191,7 +194,7 @@ void MeasureCommandValues(const std::string& name, Report& report) {
             if (made != 0)
                 std::printf("bench: ExcGetCommandValue %s called %s\n", command,
                             calls.CalledFunctions().c_str());
-            report.Add({Report::Format("ExcGetCommandValue %s, onlyAllowed %d: calls", command,
+            report.Add({Report::Format("%s values, onlyAllowed %d: system calls", command,
                                        static_cast<int>(onlyAllowed)),
                         std::to_string(made), Report::Format("%zu functions watched", calls.watched()),
                         std::nullopt, "0", made == 0});
