@@ -81,21 +81,32 @@ std::int32_t CheckSetAllowed(ApiContext& api, const StatusRow& row, const void* 
 }
 
 // The parts of the settings that a refused set puts back: the DEVMODE and the work store. The
-// printer configuration loaded for the set stays.
+// printer configuration loaded for the set stays. Unless the set is committed they are put back
+// when the scope ends, also when running out of memory ends it early.
 class SettingsRollback {
 public:
-    explicit SettingsRollback(const PrinterContext& context)
-        : devmode_(context),
+    explicit SettingsRollback(PrinterContext& context)
+        : context_(context),
+          devmode_(context),
           workStore_(context.settings->bytes.begin() + kWorkStoreBase,
                      context.settings->bytes.begin() + kWorkStoreBase + kWorkStoreSize) {}
-    void Restore(PrinterContext& context) const {
-        devmode_.Restore(context);
-        std::copy(workStore_.begin(), workStore_.end(), context.settings->bytes.begin() + kWorkStoreBase);
+    ~SettingsRollback() {
+        if (!committed_) {
+            devmode_.Restore(context_);
+            std::copy(workStore_.begin(), workStore_.end(),
+                      context_.settings->bytes.begin() + kWorkStoreBase);
+        }
     }
+    SettingsRollback(const SettingsRollback&) = delete;
+    SettingsRollback& operator=(const SettingsRollback&) = delete;
+
+    void Commit() { committed_ = true; }
 
 private:
+    PrinterContext& context_;
     DevmodeBackup devmode_;
     std::vector<std::uint8_t> workStore_;
+    bool committed_ = false;
 };
 
 std::int32_t Refuse(ApiContext& api, std::int32_t code) {
@@ -107,7 +118,7 @@ std::int32_t Refuse(ApiContext& api, std::int32_t code) {
 std::int32_t ApplySet(ApiContext& api, const StatusRow& row, void* record, std::uint8_t* changed,
                       std::uint32_t mode) {
     PrinterContext& context = *api.context;
-    const SettingsRollback rollback(context);
+    SettingsRollback rollback(context);
     const bool marginsNoted = MarginOnForLayout(api, row.id);
     LoadDeviceSettings(context.printer, DeviceSettingsKind::Document, context);
     PrepareChangeTracking(api, row, record, changed);
@@ -129,10 +140,9 @@ std::int32_t ApplySet(ApiContext& api, const StatusRow& row, void* record, std::
                 result = Refuse(api, KELM_ERROR_REFUSED);
         }
     }
-    if (result == KELM_FAILED) {
-        rollback.Restore(context);
+    if (result == KELM_FAILED)
         return KELM_FAILED;
-    }
+    rollback.Commit();
     // The printer's stored action word is not part of the rollback, so only a done set stores it.
     if (row.storesAction)
         StoreActionItem(api, row.mainItem);
