@@ -21,6 +21,20 @@ private:
     std::array<std::uint8_t, kDevmodeSize> bytes_{};
 };
 
+// The DEVMODE part of the settings, put back when the scope ends: for work that is only tried
+// on the settings, also when running out of memory ends it early.
+class DevmodeTrial {
+public:
+    explicit DevmodeTrial(PrinterContext& context) : context_(context), backup_(context) {}
+    ~DevmodeTrial() { backup_.Restore(context_); }
+    DevmodeTrial(const DevmodeTrial&) = delete;
+    DevmodeTrial& operator=(const DevmodeTrial&) = delete;
+
+private:
+    PrinterContext& context_;
+    DevmodeBackup backup_;
+};
+
 // kdmShiftDir and kdmShiftMarginX back to their description defaults when the model has no
 // shift-margin limits.
 void ResetShiftIfUnsupported(ApiContext& api);

@@ -188,16 +188,14 @@ bool ForceFeedHolds(const ExclusiveContext& exclusive, ForceFeed feed) {
 }
 
 std::uint32_t NumericBoundAfterRules(PrinterContext& context, const CommandEntry& row, std::int32_t value) {
-    const DevmodeBackup backup(context);
+    const DevmodeTrial trial(context);
     if (row.kind & CommandKind::Numeric) {
         SetItemValueId(context, row.item, static_cast<std::uint32_t>(value));
     } else {
         SetItemValue(context, row.item, static_cast<std::uint32_t>(value));
     }
     RecoupleDependentItems(context);
-    const std::uint32_t kept = GetItemValue(context, row.item);
-    backup.Restore(context);
-    return kept;
+    return GetItemValue(context, row.item);
 }
 
 }  // namespace kelm

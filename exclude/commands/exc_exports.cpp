@@ -107,15 +107,14 @@ std::string CurrentDeviceValue(const ExclusiveContext& exclusive, const CommandE
 std::string ListWatermarks(ExclusiveContext& exclusive, LONG kind) {
     PrinterContext& context = *exclusive.context;
     const std::uint32_t wanted = kind == KELM_EXC_TEXT_WATERMARKS ? kTextStampKind : kImageStampKind;
-    const DevmodeBackup backup(context);
     std::string list;
+    const DevmodeTrial trial(context);
     const int count = GetStampCount(context);
     for (int index = 0; index < count; ++index) {
         if (!LoadStamp(context, index) || GetItemValue(context, Item::kdmWmKind) != wanted)
             continue;
         BuildWatermarkList(list, context, static_cast<std::uint32_t>(kind));
     }
-    backup.Restore(context);
     if (!list.empty())
         list.push_back('\0');
     return list;

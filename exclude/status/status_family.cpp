@@ -81,7 +81,7 @@ bool ProbeSwitchedValue(ApiContext& api, std::uint32_t id, ItemId switchItem, It
     PrinterContext& context = *api.context;
     if (GetItemValue(context, switchItem) != 0)
         return true;
-    const DevmodeBackup backup(context);
+    const DevmodeTrial trial(context);
     SetItemValue(context, switchItem, 1);
     SetItemValue(context, item, value);
     if (id == KELM_STATUS_DUPLEX)
@@ -89,10 +89,7 @@ bool ProbeSwitchedValue(ApiContext& api, std::uint32_t id, ItemId switchItem, It
     RunItemTransacts(context, switchItem);
     SetDevmodeDuplex(context, CurrentDevmode(context));
     RevalidateKeepingFinishing(api);
-    const bool allowed =
-        GetItemValue(context, switchItem) != 0 && api::IsAccepted(api::CheckItemValue(api, item, value));
-    backup.Restore(context);
-    return allowed;
+    return GetItemValue(context, switchItem) != 0 && api::IsAccepted(api::CheckItemValue(api, item, value));
 }
 
 }  // namespace kelm
