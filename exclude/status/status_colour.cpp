@@ -58,6 +58,16 @@ bool Accepts(ApiContext& api, ItemId item, std::int16_t value) {
     return api::IsAccepted(api::CheckItemValue(api, item, Widen(value)));
 }
 
+// Colour-matching modes from 200 select a colour profile, which the option's own list does not
+// hold: the option must exist, and the profile count judges the value.
+bool AcceptsAdjustValue(ApiContext& api, const StatusRow& row, std::int16_t value) {
+    const api::ItemValueCheck check = api::CheckItemValue(api, row.mainItem, Widen(value));
+    if (row.id == KELM_STATUS_COLOR_MATCHING_MODE &&
+        value >= static_cast<std::int32_t>(kFirstColorProfileMode))
+        return check == api::ItemValueCheck::NotOffered || api::IsAccepted(check);
+    return api::IsAccepted(check);
+}
+
 // The colour modes that capability 61 lists now.
 bool IsColorModeListed(ApiContext& api, std::uint32_t mode) {
     const std::int32_t count = AskCapability(api, KELM_CAP_COLOR_MODES);
@@ -109,7 +119,8 @@ constexpr std::array<ItemId, 3> kBalanceItems{Item::kdmColorBalanceR, Item::kdmC
 std::int32_t SetAdjustValue(const StatusSetCall& call) {
     const auto& record = *static_cast<const KELM_ADJUST_VALUE_STATUS*>(call.record);
     const ItemId item = call.row.mainItem;
-    if (!Accepts(call.api, item, record.value) || !PassesAdjustRules(call.api, call.row.id, record.value))
+    if (!AcceptsAdjustValue(call.api, call.row, record.value) ||
+        !PassesAdjustRules(call.api, call.row.id, record.value))
         return KELM_FAILED;
     PrinterContext& context = *call.api.context;
     SetItemValue(context, ResolveAdjustItem(context, item), Widen(record.value));

@@ -13,12 +13,14 @@
 #include "api/api_context.h"
 #include "api/api_levels.h"
 #include "api/driver_contexts.h"
+#include "capabilities/capability_dispatch.h"
 #include "interface_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "option_db_builder.h"
 #include "platform/text.h"
+#include "settings/colour_profiles/colour_profiles.h"
 #include "status/status_handlers.h"
 #include "test_library_traits.h"
 #include "test_printer.h"
@@ -29,8 +31,21 @@ namespace {
 constexpr std::int32_t kRecordSize = 32;
 constexpr std::uint32_t kFixtureSymbolBase = 60000;
 
-bool IsBalanceItem(ItemId item) {
-    return item == Item::kdmColorBalanceR || item == Item::kdmColorBalanceG || item == Item::kdmColorBalanceB;
+// The items that the model names by no symbol of their own but the fixture gives options.
+bool NeedsFixtureSymbol(ItemId item) {
+    return item == Item::kdmColorBalanceR || item == Item::kdmColorBalanceG ||
+           item == Item::kdmColorBalanceB || item == Item::kdmColorMatchingMode;
+}
+
+// The fixture offers the colour-matching modes stored as 1 and 2, by the model's value ids.
+constexpr std::array<std::uint16_t, 2> kMatchingModeIds{Value::IDS_COLORMATCHING_AUTO,
+                                                        Value::IDS_COLORMATCHING_PHOTO};
+
+ValueData ListOf(std::span<const std::uint16_t> ids) {
+    std::vector<ListValue> values(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        values[i].valueId = ids[i];
+    return ValueData(std::move(values));
 }
 
 NumericValue Range(std::int32_t minimum, std::int32_t maximum) {
@@ -56,7 +71,7 @@ public:
         shippedTables_ = api_->context->tables;
         items_.assign(shippedTables_->items.begin(), shippedTables_->items.end());
         for (ItemRow& row : items_) {
-            if (row.symbol == 0 && IsBalanceItem(row.id))
+            if (row.symbol == 0 && NeedsFixtureSymbol(row.id))
                 row.symbol = static_cast<SymbolId>(kFixtureSymbolBase + row.id);
         }
         tables_ = *shippedTables_;
@@ -66,6 +81,7 @@ public:
         for (ItemId item : {Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB})
             AddNumeric(item, Range(-5, 5));
         AddOption(Item::kdmExtOutputprinterSide, UiType::Boolean, test::BooleanDefault(0));
+        AddOption(Item::kdmColorMatchingMode, UiType::PickOne, ListOf(kMatchingModeIds));
         api_->context->options = &builder_.database();
         scope_.emplace(*api_);
         REQUIRE(scope_->IsOpen());
@@ -212,6 +228,38 @@ TEST_CASE_FIXTURE(ColourFixture, "a colour-matching item is set while its capabi
         CHECK(GetColorMatchingItem({api(), row, &got, 1}) == kRecordSize);
         CHECK(got.value == c.stored);
     }
+}
+
+TEST_CASE_FIXTURE(ColourFixture, "a colour-matching mode from 200 selects a stored colour profile") {
+    const StatusRow row{
+        .id = KELM_STATUS_COLOR_MATCHING_MODE, .supported = true, .mainItem = Item::kdmColorMatchingMode};
+    const int keptProfiles = GetCmmCount(context());
+    SetCmmCount(context(), 1);
+    Prepare(-1, std::array<ItemId, 1>{Item::kdmColorMatchingMode});
+    REQUIRE(AskCapability(api(), KELM_CAP_COLOR_MATCHING_MODES) == 3);  // two modes and the profile
+    struct Case {
+        std::uint32_t matching;  // kdmColorMatching
+        std::int16_t value;
+        std::int32_t result;
+    };
+    for (const Case& c : {Case{0, 2, 1}, Case{0, 200, 1}, Case{0, 201, KELM_FAILED}, Case{0, 3, KELM_FAILED},
+                          Case{1, 1, KELM_FAILED}, Case{1, 200, KELM_FAILED}}) {
+        CAPTURE(c.value);
+        CAPTURE(c.matching);
+        SetItemValue(context(), Item::kdmColorMatching, c.matching);
+        SetItemValue(context(), Item::kdmColorMatchingMode, 0);
+        KELM_ADJUST_VALUE_STATUS record{};
+        record.value = c.value;
+        const StatusSetCall set{api(), row, &record, nullptr, KELM_SET_APPLY};
+        CHECK(SetAdjustValue(set) == c.result);
+        CHECK(Value(Item::kdmColorMatchingMode) == (c.result == 1 ? c.value : 0));
+    }
+    SetCmmCount(context(), 0);
+    SetItemValue(context(), Item::kdmColorMatching, 0);
+    KELM_ADJUST_VALUE_STATUS record{};
+    record.value = 200;
+    CHECK(SetAdjustValue({api(), row, &record, nullptr, KELM_SET_APPLY}) == KELM_FAILED);
+    SetCmmCount(context(), keptProfiles);
 }
 
 }  // namespace
