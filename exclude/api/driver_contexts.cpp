@@ -74,7 +74,8 @@ constexpr std::uint32_t kFitOutputPaperA = 1025;
 constexpr std::uint32_t kFitOutputPaperB = 1026;
 
 constexpr std::uint32_t kExportDriver = 1;
-constexpr std::int32_t kResolutionByCode = 1;  // GetResolutionMode: item 152 holds it
+constexpr std::uint32_t kQueryWithoutResults = 1;  // RestoreBidiState: query when the flag is off
+constexpr std::int32_t kResolutionByCode = 1;      // GetResolutionMode: item 152 holds it
 constexpr std::uint16_t kWindows9xSpecVersion = 0x400;
 
 // The take-in of a DEVMODE that the interface re-checks. The system header's wide-name macro of
@@ -196,9 +197,14 @@ std::span<const std::uint8_t> DevmodeBytes(const DEVMODEW& devmode) {
 
 bool WithUserBidi(std::uint32_t flags) { return (flags & KELM_DEVMODE_USER_BIDI) != 0; }
 
+// The caller asked for the printer's bidirectional results: the user's own when that user keeps
+// them, then the state restored, with a quiet query of the printer when no valid results are kept.
 void LoadUserBidiWhenAsked(PrinterContext& context, std::uint32_t flags) {
-    if (WithUserBidi(flags) && IsUserBidiFlagOn(context))
+    if (!WithUserBidi(flags))
+        return;
+    if (IsUserBidiFlagOn(context))
         LoadUserBidiResults(context);
+    RestoreBidiState(context, kQueryWithoutResults);
 }
 
 void TakeModelDefaults(ApiContext& api, std::uint32_t flags) {
@@ -384,11 +390,13 @@ std::int32_t CheckApiLevel(const char* printerName) {
 }
 
 std::int32_t InitApiLevel(std::int32_t flag, const KELM_INIT_INFO* info) {
-    if (flag == 0)
+    // Without the record the level the program can handle is unknown: a level above the one it
+    // was written for would hand it larger records and bitmaps than it allocated.
+    if (flag == 0 || info == nullptr)
         return 0;
     ApiLevelBlock& block = ApiLevels();
     block.current = block.granted;
-    if (info != nullptr && info->level < static_cast<std::uint32_t>(block.granted))
+    if (info->level < static_cast<std::uint32_t>(block.granted))
         block.current = static_cast<std::int32_t>(info->level);
     return 1;
 }

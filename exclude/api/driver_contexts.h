@@ -13,11 +13,13 @@
 
 namespace kelm {
 
-// KELMDrvCheckAPIVer: the level of the printer's driver ini (3 without one, at most 10) becomes
-// the granted level and, when it is 3 or lower, the current one. 0 for a null or empty name.
+// KELMDrvCheckAPIVer: the level of the printer's driver ini (3 without one, at most 10, a value
+// below -1 read as 0: the count tables start at level 0) becomes the granted level and, when it is
+// 3 or lower, the current one. 0 for a null or empty name.
 std::int32_t CheckApiLevel(const char* printerName);
 // KELMDrvInit: with a non-zero flag the current level becomes the granted one, lowered to the
-// level of the record when that is smaller; 1. A zero flag changes nothing and answers 0.
+// level of the record when that is smaller; 1. A zero flag or a null record changes nothing and
+// answers 0.
 std::int32_t InitApiLevel(std::int32_t flag, const KELM_INIT_INFO* info);
 
 // KELMDrvEnable: the level check, the supported-identifier bitmaps built at the granted level,

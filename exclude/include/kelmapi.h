@@ -137,9 +137,11 @@ typedef struct KELM_INIT_INFO {
 #define KELM_ERROR_SETTINGS_FILE 1001   /* the settings file was refused when loaded */
 #define KELM_ERROR_TERMINAL_SERVER 1002 /* not allowed in a terminal-server session */
 
-/* The level granted by the printer's driver ini (3 without one, at most 10); 0 for no name. */
+/* The level granted by the printer's driver ini (3 without one or for -1, at most 10, 0 for a
+ * lower value); 0 for no name. */
 LONG WINAPI KELMDrvCheckAPIVer(LPCSTR printerName);
-/* With a non-zero flag, the current level becomes the granted one, lowered to info->level. */
+/* With a non-zero flag and a record, the current level becomes the granted one, lowered to
+ * info->level, and the answer is 1; otherwise nothing changes and the answer is 0. */
 LONG WINAPI KELMDrvInit(LONG flag, const KELM_INIT_INFO* info);
 /* Opens a driver context on the printer; NULL on failure. */
 HKELMDRV WINAPI KELMDrvEnable(LPCSTR printerName);

@@ -3,13 +3,17 @@
 #include <doctest/doctest.h>
 
 #include <windows.h>
+#include <winspool.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "interface_library.h"
+#include "kelm/model_ids.h"
 #include "kelm/settings_buffer.h"
+#include "model/devmode/environment_bytes.h"
 #include "platform/text.h"
 #include "test_printer.h"
 
@@ -153,6 +157,30 @@ TEST_CASE("KELMDrvInit lowers the current level to the one asked for; a zero fla
         const KELM_INIT_INFO info{0, c.level};
         CHECK(Interface().init(c.flag, &info) == c.result);
         CHECK(Interface().getCaps(context.get(), KELM_CAPS_STATUS_BITMAP, nullptr) == c.bitmapBytes);
+    }
+    // Without the record the level stays where it is.
+    const KELM_INIT_INFO low{0, 5};
+    REQUIRE(Interface().init(1, &low) == 1);
+    CHECK(Interface().init(1, nullptr) == 0);
+    CHECK(Interface().getCaps(context.get(), KELM_CAPS_STATUS_BITMAP, nullptr) == 32);
+}
+
+TEST_CASE("with flag 0x10 the device mode carries the printer's bidirectional state") {
+    test::TestPrinter printer(L"devbidi", test::kSetUpPrinter);
+    REQUIRE(printer.ready());
+    std::array<BYTE, 4> flag{1, 0, 0, 0};
+    REQUIRE(SetPrinterDataW(printer.handle(), const_cast<LPWSTR>(L"BidiFlag"), REG_BINARY, flag.data(),
+                            static_cast<DWORD>(flag.size())) == ERROR_SUCCESS);
+    test::ScopedDriverContext context(AnsiName(printer).c_str(), KELM_LEVEL_NEWEST);
+    REQUIRE(context);
+    for (LONG source : {KELM_DEVMODE_DEFAULTS, KELM_DEVMODE_STORED}) {
+        CAPTURE(source);
+        std::vector<std::uint8_t> devmode = DevmodeBuffer();
+        REQUIRE(Interface().getDevmode(context.get(), source, AsDevmode(devmode)) == kDevmodeBytes);
+        CHECK(GetDevmodeBidirectionalFlag(devmode) == Value::KDMBIDIRECT_OFF);
+        REQUIRE(Interface().getDevmode(context.get(), source | KELM_DEVMODE_USER_BIDI, AsDevmode(devmode)) ==
+                kDevmodeBytes);
+        CHECK(GetDevmodeBidirectionalFlag(devmode) == Value::KDMBIDIRECT_ON);
     }
 }
 

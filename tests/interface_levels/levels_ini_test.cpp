@@ -79,8 +79,9 @@ TEST_CASE("the driver ini grants the level, and the program may only lower it") 
         INT_PTR bitmapBytes;  // the supported-status bitmap
         bool rangeStatus;     // status 36, which levels from 4 have
     };
-    for (const Case& c : {Case{nullptr, 3, 10, 32, false}, Case{L"25", 10, 10, 64, true},
-                          Case{L"4", 4, 6, 32, true}, Case{L"6", 6, 6, 64, true}}) {
+    for (const Case& c :
+         {Case{nullptr, 3, 10, 32, false}, Case{L"25", 10, 10, 64, true}, Case{L"4", 4, 6, 32, true},
+          Case{L"6", 6, 6, 64, true}, Case{L"-1", 3, 10, 32, false}, Case{L"-5", 0, 10, 32, false}}) {
         CAPTURE(c.level);
         WriteLevel(path, c.written);
         CHECK(Interface().checkApiVer(name.c_str()) == c.level);
