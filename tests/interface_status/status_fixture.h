@@ -35,15 +35,22 @@ inline KELM_STATUS_VALUE ValueRecord(DWORD value, DWORD enabled = 0, DWORD versi
     return record;
 }
 
+// Stamp 256, which the enable prepares and status 16 reads, lies in the machine work folder's
+// settings ini, which every printer there shares and other programs rewrite whole: the interface
+// library gets a machine work folder of this program's own from the first fixture on. False when
+// it could not be put in place.
+bool UseOwnMachineWorkFolder();
+
 class StatusFixture {
 public:
     explicit StatusFixture(DWORD level = KELM_LEVEL_NEWEST)
-        : printer_(L"status", kSetUpPrinter),
+        : ownMachineFolder_(UseOwnMachineWorkFolder()),
+          printer_(L"status", kSetUpPrinter),
           name_(ToUtf8(printer_.name())),
           context_(name_.c_str(), level) {}
 
     HKELMDRV context() const { return context_.get(); }
-    bool ready() const { return printer_.ready() && static_cast<bool>(context_); }
+    bool ready() const { return ownMachineFolder_ && printer_.ready() && static_cast<bool>(context_); }
 
     LONG Set(DWORD id, void* record, BYTE* changed = nullptr, LONG mode = KELM_SET_APPLY) const {
         return Interface().setStatus(context(), id, record, changed, mode);
@@ -59,6 +66,7 @@ public:
     LONG LastError() const { return Interface().getLastError(context()); }
 
 private:
+    bool ownMachineFolder_;
     TestPrinter printer_;
     std::string name_;
     ScopedDriverContext context_;
