@@ -10,6 +10,7 @@
 
 #include "interface_library.h"
 #include "kelmapi.h"
+#include "own_machine_folder.h"
 #include "test_printer.h"
 #include "wide_text.h"
 
@@ -35,16 +36,12 @@ inline KELM_STATUS_VALUE ValueRecord(DWORD value, DWORD enabled = 0, DWORD versi
     return record;
 }
 
-// Stamp 256, which the enable prepares and status 16 reads, lies in the machine work folder's
-// settings ini, which every printer there shares and other programs rewrite whole: the interface
-// library gets a machine work folder of this program's own from the first fixture on. False when
-// it could not be put in place.
-bool UseOwnMachineWorkFolder();
-
+// Stamp 256, which the enable prepares and status 16 reads, lies in the machine settings ini: the
+// interface library (this program reads no registry) gets a machine work folder of the program's own.
 class StatusFixture {
 public:
     explicit StatusFixture(DWORD level = KELM_LEVEL_NEWEST)
-        : ownMachineFolder_(UseOwnMachineWorkFolder()),
+        : ownMachineFolder_(UseOwnMachineWorkFolder({InterfaceLibrary()})),
           printer_(L"status", kSetUpPrinter),
           name_(ToUtf8(printer_.name())),
           context_(name_.c_str(), level) {}

@@ -19,6 +19,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "option_db_builder.h"
+#include "own_machine_folder.h"
 #include "platform/text.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "status/status_handlers.h"
@@ -61,7 +62,11 @@ NumericValue Range(std::int32_t minimum, std::int32_t maximum) {
 // keeps it.
 class ColourFixture {
 public:
-    ColourFixture() : traits_(InterfaceLibraryTraits()), printer_(L"colour", test::kSetUpPrinter) {
+    ColourFixture()
+        : ownMachineFolder_(test::UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)})),
+          traits_(InterfaceLibraryTraits()),
+          printer_(L"colour", test::kSetUpPrinter) {
+        REQUIRE(ownMachineFolder_);
         ApiLevels().granted = kNewestApiLevel;
         ApiLevels().current = kNewestApiLevel;
         REQUIRE(printer_.ready());
@@ -115,6 +120,7 @@ private:
     }
     void AddNumeric(ItemId item, NumericValue range) { AddOption(item, UiType::Numeric, range); }
 
+    bool ownMachineFolder_;
     test::ScopedLibraryTraits traits_;
     test::TestPrinter printer_;
     test::OptionDbBuilder builder_;

@@ -1,23 +1,21 @@
-#include <windows.h>
+#include "own_machine_folder.h"
 
-#include "interface_library.h"
+#include <string>
+
 #include "settings/environment/registry_settings.h"
 #include "stand_ins.h"
-#include "status_fixture.h"
 #include "test_folder.h"
 
 namespace kelm::test {
 
 namespace {
 
-// The driver's registry, for the interface library (this program reads none), names a machine work
-// folder of the program's own for the rest of the process.
 struct OwnMachineWorkFolder {
-    TestFolder root{L"status-machine"};
-    FakeRegistry registry{{InterfaceLibrary()}};
+    TestFolder root{L"own-machine"};
+    FakeRegistry registry;
     std::wstring folder = root.File(L"_kelm");
 
-    OwnMachineWorkFolder() {
+    explicit OwnMachineWorkFolder(std::vector<HMODULE> modules) : registry(std::move(modules)) {
         registry.SetText(kDriverKey, kMachineWorkFolderValue, folder);
         CreateDirectoryW(folder.c_str(), nullptr);
     }
@@ -25,8 +23,8 @@ struct OwnMachineWorkFolder {
 
 }  // namespace
 
-bool UseOwnMachineWorkFolder() {
-    static const OwnMachineWorkFolder machine;
+bool UseOwnMachineWorkFolder(std::vector<HMODULE> modules) {
+    static const OwnMachineWorkFolder machine(std::move(modules));
     return machine.root.created() && machine.registry.active();
 }
 
