@@ -216,7 +216,7 @@ void TakeModelDefaults(ApiContext& api, std::uint32_t flags) {
     LoadDeviceSettingsAndBidi(context);
     LoadUserBidiWhenAsked(context, flags);
     LoadDeviceSettings(context.printer, DeviceSettingsKind::Document, context);
-    LoadJobIdentity(api, JobIdentity::All);
+    LoadJobIdentity(api, JobControlKind::JobIdentityAndUserCode);
     SetLocaleIdFromUserLocale(context);
     if (context.model.driverType == kExportDriver)
         SetItemValue(context, Item::dmPaperSize, context.work.firstRun.paper);
@@ -236,7 +236,7 @@ bool TakeStoredSettings(ApiContext& api, std::uint32_t flags) {
     ResetShiftIfUnsupported(api);
     if (GetItemValue(context, Item::kdmFuncSelectMargin) == 0)
         ResetMarginSettings(api);
-    LoadJobIdentity(api, JobIdentity::All);
+    LoadJobIdentity(api, JobControlKind::JobIdentityAndUserCode);
     SetTerminalServerFlag(context, IsTerminalServer(context.printer) ? Value::KDMTSE_ON : Value::KDMTSE_OFF);
     SetAdminFlag(context, IsAdministrator() ? Value::KDMADMIN_ON : Value::KDMADMIN_OFF);
     RevalidateKeepingFinishing(api);
@@ -308,7 +308,7 @@ std::int32_t MergeCallerDevmode(ApiContext& api, DEVMODEW* devmode, const DEVMOD
     ResetShiftIfUnsupported(api);
     if (GetItemValue(*api.context, Item::kdmFuncSelectMargin) == 0)
         ResetMarginSettings(api);
-    LoadJobIdentity(api, JobIdentity::All);
+    LoadJobIdentity(api, JobControlKind::JobIdentityAndUserCode);
     RevalidateKeepingFinishing(api);
     return HandOutDevmode(*api.context, devmode);
 }

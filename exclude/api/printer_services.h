@@ -8,6 +8,7 @@
 
 #include "api/api_context.h"
 #include "platform/handles.h"
+#include "settings/job_control/job_control_items.h"
 
 namespace kelm {
 
@@ -36,23 +37,10 @@ bool JobControlQuery(PrinterHandle printer, std::uint32_t kind, std::uint32_t su
 bool StoreJobControlValue(PrinterHandle printer, std::uint32_t kind, std::uint32_t subKind,
                           std::span<const std::byte> data);
 
-// Bits of the job-identity masks.
-namespace JobIdentity {
-enum : std::uint32_t {
-    UserCode = 0x1,
-    OwnerName = 0x2,
-    JobPassword = 0x4,
-    UserId = 0x8,
-    DocumentName = 0x10,
-    TelNo = 0x20,
-    TelLine = 0x40,
-    StoredPassword = 0x80,
-    All = 0x9F,  // what the device-mode exports load
-};
-}
-// Loads the masked job-identity items from the job-control client (while it is switched on).
+// Loads the job-identity items of a JobControlKind mask from the job-control client (while it is switched
+// on).
 void LoadJobIdentity(ApiContext& api, std::uint32_t mask);
-// Stores one job-identity item through the job-control client.
+// Stores the job-identity item of one JobControlKind bit through the job-control client.
 void SaveJobIdentity(ApiContext& api, std::uint32_t bit);
 
 }  // namespace kelm

@@ -82,7 +82,7 @@ bool CheckUserId(const JobCheck& check, bool required) {
     }
     if (!required)
         return true;
-    LoadJobIdentity(check.api, JobIdentity::UserId);
+    LoadJobIdentity(check.api, JobControlKind::UserId);
     return !ItemAnsiText(*check.api.context, Item::kdmUserID).empty();
 }
 
@@ -94,7 +94,7 @@ bool CheckLockedPrint(const JobCheck& check) {
     if (Has(check.fields, KELM_JOB_FIELD_LONG_PASSWORD))
         return IsPassword(FieldText(check.record.longPassword), kShortPassword, kLongPassword,
                           check.passwordLength);
-    LoadJobIdentity(check.api, JobIdentity::JobPassword);
+    LoadJobIdentity(check.api, JobControlKind::JobPassword);
     return ItemAnsiText(*check.api.context, Item::kdmJOBPassword).size() >= kStoredJobPasswordMin;
 }
 
@@ -183,21 +183,22 @@ void WriteIdentity(ApiContext& api, ItemId item, std::string_view text, std::uin
 
 void WriteUserId(ApiContext& api, const KELM_JOB_TYPE_STATUS& record, std::uint32_t fields) {
     if (Has(fields, KELM_JOB_FIELD_USER_ID))
-        WriteIdentity(api, Item::kdmUserID, FieldText(record.userId), JobIdentity::UserId);
+        WriteIdentity(api, Item::kdmUserID, FieldText(record.userId), JobControlKind::UserId);
 }
 
 void WriteStoredJobTexts(ApiContext& api, const KELM_JOB_TYPE_STATUS& record, std::uint32_t fields) {
     WriteUserId(api, record, fields);
     if (Has(fields, KELM_JOB_FIELD_STORED_PASSWORD))
         WriteIdentity(api, Item::kdmStoredPassword, FieldText(record.storedPassword),
-                      JobIdentity::StoredPassword);
+                      JobControlKind::StoredPassword);
     else if (Has(fields, KELM_JOB_FIELD_LONG_STORED_PASSWORD))
         WriteIdentity(api, Item::kdmStoredPassword, FieldText(record.longStoredPassword),
-                      JobIdentity::StoredPassword);
+                      JobControlKind::StoredPassword);
     if (Has(fields, KELM_JOB_FIELD_OWNER))
-        WriteIdentity(api, Item::kdmOwnerName, FieldText(record.ownerName), JobIdentity::OwnerName);
+        WriteIdentity(api, Item::kdmOwnerName, FieldText(record.ownerName), JobControlKind::OwnerName);
     if (Has(fields, KELM_JOB_FIELD_DOCUMENT))
-        WriteIdentity(api, Item::kdmDocumentName, FieldText(record.documentName), JobIdentity::DocumentName);
+        WriteIdentity(api, Item::kdmDocumentName, FieldText(record.documentName),
+                      JobControlKind::DocumentName);
 }
 
 void WriteJobTexts(ApiContext& api, const KELM_JOB_TYPE_STATUS& record, std::uint32_t fields,
@@ -211,10 +212,10 @@ void WriteJobTexts(ApiContext& api, const KELM_JOB_TYPE_STATUS& record, std::uin
             WriteUserId(api, record, fields);
             if (Has(fields, KELM_JOB_FIELD_PASSWORD))
                 WriteIdentity(api, Item::kdmJOBPassword, FieldText(record.password),
-                              JobIdentity::JobPassword);
+                              JobControlKind::JobPassword);
             else if (Has(fields, KELM_JOB_FIELD_LONG_PASSWORD))
                 WriteIdentity(api, Item::kdmJOBPassword, FieldText(record.longPassword),
-                              JobIdentity::JobPassword);
+                              JobControlKind::JobPassword);
             break;
         case KELM_JOB_STORED:
             WriteStoredJobTexts(api, record, fields);
@@ -328,8 +329,9 @@ std::int32_t GetJobType(const StatusGetCall& call) {
     record->jobType = GetItemValue(context, Item::kdmPrnMethod);
     record->fields = call.version >= kLongPasswordVersion ? kVersion2Fields : kVersion1Fields;
     ClearJobTexts(*record, call.version);
-    LoadJobIdentity(api, JobIdentity::UserId | JobIdentity::JobPassword | JobIdentity::StoredPassword |
-                             JobIdentity::OwnerName | JobIdentity::DocumentName);
+    LoadJobIdentity(api, JobControlKind::UserId | JobControlKind::JobPassword |
+                             JobControlKind::StoredPassword | JobControlKind::OwnerName |
+                             JobControlKind::DocumentName);
     FillJobTexts(context, *record, record->fields);
     return size;
 }
@@ -341,7 +343,7 @@ std::int32_t SetUserId(const StatusSetCall& call) {
     const std::uint32_t jobType = GetItemValue(*call.api.context, Item::kdmPrnMethod);
     if (userId.empty() && (jobType == KELM_JOB_LOCKED || jobType == KELM_JOB_SAMPLE))
         return -1;
-    WriteIdentity(call.api, Item::kdmUserID, userId, JobIdentity::UserId);
+    WriteIdentity(call.api, Item::kdmUserID, userId, JobControlKind::UserId);
     return 1;
 }
 
@@ -351,7 +353,7 @@ std::int32_t GetUserId(const StatusGetCall& call) {
         return kUserIdRecordSize;
     record->fields = 0;
     StoreFieldText(record->userId, {});
-    LoadJobIdentity(call.api, JobIdentity::UserId);
+    LoadJobIdentity(call.api, JobControlKind::UserId);
     if (FillWhenFits(record->userId, ItemAnsiText(*call.api.context, Item::kdmUserID),
                      sizeof(record->userId) - 1))
         record->fields |= KELM_JOB_FIELD_USER_ID;

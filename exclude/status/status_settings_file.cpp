@@ -54,9 +54,9 @@ std::optional<std::wstring> UsableSettingsPath(ApiContext& api, const KELM_SETTI
 
 // The job identity that the file brought is kept with the user code of the job store.
 void KeepLoadedJobIdentity(ApiContext& api) {
-    LoadJobIdentity(api, JobIdentity::UserCode);
-    for (std::uint32_t bit : {JobIdentity::OwnerName, JobIdentity::JobPassword, JobIdentity::UserId,
-                              JobIdentity::DocumentName, JobIdentity::StoredPassword})
+    LoadJobIdentity(api, JobControlKind::UserCode);
+    for (std::uint32_t bit : {JobControlKind::OwnerName, JobControlKind::JobPassword, JobControlKind::UserId,
+                              JobControlKind::DocumentName, JobControlKind::StoredPassword})
         SaveJobIdentity(api, bit);
 }
 
