@@ -90,9 +90,9 @@ TEST_CASE("names are looked up in the model's tables, the first row of a name co
         {6, 101, 42, ValueNameKind::Option, "VALUE", 9},
     };
     static constexpr MessageRow messages[] = {{300, 10, "MESSAGE"}};
-    static constexpr ControlRecord firstControls[] = {{201, 7, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}};
-    static constexpr ControlRecord secondControls[] = {{200, 8, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
-                                                       {201, 9, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}};
+    static constexpr ControlRecord firstControls[] = {{201, 7, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}};
+    static constexpr ControlRecord secondControls[] = {{200, 8, 0, 0, 0, 0, 0, 0, 0, nullptr, 0},
+                                                       {201, 9, 0, 0, 0, 0, 0, 0, 0, nullptr, 0}};
     static constexpr PageRecord pages[] = {
         {1001, 400, PageKind::DocumentSheet, "PAGE", 0, firstControls, 1},
         {1002, 401, PageKind::DocumentSheet, "PAGE", 0, secondControls, 2}};

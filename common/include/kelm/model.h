@@ -7,8 +7,10 @@
 // handles of an open sheet) lives in the context, indexed like these tables.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
+#include <variant>
 
 namespace kelm {
 
@@ -163,21 +165,73 @@ struct MessageRow {
     const char* name;
 };
 
+// Per-control data of the property pages, tagged by its kind (the control types that read
+// each are named beside it). Item lists name items by id; 0 leaves a slot empty.
+struct ColourSampleItems {  // kind 1: the colour sample picture repaints when one of these changes
+    std::array<ItemId, 6> items;
+};
+struct ScrollSteps {  // kind 3: picture scroll bars
+    std::uint16_t lineStep;
+    std::uint16_t pageStep;
+    std::uint16_t thumbPicture;
+};
+struct ComboLock {  // kind 4: combo boxes
+    std::uint32_t lockSwitch;  // nonzero: disabled values show the lock picture and cannot be picked
+    std::uint16_t lockPicture;
+};
+struct RepeatStep {
+    std::uint16_t scrollBar;  // control id of the scroll bar that the button steps
+    std::int16_t step;
+};
+struct RepeatSteps {  // kind 5: auto-repeat push buttons
+    std::span<const RepeatStep> steps;
+};
+struct TabPages {  // kind 6: tab controls; per tab the ids of the controls shown on it
+    std::span<const std::span<const std::uint16_t>> tabs;
+};
+struct StampItems {  // kind 8: the stamp preview and the preset icon lists
+    std::array<ItemId, 14> items;
+};
+struct JoinedCaption {  // kind 9: push buttons of type 24
+    std::uint16_t firstText;
+    std::uint16_t secondText;
+};
+using ControlExtra = std::variant<ColourSampleItems, ScrollSteps, ComboLock, RepeatSteps, TabPages, StampItems,
+                                  JoinedCaption>;
+
 // Constant part of one control of a page; the run-time part lives in the context.
 struct ControlRecord {
-    SymbolId symbol;
-    std::uint16_t controlId;
-    std::uint16_t type;  // row of the user interface's control-type table
-    std::uint16_t helpId;
-    std::uint16_t textId;
-    std::uint16_t linkedControl;
-    std::uint16_t secondControl;
-    std::uint16_t extra;
-    std::int16_t extraSigned;
-    ItemId item;              // the item the control edits; 0 for static texts, groups and buttons
-    const void* extraRecord;  // kind-tagged extra record, or null
-    std::uint32_t flags;
+    SymbolId symbol;            // the option and item the control edits; 0 for none
+    std::uint16_t controlId;    // dialog item id; a radio button's id is also its value id
+    std::uint16_t type;         // row of the user interface's control-type table
+    std::uint16_t helpId;       // help context id
+    std::uint16_t textId;       // string id of the balloon text; 0 = none
+    std::uint16_t lockMessageId;  // string shown for a click on the lock picture; 0 = no lock picture
+    std::uint16_t linkedControl;  // id (or symbol number) of a related control; 0 = none
+    std::int16_t actionCode;      // run after the control's rules; 0 = none
+    ItemId item;                  // the item the control edits; 0 for static texts, groups and buttons
+    const ControlExtra* extra;    // null = none
+    std::uint32_t flags;          // ControlFlag bits
 };
+
+// Bits of ControlRecord::flags, set in the tables or when a sheet binds its controls.
+namespace ControlFlag {
+enum : std::uint32_t {
+    ReinitStapleTypes = 0x10000,  // re-initialised when the page requests carry the same bit
+    ReinitPunchTypes = 0x20000,
+    ReinitPrintTypes = 0x100000,
+    ReinitFoldTypes = 0x1000000,
+    ReinitMask = 0x11f0000,
+    NoArrowKeySteps = 0x200000,    // a numeric edit that the Up and Down keys do not step
+    FilePathEdit = 0x400000,       // its length limit is capped at 260 characters
+    KeepsBlanks = 0x800000,        // leading and trailing blanks are kept
+    SavePresetButton = 0x2000000,  // its command is the save-as-new-preset command
+    KeepsListOnRuleChange = 0x4000000,
+    LayoutPictureList = 0x8000000,  // owner-drawn picture list of a layout type
+    HiddenFunctions = 0x20000000,   // Shift+Ctrl right double-click; no context help
+    DisplayUnits = 0x80000000,      // a length in display units, refreshed even while hidden
+};
+}
 
 // Kind bits of PageRecord::kind.
 namespace PageKind {

@@ -168,6 +168,10 @@ using LoadedModule = std::unique_ptr<void, ModuleRelease>;
 
 struct JobControlInterface;  // kelm/job_control_interface.h
 
+namespace ui {
+struct SheetWork;  // the user-interface library's pages, controls and windows of an open sheet
+}
+
 // The job-control library as bound for one context (settings/job_control/job_control_client.h);
 // all null while unbound. The context's close leaves it as it is: a library context still open
 // keeps the library loaded.
@@ -231,6 +235,9 @@ struct ContextWorkArea {
     FirstRunRecord firstRun;
     bool chapterSettingsLoaded = false;   // the designated-page device settings were loaded
     std::uint32_t savedChapterCount = 0;  // wdmChapterNum before the latest delete
+
+    // Only the user-interface library makes this; the core only drops it when a context is parked.
+    std::shared_ptr<ui::SheetWork> userInterface;
 };
 
 struct PrinterContext {

@@ -101,6 +101,7 @@ std::unique_ptr<PrinterContext> ParkPrinterContext(std::unique_ptr<PrinterContex
     if (!context || !MayPark(*context, closeFlags))
         return context;
     ResetToSavedSettings(*context);
+    context->work.userInterface.reset();  // a parked context keeps no window of the sheet it served
     SlotsLock lock;
     const DWORD now = GetTickCount();
     for (Slot& slot : lock.slots()) {

@@ -88,8 +88,8 @@ def _controls(model):
     for page in model.pages:
         if not page.controls:
             continue
-        rows = [f"{{{c.symbol}, {c.id}, {c.type}, {c.help}, {c.text}, {c.linked}, {c.second}, "
-                f"{c.extra}, {c.extra_signed}, {c.item}, nullptr, {c.flags:#x}}}" for c in page.controls]
+        rows = [f"{{{c.symbol}, {c.id}, {c.type}, {c.help}, {c.text}, {c.lock}, {c.linked}, "
+                f"{c.action}, {c.item}, nullptr, {c.flags:#x}}}" for c in page.controls]
         out += _array("ControlRecord", f"kControls{page.dialog}", rows)
     return out
 

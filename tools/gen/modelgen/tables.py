@@ -185,8 +185,8 @@ def _signed(stored):
     return stored - 0x100000000 if stored & 0x80000000 else stored
 
 
-CONTROL_COLUMNS = ("symbol", "id", "type", "help", "text", "linked", "second", "extra",
-                   "extra_signed", "item", "flags")
+CONTROL_COLUMNS = ("symbol", "id", "type", "help", "text", "lock", "linked", "reserved",
+                   "action", "item", "flags")
 
 
 def read_controls(lines, pages, items, symbols):
@@ -210,7 +210,7 @@ def read_controls(lines, pages, items, symbols):
         if symbol is None:
             line.fail(f"control symbol {line.tokens[0]} is not in symbols.txt")
         fields = {"symbol": symbol.number}
-        bounds = {"extra_signed": (-0x8000, 0x7FFF), "flags": (0, U32)}
+        bounds = {"action": (-0x8000, 0x7FFF), "reserved": (0, 0), "flags": (0, U32)}
         for name, token in zip(CONTROL_COLUMNS[1:-2], line.tokens[1:-2]):
             low, high = bounds.get(name, (0, U16))
             fields[name] = parse_int(line, token, name, low, high)

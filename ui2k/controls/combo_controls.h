@@ -1,0 +1,47 @@
+// Combo boxes, the option pictures that cycle a value, custom-drawn buttons, the tray status
+// labels and the built-in page hook.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "engine/sheet_work.h"
+
+namespace kelm::ui {
+
+// Activate of the option pictures and value icons: the next value that may be chosen.
+bool SelectNextAvailableValue(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                              WPARAM wParam, LPARAM lParam);
+
+void RefreshPictureControl(PrinterContext& context, PageState& page, ControlState& control);
+
+// Init of the combo boxes (plain and owner-drawn).
+int InitComboControl(PrinterContext& context, PageState& page, ControlState& control);
+
+void SelectComboCurrentValue(PrinterContext& context, PageState& page, ControlState& control);
+
+bool ComboControlCommand(PrinterContext& context, PageState& page, ControlState& control, WPARAM wParam,
+                         LPARAM lParam);
+
+void RefreshOwnerDrawnCombo(PrinterContext& context, PageState& page, ControlState& control);
+
+bool DrawOwnerDrawnComboItem(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                             WPARAM wParam, LPARAM lParam);
+
+// Draws a button face with its caption; the caption's width (0 without a window).
+int DrawCustomButton(PrinterContext& context, HWND button, HDC dc, const RECT& rectangle, UINT style,
+                     bool pressed, bool focused);
+// A Rectangle with a solid brush and a 1-pixel pen of the colour.
+void FillSolidRectangle(HDC dc, const RECT& rectangle, COLORREF colour);
+
+enum class TrayStatusVariant : std::uint8_t { WithMedia, PaperOnly, LabelOnly };
+bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                          std::uint32_t trayIndex, TrayStatusVariant variant);
+// The dialog-message handler of pages with tray status labels.
+INT_PTR TrayStatusLabelHook(PrinterContext& context, PageState* page, ControlState* control, UINT message);
+// Offered every message before the page extensions; answers 0.
+INT_PTR BuiltInPageHook(PrinterContext& context, PageState* page, ControlState* control, UINT message,
+                        WPARAM wParam, LPARAM lParam);
+
+}  // namespace kelm::ui

@@ -1,0 +1,63 @@
+// Text and numeric edits, spin and slider scroll bars, picture scroll bars and trackbars.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/sheet_work.h"
+
+namespace kelm::ui {
+
+int InitTextEdit(PrinterContext& context, PageState& page, ControlState& control);
+
+void RefreshTextEdit(PrinterContext& context, PageState& page, ControlState& control);
+
+bool TextEditCommand(PrinterContext& context, PageState& page, ControlState& control, WPARAM wParam,
+                     LPARAM lParam);
+
+int InitNumericEdit(PrinterContext& context, PageState& page, ControlState& control);
+
+void RefreshNumericEdit(PrinterContext& context, PageState& page, ControlState& control);
+
+bool NumericEditCommand(PrinterContext& context, PageState& page, ControlState& control, WPARAM wParam,
+                        LPARAM lParam);
+
+bool NumericEditMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                        WPARAM wParam, LPARAM lParam);
+
+int InitSpinScrollBar(PrinterContext& context, PageState& page, ControlState& control);
+
+void RefreshSpinScrollBar(PrinterContext& context, PageState& page, ControlState& control);
+
+bool SpinScrollBarMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                          WPARAM wParam, LPARAM lParam);
+
+int InitSliderScrollBar(PrinterContext& context, PageState& page, ControlState& control);
+
+void RefreshSliderScrollBar(PrinterContext& context, PageState& page, ControlState& control);
+
+void RefreshPictureScrollBar(PrinterContext& context, PageState& page, ControlState& control);
+
+bool SliderScrollBarMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                            WPARAM wParam, LPARAM lParam);
+
+int InitTrackbarControl(PrinterContext& context, PageState& page, ControlState& control);
+
+void RefreshTrackbarControl(PrinterContext& context, PageState& page, ControlState& control);
+
+bool TrackbarControlMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                            WPARAM wParam, LPARAM lParam);
+
+// The number a user typed, in units of 1/scale; nothing for text that is no number or does not
+// fit.
+std::optional<std::int64_t> ParseDisplayNumber(std::wstring_view text, std::uint32_t scale);
+
+// Draws a picture scroll bar.
+void PaintPictureScrollBar(PrinterContext& context, PageState& page, ControlState& control);
+
+int GetScrollArrowWidth();
+
+}  // namespace kelm::ui

@@ -1,0 +1,36 @@
+// The sub-dialog launcher: modal sub-dialogs, nested user-quality sheets and the file dialogs of
+// the settings files, with the folder each remembers.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/sheet_work.h"
+
+namespace kelm::ui {
+
+// The dialog's result (IDOK for an accepted file dialog; the PropertySheetW or DialogBoxParamW
+// answer otherwise); 0 when the page id is unknown; -1 when the language resource library cannot
+// be loaded.
+INT_PTR OpenSubDialog(PrinterContext& context, std::uint32_t mode, std::uint16_t pageId, HWND parent);
+UINT_PTR CALLBACK FileDialogHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+bool IsFileDialogPage(const PageRecord& page);
+inline bool IsNotFileDialogPage(const PageRecord& page) { return !IsFileDialogPage(page); }
+// The file pattern of the dialog's filter, e.g. L"*.kst".
+std::wstring_view FilterPattern(const PageRecord& page);
+// Whether the last four characters of a name are the dialog's extension, letters in either case.
+bool HasExpectedExtension(const PageRecord& page, std::wstring_view lastFour);
+bool FileOpenable(std::wstring_view path);
+bool IsPresetFileInUse(PrinterContext& context, std::wstring_view file);
+
+// The settings-ini key of the folder the dialog opened last; null for none.
+const wchar_t* LastFolderKey(const PageRecord& page);
+void RememberLastFolder(PrinterContext& context, const PageRecord& page, std::wstring_view path);
+// The remembered folder, empty for none.
+std::wstring ReadLastFolder(PrinterContext& context, const PageRecord& page);
+
+}  // namespace kelm::ui
