@@ -13,6 +13,7 @@ struct BalloonState {
     UINT_PTR timer = 0;           // the running show timer, 0 when none runs
     std::int32_t key = 0;         // list entry index, or the pointer's x (y on the printer picture)
     HWND target = nullptr;        // the window that must still hold the pointer when the timer fires
+    bool textless = false;        // the control and key have no text, so no balloon
     HDC sharedPaintDC = nullptr;  // the DC a control's WM_PAINT draws pictures into; null otherwise
 };
 

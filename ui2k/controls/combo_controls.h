@@ -38,6 +38,12 @@ void FillSolidRectangle(HDC dc, const RECT& rectangle, COLORREF colour);
 enum class TrayStatusVariant : std::uint8_t { WithMedia, PaperOnly, LabelOnly };
 bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState& control, UINT message,
                           std::uint32_t trayIndex, TrayStatusVariant variant);
+bool TrayStatusWithMedia(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                         std::uint32_t trayIndex);
+bool TrayStatusPaperOnly(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                         std::uint32_t trayIndex);
+bool TrayStatusLabelOnly(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                         std::uint32_t trayIndex);
 // The dialog-message handler of pages with tray status labels.
 INT_PTR TrayStatusLabelHook(PrinterContext& context, PageState* page, ControlState* control, UINT message);
 // Offered every message before the page extensions; answers 0.

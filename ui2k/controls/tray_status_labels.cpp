@@ -1,0 +1,230 @@
+// The tray labels of the designated-pages and job-type pages: the tray's name, then the paper it
+// holds, the way it feeds and its media, on one line. Also the hook every page's messages pass
+// before the page extensions see them.
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+#include "controls/combo_controls.h"
+#include "controls/control_window.h"
+#include "engine/control_lookup.h"
+#include "engine/control_types.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "model/rules/rule_queries.h"
+#include "preview/pictures.h"
+#include "settings/resources/resource_libraries.h"
+
+namespace kelm::ui {
+namespace {
+
+struct TrayLabel {
+    std::uint16_t controlId;
+    std::uint16_t trayIndex;
+};
+constexpr TrayLabel kTrayLabels[] = {
+    {2410, 0},  {2412, 1},  {2413, 2},  {2411, 28}, {2458, 0},  {2459, 1},  {2460, 2},  {2461, 28},
+    {2462, 0},  {2463, 1},  {2464, 2},  {2465, 28}, {2518, 0},  {2519, 1},  {2520, 2},  {2521, 28},
+    {2538, 3},  {2539, 25}, {2540, 27}, {2541, 3},  {2542, 25}, {2543, 27}, {2544, 3},  {2545, 25},
+    {2546, 27}, {2547, 3},  {2548, 25}, {2549, 27}, {2566, 25}, {2567, 25}, {2568, 25}, {2569, 25},
+    {2770, 4},  {2768, 4},  {2717, 4},  {2809, 29}, {2718, 4},  {2810, 29}, {2772, 0},  {2782, 1},
+    {2783, 2},  {2786, 3},  {2787, 25}, {2784, 25}, {2788, 27}, {2785, 28}, {2720, 4},  {2812, 29},
+    {2754, 0},  {2760, 1},  {2761, 2},  {2764, 3},  {2765, 25}, {2762, 25}, {2766, 27}, {2763, 28},
+    {2719, 4},  {2811, 29},
+};
+
+constexpr std::uint32_t kPaperOnlyTray = 29;         // shows its paper size alone
+constexpr std::uint16_t kPaperSizeChoiceId = 2168;   // KLX_IDC_OPTION_CHOICE_PAPERSIZE
+constexpr std::uint16_t kPaperMediaChoiceId = 2170;  // KLX_IDC_OPTION_CHOICE_PAPERMEDIA
+constexpr std::uint16_t kLabelSeparatorText = 854;
+constexpr std::uint16_t kFeedEdgeFirstPicture = 6193;
+constexpr std::uint16_t kFeedLongEdgePicture = 6194;
+constexpr std::uint16_t kStampOverlayButtonId = 2407;  // KLX_IDC_EDIT_BUTTON_OVERLAY
+constexpr std::uint16_t kStampChoiceId = 2088;         // KLX_IDC_EDIT_CHOICE_STAMP
+constexpr std::uint16_t kStampWithOverlayText = 563;
+constexpr std::size_t kLabelChars = 1025;
+
+std::wstring LoadText(PrinterContext& context, std::uint32_t id) {
+    std::array<wchar_t, kLabelChars> buffer{};
+    const std::size_t length = LoadResourceString(context, id, buffer, true);
+    return std::wstring(buffer.data(), length);
+}
+
+std::wstring WindowText(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+// The text of an item's stored value, read through the value map of the choice control's item.
+std::wstring ValueText(PrinterContext& context, std::uint16_t choiceId, ItemId item) {
+    for (PageState& page : Sheet(context).pages) {
+        if (ControlState* choice = FindControlState(page, choiceId);
+            choice != nullptr && choice->itemRow != nullptr)
+            return LoadText(context,
+                            MapValueToValueId(context, choice->itemRow, GetItemValue(context, item)));
+    }
+    return {};
+}
+
+bool ContextHasControl(PrinterContext& context, std::uint16_t controlId) {
+    for (PageState& page : Sheet(context).pages) {
+        if (FindControlState(page, controlId) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+int TextWidth(HDC dc, const std::wstring& text) {
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// Which way the paper lies in the tray against how the machine feeds it.
+std::uint16_t FeedPicture(PrinterContext& context, std::uint32_t tray) {
+    const bool turned = GetItemValue(context, static_cast<ItemId>(Item::kdmTrayOrient0 + tray)) != 0;
+    const bool machineFeedsTurned = GetItemValue(context, Item::kdmMachineTypeFeed) == 1;
+    return turned == machineFeedsTurned ? kFeedLongEdgePicture : kFeedEdgeFirstPicture;
+}
+
+struct LabelLine {
+    HDC dc;
+    RECT area;
+    int lineHeight;
+};
+
+void DrawPaperAndFeed(PrinterContext& context, LabelLine& line, std::uint32_t tray,
+                      TrayStatusVariant variant) {
+    const std::wstring paper =
+        ValueText(context, kPaperSizeChoiceId, static_cast<ItemId>(Item::kdmTray1Paper + tray));
+    const std::wstring media =
+        variant == TrayStatusVariant::WithMedia
+            ? ValueText(context, kPaperMediaChoiceId, static_cast<ItemId>(Item::kdmTray1Media + tray))
+            : std::wstring{};
+    const bool withPicture = tray != kPaperOnlyTray;
+    int room = 0;
+    if (withPicture) {
+        room = line.lineHeight;
+        if (variant == TrayStatusVariant::WithMedia)
+            room += TextWidth(line.dc, L"/") + TextWidth(line.dc, media);
+    }
+    const int space = line.area.right - line.area.left - room;
+    if (TextWidth(line.dc, paper) < space)
+        room += space - TextWidth(line.dc, paper);
+    RECT paperArea{line.area.left, line.area.top, line.area.right - room, line.area.bottom};
+    DrawTextW(line.dc, paper.c_str(), -1, &paperArea,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (!withPicture)
+        return;
+    const int top = line.area.top + (line.area.bottom - line.area.top - line.lineHeight) / 2;
+    const RECT square{paperArea.right, top, paperArea.right + line.lineHeight, top + line.lineHeight};
+    if (HBITMAP picture = LoadResourceBitmap(context, FeedPicture(context, tray))) {
+        BlitPreviewPicture(context, line.dc, square, 0, 0, picture,
+                           Placement::Transparent | Placement::CentreX | Placement::CentreY);
+        DeleteObject(picture);
+    }
+    if (variant == TrayStatusVariant::WithMedia) {
+        RECT rest{square.right, line.area.top, line.area.right, line.area.bottom};
+        const std::wstring text = L"/" + media;
+        DrawTextW(line.dc, text.c_str(), -1, &rest, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+}  // namespace
+
+bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                          std::uint32_t trayIndex, TrayStatusVariant variant) {
+    if (control.window == nullptr)
+        return false;
+    if (message == WM_ERASEBKGND) {
+        PostMessageW(control.window, WM_PAINT, 0, 0);
+        return true;
+    }
+    if (message != WM_PAINT)
+        return false;
+    PAINTSTRUCT paint{};
+    BeginPaint(control.window, &paint);
+    HDC dc = GetControlPaintDC(context, control.window);
+    const int saved = SaveDC(dc);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(control.window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+    if (auto font = reinterpret_cast<HFONT>(SendMessageW(page.window, WM_GETFONT, 0, 0)))
+        SelectObject(dc, font);
+    RECT client{};
+    GetClientRect(control.window, &client);
+    FillSolidRectangle(dc, client, GetSysColor(COLOR_BTNFACE));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    std::wstring label;
+    if (page.id() == Dialog::KLX_IDD_DIALOG_INIT) {
+        label = WindowText(control.window);
+    } else {
+        label = LoadText(context, GetControlValueId(context, control.record));
+        if (variant != TrayStatusVariant::LabelOnly)
+            label += LoadText(context, kLabelSeparatorText);
+    }
+    RECT labelArea = client;
+    DrawTextW(dc, label.c_str(), -1, &labelArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (variant != TrayStatusVariant::LabelOnly && ContextHasControl(context, kPaperSizeChoiceId)) {
+        LabelLine line{dc, client, MeasureText(dc, nullptr).cy};
+        line.area.left = std::min(client.right, client.left + TextWidth(dc, label));
+        DrawPaperAndFeed(context, line, trayIndex, variant);
+    }
+    RestoreDC(dc, saved);
+    ReleaseControlPaintDC(context, control.window, dc);
+    EndPaint(control.window, &paint);
+    return true;
+}
+
+bool TrayStatusWithMedia(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                         std::uint32_t trayIndex) {
+    return PaintTrayStatusLabel(context, page, control, message, trayIndex, TrayStatusVariant::WithMedia);
+}
+
+bool TrayStatusPaperOnly(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                         std::uint32_t trayIndex) {
+    return PaintTrayStatusLabel(context, page, control, message, trayIndex, TrayStatusVariant::PaperOnly);
+}
+
+bool TrayStatusLabelOnly(PrinterContext& context, PageState& page, ControlState& control, UINT message,
+                         std::uint32_t trayIndex) {
+    return PaintTrayStatusLabel(context, page, control, message, trayIndex, TrayStatusVariant::LabelOnly);
+}
+
+INT_PTR TrayStatusLabelHook(PrinterContext& context, PageState* page, ControlState* control, UINT message) {
+    if (page == nullptr)
+        return 0;
+    if (control == nullptr) {
+        if (message != WM_ERASEBKGND)
+            return 0;
+        for (const TrayLabel& label : kTrayLabels) {
+            ControlState* shown = FindControlState(*page, label.controlId);
+            if (shown != nullptr && !shown->hidden() && shown->window != nullptr)
+                return TrayStatusWithMedia(context, *page, *shown, WM_PAINT, label.trayIndex);
+        }
+        return 0;
+    }
+    if (control->hidden())
+        return 0;
+    for (const TrayLabel& label : kTrayLabels) {
+        if (label.controlId == control->id())
+            return TrayStatusWithMedia(context, *page, *control, message, label.trayIndex);
+    }
+    return 0;
+}
+
+INT_PTR BuiltInPageHook(PrinterContext& context, PageState* page, ControlState* control, UINT message, WPARAM,
+                        LPARAM) {
+    if (page == nullptr || control != nullptr || message != WM_INITDIALOG ||
+        page->id() != Dialog::KLX_IDD_EDIT)
+        return 0;
+    // With overlays on offer the stamp check box also names them.
+    const ControlState* overlay = FindControlState(*page, kStampOverlayButtonId);
+    if (overlay != nullptr && !IsValueHidden(context, overlay->option, 0) && page->window != nullptr)
+        SetDlgItemTextW(page->window, kStampChoiceId, LoadText(context, kStampWithOverlayText).c_str());
+    return 0;
+}
+
+}  // namespace kelm::ui
