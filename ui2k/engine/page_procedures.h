@@ -40,6 +40,26 @@ enum : std::uint32_t {
 };
 }
 
+// Page-extension events of the page engine.
+namespace PageEngineEvent {
+enum : std::uint32_t {
+    HiddenFunctions = 14,   // PageControlNotice: Shift+Ctrl right double-click on such a control
+    SubDialogClosing = 25,  // SubDialogClosingNotice: a sub-dialog without closing checks of its own
+    DocumentApplied = 28,   // no argument: a document-sheet page committed its settings
+};
+}
+
+struct PageControlNotice {
+    const PageRecord* page;
+    const ControlRecord* control;
+};
+
+struct SubDialogClosingNotice {
+    const PageRecord* page;
+    const ControlRecord* control;  // the closing button's row, or null
+    std::uint16_t command;
+};
+
 // The procedure of every property-sheet page; WM_INITDIALOG carries the PROPSHEETPAGE whose lParam
 // is the context.
 INT_PTR CALLBACK SheetPageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,5 +76,12 @@ void NotifyPageInitialized(PrinterContext& context);
 
 // The page's own rule check, as Apply and OK run it: true when the rules rejected the settings.
 bool CheckPageRules(PrinterContext& context, PageState& page);
+// PSN_APPLY of one page: the page's rule check and, once every open page of the sheet accepted,
+// the sheet's apply. The answer left in DWL_MSGRESULT is PSNRET_NOERROR or
+// PSNRET_INVALID_NOCHANGEPAGE; nothing when the notification goes on to the controls.
+std::optional<INT_PTR> ApplyPage(PrinterContext& context, PageState& page, HWND window);
+// WM_COMMAND of the page itself; nothing when it goes on to the controls.
+std::optional<INT_PTR> HandlePageCommand(PrinterContext& context, PageState& page, HWND window, WPARAM wParam,
+                                         LPARAM lParam);
 
 }  // namespace kelm::ui

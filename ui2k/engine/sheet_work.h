@@ -64,6 +64,7 @@ struct EngineFields {
     std::uint16_t firstPageId = 0;   // the first page that received WM_INITDIALOG; it does the apply
     bool accepted = false;           // the dialog is being accepted; cleared on cancel and by a veto
     bool applying = false;           // PSN_APPLY is being handled
+    std::size_t pagesAccepted = 0;   // pages of the sheet that accepted the Apply under way
     bool initialising = false;       // from WM_INITDIALOG until the fit message was handled
     bool refreshing = false;         // a refresh runs; a nested one returns at once
     bool bound = false;              // the controls were bound to the model

@@ -112,6 +112,20 @@ int GetPresetCount(PrinterContext& context) {
     return BoundStoredListCount(count, kPresetSlots);
 }
 
+int FindPresetByName(PrinterContext& context, std::wstring_view name, int preferred) {
+    const int count = GetPresetCount(context);
+    auto carries = [&](int index) {
+        return ReadListString(context, FormatPresetKey(index, PresetKeyPart::Name), kPathChars) == name;
+    };
+    if (preferred >= 0 && preferred < count && carries(preferred))
+        return preferred;
+    for (int index = 0; index < count; ++index) {
+        if (carries(index))
+            return index;
+    }
+    return -1;
+}
+
 void ApplyPreset(PrinterContext& context, std::wstring_view key) {
     if (UsePresetValueCache(context, key, PresetCacheOperation::Restore))
         return;

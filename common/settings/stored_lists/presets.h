@@ -41,6 +41,9 @@ std::wstring FormatPresetKey(int index, PresetKeyPart part = PresetKeyPart::Path
 // Applies the preset of `key` ("PresetList<n>"). A file the loader refuses is dropped from the
 // list, preset 0 is applied instead and warning 10023 is shown.
 void ApplyPreset(PrinterContext& context, std::wstring_view key);
+// The index of the preset whose name ("PresetList<n>Name") is exactly `name`: `preferred` when
+// that one carries it, else the first that does; -1 when none does.
+int FindPresetByName(PrinterContext& context, std::wstring_view name, int preferred);
 // Presets 0-15; any other index empties wdmPresetName and wdmPresetComment.
 void ApplyPresetByIndex(PrinterContext& context, int index);
 // The preset's copy with extension "ksd" in the machine work folder, language-code section.

@@ -1,0 +1,293 @@
+// The page engine on fixture pages: the order in which a message reaches the built-in hook, the
+// page extensions and the controls; control types without a row; the size answer before the
+// context; captions, help and the lookups by point.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <doctest/doctest.h>
+#include <string>
+#include <vector>
+
+#include "engine/control_lookup.h"
+#include "engine/control_types.h"
+#include "engine/page_procedures.h"
+#include "engine/sheet_work.h"
+#include "import_patch.h"
+#include "page_harness.h"
+#include "settings/environment/names.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr std::uint16_t kFixtureDialog = 4901;
+constexpr std::uint16_t kTypeWithoutRow = 999;
+constexpr std::uint16_t kFirstControl = 3001;
+constexpr std::uint16_t kSecondControl = 3002;
+constexpr std::uint32_t kProbeMessage = WM_APP + 7;
+
+ControlRecord Row(std::uint16_t controlId, std::uint16_t type, std::uint16_t helpId = 0) {
+    return ControlRecord{.symbol = 0,
+                         .controlId = controlId,
+                         .type = type,
+                         .helpId = helpId,
+                         .textId = 0,
+                         .lockMessageId = 0,
+                         .linkedControl = 0,
+                         .actionCode = 0,
+                         .item = 0,
+                         .extra = nullptr,
+                         .flags = 0};
+}
+
+FixturePage TwoStaticsPage(std::wstring caption = L"Fixture") {
+    return FixturePage{
+        .dialogId = kFixtureDialog,
+        .caption = std::move(caption),
+        .controls =
+            {{Row(kFirstControl, kTypeWithoutRow, 71), L"STATIC", SS_LEFT, {10, 10, 60, 12}, L"One"},
+             {Row(kSecondControl, kTypeWithoutRow, 72), L"BUTTON", BS_PUSHBUTTON, {10, 30, 60, 14}, L"Two"}},
+    };
+}
+
+// What the page extensions saw, in order: {row, message, control id or 0}.
+struct Seen {
+    int row;
+    std::uint32_t message;
+    std::uint16_t control;
+};
+std::vector<Seen> seen;
+std::intptr_t firstAnswer = 0;
+bool claimInitDialog = false;
+
+std::intptr_t Record(int row, const ControlRecord* control, std::uint32_t message) {
+    if (message == kProbeMessage || message == WM_INITDIALOG)
+        seen.push_back({row, message, control != nullptr ? control->controlId : std::uint16_t{0}});
+    return 0;
+}
+
+std::intptr_t FirstRow(PrinterContext&, const PageRecord*, const ControlRecord* control,
+                       std::uint32_t message, std::uintptr_t, std::intptr_t, void*) {
+    Record(1, control, message);
+    if (message == WM_INITDIALOG && control != nullptr && control->controlId == kFirstControl &&
+        claimInitDialog)
+        return 1;
+    return message == kProbeMessage ? firstAnswer : 0;
+}
+
+std::intptr_t SecondRow(PrinterContext&, const PageRecord*, const ControlRecord* control,
+                        std::uint32_t message, std::uintptr_t, std::intptr_t, void*) {
+    return Record(2, control, message);
+}
+
+const PageExtensionRow kRecordingRows[] = {{.message = FirstRow}, {.message = SecondRow}};
+
+}  // namespace
+
+TEST_CASE("A page's messages reach the page extensions in table order until one answers") {
+    PageHarness harness(L"dispatch order", {.extensions = kRecordingRows});
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(TwoStaticsPage());
+    seen.clear();
+    claimInitDialog = false;
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+
+    // At WM_INITDIALOG the page is offered first, then each control in record order.
+    std::vector<std::pair<int, std::uint16_t>> initOrder;
+    for (const Seen& entry : seen) {
+        if (entry.message == WM_INITDIALOG)
+            initOrder.emplace_back(entry.row, entry.control);
+    }
+    const std::vector<std::pair<int, std::uint16_t>> expected{
+        {1, 0}, {2, 0}, {1, kFirstControl}, {2, kFirstControl}, {1, kSecondControl}, {2, kSecondControl}};
+    CHECK(initOrder == expected);
+
+    for (const std::intptr_t answer : {std::intptr_t{0}, std::intptr_t{1}}) {
+        CAPTURE(answer);
+        seen.clear();
+        firstAnswer = answer;
+        SendMessageW(harness.page(), kProbeMessage, 0, 0);
+        // Without an answer the message goes to the second row and then to each control with a
+        // window; an answer from the first row ends it there.
+        std::vector<int> rows;
+        for (const Seen& entry : seen)
+            rows.push_back(entry.row);
+        if (answer == 0)
+            CHECK(rows == std::vector<int>{1, 2, 1, 2, 1, 2});
+        else
+            CHECK(rows == std::vector<int>{1});
+    }
+    firstAnswer = 0;
+}
+
+TEST_CASE(
+    "A control whose type has no row, or that an extension initialised, keeps its own window procedure") {
+    PageHarness harness(L"no row", {.extensions = kRecordingRows});
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(TwoStaticsPage());
+    claimInitDialog = true;
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    claimInitDialog = false;
+
+    CHECK(ui::FindControlType(kTypeWithoutRow) == nullptr);
+    ui::PageState* page = ui::FindPageState(harness.context(), kFixtureDialog);
+    REQUIRE(page != nullptr);
+    for (std::uint16_t id : {kFirstControl, kSecondControl}) {
+        ui::ControlState* control = ui::FindControlState(*page, id);
+        REQUIRE(control != nullptr);
+        CHECK(control->window == harness.control(id));
+        CHECK_FALSE(static_cast<bool>(control->savedProc));
+        CHECK(GetWindowLongPtrW(control->window, GWLP_USERDATA) == 0);
+        CHECK(ui::InitControl(harness.context(), *page, *control) == 0);
+        CHECK_FALSE(
+            ui::DispatchControlCommand(harness.context(), *page, *control, MAKEWPARAM(id, BN_CLICKED), 0));
+        CHECK_FALSE(ui::DispatchControlMessage(harness.context(), *page, *control, WM_LBUTTONDOWN, 0, 0));
+    }
+}
+
+TEST_CASE("The size table answers WM_MEASUREITEM before the page knows its context") {
+    const auto sizes = GetModelDescriptor().controlSizes;
+    REQUIRE_FALSE(sizes.empty());
+    const ControlSizeRow& row = sizes.front();
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(window != nullptr);
+
+    MEASUREITEMSTRUCT measure{};
+    measure.CtlID = row.controlId;
+    measure.itemWidth = 1;
+    measure.itemHeight = 1;
+    CHECK(ui::PageDialogProc(window, WM_MEASUREITEM, row.controlId, reinterpret_cast<LPARAM>(&measure)) ==
+          TRUE);
+    CHECK(measure.itemWidth == (row.width > 0 ? static_cast<UINT>(row.width) : 1u));
+    CHECK(measure.itemHeight == (row.height > 0 ? static_cast<UINT>(row.height) : 1u));
+
+    MEASUREITEMSTRUCT other = measure;
+    other.CtlID = 1;
+    other.itemWidth = 1;
+    other.itemHeight = 1;
+    CHECK(ui::PageDialogProc(window, WM_MEASUREITEM, 1, reinterpret_cast<LPARAM>(&other)) == FALSE);
+    CHECK(other.itemHeight == 1);
+    DestroyWindow(window);
+}
+
+TEST_CASE("A page with an empty caption takes the printer's name") {
+    for (const wchar_t* caption : {L"", L"Own caption"}) {
+        CAPTURE(std::wstring(caption));
+        PageHarness harness(L"caption");
+        REQUIRE(harness.ready());
+        harness.AddFixturePage(TwoStaticsPage(caption));
+        REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+        std::wstring shown(256, L'\0');
+        shown.resize(static_cast<std::size_t>(GetWindowTextW(harness.page(), shown.data(), 256)));
+        CHECK(shown == (*caption == 0 ? GetPrinterName(harness.context()) : std::wstring(caption)));
+    }
+}
+
+namespace {
+
+struct HelpCall {
+    UINT command;
+    std::vector<DWORD> pairs;
+};
+std::vector<HelpCall> helpCalls;
+
+BOOL WINAPI RecordWinHelp(HWND, const wchar_t*, UINT command, ULONG_PTR data) {
+    HelpCall call{command, {}};
+    if (command == HELP_WM_HELP || command == HELP_CONTEXTMENU) {
+        const auto* pairs = reinterpret_cast<const DWORD*>(data);
+        call.pairs.assign(pairs, pairs + 4);
+    }
+    helpCalls.push_back(call);
+    return TRUE;
+}
+
+}  // namespace
+
+TEST_CASE("Context help names the control's help id, and a hidden control shows none") {
+    ImportPatch patch(GetModuleHandleW(nullptr), "user32.dll", "WinHelpW", RecordWinHelp);
+    REQUIRE(patch.active());
+    PageHarness harness(L"help");
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(TwoStaticsPage());
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    ui::PageState* page = ui::FindPageState(harness.context(), kFixtureDialog);
+    REQUIRE(page != nullptr);
+
+    auto askHelp = [&](std::uint16_t id) {
+        helpCalls.clear();
+        HELPINFO info{};
+        info.cbSize = sizeof(HELPINFO);
+        info.iContextType = HELPINFO_WINDOW;
+        info.iCtrlId = id;
+        info.hItemHandle = harness.control(id);
+        SendMessageW(harness.page(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    };
+    askHelp(kSecondControl);
+    REQUIRE(helpCalls.size() == 1);
+    CHECK(helpCalls[0].command == HELP_WM_HELP);
+    CHECK(helpCalls[0].pairs == std::vector<DWORD>{kSecondControl, 72, 0, 0});
+
+    ui::FindControlState(*page, kSecondControl)->state |= ui::ControlStateBit::Hidden;
+    askHelp(kSecondControl);
+    CHECK(helpCalls.empty());
+}
+
+TEST_CASE("The control at a point: the last shown control whose window holds it, edges left and top") {
+    PageHarness harness(L"at point");
+    REQUIRE(harness.ready());
+    FixturePage fixture = TwoStaticsPage();
+    // The second control lies over the lower half of the first.
+    fixture.controls[0].box = {10, 10, 60, 20};
+    fixture.controls[1].box = {10, 20, 60, 20};
+    harness.AddFixturePage(fixture);
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    ui::PageState* page = ui::FindPageState(harness.context(), kFixtureDialog);
+    REQUIRE(page != nullptr);
+    RECT first;
+    RECT second;
+    GetWindowRect(harness.control(kFirstControl), &first);
+    GetWindowRect(harness.control(kSecondControl), &second);
+
+    auto idAt = [&](LONG x, LONG y) -> std::uint16_t {
+        const ui::ControlState* control = ui::FindControlAtPoint(*page, POINT{x, y});
+        return control != nullptr ? control->id() : 0;
+    };
+    CHECK(idAt(first.left, first.top) == kFirstControl);
+    CHECK(idAt(first.left - 1, first.top) == 0);
+    CHECK(idAt(second.left, second.top) == kSecondControl);
+    CHECK(idAt(second.right - 1, second.bottom - 1) == kSecondControl);
+    CHECK(idAt(second.right, second.bottom - 1) == 0);
+    CHECK(idAt(second.left, second.bottom) == 0);
+
+    ui::FindControlState(*page, kSecondControl)->state |= ui::ControlStateBit::Hidden;
+    CHECK(idAt(second.left, second.top) == kFirstControl);
+}
+
+TEST_CASE("Selecting a combo entry by value: the entry that carries it, else nothing changes") {
+    constexpr std::uint16_t kCombo = 3010;
+    PageHarness harness(L"combo value");
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(FixturePage{
+        .dialogId = kFixtureDialog,
+        .caption = L"Combo",
+        .controls =
+            {{Row(kCombo, kTypeWithoutRow), L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {10, 10, 80, 60}}},
+    });
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    HWND combo = harness.control(kCombo);
+    for (const auto& [text, value] : {std::pair{L"five", 5}, std::pair{L"seven", 7}}) {
+        const LRESULT index = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(index), value);
+    }
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    ui::PageState* page = ui::FindPageState(harness.context(), kFixtureDialog);
+    REQUIRE(page != nullptr);
+
+    ui::SelectComboEntryByValue(harness.context(), *page, kCombo, 6);
+    CHECK(SendMessageW(combo, CB_GETCURSEL, 0, 0) == 0);
+    ui::SelectComboEntryByValue(harness.context(), *page, kCombo, 7);
+    CHECK(SendMessageW(combo, CB_GETCURSEL, 0, 0) == 1);
+}
+
+}  // namespace kelm::test
