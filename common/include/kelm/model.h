@@ -186,8 +186,12 @@ struct RepeatStep {
 struct RepeatSteps {  // kind 5: auto-repeat push buttons
     std::span<const RepeatStep> steps;
 };
-struct TabPages {  // kind 6: tab controls; per tab the ids of the controls shown on it
-    std::span<const std::span<const std::uint16_t>> tabs;
+struct TabPage {
+    std::uint16_t title;                      // string id of the tab's text
+    std::span<const std::uint16_t> controls;  // ids of the controls shown on the tab
+};
+struct TabPages {  // kind 6: tab controls
+    std::span<const TabPage> tabs;
 };
 struct StampItems {  // kind 8: the stamp preview and the preset icon lists
     std::array<ItemId, 14> items;
@@ -195,9 +199,13 @@ struct StampItems {  // kind 8: the stamp preview and the preset icon lists
 struct JoinedCaption {  // kind 9: push buttons of type 24
     std::uint16_t firstText;
     std::uint16_t secondText;
+    std::uint32_t separator = 0;  // nonzero draws a line between the two parts
 };
-using ControlExtra = std::variant<ColourSampleItems, ScrollSteps, ComboLock, RepeatSteps, TabPages, StampItems,
-                                  JoinedCaption>;
+struct CheckListItems {  // the check list: per value of its option, in value order, the item it switches
+    std::span<const ItemId> items;
+};
+using ControlExtra = std::variant<ColourSampleItems, ScrollSteps, ComboLock, RepeatSteps, TabPages,
+                                  StampItems, JoinedCaption, CheckListItems>;
 
 // Constant part of one control of a page; the run-time part lives in the context.
 struct ControlRecord {

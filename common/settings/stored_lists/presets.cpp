@@ -6,6 +6,7 @@
 #include "kelm/model_ids.h"
 #include "model/devmode/environment_bytes.h"
 #include "model/extensions/settings_snapshots.h"
+#include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "model/items/text_fields.h"
 #include "model/ui_services/preset_values.h"
@@ -145,6 +146,22 @@ void ApplyPreset(PrinterContext& context, std::wstring_view key) {
     if (refused)
         ShowWarning(context, nullptr, kPresetRefusedMessage);
     BroadcastSettingsReplaced(context);
+}
+
+bool PreviewPreset(PrinterContext& context, std::wstring_view key) {
+    if (UsePresetValueCache(context, key, PresetCacheOperation::Restore))
+        return true;
+    std::wstring path = ReadPresetPath(context, key);
+    if (path.empty())
+        path = ReadPresetPath(context, FormatPresetKey(0));
+    const std::uint32_t result = GetSettingsFileResult(context);
+    SetSettingsFileResult(context, 0);
+    LoadSettingsFile(context, path, {.flags = SettingsFileFlag::PresetClass | SettingsFileFlag::Quiet});
+    const bool read = GetSettingsFileResult(context) == 0;
+    SetSettingsFileResult(context, result);
+    if (read)
+        FinishPresetApply(context, key);
+    return read;
 }
 
 void ApplyPresetByIndex(PrinterContext& context, int index) {

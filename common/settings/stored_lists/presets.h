@@ -44,6 +44,11 @@ void ApplyPreset(PrinterContext& context, std::wstring_view key);
 // The index of the preset whose name ("PresetList<n>Name") is exactly `name`: `preferred` when
 // that one carries it, else the first that does; -1 when none does.
 int FindPresetByName(PrinterContext& context, std::wstring_view name, int preferred);
+// Puts the preset of `key` into the current settings to show a picture of it: from the value
+// cache, else read from its file (preset 0's when it names none) and cached. Unlike ApplyPreset it
+// writes nothing and shows nothing; false when the file was refused, which leaves the settings as
+// they were.
+bool PreviewPreset(PrinterContext& context, std::wstring_view key);
 // Presets 0-15; any other index empties wdmPresetName and wdmPresetComment.
 void ApplyPresetByIndex(PrinterContext& context, int index);
 // The preset's copy with extension "ksd" in the machine work folder, language-code section.

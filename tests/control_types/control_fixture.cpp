@@ -1,0 +1,239 @@
+#include "control_fixture.h"
+
+#include <commctrl.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "model/items/item_lookup.h"
+#include "model/options/option_access.h"
+#include "test_printer.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr short kDialogUnitsWide = 267;  // about 400 x 300 pixels with the dialog font
+constexpr short kDialogUnitsHigh = 185;
+constexpr WORD kFontPoints = 8;
+constexpr wchar_t kFontName[] = L"MS Shell Dlg";
+
+// An empty dialog template with the page font.
+std::vector<WORD> DialogTemplate() {
+    std::vector<WORD> words(sizeof(DLGTEMPLATE) / sizeof(WORD), 0);
+    auto* header = reinterpret_cast<DLGTEMPLATE*>(words.data());
+    header->style = WS_POPUP | WS_CAPTION | DS_SETFONT;
+    header->cx = kDialogUnitsWide;
+    header->cy = kDialogUnitsHigh;
+    words.insert(words.end(), {0, 0, 0, kFontPoints});  // menu, class, title, font size
+    for (const wchar_t* letter = kFontName; *letter != L'\0'; ++letter)
+        words.push_back(static_cast<WORD>(*letter));
+    words.push_back(0);
+    return words;
+}
+
+// The PNG form of 32-bit top-down pixels: one stored deflate block per row.
+void AppendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((value >> shift) & 0xff));
+}
+
+std::uint32_t Crc(std::string_view bytes) {
+    std::uint32_t crc = 0xffffffffu;
+    for (unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void AppendChunk(std::string& out, std::string_view type, const std::string& data) {
+    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::string body = std::string(type) + data;
+    out += body;
+    AppendBigEndian(out, Crc(body));
+}
+
+std::string EncodePng(const std::uint32_t* pixels, int width, int height) {
+    std::string raw;
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = pixels[y * width + x];
+            raw.push_back(static_cast<char>((pixel >> 16) & 0xff));
+            raw.push_back(static_cast<char>((pixel >> 8) & 0xff));
+            raw.push_back(static_cast<char>(pixel & 0xff));
+        }
+    }
+    std::string deflated = "\x78\x01";
+    constexpr std::size_t kBlock = 65535;
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (std::size_t at = 0; at < raw.size() || at == 0; at += kBlock) {
+        const std::size_t length = std::min(kBlock, raw.size() - at);
+        deflated.push_back(at + length >= raw.size() ? 1 : 0);
+        deflated.push_back(static_cast<char>(length & 0xff));
+        deflated.push_back(static_cast<char>(length >> 8));
+        deflated.push_back(static_cast<char>(~length & 0xff));
+        deflated.push_back(static_cast<char>((~length >> 8) & 0xff));
+        deflated.append(raw, at, length);
+    }
+    AppendBigEndian(deflated, (b << 16) | a);
+    std::string header;
+    AppendBigEndian(header, static_cast<std::uint32_t>(width));
+    AppendBigEndian(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", deflated);
+    AppendChunk(png, "IEND", {});
+    return png;
+}
+
+}  // namespace
+
+void UseLanguageLibrary(PrinterContext& context) {
+    const std::wstring path = PackageFile(L"TK2EL1us.dll");
+    context.work.languageLibrary.reset(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+}
+
+FixturePage::FixturePage(PrinterContext& context, std::vector<FixtureControl> controls)
+    : controls_(std::move(controls)) {
+    static const bool commonControls = [] {
+        INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES};
+        return InitCommonControlsEx(&classes) != FALSE;
+    }();
+    static_cast<void>(commonControls);
+    const std::vector<WORD> dialog = DialogTemplate();
+    page.window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                             reinterpret_cast<const DLGTEMPLATE*>(dialog.data()), nullptr,
+                                             &DialogProc, reinterpret_cast<LPARAM>(this));
+    record_.dialogId = 60000;
+    record_.name = "FIXTURE";
+    page.record = &record_;
+    HFONT font = reinterpret_cast<HFONT>(SendMessageW(page.window, WM_GETFONT, 0, 0));
+    for (FixtureControl& entry : controls_) {
+        ui::ControlState state;
+        state.record = &entry.record;
+        state.symbol = entry.record.symbol;
+        state.textId = entry.record.textId;
+        state.lockMessageId = entry.record.lockMessageId;
+        state.flags = entry.record.flags;
+        state.extra = entry.record.extra;
+        state.option = entry.record.item != 0 ? FindOptionNode(context, entry.record.item) : nullptr;
+        state.itemRow = entry.record.item != 0 ? FindItemRow(context, entry.record.item) : nullptr;
+        const RECT& place = entry.place;
+        state.window =
+            CreateWindowExW(0, entry.windowClass, L"", WS_CHILD | WS_VISIBLE | entry.style, place.left,
+                            place.top, place.right - place.left, place.bottom - place.top, page.window,
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(entry.record.controlId)),
+                            GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(state.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        page.controls.push_back(state);
+    }
+}
+
+FixturePage::~FixturePage() {
+    if (page.window != nullptr)
+        DestroyWindow(page.window);
+}
+
+ui::ControlState& FixturePage::control(std::uint16_t id) {
+    for (ui::ControlState& state : page.controls) {
+        if (state.id() == id)
+            return state;
+    }
+    std::abort();
+}
+
+INT_PTR CALLBACK FixturePage::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        return TRUE;
+    }
+    auto* fixture = reinterpret_cast<FixturePage*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (message == WM_COMMAND && fixture != nullptr && fixture->onCommand) {
+        fixture->onCommand(wParam, lParam);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+DrawingSurface::DrawingSurface(int width, int height) : width(width), height(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<std::uint32_t*>(bits);
+    replaced_ = SelectObject(dc_, bitmap_);
+    SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
+}
+
+DrawingSurface::~DrawingSurface() {
+    SelectObject(dc_, replaced_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+}
+
+COLORREF DrawingSurface::Pixel(int x, int y) const {
+    GdiFlush();
+    const std::uint32_t pixel = bits_[y * width + x];
+    return RGB((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);
+}
+
+int DrawingSurface::CountOther(const RECT& area, COLORREF colour) const {
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x)
+            count += Pixel(x, y) != colour ? 1 : 0;
+    }
+    return count;
+}
+
+void DrawingSurface::Fill(COLORREF colour) {
+    const RECT all{0, 0, width, height};
+    const COLORREF kept = SetBkColor(dc_, colour);
+    ExtTextOutW(dc_, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
+    SetBkColor(dc_, kept);
+}
+
+DRAWITEMSTRUCT DrawingSurface::Item(UINT controlType, const ui::ControlState& control, UINT row, UINT action,
+                                    UINT state, ULONG_PTR data) const {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = controlType;
+    item.CtlID = control.id();
+    item.itemID = row;
+    item.itemAction = action;
+    item.itemState = state;
+    item.hwndItem = control.window;
+    item.hDC = dc_;
+    item.rcItem = RECT{0, 0, width, height};
+    item.itemData = data;
+    return item;
+}
+
+void DrawingSurface::Save(const wchar_t* name) const {
+    const wchar_t* folder = _wgetenv(L"KELM_CONTROL_SHOTS");
+    if (folder == nullptr || *folder == L'\0')
+        return;
+    GdiFlush();
+    const std::string png = EncodePng(bits_, width, height);
+    const std::wstring path = std::wstring(folder) + L"\\" + name + L".png";
+    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+        std::fwrite(png.data(), 1, png.size(), file);
+        std::fclose(file);
+    }
+}
+
+}  // namespace kelm::test

@@ -1,0 +1,163 @@
+// The preset icon list: its rows, choosing a preset, the entries' texts, and thumbnails that write
+// nothing.
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+#include "control_fixture.h"
+#include "controls/list_controls.h"
+#include "engine/control_types.h"
+#include "kelm/model_ids.h"
+#include "list_printer.h"
+#include "model/items/item_access.h"
+#include "pages/preset_entries.h"
+#include "platform/files.h"
+#include "settings/stored_lists/presets.h"
+#include "test_library_traits.h"
+#include "wide_text.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr SymbolId kSymbol = 60400;
+constexpr std::uint16_t kIconList = 2001;
+constexpr std::uint16_t kFirstPresetValue = 119;  // kdmPresetNo of preset 0; 16 presets follow on
+constexpr std::uint32_t kDraftScale = 150;
+constexpr std::uint32_t kCurrentScale = 90;
+
+std::vector<std::uint16_t> PresetValues() {
+    std::vector<std::uint16_t> values;
+    for (std::uint16_t index = 0; index < kPresetSlots; ++index)
+        values.push_back(static_cast<std::uint16_t>(kFirstPresetValue + index));
+    return values;
+}
+
+LibraryTraits ShowingMessages() {
+    LibraryTraits traits;
+    traits.showsMessages = true;
+    return traits;
+}
+
+std::string FileBytes(const std::wstring& path) {
+    std::string bytes;
+    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
+        char buffer[4096];
+        for (std::size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
+            bytes.append(buffer, read);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+std::vector<std::uint16_t> ChangeFlags(const PrinterContext& context) {
+    std::vector<std::uint16_t> flags;
+    for (const ItemState& state : context.itemStates)
+        flags.push_back(state.flags);
+    return flags;
+}
+
+// A printer whose list holds a saved preset 0 "Draft", a preset 1 whose file this model refuses
+// and a preset 2 without a file.
+struct PresetPrinter {
+    ListPrinter printer;
+    OptionDbBuilder builder;
+    std::wstring draft = printer.File(L"draft.kst");
+    std::wstring refused = printer.File(L"foreign.kst");
+
+    PresetPrinter() {
+        builder.AddList(kSymbol, Item::kdmPresetNo, PresetValues());
+        PrinterContext& context = printer.context;
+        context.options = &builder.database();
+        UseLanguageLibrary(context);
+        printer.SetKey(FormatPresetKey(0), draft);
+        SetItemValue(context, Item::kdmScaleH, kDraftScale);
+        SavePresetByIndex(context, 0);
+        printer.SetKey(L"PresetList0Name", L"Draft");
+        printer.SetKey(L"PresetList0Comment", L"for proofs");
+        WriteIniString(printer.printer.name(), L"KstVersion", L"1", refused);
+        printer.SetKey(FormatPresetKey(1), refused);
+        printer.SetKey(L"Count", L"3");
+        SetItemValue(context, Item::kdmScaleH, kCurrentScale);
+    }
+};
+
+}  // namespace
+
+TEST_CASE("the preset list has a row per stored preset, and a row's entry gives its name, comment and file") {
+    PresetPrinter presets;
+    REQUIRE(presets.printer.printer.ready());
+    PrinterContext& context = presets.printer.context;
+    FixturePage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
+                                   L"LISTBOX",
+                                   LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
+                                   {0, 0, 200, 200}}});
+    ui::ControlState& list = fixture.control(kIconList);
+    ui::InitPresetList(context, fixture.page, list);
+    REQUIRE(SendMessageW(list.window, LB_GETCOUNT, 0, 0) == 3);
+    CHECK(SendMessageW(list.window, LB_GETITEMDATA, 2, 0) == kFirstPresetValue + 2);
+
+    using ui::PresetEntryPart;
+    CHECK(ui::ReadPresetEntryText(context, list, 0, PresetEntryPart::Name) == L"Draft");
+    CHECK(ui::ReadPresetEntryText(context, list, 0, PresetEntryPart::Comment) == L"for proofs");
+    CHECK(ui::ReadPresetEntryText(context, list, 0, PresetEntryPart::Key) == presets.draft);
+    CHECK(ui::ReadPresetEntryText(context, list, 2, PresetEntryPart::Name).empty());
+    CHECK(ui::ReadPresetEntryText(context, list, 7, PresetEntryPart::Name).empty());
+
+    SendMessageW(list.window, LB_SETCURSEL, 0, 0);
+    CHECK(ui::PresetListCommand(context, fixture.page, list, MAKEWPARAM(kIconList, LBN_SELCHANGE), 0));
+    CHECK(GetItemValueId(context, Item::kdmPresetNo) == kFirstPresetValue);
+    CHECK(GetItemValue(context, Item::kdmScaleH) == kDraftScale);
+}
+
+TEST_CASE(
+    "drawing the preset thumbnails writes nothing, shows nothing and leaves the settings as they were") {
+    PresetPrinter presets;
+    REQUIRE(presets.printer.printer.ready());
+    PrinterContext& context = presets.printer.context;
+    FixturePage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
+                                   L"LISTBOX",
+                                   LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
+                                   {0, 0, 200, 200}}});
+    ui::ControlState& list = fixture.control(kIconList);
+    ui::InitPresetList(context, fixture.page, list);
+    SendMessageW(list.window, LB_SETCURSEL, 1, 0);
+    SetItemValueId(context, Item::dmPaperSize, Value::IDS_PAPERSIZE_A5);
+
+    MessageBoxCounter boxes;
+    REQUIRE(boxes.active());
+    const LibraryTraits traits = ShowingMessages();
+    ScopedLibraryTraits showing(traits);
+    const std::string ini = FileBytes(presets.printer.iniPath);
+    const std::string draft = FileBytes(presets.draft);
+    const SettingsBuffer settings = *context.settings;
+    const bool changed = context.work.settingsChanged;
+    const std::vector<std::uint16_t> states = ChangeFlags(context);
+    REQUIRE_FALSE(ini.empty());
+
+    for (UINT row = 0; row < 3; ++row) {
+        for (UINT action : {UINT{ODA_DRAWENTIRE}, UINT{ODA_SELECT}}) {
+            CAPTURE(row);
+            DrawingSurface surface(100, 100);
+            const UINT state = row == 1 ? ODS_SELECTED : 0;
+            DRAWITEMSTRUCT item =
+                surface.Item(ODT_LISTBOX, list, row, action, state, kFirstPresetValue + row);
+            CHECK(ui::PresetListMessage(context, fixture.page, list, WM_DRAWITEM, kIconList,
+                                        reinterpret_cast<LPARAM>(&item)));
+            if (row == 0 && action == ODA_DRAWENTIRE) {
+                surface.Save(L"preset_cell");
+                // The name's band at the bottom carries the name.
+                CHECK(surface.CountOther({0, 80, 100, 100}, RGB(255, 255, 255)) > 0);
+            }
+        }
+    }
+    CHECK(FileBytes(presets.printer.iniPath) == ini);
+    CHECK(FileBytes(presets.draft) == draft);
+    CHECK(presets.printer.Key(FormatPresetKey(1)) == presets.refused);
+    CHECK(MessageBoxCounter::shown.empty());
+    CHECK(context.settings->bytes == settings.bytes);
+    CHECK(context.work.settingsChanged == changed);
+    CHECK(ChangeFlags(context) == states);
+}
+
+}  // namespace kelm::test

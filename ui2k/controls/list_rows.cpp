@@ -1,0 +1,50 @@
+#include "controls/list_rows.h"
+
+#include <vector>
+
+namespace kelm::ui {
+
+std::optional<int> AddListRow(HWND list, const std::wstring& text, std::uint32_t valueId) {
+    const auto row =
+        static_cast<int>(SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    if (row < 0)
+        return std::nullopt;
+    SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(RowValueKey(valueId)));
+    return row;
+}
+
+int CountListRows(HWND list) {
+    const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    return count < 0 ? 0 : count;
+}
+
+std::uint32_t GetListRowValue(HWND list, int row) {
+    const LRESULT data = SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+    return data == LB_ERR ? 0 : RowValueKey(static_cast<std::uint32_t>(data));
+}
+
+std::wstring GetListRowText(HWND list, int row) {
+    const auto length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0));
+    if (length <= 0)
+        return {};
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = static_cast<int>(
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text.data())));
+    return copied > 0 ? std::wstring(text.data(), static_cast<std::size_t>(copied)) : std::wstring();
+}
+
+int FindListRow(HWND list, std::uint32_t valueId) {
+    const int count = CountListRows(list);
+    for (int row = 0; row < count; ++row) {
+        if (GetListRowValue(list, row) == RowValueKey(valueId))
+            return row;
+    }
+    return -1;
+}
+
+int GetListSelection(HWND list) {
+    const auto row = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    return row < 0 ? -1 : row;
+}
+
+}  // namespace kelm::ui
