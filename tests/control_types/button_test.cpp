@@ -40,7 +40,7 @@ struct CopyRules {
     }
 };
 
-UINT CheckState(const FixturePage& fixture, std::uint16_t id) {
+UINT CheckState(const ControlPage& fixture, std::uint16_t id) {
     return IsDlgButtonChecked(fixture.page.window, id);
 }
 
@@ -49,7 +49,7 @@ UINT CheckState(const FixturePage& fixture, std::uint16_t id) {
 TEST_CASE("a clicked radio button applies its own id with the rules, and the group shows the value") {
     CopyRules rules;
     PrinterContext context = MakeContextWith(&rules.builder.database());
-    FixturePage fixture(context, {{MakeRecord(kPortrait, ui::ControlType::RadioButton, Item::dmOrientation),
+    ControlPage fixture(context, {{MakeRecord(kPortrait, ui::ControlType::RadioButton, Item::dmOrientation),
                                    L"BUTTON",
                                    BS_AUTORADIOBUTTON | WS_GROUP,
                                    {10, 10, 150, 30}},
@@ -96,7 +96,7 @@ TEST_CASE("a check box applies the other value only when its check and its value
     constexpr std::uint16_t kBox = 2160;
     CopyRules rules;
     PrinterContext context = MakeContextWith(&rules.builder.database());
-    FixturePage fixture(context, {{MakeRecord(kBox, ui::ControlType::CheckBox, Item::kdmFuncSelectFold),
+    ControlPage fixture(context, {{MakeRecord(kBox, ui::ControlType::CheckBox, Item::kdmFuncSelectFold),
                                    L"BUTTON",
                                    BS_AUTOCHECKBOX,
                                    {10, 10, 150, 30}}});
@@ -142,7 +142,7 @@ TEST_CASE("a push button with a two-part caption joins its strings and draws the
     UseLanguageLibrary(context);
     const ControlExtra plain = JoinedCaption{kOn, kOff};
     const ControlExtra separated = JoinedCaption{kOn, kOff, 1};
-    FixturePage fixture(context, {{MakeRecord(kButton, ui::ControlType::CaptionButton, 0, &plain),
+    ControlPage fixture(context, {{MakeRecord(kButton, ui::ControlType::CaptionButton, 0, &plain),
                                    L"BUTTON",
                                    BS_OWNERDRAW,
                                    {10, 10, 210, 90}},
@@ -189,9 +189,9 @@ TEST_CASE("a tab control shows exactly the controls of the chosen tab") {
     const std::vector<TabPage> tabs{{kTitleOn, firstTab}, {kTitleOff, secondTab}};
     const ControlExtra pages = TabPages{tabs};
     auto button = [](std::uint16_t id) {
-        return FixtureControl{MakeRecord(id, ui::ControlType::PushButton), L"BUTTON", 0, {20, 40, 100, 60}};
+        return PageControl{MakeRecord(id, ui::ControlType::PushButton), L"BUTTON", 0, {20, 40, 100, 60}};
     };
-    FixturePage fixture(
+    ControlPage fixture(
         context,
         {{MakeRecord(kTabs, ui::ControlType::TabControl, 0, &pages), WC_TABCONTROLW, 0, {0, 0, 300, 200}},
          {MakeRecord(kTabs + 10, ui::ControlType::TabControl), WC_TABCONTROLW, 0, {}},

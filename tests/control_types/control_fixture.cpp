@@ -10,6 +10,7 @@
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
 #include "test_printer.h"
+#include "window_png.h"
 
 namespace kelm::test {
 namespace {
@@ -33,68 +34,6 @@ std::vector<WORD> DialogTemplate() {
     return words;
 }
 
-// The PNG form of 32-bit top-down pixels: one stored deflate block per row.
-void AppendBigEndian(std::string& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<char>((value >> shift) & 0xff));
-}
-
-std::uint32_t Crc(std::string_view bytes) {
-    std::uint32_t crc = 0xffffffffu;
-    for (unsigned char byte : bytes) {
-        crc ^= byte;
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-void AppendChunk(std::string& out, std::string_view type, const std::string& data) {
-    AppendBigEndian(out, static_cast<std::uint32_t>(data.size()));
-    const std::string body = std::string(type) + data;
-    out += body;
-    AppendBigEndian(out, Crc(body));
-}
-
-std::string EncodePng(const std::uint32_t* pixels, int width, int height) {
-    std::string raw;
-    for (int y = 0; y < height; ++y) {
-        raw.push_back(0);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = pixels[y * width + x];
-            raw.push_back(static_cast<char>((pixel >> 16) & 0xff));
-            raw.push_back(static_cast<char>((pixel >> 8) & 0xff));
-            raw.push_back(static_cast<char>(pixel & 0xff));
-        }
-    }
-    std::string deflated = "\x78\x01";
-    constexpr std::size_t kBlock = 65535;
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += kBlock) {
-        const std::size_t length = std::min(kBlock, raw.size() - at);
-        deflated.push_back(at + length >= raw.size() ? 1 : 0);
-        deflated.push_back(static_cast<char>(length & 0xff));
-        deflated.push_back(static_cast<char>(length >> 8));
-        deflated.push_back(static_cast<char>(~length & 0xff));
-        deflated.push_back(static_cast<char>((~length >> 8) & 0xff));
-        deflated.append(raw, at, length);
-    }
-    AppendBigEndian(deflated, (b << 16) | a);
-    std::string header;
-    AppendBigEndian(header, static_cast<std::uint32_t>(width));
-    AppendBigEndian(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x02\x00\x00\x00", 5);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    AppendChunk(png, "IHDR", header);
-    AppendChunk(png, "IDAT", deflated);
-    AppendChunk(png, "IEND", {});
-    return png;
-}
-
 }  // namespace
 
 void UseLanguageLibrary(PrinterContext& context) {
@@ -102,7 +41,7 @@ void UseLanguageLibrary(PrinterContext& context) {
     context.work.languageLibrary.reset(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
 }
 
-FixturePage::FixturePage(PrinterContext& context, std::vector<FixtureControl> controls)
+ControlPage::ControlPage(PrinterContext& context, std::vector<PageControl> controls)
     : controls_(std::move(controls)) {
     static const bool commonControls = [] {
         INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES};
@@ -117,7 +56,7 @@ FixturePage::FixturePage(PrinterContext& context, std::vector<FixtureControl> co
     record_.name = "FIXTURE";
     page.record = &record_;
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(page.window, WM_GETFONT, 0, 0));
-    for (FixtureControl& entry : controls_) {
+    for (PageControl& entry : controls_) {
         ui::ControlState state;
         state.record = &entry.record;
         state.symbol = entry.record.symbol;
@@ -138,12 +77,12 @@ FixturePage::FixturePage(PrinterContext& context, std::vector<FixtureControl> co
     }
 }
 
-FixturePage::~FixturePage() {
+ControlPage::~ControlPage() {
     if (page.window != nullptr)
         DestroyWindow(page.window);
 }
 
-ui::ControlState& FixturePage::control(std::uint16_t id) {
+ui::ControlState& ControlPage::control(std::uint16_t id) {
     for (ui::ControlState& state : page.controls) {
         if (state.id() == id)
             return state;
@@ -151,12 +90,12 @@ ui::ControlState& FixturePage::control(std::uint16_t id) {
     std::abort();
 }
 
-INT_PTR CALLBACK FixturePage::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK ControlPage::DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         return TRUE;
     }
-    auto* fixture = reinterpret_cast<FixturePage*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    auto* fixture = reinterpret_cast<ControlPage*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message == WM_COMMAND && fixture != nullptr && fixture->onCommand) {
         fixture->onCommand(wParam, lParam);
         return TRUE;
@@ -228,7 +167,14 @@ void DrawingSurface::Save(const wchar_t* name) const {
     if (folder == nullptr || *folder == L'\0')
         return;
     GdiFlush();
-    const std::string png = EncodePng(bits_, width, height);
+    std::vector<std::uint8_t> rgb;
+    for (int at = 0; at < width * height; ++at) {
+        const std::uint32_t pixel = bits_[at];
+        rgb.insert(rgb.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+                               static_cast<std::uint8_t>(pixel)});
+    }
+    const std::vector<std::uint8_t> png =
+        EncodePng(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), rgb);
     const std::wstring path = std::wstring(folder) + L"\\" + name + L".png";
     if (FILE* file = _wfopen(path.c_str(), L"wb")) {
         std::fwrite(png.data(), 1, png.size(), file);

@@ -17,7 +17,7 @@
 namespace kelm::test {
 
 // One control of the page: its row and its window.
-struct FixtureControl {
+struct PageControl {
     ControlRecord record;
     const wchar_t* windowClass;
     DWORD style;
@@ -42,14 +42,14 @@ inline ControlRecord MakeRecord(std::uint16_t id, std::uint16_t type, ItemId ite
 // Loads the package's language library into the context.
 void UseLanguageLibrary(PrinterContext& context);
 
-class FixturePage {
+class ControlPage {
 public:
     // A dialog window of 400 x 300 pixels with the controls; their state is bound to the
     // context's options and items by each row's item.
-    FixturePage(PrinterContext& context, std::vector<FixtureControl> controls);
-    ~FixturePage();
-    FixturePage(const FixturePage&) = delete;
-    FixturePage& operator=(const FixturePage&) = delete;
+    ControlPage(PrinterContext& context, std::vector<PageControl> controls);
+    ~ControlPage();
+    ControlPage(const ControlPage&) = delete;
+    ControlPage& operator=(const ControlPage&) = delete;
 
     ui::PageState page;
     ui::ControlState& control(std::uint16_t id);
@@ -61,7 +61,7 @@ public:
 private:
     static INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-    std::vector<FixtureControl> controls_;
+    std::vector<PageControl> controls_;
     PageRecord record_{};
 };
 

@@ -65,7 +65,7 @@ TEST_CASE(
     const ControlExtra lock = ComboLock{1, kLockPicture};
     ControlRecord record = MakeRecord(kListId, ui::ControlType::ListBox, Item::dmPaperSize, &lock);
     record.lockMessageId = kLockMessage;
-    FixturePage fixture(context, {{record, L"LISTBOX", LBS_NOTIFY, {10, 10, 200, 100}}});
+    ControlPage fixture(context, {{record, L"LISTBOX", LBS_NOTIFY, {10, 10, 200, 100}}});
     ui::ControlState& list = fixture.control(kListId);
     HWND window = list.window;
 
@@ -113,7 +113,7 @@ TEST_CASE("an owner-drawn text row takes the colours of its state and moves a lo
     PrinterContext context = MakeContextWith(&rules.builder.database());
     UseLanguageLibrary(context);
     const ControlExtra lock = ComboLock{1, kLockPicture};
-    FixturePage fixture(context,
+    ControlPage fixture(context,
                         {{MakeRecord(kListId, ui::ControlType::OwnerDrawList, Item::dmPaperSize, &lock),
                           L"LISTBOX",
                           kOwnerDrawn,
@@ -178,7 +178,7 @@ TEST_CASE("a check-list row switches its own item, also when rows before it are 
     UseLanguageLibrary(context);
     const std::vector<ItemId> switched{Item::kdmHiddenFunc1, Item::kdmHiddenFunc2, Item::kdmHiddenFunc3};
     const ControlExtra items = CheckListItems{switched};
-    FixturePage fixture(context, {{MakeRecord(kListId, ui::ControlType::CheckList, Item::kdmScaleH, &items),
+    ControlPage fixture(context, {{MakeRecord(kListId, ui::ControlType::CheckList, Item::kdmScaleH, &items),
                                    L"LISTBOX",
                                    kOwnerDrawn,
                                    {10, 10, 200, 100}}});

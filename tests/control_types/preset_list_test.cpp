@@ -88,7 +88,7 @@ TEST_CASE("the preset list has a row per stored preset, and a row's entry gives 
     PresetPrinter presets;
     REQUIRE(presets.printer.printer.ready());
     PrinterContext& context = presets.printer.context;
-    FixturePage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
+    ControlPage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
                                    L"LISTBOX",
                                    LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
                                    {0, 0, 200, 200}}});
@@ -115,7 +115,7 @@ TEST_CASE(
     PresetPrinter presets;
     REQUIRE(presets.printer.printer.ready());
     PrinterContext& context = presets.printer.context;
-    FixturePage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
+    ControlPage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
                                    L"LISTBOX",
                                    LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
                                    {0, 0, 200, 200}}});

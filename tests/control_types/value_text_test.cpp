@@ -64,7 +64,7 @@ TEST_CASE("a static text shows the string of its option's last shown value; a hi
         builder.AddList(kSymbol, Item::dmPaperSize, {Value::IDS_PAPERSIZE_A3, Value::IDS_PAPERSIZE_A4});
     PrinterContext context = MakeContextWith(&builder.database());
     UseLanguageLibrary(context);
-    FixturePage fixture(context, {{MakeRecord(kLabelId, ui::ControlType::StaticText, Item::dmPaperSize),
+    ControlPage fixture(context, {{MakeRecord(kLabelId, ui::ControlType::StaticText, Item::dmPaperSize),
                                    L"STATIC",
                                    SS_LEFT,
                                    {10, 10, 300, 30}}});
@@ -99,7 +99,7 @@ TEST_CASE("an auto-repeat step stays within its targets' numeric bounds and skip
     const std::vector<RepeatStep> down{{kFirst, -1}, {kSecond, -1}};
     const ControlExtra upSteps = RepeatSteps{up};
     const ControlExtra downSteps = RepeatSteps{down};
-    FixturePage fixture(
+    ControlPage fixture(
         context,
         {
             {MakeRecord(kButton, ui::ControlType::PushButton, 0, &upSteps), L"BUTTON", 0, {}},
@@ -133,7 +133,7 @@ TEST_CASE("the tree view lists every page in table order with its controls, symb
     OptionDbBuilder builder;
     PrinterContext context = MakeContextWith(&builder.database());
     constexpr std::uint16_t kTreeId = 2490;
-    FixturePage fixture(
+    ControlPage fixture(
         context, {{MakeRecord(kTreeId, ui::ControlType::TreeView), WC_TREEVIEWW, 0, {0, 0, 300, 200}}});
     HWND tree = fixture.window(kTreeId);
     SetItemValue(context, Item::dmPaperSize, DMPAPER_A3);
