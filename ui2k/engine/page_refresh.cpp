@@ -188,7 +188,7 @@ bool IsOnOtherTab(const RefreshScope& scope, const ControlState& control) {
     const TabPages* tabs = GetControlExtra<TabPages>(*scope.tab);
     for (std::size_t index = 0; index < tabs->tabs.size(); ++index) {
         if (static_cast<int>(index) != scope.selectedTab &&
-            std::ranges::find(tabs->tabs[index], control.id()) != tabs->tabs[index].end())
+            std::ranges::find(tabs->tabs[index].controls, control.id()) != tabs->tabs[index].controls.end())
             return true;
     }
     return false;
