@@ -91,8 +91,8 @@ TEST_CASE("an auto-repeat step stays within its targets' numeric bounds and skip
     NumericValue range;
     range.minimum = -5;
     range.maximum = 5;
-    builder.AddOption({.symbol = kSymbol, .item = Item::kdmScaleH, .type = UiType::Numeric}, range);
-    builder.AddOption({.symbol = kSymbol + 1, .item = Item::kdmScaleV, .type = UiType::Numeric}, range);
+    builder.AddOption({.symbol = kSymbol, .item = Item::dmCopies, .type = UiType::Numeric}, range);
+    builder.AddOption({.symbol = kSymbol + 1, .item = Item::dmScale, .type = UiType::Numeric}, range);
     builder.AddList(kSymbol + 2, Item::dmPaperSize, {Value::IDS_PAPERSIZE_A3});
     PrinterContext context = MakeContextWith(&builder.database());
     const std::vector<RepeatStep> up{{kFirst, 1}, {0x7777, 1}, {kPlain, 1}, {kSecond, 1}};
@@ -104,8 +104,8 @@ TEST_CASE("an auto-repeat step stays within its targets' numeric bounds and skip
         {
             {MakeRecord(kButton, ui::ControlType::PushButton, 0, &upSteps), L"BUTTON", 0, {}},
             {MakeRecord(kButton + 1, ui::ControlType::PushButton, 0, &downSteps), L"BUTTON", 0, {}},
-            {MakeRecord(kFirst, ui::ControlType::SpinScrollBar, Item::kdmScaleH), L"SCROLLBAR", SBS_VERT, {}},
-            {MakeRecord(kSecond, ui::ControlType::SpinScrollBar, Item::kdmScaleV),
+            {MakeRecord(kFirst, ui::ControlType::SpinScrollBar, Item::dmCopies), L"SCROLLBAR", SBS_VERT, {}},
+            {MakeRecord(kSecond, ui::ControlType::SpinScrollBar, Item::dmScale),
              L"SCROLLBAR",
              SBS_VERT,
              {}},
@@ -115,18 +115,18 @@ TEST_CASE("an auto-repeat step stays within its targets' numeric bounds and skip
              {}},
         });
     auto value = [&](ItemId item) { return static_cast<std::int32_t>(GetItemValueId(context, item)); };
-    SetItemValueId(context, Item::kdmScaleH, 4);
-    SetItemValueId(context, Item::kdmScaleV, static_cast<std::uint32_t>(-5));
+    SetItemValueId(context, Item::dmCopies, 4);
+    SetItemValueId(context, Item::dmScale, static_cast<std::uint32_t>(-5));
     SetItemValueId(context, Item::dmPaperSize, Value::IDS_PAPERSIZE_A3);
     for (int step = 0; step < 3; ++step)
         ui::StepRepeatButtonTargets(context, fixture.page, fixture.control(kButton));
-    CHECK(value(Item::kdmScaleH) == 5);
-    CHECK(value(Item::kdmScaleV) == -2);
+    CHECK(value(Item::dmCopies) == 5);
+    CHECK(value(Item::dmScale) == -2);
     CHECK(value(Item::dmPaperSize) == Value::IDS_PAPERSIZE_A3);  // a list, not a number
     for (int step = 0; step < 5; ++step)
         ui::StepRepeatButtonTargets(context, fixture.page, fixture.control(kButton + 1));
-    CHECK(value(Item::kdmScaleH) == 0);
-    CHECK(value(Item::kdmScaleV) == -5);
+    CHECK(value(Item::dmCopies) == 0);
+    CHECK(value(Item::dmScale) == -5);
 }
 
 TEST_CASE("the tree view lists every page in table order with its controls, symbol and value") {

@@ -174,7 +174,7 @@ void RefreshListBoxControl(PrinterContext& context, PageState& page, ControlStat
     if (control.itemRow == nullptr || list == nullptr)
         return;
     const int row = FindListRow(list, ShownValueId(context, control));
-    if (row != GetListSelection(list) || row < 0)
+    if (row != GetListSelection(list))
         SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
 }
 
