@@ -3,12 +3,33 @@
 // The page-extension rows are the windowless table that every library carries, until the sheets
 // add their dialog halves. Page-extension hook items are computed as in every library.
 // Description actions on wdmBuiltInFunc run the built-in function that their value names.
+// The core's progress window and sub-dialogs are the library's own.
 #include "kelm/library_traits.h"
 
+#include "dialogs/message_boxes.h"
+#include "dialogs/sub_dialogs.h"
 #include "settings/extensions/extension_table.h"
 #include "settings/extensions/page_items.h"
+#include "settings/resources/dialogs.h"
 
 namespace kelm {
+namespace {
+
+void CloseProgressWindow(HWND window) { ui::CloseProgressDialog(window); }
+
+// A dialog that could not open answers 0.
+int OpenLibrarySubDialog(PrinterContext& context, HWND parent, std::uint16_t dialogId, std::uint32_t mode) {
+    const INT_PTR result = ui::OpenSubDialog(context, mode, dialogId, parent);
+    return result > 0 ? static_cast<int>(result) : 0;
+}
+
+constexpr LibraryDialogs kDialogs{
+    .showProgress = ui::ShowProgressDialog,
+    .closeProgress = CloseProgressWindow,
+    .openSubDialog = OpenLibrarySubDialog,
+};
+
+}  // namespace
 
 const LibraryTraits& GetLibraryTraits() {
     static const LibraryTraits traits{
@@ -16,6 +37,7 @@ const LibraryTraits& GetLibraryTraits() {
         .pageExtensionItems = EvaluatePageDerivedItem,
         .actionsRunBuiltInFunctions = true,
         .showsMessages = true,
+        .dialogs = &kDialogs,
     };
     return traits;
 }

@@ -1,0 +1,42 @@
+// The folder each file dialog opened last, kept in the printer's section of the settings ini.
+#include "dialogs/file_dialogs.h"
+#include "dialogs/sub_dialogs.h"
+#include "platform/ini.h"
+#include "settings/environment/settings_paths.h"
+#include "settings/stored_lists/presets.h"
+
+namespace kelm::ui {
+
+std::wstring_view FolderOfPath(std::wstring_view path) {
+    const std::size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring_view::npos)
+        return path;
+    if (slash == 2 && path[1] == L':')
+        return path.substr(0, 3);
+    return path.substr(0, slash);
+}
+
+void RememberFolderUnderKey(PrinterContext& context, const wchar_t* key, std::wstring_view path) {
+    if (key == nullptr)
+        return;
+    const std::wstring folder(FolderOfPath(path));
+    WriteIniString(GetPrinterSectionName(context), key, folder.c_str(), GetSettingsIniPath(context));
+}
+
+std::wstring ReadFolderUnderKey(PrinterContext& context, const wchar_t* key) {
+    if (key == nullptr)
+        return {};
+    return ReadIniString(GetPrinterSectionName(context), key, L"", kPathChars, GetSettingsIniPath(context));
+}
+
+const wchar_t* LastFolderKey(const PageRecord& page) { return FindFileKind(page.kind).lastFolderKey; }
+
+void RememberLastFolder(PrinterContext& context, const PageRecord& page, std::wstring_view path) {
+    RememberFolderUnderKey(context, LastFolderKey(page), path);
+}
+
+std::wstring ReadLastFolder(PrinterContext& context, const PageRecord& page) {
+    return ReadFolderUnderKey(context, LastFolderKey(page));
+}
+
+}  // namespace kelm::ui
