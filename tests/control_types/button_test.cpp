@@ -12,7 +12,9 @@
 #include "controls/button_controls.h"
 #include "engine/control_types.h"
 #include "kelm/model_ids.h"
+#include "list_printer.h"
 #include "model/items/item_access.h"
+#include "test_library_traits.h"
 #include "wide_text.h"
 
 namespace kelm::test {
@@ -39,6 +41,12 @@ struct CopyRules {
         builder.AddRule({.option = option, .actions = builder.AddTransacts({{condition, actions}})});
     }
 };
+
+LibraryTraits ShowingMessages() {
+    LibraryTraits traits;
+    traits.showsMessages = true;
+    return traits;
+}
 
 UINT CheckState(const ControlPage& fixture, std::uint16_t id) {
     return IsDlgButtonChecked(fixture.page.window, id);
@@ -229,6 +237,39 @@ TEST_CASE("a tab control shows exactly the controls of the chosen tab") {
     CHECK(SendMessageW(fixture.window(kTabs + 10), TCM_GETITEMCOUNT, 0, 0) == 0);
     CHECK(shown(kSecond));
     CHECK_FALSE(shown(kFirst));
+}
+
+TEST_CASE("a push button whose option shows an alert runs the answer's actions and not its own") {
+    constexpr std::uint16_t kButton = 2450;
+    constexpr SymbolId kCopiesMessage = 317;  // a message of the model's table
+    for (const bool alerting : {true, false}) {
+        CAPTURE(alerting);
+        OptionDbBuilder builder;
+        const std::int32_t option = builder.AddOption(
+            {.symbol = kSymbol + 5, .item = Item::kdmFuncSelectFold, .type = UiType::Boolean},
+            BooleanDefault(0));
+        const std::int32_t holds = builder.AddCondition({LiteralCell(alerting ? 1 : 0), EndCell()});
+        const std::int32_t always = builder.AddCondition({LiteralCell(1), EndCell()});
+        const std::int32_t copies = builder.AddActions({{Item::dmCopies, ActionTarget::Item, kRuleCopies}});
+        builder.database().options[static_cast<std::size_t>(option)].rule = builder.AddRule(
+            {.option = kSymbol + 5,
+             .alerts = builder.AddAlerts({{holds, kCopiesMessage, MB_ICONWARNING, MB_OK, 0, kNone}}),
+             .actions = builder.AddTransacts({{always, copies}})});
+        PrinterContext context = MakeContextWith(&builder.database());
+        ControlPage fixture(context,
+                            {{MakeRecord(kButton, ui::ControlType::PushButton, Item::kdmFuncSelectFold),
+                              L"BUTTON",
+                              BS_PUSHBUTTON,
+                              {10, 10, 100, 30}}});
+        MessageBoxCounter boxes;
+        REQUIRE(boxes.active());
+        const LibraryTraits traits = ShowingMessages();
+        ScopedLibraryTraits showing(traits);
+        SetItemValue(context, Item::dmCopies, 1);
+        CHECK(ui::PushButtonCommand(context, fixture.page, fixture.control(kButton), kButton, 0));
+        CHECK(MessageBoxCounter::shown.size() == (alerting ? 1u : 0u));
+        CHECK(GetItemValue(context, Item::dmCopies) == (alerting ? 1u : kRuleCopies));
+    }
 }
 
 }  // namespace kelm::test

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "model/items/item_lookup.h"
@@ -34,7 +35,20 @@ std::vector<WORD> DialogTemplate() {
     return words;
 }
 
+// The file `name`.png in the folder of the pictures, or nothing when none is asked for.
+std::optional<std::wstring> ShotPath(const wchar_t* name) {
+    const wchar_t* folder = _wgetenv(L"KELM_CONTROL_SHOTS");
+    if (folder == nullptr || *folder == L'\0')
+        return std::nullopt;
+    return std::wstring(folder) + L"\\" + name + L".png";
+}
+
 }  // namespace
+
+void SaveWindowShot(HWND window, const wchar_t* name) {
+    if (const std::optional<std::wstring> path = ShotPath(name))
+        SaveWindowPng(window, *path);
+}
 
 void UseLanguageLibrary(PrinterContext& context) {
     const std::wstring path = PackageFile(L"TK2EL1us.dll");
@@ -163,8 +177,8 @@ DRAWITEMSTRUCT DrawingSurface::Item(UINT controlType, const ui::ControlState& co
 }
 
 void DrawingSurface::Save(const wchar_t* name) const {
-    const wchar_t* folder = _wgetenv(L"KELM_CONTROL_SHOTS");
-    if (folder == nullptr || *folder == L'\0')
+    const std::optional<std::wstring> path = ShotPath(name);
+    if (!path)
         return;
     GdiFlush();
     std::vector<std::uint8_t> rgb;
@@ -175,8 +189,7 @@ void DrawingSurface::Save(const wchar_t* name) const {
     }
     const std::vector<std::uint8_t> png =
         EncodePng(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), rgb);
-    const std::wstring path = std::wstring(folder) + L"\\" + name + L".png";
-    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+    if (FILE* file = _wfopen(path->c_str(), L"wb")) {
         std::fwrite(png.data(), 1, png.size(), file);
         std::fclose(file);
     }

@@ -39,6 +39,10 @@ inline ControlRecord MakeRecord(std::uint16_t id, std::uint16_t type, ItemId ite
                          .flags = flags};
 }
 
+// Writes a PNG picture of the window into the folder that KELM_CONTROL_SHOTS names, when it names
+// one.
+void SaveWindowShot(HWND window, const wchar_t* name);
+
 // Loads the package's language library into the context.
 void UseLanguageLibrary(PrinterContext& context);
 

@@ -1,0 +1,114 @@
+// The control types on a fixture page of the page engine: clicks and selections reach them through
+// the page's own dialog procedure and change the settings of a test printer's context.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "control_fixture.h"
+#include "engine/control_types.h"
+#include "engine/sheet_work.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "page_harness.h"
+#include "wide_text.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr std::uint16_t kFixtureDialog = 4950;
+constexpr std::uint16_t kPortrait = Value::IDS_ORIENTATION_PORTRAIT;
+constexpr std::uint16_t kLandscape = Value::IDS_ORIENTATION_LANDSCAPE;
+constexpr std::uint16_t kPaperList = 3010;
+constexpr std::uint16_t kTreeId = 3011;
+
+ControlRecord Row(std::uint16_t controlId, std::uint16_t type, ItemId item) {
+    return ControlRecord{.symbol = 0,
+                         .controlId = controlId,
+                         .type = type,
+                         .helpId = 0,
+                         .textId = 0,
+                         .lockMessageId = 0,
+                         .linkedControl = 0,
+                         .actionCode = 0,
+                         .item = item,
+                         .extra = nullptr,
+                         .flags = 0};
+}
+
+FixturePage OrientationAndPaperPage() {
+    return FixturePage{
+        .dialogId = kFixtureDialog,
+        .caption = L"Controls",
+        .controls = {
+            {Row(kPortrait, ui::ControlType::RadioButton, Item::dmOrientation),
+             L"BUTTON",
+             BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+             {10, 10, 80, 12},
+             L"&Portrait"},
+            {Row(kLandscape, ui::ControlType::RadioButton, Item::dmOrientation),
+             L"BUTTON",
+             BS_AUTORADIOBUTTON,
+             {10, 24, 80, 12},
+             L"&Landscape"},
+            {Row(kPaperList, ui::ControlType::ListBox, Item::dmPaperSize),
+             L"LISTBOX",
+             LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+             {100, 10, 110, 80}},
+            {Row(kTreeId, ui::ControlType::TreeView, 0), L"SysTreeView32", WS_BORDER, {10, 95, 200, 60}},
+        }};
+}
+
+int PaperRow(PageHarness& harness, std::uint32_t valueId) {
+    HWND list = harness.control(kPaperList);
+    const auto count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        if (static_cast<std::uint32_t>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0)) ==
+            valueId)
+            return row;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_CASE("radio buttons and a list box change the settings through the page and show them") {
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&classes);
+    PageHarness harness(L"control road");
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(OrientationAndPaperPage());
+    PrinterContext& context = harness.context();
+    SetItemValueId(context, Item::dmOrientation, kPortrait);
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    CHECK(IsDlgButtonChecked(harness.page(), kPortrait) == BST_CHECKED);
+
+    harness.Click(kLandscape);
+    CHECK(GetItemValueId(context, Item::dmOrientation) == kLandscape);
+    CHECK(IsDlgButtonChecked(harness.page(), kPortrait) == BST_UNCHECKED);
+    CHECK(IsDlgButtonChecked(harness.page(), kLandscape) == BST_CHECKED);
+
+    // The list holds the paper sizes of the description, the current one selected.
+    const int a3 = PaperRow(harness, Value::IDS_PAPERSIZE_A3);
+    const int a4 = PaperRow(harness, Value::IDS_PAPERSIZE_A4);
+    REQUIRE(a3 >= 0);
+    REQUIRE(a4 >= 0);
+    SetItemValueId(context, Item::dmPaperSize, Value::IDS_PAPERSIZE_A4);
+    ui::PageState* page = ui::FindPageState(context, kFixtureDialog);
+    REQUIRE(page != nullptr);
+    ui::RefreshControl(context, *page, *ui::FindControlState(*page, kPaperList));
+    CHECK(harness.Send(kPaperList, LB_GETCURSEL) == a4);
+    harness.Send(kPaperList, LB_SETCURSEL, static_cast<WPARAM>(a3));
+    harness.Command(kPaperList, LBN_SELCHANGE);
+    CHECK(GetItemValueId(context, Item::dmPaperSize) == Value::IDS_PAPERSIZE_A3);
+    CHECK(GetItemValue(context, Item::dmPaperSize) == DMPAPER_A3);
+
+    // The tree lists every page of the context, this one too.
+    CHECK(SendMessageW(harness.control(kTreeId), TVM_GETCOUNT, 0, 0) > 0);
+    SaveWindowShot(harness.page(), L"control_road");
+}
+
+}  // namespace kelm::test
