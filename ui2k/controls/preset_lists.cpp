@@ -22,6 +22,8 @@ namespace kelm::ui {
 namespace {
 
 constexpr int kFirstPresetRow = 0;
+// The speaker's own beep, not a sound of the system's scheme.
+constexpr UINT kSimpleBeep = 0xFFFFFFFF;
 constexpr int kCaptionPadding = 4;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
@@ -126,7 +128,7 @@ bool PresetListCommand(PrinterContext& context, PageState& page, ControlState& c
         PopSettingsSnapshot(context, false);
     } else {
         PopSettingsSnapshot(context, true);
-        MessageBeep(0xFFFFFFFF);
+        MessageBeep(kSimpleBeep);
         ApplyPresetOfRow(context, control, list, kFirstPresetRow);
         if (GetItemValue(context, Item::kdmHiddenFunc13) != 0 ||
             GetItemValue(context, Item::kdmHiddenFunc14) != 0)

@@ -12,6 +12,13 @@
 namespace kelm::ui {
 namespace {
 
+constexpr unsigned kDecimal = 10;
+constexpr unsigned kOctal = 8;
+constexpr unsigned kHexadecimal = 16;
+constexpr int kByteBits = 8;
+constexpr int kShortBits = 16;
+constexpr int kNumberBits = 32;
+
 // The parts of one conversion of a format.
 struct Conversion {
     bool leftAlign = false;
@@ -21,7 +28,7 @@ struct Conversion {
     bool zeroPad = false;
     std::size_t width = 0;
     std::optional<std::size_t> precision;
-    int lengthBits = 32;  // 8 for "hh", 16 for "h"; longer lengths take the 32-bit number as it is
+    int lengthBits = kNumberBits;  // 8 for "hh", 16 for "h"; longer lengths take the 32-bit number as it is
     wchar_t kind = 0;
     std::size_t end = 0;  // index past the conversion letter
 };
@@ -34,8 +41,8 @@ std::size_t ReadCount(std::wstring_view text, std::size_t& at) {
     std::size_t count = 0;
     while (at < text.size() && text[at] >= L'0' && text[at] <= L'9') {
         // A count past the text block cannot show anyway.
-        count =
-            std::min<std::size_t>(count * 10 + static_cast<std::size_t>(text[at] - L'0'), kControlTextChars);
+        count = std::min<std::size_t>(count * kDecimal + static_cast<std::size_t>(text[at] - L'0'),
+                                      kControlTextChars);
         ++at;
     }
     return count;
@@ -67,7 +74,7 @@ Conversion ParseConversion(std::wstring_view text, std::size_t start) {
     }
     for (std::wstring_view length : {L"I64", L"I32", L"hh", L"h", L"ll", L"l", L"L", L"w"}) {
         if (text.substr(at).starts_with(length)) {
-            conversion.lengthBits = length == L"hh" ? 8 : length == L"h" ? 16 : 32;
+            conversion.lengthBits = length == L"hh" ? kByteBits : length == L"h" ? kShortBits : kNumberBits;
             at += length.size();
             break;
         }
@@ -95,7 +102,7 @@ std::wstring FormatInteger(const Conversion& conversion, std::int32_t number) {
     const bool isSigned = conversion.kind == L'd' || conversion.kind == L'i';
     std::uint32_t bits = static_cast<std::uint32_t>(number);
     std::int64_t value = isSigned ? std::int64_t{number} : std::int64_t{bits};
-    if (conversion.lengthBits < 32) {
+    if (conversion.lengthBits < kNumberBits) {
         bits &= (1u << conversion.lengthBits) - 1;
         value = bits;
         if (isSigned && (bits & (1u << (conversion.lengthBits - 1))) != 0)
@@ -103,9 +110,8 @@ std::wstring FormatInteger(const Conversion& conversion, std::int32_t number) {
     }
     const bool negative = value < 0;
     const auto magnitude = static_cast<std::uint32_t>(negative ? -value : value);
-    const unsigned base = conversion.kind == L'o'                                ? 8
-                          : (conversion.kind == L'x' || conversion.kind == L'X') ? 16
-                                                                                 : 10;
+    const bool hexadecimal = conversion.kind == L'x' || conversion.kind == L'X';
+    const unsigned base = conversion.kind == L'o' ? kOctal : hexadecimal ? kHexadecimal : kDecimal;
     std::wstring digits = conversion.precision == 0 && magnitude == 0
                               ? std::wstring()
                               : Digits(magnitude, base, conversion.kind == L'X');
@@ -118,9 +124,9 @@ std::wstring FormatInteger(const Conversion& conversion, std::int32_t number) {
         prefix = L"+";
     else if (isSigned && conversion.blankSign)
         prefix = L" ";
-    if (conversion.alternate && magnitude != 0 && base == 16)
+    if (conversion.alternate && magnitude != 0 && hexadecimal)
         prefix += conversion.kind == L'X' ? L"0X" : L"0x";
-    if (conversion.alternate && base == 8 && !digits.starts_with(L'0'))
+    if (conversion.alternate && base == kOctal && !digits.starts_with(L'0'))
         digits.insert(0, 1, L'0');
     const std::size_t used = prefix.size() + digits.size();
     const std::size_t padding = conversion.width > used ? conversion.width - used : 0;
