@@ -1,0 +1,193 @@
+// The settings-file dialogs: what their names, extensions and folders are, what a chosen file
+// does, and that every question is asked about the file that is then written or deleted.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "dialog_driver.h"
+#include "dialogs/sub_dialogs.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "platform/ini.h"
+#include "settings/environment/names.h"
+#include "settings/settings_files/settings_files.h"
+#include "test_files.h"
+
+namespace kelm::test {
+namespace {
+
+const PageRecord& Page(const PrinterContext& context, std::uint16_t id) {
+    const PageRecord* page = FindPage(context, id);
+    REQUIRE(page != nullptr);
+    return *page;
+}
+
+// A settings file of this printer with the given number of copies.
+void SaveCopies(PrinterContext& context, const std::wstring& path, std::uint32_t copies) {
+    SetItemValue(context, Item::dmCopies, copies);
+    REQUIRE(SaveSettingsFile(context, path, {}));
+}
+
+TEST_CASE("the file pages, their patterns and extensions") {
+    PrinterContext context;
+    PrepareContextTables(context, OpenFlag::NoLock, OpenMode::PropertySheets);
+    struct Case {
+        std::uint16_t page;
+        bool filePage;
+        std::wstring_view pattern;
+        const wchar_t* folderKey;
+    };
+    const Case cases[] = {
+        {Dialog::KLX_FILEOPEN, true, L"*.kst", L"OpenFilePath"},
+        {Dialog::KLX_KSTOPENSAVE, true, L"*.kst", L"SaveFilePath"},
+        {Dialog::KLX_FILEREFER, true, L"*.bmp", L"RefFilePath"},
+        {Dialog::KLX_KPOSAVE, true, L"*.kpo", nullptr},
+        {Dialog::KLX_KPOREFER, true, L"*.kpo", L"KporefPath"},
+        {Dialog::KLX_FILESAVE, true, L"*.kst", L"KstSavePath"},
+        {Dialog::KLX_IDD_DIALOG_CREATE_MIDFILES, true, L"", nullptr},
+        {Dialog::KLX_IDD_DIALOG_OVERLAY, false, L"*.kpo", nullptr},
+        {Dialog::KLX_IDD_BASIC, false, L"*.kst", nullptr},
+    };
+    for (const Case& entry : cases) {
+        CAPTURE(entry.page);
+        const PageRecord& page = Page(context, entry.page);
+        CHECK(ui::IsFileDialogPage(page) == entry.filePage);
+        CHECK(ui::IsNotFileDialogPage(page) != entry.filePage);
+        CHECK(ui::FilterPattern(page) == entry.pattern);
+        CHECK(std::wstring_view(ui::LastFolderKey(page) ? ui::LastFolderKey(page) : L"") ==
+              std::wstring_view(entry.folderKey ? entry.folderKey : L""));
+    }
+    const PageRecord& settings = Page(context, Dialog::KLX_KSTOPENSAVE);
+    CHECK(ui::HasExpectedExtension(settings, L".kst"));
+    CHECK(ui::HasExpectedExtension(settings, L".KsT"));
+    CHECK_FALSE(ui::HasExpectedExtension(settings, L"_kst"));
+    CHECK_FALSE(ui::HasExpectedExtension(settings, L".ksd"));
+    CHECK_FALSE(ui::HasExpectedExtension(Page(context, Dialog::KLX_FILEREFER), L".kst"));
+}
+
+TEST_CASE_FIXTURE(DialogFixture,
+                  "each dialog kind remembers its own folder, a drive root with its backslash") {
+    const PageRecord& open = Page(context, Dialog::KLX_FILEOPEN);
+    const PageRecord& save = Page(context, Dialog::KLX_FILESAVE);
+    const PageRecord& overlay = Page(context, Dialog::KLX_KPOSAVE);
+    ui::RememberLastFolder(context, open, L"D:\\work\\plans\\a.kst");
+    ui::RememberLastFolder(context, save, L"E:\\b.kst");
+    ui::RememberLastFolder(context, overlay, L"F:\\c\\d.kpo");
+    CHECK(ui::ReadLastFolder(context, open) == L"D:\\work\\plans");
+    CHECK(ui::ReadLastFolder(context, save) == L"E:\\");
+    CHECK(ui::ReadLastFolder(context, overlay).empty());
+    CHECK(ReadIniString(printer.name(), L"OpenFilePath", L"", 300, iniPath) == L"D:\\work\\plans");
+}
+
+TEST_CASE_FIXTURE(DialogFixture, "a file that a preset or quality set lists is in use, by any spelling") {
+    const std::wstring preset = File(L"Preset.kst");
+    const std::wstring quality = File(L"quality.ksq");
+    SaveCopies(context, preset, 2);
+    SaveCopies(context, quality, 2);
+    const std::wstring other = File(L"other.kst");
+    SaveCopies(context, other, 2);
+    WriteIniString(printer.name(), L"Count", L"1", iniPath);
+    WriteIniString(printer.name(), L"PresetList0", preset.c_str(), iniPath);
+    WriteIniString(printer.name(), L"QualityCount", L"1", iniPath);
+    WriteIniString(printer.name(), L"QualityList0", quality.c_str(), iniPath);
+
+    std::wstring spelling = File(L".\\PRESET.KST");
+    CHECK(ui::IsPresetFileInUse(context, spelling));
+    CHECK(ui::IsPresetFileInUse(context, quality));
+    CHECK_FALSE(ui::IsPresetFileInUse(context, other));
+    CHECK(ReadIniString(L"KELM", L"USED", L"", 8, preset) == L"0");
+    CHECK(ReadIniString(L"KELM", L"USED", L"", 8, other).empty());
+}
+
+TEST_CASE_FIXTURE(DialogFixture, "Read takes the chosen file's settings in and remembers its folder") {
+    const std::wstring path = File(L"plan.kst");
+    SaveCopies(context, path, 3);
+    SetItemValue(context, Item::dmCopies, 7);
+    MessageBoxScript boxes;
+    DialogDriver driver({TypeFileName(path), Press(5002)});
+    CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KSTOPENSAVE, nullptr) == 1);
+    CHECK(driver.finished());
+    CHECK(MessageBoxScript::Texts().empty());
+    CHECK(GetItemValue(context, Item::dmCopies) == 3);
+    CHECK(context.work.snapshots.empty());
+    CHECK(ui::ReadLastFolder(context, Page(context, Dialog::KLX_KSTOPENSAVE)) == printer.folder().path());
+    CHECK(ui::Sheet(context).dialogs.lastChosenFile == path);
+}
+
+TEST_CASE_FIXTURE(DialogFixture,
+                  "a save asks whether to replace the file it will write, after its extension is fixed") {
+    const std::wstring written = File(L"plan.kst");
+    SaveCopies(context, written, 3);
+    const std::string before = ReadText(written);
+    SetItemValue(context, Item::dmCopies, 9);
+
+    SUBCASE("refused") {
+        MessageBoxScript boxes({IDOK, IDCANCEL});
+        DialogDriver driver({TypeFileName(File(L"plan.txt")), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILESAVE, nullptr) == 0);
+        CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{L"#10025", L"#10026"});
+        CHECK(ReadText(written) == before);
+    }
+    SUBCASE("accepted") {
+        MessageBoxScript boxes({IDOK, IDOK});
+        DialogDriver driver({TypeFileName(File(L"plan.txt")), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILESAVE, nullptr) == 1);
+        CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{L"#10025", L"#10026"});
+        CHECK(ReadText(written) != before);
+        CHECK_FALSE(Exists(File(L"plan.txt")));
+        SetItemValue(context, Item::dmCopies, 1);
+        LoadSettingsFile(context, written, {});
+        CHECK(GetItemValue(context, Item::dmCopies) == 9);
+    }
+}
+
+TEST_CASE_FIXTURE(DialogFixture, "a refused New or Delete leaves no action for the next OK") {
+    const std::wstring first = File(L"first.kst");
+    const std::wstring second = File(L"second.kst");
+    SaveCopies(context, first, 3);
+    SaveCopies(context, second, 4);
+    const std::string firstBefore = ReadText(first);
+    const std::string secondBefore = ReadText(second);
+    SetItemValue(context, Item::dmCopies, 9);
+
+    SUBCASE("New") {
+        // The replacement of the first file is refused; OK on the second asks again.
+        MessageBoxScript boxes({IDCANCEL, IDCANCEL});
+        DialogDriver driver({TypeFileName(first), Press(5001), TypeFileName(second), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KSTOPENSAVE, nullptr) == 0);
+        CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{L"#10026", L"#10026"});
+    }
+    SUBCASE("Delete") {
+        // The file to delete is no settings file of this printer, so the dialog stays open.
+        const std::wstring foreign = File(L"foreign.kst");
+        WriteText(foreign, "[Another printer]\r\nKstVersion=1\r\n");
+        MessageBoxScript boxes({IDOK, IDOK, IDCANCEL});
+        DialogDriver driver({TypeFileName(foreign), Press(5003), TypeFileName(second), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KSTOPENSAVE, nullptr) == 0);
+        const std::vector<std::wstring> texts = MessageBoxScript::Texts();
+        REQUIRE(texts.size() >= 2);
+        CHECK(texts.front() == L"#10028");
+        CHECK(texts.back() == L"#10026");
+        CHECK(Exists(foreign));
+    }
+    CHECK(ReadText(first) == firstBefore);
+    CHECK(ReadText(second) == secondBefore);
+    CHECK(context.work.snapshots.empty());
+}
+
+TEST_CASE_FIXTURE(DialogFixture, "an unknown page opens nothing and changes nothing; no library answers -1") {
+    context.currentPage = Dialog::KLX_IDD_BASIC;
+    CHECK(ui::OpenSubDialog(context, 0, 999, nullptr) == 0);
+    CHECK(context.currentPage == Dialog::KLX_IDD_BASIC);
+    CHECK(context.work.snapshots.empty());
+
+    context.work.languageLibrary.reset();
+    CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KSTOPENSAVE, nullptr) == -1);
+    CHECK(context.currentPage == Dialog::KLX_IDD_BASIC);
+}
+
+}  // namespace
+}  // namespace kelm::test

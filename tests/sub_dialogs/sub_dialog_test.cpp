@@ -1,0 +1,50 @@
+// Sub-dialogs opened from the pages: the answer is the dialog's button, and Cancel puts the
+// settings back as they were when it opened.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include "dialog_driver.h"
+#include "dialogs/sub_dialogs.h"
+#include "engine/page_refresh.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+
+namespace kelm::test {
+namespace {
+
+DialogDriver::Step SetCopies(PrinterContext& context, std::uint32_t copies) {
+    return [&context, copies](HWND) { SetItemValue(context, Item::dmCopies, copies); };
+}
+
+TEST_CASE_FIXTURE(DialogFixture, "a sub-dialog answers its button; Cancel puts the settings back") {
+    SetItemValue(context, Item::dmCopies, 2);
+    context.currentPage = Dialog::KLX_IDD_BASIC;
+    // As when a sheet's first page has opened.
+    ui::BindPageControls(context, nullptr);
+    const std::size_t level = context.work.snapshots.size();
+    SUBCASE("OK keeps the change") {
+        DialogDriver driver({SetCopies(context, 5), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_IDD_DIALOG_UNIT, nullptr) == IDOK);
+        CHECK(GetItemValue(context, Item::dmCopies) == 5);
+    }
+    SUBCASE("Cancel undoes it") {
+        DialogDriver driver({SetCopies(context, 5), Press(IDCANCEL)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_IDD_DIALOG_UNIT, nullptr) == IDCANCEL);
+        CHECK(GetItemValue(context, Item::dmCopies) == 2);
+    }
+    CHECK(context.work.snapshots.size() == level);
+    CHECK(context.currentPage == Dialog::KLX_IDD_BASIC);
+}
+
+TEST_CASE_FIXTURE(DialogFixture, "a dialog that cannot open is not accepted") {
+    SetItemValue(context, Item::dmCopies, 2);
+    ui::Sheet(context).engine.accepted = true;  // left over from an earlier dialog
+    // The program has no template of this sub-dialog.
+    CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_IDD_DIALOG_SORT, nullptr) == -1);
+    CHECK_FALSE(ui::Sheet(context).engine.accepted);
+    CHECK(context.work.snapshots.empty());
+}
+
+}  // namespace
+}  // namespace kelm::test
