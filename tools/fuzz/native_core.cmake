@@ -1,6 +1,6 @@
 # The parts of the core that build for the host: the Windows-free byte parsers (the description
 # compiler, the writer and checking reader of the database block, the settings-file text, the
-# interface library's PJL-SET lines) and the generated model tables
+# interface library's PJL-SET lines, the bitmap files of the previews) and the generated model tables
 # they resolve names against. The fuzzers (this folder) and the benchmarks (tools/bench) build
 # them with their own compilers and flags; native builds use the single-byte code page.
 #
@@ -31,7 +31,8 @@ set(kelmBlockSources
   ${KELM_ROOT}/common/model/cache/block_reader.cpp
   ${KELM_ROOT}/common/model/cache/block_reader_options.cpp
   ${KELM_ROOT}/common/settings/settings_files/settings_file_text.cpp
-  ${KELM_ROOT}/exclude/commands/pjl_line.cpp)
+  ${KELM_ROOT}/exclude/commands/pjl_line.cpp
+  ${KELM_ROOT}/ui2k/preview/bmp_file.cpp)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -46,6 +47,7 @@ function(kelm_add_native_parsers target)
     ${KELM_NATIVE_GENERATED_DIR}/model_tables.cpp
     ${KELM_NATIVE_GENERATED_DIR}/kelm/model_ids.h)
   target_include_directories(${target} PUBLIC
-    ${KELM_ROOT}/common/include ${KELM_ROOT}/common ${KELM_ROOT}/exclude ${KELM_NATIVE_GENERATED_DIR})
+    ${KELM_ROOT}/common/include ${KELM_ROOT}/common ${KELM_ROOT}/exclude ${KELM_ROOT}/ui2k
+    ${KELM_NATIVE_GENERATED_DIR})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()

@@ -7,7 +7,7 @@
 # findings of the last run. The description fuzzers start from the seed texts beside this script
 # and the shipped description; the cache fuzzer from the blocks that those compile to; the
 # settings-file fuzzer from the files in seeds/settings/; the PJL-SET line fuzzer from the blocks in
-# seeds/pjl/. A crash,
+# seeds/pjl/; the bitmap-file fuzzer from the pictures that the driver set draws. A crash,
 # a sanitizer report, an input that runs longer than TIMEOUT seconds or a memory blow-up is a
 # finding: the input is kept under FOLDER/findings/<fuzzer>/ and the script exits with 1.
 set -euo pipefail
@@ -17,7 +17,7 @@ ROOT=$(cd "$HERE/../.." && pwd)
 FOLDER=$1
 SECONDS_EACH=$2
 TIMEOUT=25  # seconds one input may take under the sanitizers
-FUZZERS=(description description_dbcs cache settings_file pjl_line)
+FUZZERS=(description description_dbcs cache settings_file pjl_line bmp_file)
 
 note() { printf '%s\n' "fuzz: $*" >&2; }
 # shellcheck source=../host_build.sh
@@ -31,16 +31,20 @@ descriptionSeeds=$FOLDER/seeds/description
 cacheSeeds=$FOLDER/seeds/cache
 settingsSeeds=$HERE/seeds/settings
 pjlSeeds=$HERE/seeds/pjl
+bmpSeeds=$FOLDER/seeds/bmp
 rm -rf "$FOLDER/seeds" "$FOLDER/findings"
-mkdir -p "$descriptionSeeds" "$cacheSeeds" "$FOLDER/logs"
+mkdir -p "$descriptionSeeds" "$cacheSeeds" "$bmpSeeds" "$FOLDER/logs"
 cp "$HERE"/seeds/*.kmd "$ROOT"/driverset/description/*.KMD "$descriptionSeeds/"
 "$FOLDER/bin/make_cache_seeds" "$cacheSeeds" "$descriptionSeeds"/*
+python3 "$ROOT/tools/gen/gen_pictures.py" --source "$ROOT/driverset/pictures" --output "$FOLDER/seeds/pictures"
+cp "$FOLDER"/seeds/pictures/*.bmp "$bmpSeeds/"
 
 seeds_of() {
     case $1 in
     cache) echo "$cacheSeeds" ;;
     settings_file) echo "$settingsSeeds" ;;
     pjl_line) echo "$pjlSeeds" ;;
+    bmp_file) echo "$bmpSeeds" ;;
     *) echo "$descriptionSeeds" ;;
     esac
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "engine/sheet_work.h"
 
@@ -45,14 +46,33 @@ std::span<const std::uint8_t> LoadPictureResource(PrinterContext& context, std::
 // deletes the bitmap.
 HBITMAP LoadBmpFile(std::wstring_view path, int& width, int& height);
 
-// Draws the picture of `pictureKey` from the picture table into the window (null: the buffer).
+// The bitmap that a page extension left in the preview for the next picture of key 0.
+struct PendingPicture {};
+// A picture to draw: a bitmap id of the resource libraries; a text whose second character is ':',
+// the path of a bitmap file; any other text, a bitmap name of the bitmap library.
+using PictureSource = std::variant<std::uint16_t, std::wstring_view, PendingPicture>;
+
+// Draws the picture of `pictureKey` placed by its picture-table row and `flags` (Placement bits)
+// into the window's client area; without a window into `rectangle` of the shared paint DC,
+// centred.
 void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectangle, std::uint16_t pictureKey,
                         std::uint32_t flags);
-void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y, HBITMAP picture,
-                        std::uint32_t flags);
+// Composes `picture` into `rectangle` of the DC (or of the preview buffer while one is open) with
+// its alignment point at (x, y) of the rectangle. A pending picture is centred in the rectangle and
+// deleted once drawn.
+void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y,
+                        PictureSource picture, std::uint32_t flags);
 // Pictures drawn between these are composed off-screen and shown at once.
 void BeginPreviewBuffer(PrinterContext& context);
 void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangle);
+// The colour moved by the preview's six adjustment values; `grey` makes it a shade of grey.
 COLORREF AdjustPreviewColour(PrinterContext& context, COLORREF colour, bool grey);
+
+// Whether the display shows colours through a palette; asked once a process.
+bool IsPaletteDisplay();
+// On a palette display: an index of 0 or more puts the colour into that entry of the preview's
+// palette and gives null; a negative index selects the palette into the DC as a foreground palette,
+// realises it and gives the palette it replaced. Null on every other display.
+HPALETTE UpdatePreviewPalette(HDC dc, int index, COLORREF colour);
 
 }  // namespace kelm::ui

@@ -5,6 +5,8 @@
 // the settings files) keep those names.
 #pragma once
 
+#include <windows.h>
+
 #include <cstdint>
 #include <string_view>
 
@@ -16,6 +18,7 @@ namespace kelm {
 namespace ExtensionEvent {
 enum : std::uint32_t {
     ControlStateQuery = 3,      // ControlStateQuery: a module may claim a control's disable state
+    PagePictureDrawn = 7,       // PagePictureNotice: modules draw their overlays on the page
     TrayClassQuery = 8,         // TrayClassQuery
     DefaultTrayFound = 9,       // DefaultTrayNotice
     ResetDefaultTrays = 10,     // no argument
@@ -23,6 +26,7 @@ enum : std::uint32_t {
     SettingsIniMigrated = 15,   // SettingsIniMigration
     BidiFallback = 17,          // BidiFallbackQuery
     TrayDetails = 21,           // AnswerWord, preset to 0
+    PictureWithoutId = 29,      // PictureControlNotice: a picture control without a control id was painted
     SubDialogCancelled = 34,    // SubDialogNotice
     SubDialogAccepted = 35,     // SubDialogNotice
     NumericShown = 38,          // NumericControlValue: an edit shows its value (display units)
@@ -89,6 +93,24 @@ struct SpinRangeQuery {
     std::uint32_t maximum = 0;
     std::uint32_t minimum = 0;
     std::uint32_t answered = 0;
+};
+
+// A picture of a sheet of paper was drawn in a picture control: the page, `pageWidth` by
+// `pageHeight` pixels, is centred in `rectangle`. `dc` is the DC the picture went into, or null for
+// the control's own window; `pictureIndex` is the picture's row in the picture table, 0 without one.
+struct PagePictureNotice {
+    const ControlRecord* control;
+    std::int32_t pageWidth;
+    std::int32_t pageHeight;
+    HDC dc;
+    const RECT* rectangle;
+    std::int32_t pictureIndex;
+};
+
+struct PictureControlNotice {
+    const ControlRecord* control;
+    const RECT* rectangle;
+    std::uint32_t reserved = 0;
 };
 
 // Broadcasts EnsureDeviceSettings with an answer preset to 1 and gives the answer: the

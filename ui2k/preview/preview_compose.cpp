@@ -1,0 +1,343 @@
+// The composition of preview pictures: a picture placed by its picture-table row, laid over what
+// is there with its transparent colour, or colour-adjusted as a background; off-screen while a
+// preview buffer is open.
+#include <windows.h>
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "model/tables/model_tables.h"
+#include "preview/gdi_owners.h"
+#include "preview/picture_table.h"
+#include "preview/pictures.h"
+
+namespace kelm::ui {
+namespace {
+
+constexpr std::uint32_t kCentred = Placement::CentreX | Placement::CentreY;
+constexpr std::uint32_t kCopyingFlags =
+    Placement::PlainCopy | Placement::BackgroundAnd | Placement::CombineAnd | Placement::CombineMergePaint;
+constexpr std::uint16_t kFourBits = 4;
+constexpr std::uint16_t kMaxPaletteBits = 8;
+
+// The DC that pictures go into: the shared paint DC while a control paints, else the window's own.
+HDC AcquirePaintDC(PrinterContext& context, HWND window) {
+    if (HDC shared = Sheet(context).balloon.sharedPaintDC)
+        return shared;
+    return window != nullptr ? GetDC(window) : nullptr;
+}
+
+void ReleasePaintDC(PrinterContext& context, HWND window, HDC dc) {
+    if (dc != Sheet(context).balloon.sharedPaintDC)
+        ReleaseDC(window, dc);
+}
+
+int Width(const RECT& rectangle) { return rectangle.right - rectangle.left; }
+int Height(const RECT& rectangle) { return rectangle.bottom - rectangle.top; }
+
+// A picture loaded for one drawing, with what the composition needs to know of its source.
+struct LoadedPicture {
+    GdiObject<HBITMAP> bitmap;
+    SIZE size{};
+    bool fromFile = false;
+    std::uint16_t resourceId = 0;  // 0 when not from the resource libraries
+};
+
+LoadedPicture LoadPicture(PrinterContext& context, const PictureSource& source) {
+    LoadedPicture picture;
+    if (const auto* id = std::get_if<std::uint16_t>(&source)) {
+        picture.bitmap = GdiObject<HBITMAP>(LoadResourceBitmap(context, *id));
+        picture.resourceId = *id;
+    } else if (const auto* text = std::get_if<std::wstring_view>(&source)) {
+        if (text->size() > 1 && (*text)[1] == L':') {
+            int width = 0, height = 0;
+            picture.bitmap = GdiObject<HBITMAP>(LoadBmpFile(*text, width, height));
+            picture.fromFile = true;
+        } else {
+            picture.bitmap = GdiObject<HBITMAP>(LoadNamedBitmap(context, std::wstring(*text).c_str()));
+        }
+    } else {
+        PreviewState& preview = Sheet(context).preview;
+        picture.bitmap = GdiObject<HBITMAP>(std::exchange(preview.pendingBitmap, nullptr));
+    }
+    BITMAP measured{};
+    if (picture.bitmap && GetObjectW(picture.bitmap.get(), sizeof(measured), &measured) != 0)
+        picture.size = {measured.bmWidth, measured.bmHeight};
+    return picture;
+}
+
+// The bit count of a resource picture as stored, 0 when unknown.
+std::uint16_t StoredBitCount(std::span<const std::uint8_t> resource) {
+    if (resource.size() < sizeof(BITMAPINFOHEADER))
+        return 0;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, resource.data(), sizeof(header));
+    return header.biSize >= sizeof(BITMAPINFOHEADER) ? header.biBitCount : 0;
+}
+
+// A resource picture of up to 8 bits set into the DC at (0, 0) with each colour of its table
+// adjusted; false when the resource is not such a picture.
+bool DrawAdjustedResource(PrinterContext& context, HDC dc, std::uint16_t resourceId) {
+    const auto resource = LoadPictureResource(context, resourceId);
+    const std::uint16_t bits = StoredBitCount(resource);
+    if (bits == 0 || bits > kMaxPaletteBits)
+        return false;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, resource.data(), sizeof(header));
+    const std::size_t colours = header.biClrUsed != 0 ? header.biClrUsed : std::size_t{1} << bits;
+    const std::size_t tableEnd = header.biSize + colours * sizeof(RGBQUAD);
+    if (header.biSize != sizeof(BITMAPINFOHEADER) || colours > (std::size_t{1} << bits) ||
+        tableEnd > resource.size())
+        return false;
+    std::vector<std::uint8_t> info(resource.begin(), resource.begin() + tableEnd);
+    auto* table = reinterpret_cast<RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER));
+    const bool grey = GetItemValue(context, Item::kdmMachineTypeColor) == 0;
+    for (std::size_t index = 0; index < colours; ++index) {
+        RGBQUAD& entry = table[index];
+        const COLORREF adjusted =
+            AdjustPreviewColour(context, RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue), grey);
+        entry = {GetBValue(adjusted), GetGValue(adjusted), GetRValue(adjusted), 0};
+        UpdatePreviewPalette(nullptr, static_cast<int>(index), adjusted);
+    }
+    HPALETTE replaced = UpdatePreviewPalette(dc, -1, 0);
+    const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    SetDIBitsToDevice(dc, 0, 0, header.biWidth, height, 0, 0, 0, height, resource.data() + tableEnd,
+                      reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+    if (replaced != nullptr)
+        DeleteObject(SelectPalette(dc, replaced, FALSE));
+    return true;
+}
+
+// Background mode: the picture fills the area at its own size, colour-adjusted when it comes from
+// the resource libraries; a file picture is stretched over the area.
+void DrawBackground(PrinterContext& context, HDC target, const RECT& area, const LoadedPicture& picture) {
+    MemoryDC work(target);
+    GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(target, picture.size.cx, picture.size.cy));
+    if (!work || !canvas)
+        return;
+    work.Select(canvas.get());
+    {
+        MemoryDC source(target);
+        source.Select(picture.bitmap.get());
+        if (picture.fromFile) {
+            SetStretchBltMode(target, COLORONCOLOR);
+            StretchBlt(target, area.left, area.top, Width(area), Height(area), source.get(), 0, 0,
+                       picture.size.cx, picture.size.cy, SRCCOPY);
+            return;
+        }
+        if (picture.resourceId == 0 || !DrawAdjustedResource(context, work.get(), picture.resourceId))
+            BitBlt(work.get(), 0, 0, picture.size.cx, picture.size.cy, source.get(), 0, 0, SRCCOPY);
+    }
+    HPALETTE replaced = UpdatePreviewPalette(target, -1, 0);
+    BitBlt(target, area.left, area.top, picture.size.cx, picture.size.cy, work.get(), 0, 0, SRCCOPY);
+    if (replaced != nullptr)
+        DeleteObject(SelectPalette(target, replaced, FALSE));
+    PreviewState& preview = Sheet(context).preview;
+    preview.backgroundDrawn = true;
+    preview.background = picture.size;
+}
+
+// The colour that stands for "nothing" in a resource picture: a 4-bit picture names it by its
+// first stored pixel, the bottom-left one.
+COLORREF TransparentColourOf(PrinterContext& context, const LoadedPicture& picture, HDC pictureDC) {
+    if (picture.resourceId != 0 &&
+        StoredBitCount(LoadPictureResource(context, picture.resourceId)) == kFourBits)
+        return GetPixel(pictureDC, 0, picture.size.cy - 1);
+    return kTransparentColour;
+}
+
+DWORD CombineOperation(std::uint32_t flags) {
+    if (flags & Placement::PlainCopy)
+        return SRCCOPY;
+    if (flags & Placement::CombineAnd)
+        return SRCAND;
+    if (flags & Placement::CombineMergePaint)
+        return MERGEPAINT;
+    return SRCPAINT;
+}
+
+// The picture laid into the area at (x, y): combined with what is there, or with its transparent
+// colour showing the area (Transparent) or the preview's background colour.
+void ComposePicture(PrinterContext& context, HDC target, const RECT& area, int x, int y,
+                    const LoadedPicture& picture, std::uint32_t flags) {
+    MemoryDC work(target);
+    GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(target, Width(area), Height(area)));
+    MemoryDC source(target);
+    if (!work || !canvas || !source)
+        return;
+    work.Select(canvas.get());
+    source.Select(picture.bitmap.get());
+    const int width = picture.size.cx;
+    const int height = picture.size.cy;
+
+    if (picture.fromFile || (flags & kCopyingFlags) != 0) {
+        BitBlt(work.get(), 0, 0, Width(area), Height(area), target, area.left, area.top, SRCCOPY);
+    } else {
+        // The mask is white where the picture is transparent; the picture turns black there, so
+        // that OR-ing it leaves what the mask kept.
+        MemoryDC mask(target);
+        GdiObject<HBITMAP> maskBits(CreateBitmap(width, height, 1, 1, nullptr));
+        if (!mask || !maskBits)
+            return;
+        mask.Select(maskBits.get());
+        SetBkColor(source.get(), TransparentColourOf(context, picture, source.get()));
+        BitBlt(mask.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
+        SetBkColor(source.get(), RGB(0, 0, 0));
+        SetTextColor(source.get(), RGB(255, 255, 255));
+        BitBlt(source.get(), 0, 0, width, height, mask.get(), 0, 0, SRCAND);
+        if (flags & Placement::Transparent) {
+            BitBlt(work.get(), 0, 0, Width(area), Height(area), target, area.left, area.top, SRCCOPY);
+        } else {
+            GdiObject<HBRUSH> fill(CreateSolidBrush(Sheet(context).preview.backgroundColour));
+            const RECT whole{0, 0, Width(area), Height(area)};
+            FillRect(work.get(), &whole, fill.get());
+        }
+        SetBkColor(work.get(), RGB(255, 255, 255));
+        SetTextColor(work.get(), RGB(0, 0, 0));
+        BitBlt(work.get(), x, y, width, height, mask.get(), 0, 0, SRCAND);
+    }
+    BitBlt(work.get(), x, y, width, height, source.get(), 0, 0, CombineOperation(flags));
+    BitBlt(target, area.left, area.top, Width(area), Height(area), work.get(), 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
+void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y,
+                        PictureSource picture, std::uint32_t flags) {
+    PreviewState& preview = Sheet(context).preview;
+    HDC target = dc;
+    RECT area = rectangle;
+    if (preview.buffered) {
+        if (preview.bufferDC == nullptr) {
+            HDC buffer = CreateCompatibleDC(dc);
+            HBITMAP bits =
+                buffer != nullptr ? CreateCompatibleBitmap(dc, Width(area), Height(area)) : nullptr;
+            if (bits == nullptr) {
+                if (buffer != nullptr)
+                    DeleteDC(buffer);
+                return;
+            }
+            preview.bufferDC = buffer;
+            preview.replacedBitmap = SelectObject(buffer, bits);
+            BitBlt(buffer, 0, 0, Width(area), Height(area), dc, area.left, area.top, SRCCOPY);
+        }
+        target = preview.bufferDC;
+        OffsetRect(&area, -area.left, -area.top);
+    }
+    if (std::holds_alternative<PendingPicture>(picture)) {
+        x = Width(area) / 2;
+        y = Height(area) / 2;
+        flags |= kCentred;
+    }
+    const LoadedPicture loaded = LoadPicture(context, picture);
+    if (!loaded.bitmap)
+        return;
+    if (flags & Placement::Background) {
+        DrawBackground(context, target, area, loaded);
+        return;
+    }
+    if (preview.backgroundDrawn)
+        area = {area.left, area.top, area.left + preview.background.cx, area.top + preview.background.cy};
+    if (flags & Placement::Right)
+        x -= loaded.size.cx;
+    else if (flags & Placement::CentreX)
+        x -= loaded.size.cx / 2;
+    if (flags & Placement::Bottom)
+        y -= loaded.size.cy;
+    else if (flags & Placement::CentreY)
+        y -= loaded.size.cy / 2;
+    ComposePicture(context, target, area, x, y, loaded, flags);
+}
+
+void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectangle, std::uint16_t pictureKey,
+                        std::uint32_t flags) {
+    PreviewState& preview = Sheet(context).preview;
+    const COLORREF keptBackground = preview.backgroundColour;
+    RECT area = rectangle;
+    if (window != nullptr)
+        GetClientRect(window, &area);
+    else
+        flags |= kCentred;
+
+    const PictureControlRow* row = FindPictureRow(pictureKey);
+    int x = 0;
+    int y = 0;
+    if (row != nullptr) {
+        x += row->left;
+        y += row->top;
+        flags |= row->placement;
+    }
+    if (flags & Placement::Background) {
+        GdiObject<HBITMAP> measured(LoadResourceBitmap(context, pictureKey));
+        BITMAP size{};
+        if (measured && GetObjectW(measured.get(), sizeof(size), &size) != 0)
+            area = {0, 0, size.bmWidth, size.bmHeight};
+    }
+    if (flags & Placement::Right)
+        x += Width(area);
+    else if (flags & Placement::CentreX)
+        x += Width(area) / 2;
+    if (flags & Placement::Bottom)
+        y += Height(area);
+    else if (flags & Placement::CentreY)
+        y += Height(area) / 2;
+
+    HDC dc = AcquirePaintDC(context, window);
+    if (dc == nullptr)
+        return;
+    if (row != nullptr && row->kind == kPictureRowSetsBackground)
+        preview.backgroundColour = row->colour;
+    if (row != nullptr && row->backgroundId != 0) {
+        const bool combineAnd = (flags & Placement::BackgroundAnd) != 0;
+        BlitPreviewPicture(context, dc, area, x, y, PictureSource(row->backgroundId),
+                           flags | (combineAnd ? Placement::CombineAnd : Placement::CombineMergePaint));
+        flags |= combineAnd ? std::uint32_t{Placement::Transparent}
+                            : Placement::Transparent | Placement::CombineAnd;
+    }
+    BlitPreviewPicture(context, dc, area, x, y, PictureSource(pictureKey), flags);
+    ReleasePaintDC(context, window, dc);
+    preview.backgroundColour = keptBackground;
+}
+
+void BeginPreviewBuffer(PrinterContext& context) {
+    PreviewState& preview = Sheet(context).preview;
+    preview.buffered = true;
+    preview.bufferDC = nullptr;
+    preview.replacedBitmap = nullptr;
+    preview.backgroundDrawn = false;
+    preview.background = {};
+}
+
+void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangle) {
+    PreviewState& preview = Sheet(context).preview;
+    if ((window == nullptr && rectangle == nullptr) || !preview.buffered)
+        return;
+    preview.buffered = false;
+    if (preview.bufferDC == nullptr)
+        return;
+    RECT area{};
+    if (rectangle != nullptr)
+        area = *rectangle;
+    else
+        GetClientRect(window, &area);
+    if (HDC dc = AcquirePaintDC(context, window)) {
+        if (preview.backgroundDrawn) {
+            SetStretchBltMode(dc, COLORONCOLOR);
+            StretchBlt(dc, area.left, area.top, Width(area), Height(area), preview.bufferDC, 0, 0,
+                       preview.background.cx, preview.background.cy, SRCCOPY);
+            preview.backgroundDrawn = false;
+        } else {
+            BitBlt(dc, area.left, area.top, Width(area), Height(area), preview.bufferDC, 0, 0, SRCCOPY);
+        }
+        ReleasePaintDC(context, window, dc);
+    }
+    DeleteObject(SelectObject(preview.bufferDC, preview.replacedBitmap));
+    DeleteDC(preview.bufferDC);
+    preview.bufferDC = nullptr;
+    preview.replacedBitmap = nullptr;
+}
+
+}  // namespace kelm::ui
