@@ -62,6 +62,10 @@ void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectan
 // deleted once drawn.
 void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y,
                         PictureSource picture, std::uint32_t flags);
+// The same for a bitmap that the caller loaded and still owns, drawn as a resource picture; null
+// takes the pending picture.
+void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y, HBITMAP picture,
+                        std::uint32_t flags);
 // Pictures drawn between these are composed off-screen and shown at once.
 void BeginPreviewBuffer(PrinterContext& context);
 void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangle);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/control_window.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/tables/model_tables.h"
@@ -23,24 +24,13 @@ constexpr std::uint32_t kCopyingFlags =
 constexpr std::uint16_t kFourBits = 4;
 constexpr std::uint16_t kMaxPaletteBits = 8;
 
-// The DC that pictures go into: the shared paint DC while a control paints, else the window's own.
-HDC AcquirePaintDC(PrinterContext& context, HWND window) {
-    if (HDC shared = Sheet(context).balloon.sharedPaintDC)
-        return shared;
-    return window != nullptr ? GetDC(window) : nullptr;
-}
-
-void ReleasePaintDC(PrinterContext& context, HWND window, HDC dc) {
-    if (dc != Sheet(context).balloon.sharedPaintDC)
-        ReleaseDC(window, dc);
-}
-
 int Width(const RECT& rectangle) { return rectangle.right - rectangle.left; }
 int Height(const RECT& rectangle) { return rectangle.bottom - rectangle.top; }
 
 // A picture loaded for one drawing, with what the composition needs to know of its source.
 struct LoadedPicture {
-    GdiObject<HBITMAP> bitmap;
+    GdiObject<HBITMAP> owned;  // what this drawing loaded itself
+    HBITMAP bitmap = nullptr;
     SIZE size{};
     bool fromFile = false;
     std::uint16_t resourceId = 0;  // 0 when not from the resource libraries
@@ -49,24 +39,28 @@ struct LoadedPicture {
 LoadedPicture LoadPicture(PrinterContext& context, const PictureSource& source) {
     LoadedPicture picture;
     if (const auto* id = std::get_if<std::uint16_t>(&source)) {
-        picture.bitmap = GdiObject<HBITMAP>(LoadResourceBitmap(context, *id));
+        picture.owned = GdiObject<HBITMAP>(LoadResourceBitmap(context, *id));
         picture.resourceId = *id;
     } else if (const auto* text = std::get_if<std::wstring_view>(&source)) {
         if (text->size() > 1 && (*text)[1] == L':') {
             int width = 0, height = 0;
-            picture.bitmap = GdiObject<HBITMAP>(LoadBmpFile(*text, width, height));
+            picture.owned = GdiObject<HBITMAP>(LoadBmpFile(*text, width, height));
             picture.fromFile = true;
         } else {
-            picture.bitmap = GdiObject<HBITMAP>(LoadNamedBitmap(context, std::wstring(*text).c_str()));
+            picture.owned = GdiObject<HBITMAP>(LoadNamedBitmap(context, std::wstring(*text).c_str()));
         }
     } else {
         PreviewState& preview = Sheet(context).preview;
-        picture.bitmap = GdiObject<HBITMAP>(std::exchange(preview.pendingBitmap, nullptr));
+        picture.owned = GdiObject<HBITMAP>(std::exchange(preview.pendingBitmap, nullptr));
     }
-    BITMAP measured{};
-    if (picture.bitmap && GetObjectW(picture.bitmap.get(), sizeof(measured), &measured) != 0)
-        picture.size = {measured.bmWidth, measured.bmHeight};
+    picture.bitmap = picture.owned.get();
     return picture;
+}
+
+void MeasurePicture(LoadedPicture& picture) {
+    BITMAP measured{};
+    if (picture.bitmap != nullptr && GetObjectW(picture.bitmap, sizeof(measured), &measured) != 0)
+        picture.size = {measured.bmWidth, measured.bmHeight};
 }
 
 // The bit count of a resource picture as stored, 0 when unknown.
@@ -121,7 +115,7 @@ void DrawBackground(PrinterContext& context, HDC target, const RECT& area, const
     work.Select(canvas.get());
     {
         MemoryDC source(target);
-        source.Select(picture.bitmap.get());
+        source.Select(picture.bitmap);
         if (picture.fromFile) {
             SetStretchBltMode(target, COLORONCOLOR);
             StretchBlt(target, area.left, area.top, Width(area), Height(area), source.get(), 0, 0,
@@ -163,15 +157,21 @@ DWORD CombineOperation(std::uint32_t flags) {
 // colour showing the area (Transparent) or the preview's background colour.
 void ComposePicture(PrinterContext& context, HDC target, const RECT& area, int x, int y,
                     const LoadedPicture& picture, std::uint32_t flags) {
-    MemoryDC work(target);
-    GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(target, Width(area), Height(area)));
-    MemoryDC source(target);
-    if (!work || !canvas || !source)
-        return;
-    work.Select(canvas.get());
-    source.Select(picture.bitmap.get());
     const int width = picture.size.cx;
     const int height = picture.size.cy;
+    MemoryDC work(target);
+    GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(target, Width(area), Height(area)));
+    // The masking below changes the picture: it works on a copy, as a caller's bitmap may be
+    // drawn again.
+    MemoryDC original(target);
+    MemoryDC source(target);
+    GdiObject<HBITMAP> copy(CreateCompatibleBitmap(target, width, height));
+    if (!work || !canvas || !original || !source || !copy)
+        return;
+    work.Select(canvas.get());
+    original.Select(picture.bitmap);
+    source.Select(copy.get());
+    BitBlt(source.get(), 0, 0, width, height, original.get(), 0, 0, SRCCOPY);
 
     if (picture.fromFile || (flags & kCopyingFlags) != 0) {
         BitBlt(work.get(), 0, 0, Width(area), Height(area), target, area.left, area.top, SRCCOPY);
@@ -203,38 +203,41 @@ void ComposePicture(PrinterContext& context, HDC target, const RECT& area, int x
     BitBlt(target, area.left, area.top, Width(area), Height(area), work.get(), 0, 0, SRCCOPY);
 }
 
-}  // namespace
+// The off-screen DC of a buffered composition, holding a copy of the area it stands for.
+bool OpenBuffer(PreviewState& preview, HDC dc, const RECT& area) {
+    HDC buffer = CreateCompatibleDC(dc);
+    HBITMAP bits = buffer != nullptr ? CreateCompatibleBitmap(dc, Width(area), Height(area)) : nullptr;
+    if (bits == nullptr) {
+        if (buffer != nullptr)
+            DeleteDC(buffer);
+        return false;
+    }
+    preview.bufferDC = buffer;
+    preview.replacedBitmap = SelectObject(buffer, bits);
+    BitBlt(buffer, 0, 0, Width(area), Height(area), dc, area.left, area.top, SRCCOPY);
+    return true;
+}
 
-void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y,
-                        PictureSource picture, std::uint32_t flags) {
+// Composes a loaded picture; `pending` centres it in the area.
+void BlitLoadedPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y,
+                       LoadedPicture& loaded, bool pending, std::uint32_t flags) {
+    MeasurePicture(loaded);
+    if (loaded.bitmap == nullptr || loaded.size.cx <= 0 || loaded.size.cy <= 0)
+        return;
     PreviewState& preview = Sheet(context).preview;
     HDC target = dc;
     RECT area = rectangle;
     if (preview.buffered) {
-        if (preview.bufferDC == nullptr) {
-            HDC buffer = CreateCompatibleDC(dc);
-            HBITMAP bits =
-                buffer != nullptr ? CreateCompatibleBitmap(dc, Width(area), Height(area)) : nullptr;
-            if (bits == nullptr) {
-                if (buffer != nullptr)
-                    DeleteDC(buffer);
-                return;
-            }
-            preview.bufferDC = buffer;
-            preview.replacedBitmap = SelectObject(buffer, bits);
-            BitBlt(buffer, 0, 0, Width(area), Height(area), dc, area.left, area.top, SRCCOPY);
-        }
+        if (preview.bufferDC == nullptr && !OpenBuffer(preview, dc, area))
+            return;
         target = preview.bufferDC;
         OffsetRect(&area, -area.left, -area.top);
     }
-    if (std::holds_alternative<PendingPicture>(picture)) {
+    if (pending) {
         x = Width(area) / 2;
         y = Height(area) / 2;
         flags |= kCentred;
     }
-    const LoadedPicture loaded = LoadPicture(context, picture);
-    if (!loaded.bitmap)
-        return;
     if (flags & Placement::Background) {
         DrawBackground(context, target, area, loaded);
         return;
@@ -250,6 +253,26 @@ void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, 
     else if (flags & Placement::CentreY)
         y -= loaded.size.cy / 2;
     ComposePicture(context, target, area, x, y, loaded, flags);
+}
+
+}  // namespace
+
+void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y,
+                        PictureSource picture, std::uint32_t flags) {
+    LoadedPicture loaded = LoadPicture(context, picture);
+    BlitLoadedPicture(context, dc, rectangle, x, y, loaded, std::holds_alternative<PendingPicture>(picture),
+                      flags);
+}
+
+void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, int x, int y, HBITMAP picture,
+                        std::uint32_t flags) {
+    if (picture == nullptr) {
+        BlitPreviewPicture(context, dc, rectangle, x, y, PendingPicture{}, flags);
+        return;
+    }
+    LoadedPicture borrowed;
+    borrowed.bitmap = picture;
+    BlitLoadedPicture(context, dc, rectangle, x, y, borrowed, false, flags);
 }
 
 void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectangle, std::uint16_t pictureKey,
@@ -285,7 +308,7 @@ void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectan
     else if (flags & Placement::CentreY)
         y += Height(area) / 2;
 
-    HDC dc = AcquirePaintDC(context, window);
+    HDC dc = GetControlPaintDC(context, window);
     if (dc == nullptr)
         return;
     if (row != nullptr && row->kind == kPictureRowSetsBackground)
@@ -298,7 +321,7 @@ void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectan
                             : Placement::Transparent | Placement::CombineAnd;
     }
     BlitPreviewPicture(context, dc, area, x, y, PictureSource(pictureKey), flags);
-    ReleasePaintDC(context, window, dc);
+    ReleaseControlPaintDC(context, window, dc);
     preview.backgroundColour = keptBackground;
 }
 
@@ -323,7 +346,7 @@ void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangl
         area = *rectangle;
     else
         GetClientRect(window, &area);
-    if (HDC dc = AcquirePaintDC(context, window)) {
+    if (HDC dc = GetControlPaintDC(context, window)) {
         if (preview.backgroundDrawn) {
             SetStretchBltMode(dc, COLORONCOLOR);
             StretchBlt(dc, area.left, area.top, Width(area), Height(area), preview.bufferDC, 0, 0,
@@ -332,7 +355,7 @@ void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangl
         } else {
             BitBlt(dc, area.left, area.top, Width(area), Height(area), preview.bufferDC, 0, 0, SRCCOPY);
         }
-        ReleasePaintDC(context, window, dc);
+        ReleaseControlPaintDC(context, window, dc);
     }
     DeleteObject(SelectObject(preview.bufferDC, preview.replacedBitmap));
     DeleteDC(preview.bufferDC);
