@@ -121,7 +121,16 @@ TEST_CASE("an owner-drawn text row takes the colours of its state and moves a lo
     ui::ControlState& list = fixture.control(kListId);
     ui::InitOwnerDrawList(context, fixture.page, list);
     REQUIRE(SendMessageW(list.window, LB_GETCOUNT, 0, 0) == 2);
-    // The rows carry texts once a page fills them.
+    {
+        // A row without a text of its own shows its value's string.
+        DrawingSurface surface(160, 20);
+        DRAWITEMSTRUCT item = surface.Item(ODT_LISTBOX, list, 0, ODA_DRAWENTIRE, 0, kA3);
+        CHECK(ui::OwnerDrawListMessage(context, fixture.page, list, WM_DRAWITEM, kListId,
+                                       reinterpret_cast<LPARAM>(&item)));
+        surface.Save(L"list_row_value_text");
+        CHECK(surface.CountOther({0, 0, surface.width, surface.height}, GetSysColor(COLOR_WINDOW)) > 0);
+    }
+    // The rows that a page fills carry their own texts.
     SendMessageW(list.window, LB_RESETCONTENT, 0, 0);
     for (std::uint16_t value : {kA3, kA5}) {
         const auto row = SendMessageW(list.window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Paper"));

@@ -93,9 +93,12 @@ bool AnswerListColour(PrinterContext& context, PageState& page, ControlState& co
 void DrawTextRow(PrinterContext& context, PageState& page, ControlState& control, const DRAWITEMSTRUCT& item,
                  COLORREF background) {
     HWND list = ControlWindow(page, control);
-    const std::wstring text = GetListRowText(list, static_cast<int>(item.itemID));
-    const RECT& row = item.rcItem;
     const auto value = static_cast<std::uint32_t>(item.itemData);
+    // A row that no page extension gave a text shows its value's string.
+    std::wstring text = GetListRowText(list, static_cast<int>(item.itemID));
+    if (text.empty())
+        text = LoadControlString(context, value);
+    const RECT& row = item.rcItem;
     const ComboLock* lock = GetControlExtra<ComboLock>(control);
     if (ValueLocked(context, control, value, true)) {
         const int square = row.bottom - row.top;
