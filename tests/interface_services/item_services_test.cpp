@@ -120,7 +120,7 @@ TEST_CASE_FIXTURE(ShippedContext, "the new options are usable: a dialog control 
         CHECK(IsItemUsable(api, item));
     }
     CHECK_FALSE(IsItemUsable(api, Item::kdmColorMode));
-    CHECK_FALSE(IsItemUsable(api, Item::kdmFuncSelectMargin));  // an option that no control shows
+    CHECK_FALSE(IsItemUsable(api, Item::kdm1StepOptionNum));  // an option that no control shows
 
     CHECK(IsItemOnDialog(api, Item::kdmEmulation, Dialog::KLX_IDD_OTHERS));
     CHECK_FALSE(IsItemOnDialog(api, Item::kdmEmulation, Dialog::KLX_IDD_BASIC));

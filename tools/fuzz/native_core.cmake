@@ -12,7 +12,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(kelmModelSourceDir ${KELM_ROOT}/driverset/model)
 set(kelmModelGenerator ${KELM_ROOT}/tools/gen/gen_model.py)
-file(GLOB kelmModelSources CONFIGURE_DEPENDS ${kelmModelSourceDir}/*.txt)
+file(GLOB kelmModelSources CONFIGURE_DEPENDS ${kelmModelSourceDir}/*.txt ${KELM_ROOT}/driverset/pages/*.page)
 file(GLOB kelmModelGeneratorModules CONFIGURE_DEPENDS ${KELM_ROOT}/tools/gen/modelgen/*.py)
 add_custom_command(
   OUTPUT ${KELM_NATIVE_GENERATED_DIR}/kelm/model_ids.h ${KELM_NATIVE_GENERATED_DIR}/model_tables.cpp

@@ -83,13 +83,42 @@ def _area(item):
     return AREAS[item.area]
 
 
+def _extra_record(name, extra):
+    """The constants of one control's extra record; the record itself is named `name`."""
+    kind, data = extra
+    if kind in ("StampItems", "ColourSampleItems"):
+        return [f"constexpr ControlExtra {name}{{{kind}{{{{{', '.join(map(str, data))}}}}}}};", ""]
+    if kind in ("ComboLock", "ScrollSteps", "JoinedCaption"):
+        return [f"constexpr ControlExtra {name}{{{kind}{{{', '.join(map(str, data))}}}}};", ""]
+    if kind == "RepeatSteps":
+        steps = [f"{{{data[i]}, {data[i + 1]}}}" for i in range(0, len(data), 2)]
+        out = _array("RepeatStep", f"{name}Steps", steps)
+        return out + [f"constexpr ControlExtra {name}{{RepeatSteps{{{name}Steps}}}};", ""]
+    if kind == "CheckListItems":
+        out = _array("ItemId", f"{name}Items", [str(item) for item in data])
+        return out + [f"constexpr ControlExtra {name}{{CheckListItems{{{name}Items}}}};", ""]
+    out = []
+    for index, (_, ids) in enumerate(data):
+        out += _array("std::uint16_t", f"{name}Tab{index}", [str(i) for i in ids])
+    tabs = [f"{{{title}, {name}Tab{index}}}" for index, (title, _) in enumerate(data)]
+    out += _array("TabPage", f"{name}Tabs", tabs)
+    return out + [f"constexpr ControlExtra {name}{{TabPages{{{name}Tabs}}}};", ""]
+
+
 def _controls(model):
     out = []
     for page in model.pages:
         if not page.controls:
             continue
-        rows = [f"{{{c.symbol}, {c.id}, {c.type}, {c.help}, {c.text}, {c.lock}, {c.linked}, "
-                f"{c.action}, {c.item}, nullptr, {c.flags:#x}}}" for c in page.controls]
+        rows = []
+        for c in page.controls:
+            extra = getattr(c, "extra", None)
+            pointer = "nullptr"
+            if extra is not None:
+                pointer = f"&kExtra{page.dialog}x{c.id}"
+                out += _extra_record(pointer[1:], extra)
+            rows.append(f"{{{c.symbol}, {c.id}, {c.type}, {c.help}, {c.text}, {c.lock}, {c.linked}, "
+                        f"{c.action}, {c.item}, {pointer}, {c.flags:#x}}}")
         out += _array("ControlRecord", f"kControls{page.dialog}", rows)
     return out
 
@@ -138,6 +167,7 @@ def render_tables(model):
         BANNER,
         "#include <array>",
         "#include <cstdint>",
+        "#include <span>",
         "",
         '#include "kelm/model.h"',
         '#include "kelm/settings_buffer.h"',

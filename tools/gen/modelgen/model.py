@@ -3,6 +3,7 @@
 import os
 
 from .items import read_items
+from .page_sources import read_page_sources
 from .source import read_lines
 from .symbols import read_symbols
 from .tables import (read_builtin_values, read_controls, read_languages, read_messages, read_model,
@@ -33,7 +34,9 @@ def _display_path(path):
     return os.path.relpath(full, root) if full.startswith(root + os.sep) else full
 
 
-def read_model_sources(source_dir):
+def read_model_sources(source_dir, pages_dir=None):
+    """The model of the sources in `source_dir` and of the page sources in `pages_dir` (none
+    without one)."""
     def lines(name):
         path = os.path.join(source_dir, name)
         return read_lines(path, _display_path(path), missing_ok=name in OPTIONAL_FILES)
@@ -57,6 +60,9 @@ def read_model_sources(source_dir):
         ("placement", 0, U32), ("width", *S16), ("height", *S16), ("kind", 0, U16),
         ("colour", 0, 0xFFFFFF)])
     read_controls(lines("controls.txt"), model.pages, model.items, model.symbols)
+    model.page_sources = []
+    if pages_dir is not None:
+        model.page_sources = read_page_sources(pages_dir, model, _display_path(pages_dir))
     _check_message_texts(model)
     return model
 
