@@ -136,7 +136,8 @@ struct OpenedPage {
 std::vector<const PageRecord*> TemplatePages() {
     std::vector<const PageRecord*> pages;
     for (const PageRecord& page : GetModelDescriptor().pages)
-        if (FindResourceW(LanguageLibrary(), MAKEINTRESOURCEW(page.dialogId), MAKEINTRESOURCEW(RT_DIALOG)))
+        if (FindResourceW(LanguageLibrary(), MAKEINTRESOURCEW(page.dialogId),
+                          reinterpret_cast<LPCWSTR>(RT_DIALOG)))
             pages.push_back(&page);
     return pages;
 }
@@ -165,8 +166,8 @@ bool HasTextOrPicture(std::int32_t valueId) {
     static HMODULE bitmaps =
         LoadLibraryExW(PackageFile(L"TK2EC1XX.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     for (HMODULE library : {LanguageLibrary(), bitmaps})
-        if (library != nullptr &&
-            FindResourceW(library, MAKEINTRESOURCEW(valueId), MAKEINTRESOURCEW(RT_BITMAP)) != nullptr)
+        if (library != nullptr && FindResourceW(library, MAKEINTRESOURCEW(valueId),
+                                                reinterpret_cast<LPCWSTR>(RT_BITMAP)) != nullptr)
             return true;
     return false;
 }

@@ -21,7 +21,7 @@ from modelgen.source import SourceError  # noqa: E402
 from test_gen_model import SOUND  # noqa: E402
 
 MODEL = dict(SOUND)
-MODEL["pages.txt"] = "KLX_IDD_ONE  1001  10  document+tab-view  500  9\n"
+MODEL["pages.txt"] = "KLX_IDD_ONE  1001  10  document+tab-view  500  10\n"
 MODEL["controls.txt"] = ""
 
 # A page with every layout feature: a plain block with a label column, a boxed group with labels
@@ -46,6 +46,7 @@ column rest
 group -
     picture 25 KLX_Work height 30 extra repeat 24 -1 22 2
     check 26 KLX_Work caption 912 "&Check" balloon 913 "Check." flags DisplayUnits|0x10000
+    tabs 27 KLX_Work height 20 extra tabs 915:25,26 916:26
 """
 
 
@@ -119,6 +120,8 @@ class PageSourceTest(unittest.TestCase):
         self.assertIn("kExtra1001x25Steps{{\n    {24, -1},\n    {22, 2}\n}}", tables)
         self.assertIn("{2, 25, 2, 500, 0, 0, 0, 0, 5, &kExtra1001x25, 0x0}", tables)
         self.assertIn("{20, 16, 14}", tables)
+        self.assertIn("kExtra1001x27Tab0{{\n    25,\n    26\n}}", tables)
+        self.assertIn("kExtra1001x27Tabs{{\n    {915, kExtra1001x27Tab0},\n    {916, kExtra1001x27Tab1}\n}}", tables)
         for text in ('900, "One"', '901, "&First:"', '904, "Group"', '909, "Type."', '912, "&Check"'):
             self.assertIn(text, strings)
 
@@ -136,6 +139,7 @@ class PageSourceTest(unittest.TestCase):
             ("KLX_Secret=31", "KLX_Secret", 12, "KLX_Secret is not in symbols.txt"),
             ("extra repeat 24 -1 22 2", "extra repeat 24", 18, "pairs of control id and step"),
             ("flags DisplayUnits", "flags Displayunits", 19, "flag must be a number"),
+            (' balloon 913 "Check."', "", 19, "a control that sets something has a balloon text"),
             ("width 16 action", "width 16 label 914 \"x\" action", 7, "only the first control"),
         ]
         for old, new, line, message in cases:
@@ -145,7 +149,7 @@ class PageSourceTest(unittest.TestCase):
         self.assertRefused(0, "no 'caption' line", PAGE.replace('caption 900 "One"', ""))
         self.assertRefused(0, "no page named KLX_IDD_TWO", PAGE.replace("KLX_IDD_ONE", "KLX_IDD_TWO"))
         self.assertRefused(11, "declares 2 controls",
-                           **{"pages.txt": MODEL["pages.txt"].replace("  9\n", "  2\n")})
+                           **{"pages.txt": MODEL["pages.txt"].replace("  10\n", "  2\n")})
 
     def test_a_page_has_one_source_of_rows(self):
         with self.assertRaises(SourceError) as caught:

@@ -86,6 +86,10 @@ CONTROL_KINDS = {
 
 CENTRED_KINDS = ("check", "radio", "text")
 
+# Types that only show: texts, pictures, icons, group boxes and tabs. Every other control sets
+# something and so has a balloon text.
+SHOWING_TYPES = (1, 2, 3, 4, 5, 6, 44, 46, 64, 65, 83, 101, 102, 104)
+
 CONTROL_FLAGS = {
     "ReinitStapleTypes": 0x10000,
     "ReinitPunchTypes": 0x20000,
@@ -567,6 +571,8 @@ def take_page(model, source):
             item = symbol.item.id
         lock = _number(control, "lock", 0, 0, U16)
         balloon = control.attributes.get("balloon", (0, None))[0]
+        if balloon == 0 and control.type not in SHOWING_TYPES:
+            control.line.fail("a control that sets something has a balloon text")
         page.controls.append(_Row(
             control.line, symbol=symbol.number, id=control.id, type=control.type,
             help=_number(control, "help", page.help & U16, 0, U16), text=balloon, lock=lock,
