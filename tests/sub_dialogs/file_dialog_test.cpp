@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <winspool.h>
+
 #include <string>
 
 #include "dialog_driver.h"
@@ -176,6 +178,66 @@ TEST_CASE_FIXTURE(DialogFixture, "a refused New or Delete leaves no action for t
     CHECK(ReadText(first) == firstBefore);
     CHECK(ReadText(second) == secondBefore);
     CHECK(context.work.snapshots.empty());
+}
+
+TEST_CASE_FIXTURE(DialogFixture,
+                  "several settings files are taken only while the preset list has room for them") {
+    std::wstring names;
+    for (const wchar_t* name : {L"one.kst", L"two.kst", L"three.kst"}) {
+        REQUIRE(SaveSettingsFile(context, File(name), {.flags = SettingsFileFlag::PresetClass}));
+        names.append(names.empty() ? L"" : L" ").append(name);
+    }
+    struct Case {
+        const wchar_t* storedPresets;
+        INT_PTR result;
+        std::vector<std::wstring> messages;
+    };
+    const Case cases[] = {{L"13", 1, {}}, {L"14", 0, {L"#10049"}}};
+    for (const Case& entry : cases) {
+        CAPTURE(std::wstring_view(entry.storedPresets).size());
+        WriteIniString(printer.name(), L"Count", entry.storedPresets, iniPath);
+        SetCurrentDirectoryW(printer.folder().path().c_str());
+        MessageBoxScript boxes;
+        DialogDriver driver({TypeFileName(names), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILEOPEN, nullptr) == entry.result);
+        CHECK(MessageBoxScript::Texts() == entry.messages);
+    }
+}
+
+std::wstring SpoolFolderData(HANDLE printer) {
+    wchar_t text[MAX_PATH]{};
+    DWORD type = 0;
+    DWORD needed = 0;
+    if (GetPrinterDataW(printer, const_cast<wchar_t*>(L"SpoolDirectory"), &type,
+                        reinterpret_cast<BYTE*>(text), sizeof(text) - sizeof(wchar_t),
+                        &needed) != ERROR_SUCCESS)
+        return L"<none>";
+    return text;
+}
+
+TEST_CASE_FIXTURE(DialogFixture,
+                  "the spool folder is the folder the dialog shows, and the default one is stored empty") {
+    const std::wstring chosen = File(L"spool");
+    CreateDirectoryW(chosen.c_str(), nullptr);
+    SetItemValue(context, Item::wdmSpoolDirectoryAll, 0);
+    struct Case {
+        DialogDriver::Step moveThere;
+        std::wstring stored;
+    };
+    const Case cases[] = {{TypeFileName(chosen), chosen}, {Press(2887), L""}};
+    for (const Case& entry : cases) {
+        CAPTURE(entry.stored);
+        SetPrinterDataW(printer.handle(), const_cast<wchar_t*>(L"SpoolDirectory"), REG_SZ,
+                        reinterpret_cast<BYTE*>(const_cast<wchar_t*>(L"unchanged")), sizeof(L"unchanged"));
+        std::vector<DialogDriver::Step> steps{entry.moveThere, TypeFileName(L""), Press(IDOK)};
+        // Typing a folder takes OK to go there.
+        if (!entry.stored.empty())
+            steps.insert(steps.begin() + 1, Press(IDOK));
+        DialogDriver driver(std::move(steps));
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_IDD_DIALOG_CREATE_MIDFILES, nullptr) == 0);
+        CHECK(driver.finished());
+        CHECK(SpoolFolderData(printer.handle()) == entry.stored);
+    }
 }
 
 TEST_CASE_FIXTURE(DialogFixture, "an unknown page opens nothing and changes nothing; no library answers -1") {
