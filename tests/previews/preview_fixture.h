@@ -5,12 +5,17 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
 
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
 #include "test_printer.h"
+#include "window_png.h"
 
 namespace kelm::test {
 
@@ -40,6 +45,26 @@ public:
         GdiFlush();
         const std::uint32_t pixel = bits_[y * width_ + x];
         return RGB(pixel >> 16 & 0xff, pixel >> 8 & 0xff, pixel & 0xff);
+    }
+    // Writes the picture as <name>.png into the folder that KELM_PREVIEW_SHOTS names, if any.
+    void SaveShot(const wchar_t* name) const {
+        const wchar_t* folder = _wgetenv(L"KELM_PREVIEW_SHOTS");
+        if (folder == nullptr || *folder == L'\0')
+            return;
+        GdiFlush();
+        std::vector<std::uint8_t> rgb;
+        for (int at = 0; at < width_ * height_; ++at) {
+            const std::uint32_t pixel = bits_[at];
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(pixel >> 16),
+                                   static_cast<std::uint8_t>(pixel >> 8), static_cast<std::uint8_t>(pixel)});
+        }
+        const auto png =
+            EncodePng(static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_), rgb);
+        const std::wstring path = std::wstring(folder) + L"\\" + name + L".png";
+        if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+            std::fwrite(png.data(), 1, png.size(), file);
+            std::fclose(file);
+        }
     }
     void Fill(COLORREF colour) {
         HBRUSH brush = CreateSolidBrush(colour);
