@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <vector>
 
 #include "kelm/option_database.h"
@@ -136,6 +137,21 @@ TEST_CASE_FIXTURE(OptionPictureFixture, "a picture control without an id is anno
     REQUIRE(seenEvents.size() == 1);
     CHECK(seenEvents[0].event == ExtensionEvent::PictureWithoutId);
     CHECK(seenEvents[0].rectangle.right == 200);
+}
+
+TEST_CASE_FIXTURE(OptionPictureFixture, "a colour sample shows its picture in the colours of its six items") {
+    const ControlExtra sample =
+        ColourSampleItems{{Item::kdmBrightness, Item::kdmContrast, Item::kdmSaturation,
+                           Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB}};
+    control.extra = &sample;
+    Prepare({kPortraitPage}, UiType::PickOne, kPortraitPage);
+    SetItemValue(context, Item::kdmColorBalanceR, 50);
+    SetItemValue(context, Item::kdmColorBalanceB, static_cast<std::uint32_t>(-50));
+    const RECT page{0, 0, 50, 69};
+    ui::PaintOptionPicture(context, this->page, control, canvas.dc(), &page);
+    CHECK(canvas.Pixel(0, 0) == RGB(178, 128, 78));  // the edge grey, redder and less blue
+    CHECK(canvas.Pixel(60, 60) == kRed);
+    CHECK(preview().adjust == std::array<std::uint8_t, 6>{50, 50, 50, 50, 50, 50});
 }
 
 }  // namespace
