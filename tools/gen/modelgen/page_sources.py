@@ -340,9 +340,10 @@ def _place_row(source, group, row, x, y, width, lock_gutter):
         first.label_rect = (x, label_y, label_width, TEXT_HEIGHT)
         cells_x = x + label_width + LABEL_GAP
     # The first cell of every row of a group with lockable controls keeps the lock's gap, so that
-    # the rows stay aligned; a later cell keeps it when its own control is lockable.
-    gutters = [LOCK_GAP if (lock_gutter and index == 0) or "lock" in c.attributes else 0
-               for index, c in enumerate(row)]
+    # the rows stay aligned, unless it only shows (a picture takes the whole width); a later cell
+    # keeps it when its own control is lockable.
+    gutters = [LOCK_GAP if (lock_gutter and index == 0 and c.type not in SHOWING_TYPES) or "lock" in c.attributes
+               else 0 for index, c in enumerate(row)]
     cells_width = x + width - cells_x
     fixed = sum(_number(c, "width", 0, 1) + _number(c, "indent", 0) for c in row) + sum(gutters)
     free = [c for c in row if "width" not in c.attributes]
