@@ -1,9 +1,7 @@
 // What the file dialogs ask of a chosen file before they take it.
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "dialogs/file_dialogs.h"
 #include "dialogs/sub_dialogs.h"
 #include "platform/files.h"
 #include "platform/ini.h"
@@ -16,8 +14,6 @@ namespace kelm::ui {
 namespace {
 
 constexpr wchar_t kMarkSection[] = L"KELM";
-constexpr DWORD kInfoHeaderOffset = 14;  // behind the 14-byte file header
-constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr wchar_t kUsedKey[] = L"USED";
 
 // The files of every preset and quality set that exist.
@@ -51,23 +47,6 @@ bool FileOpenable(std::wstring_view path) {
         return false;
     CloseHandle(file);
     return true;
-}
-
-bool IsBitmapFileWithInfoHeader(std::wstring_view path) {
-    const std::string name = WideToAnsi(path);
-    if (name.empty() || name.size() >= kPathChars)
-        return false;
-    HANDLE file = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    std::uint32_t headerSize = 0;
-    DWORD read = 0;
-    const bool readable = SetFilePointer(file, kInfoHeaderOffset, nullptr, FILE_BEGIN) == kInfoHeaderOffset &&
-                          ReadFile(file, &headerSize, sizeof(headerSize), &read, nullptr) &&
-                          read == sizeof(headerSize);
-    CloseHandle(file);
-    return readable && headerSize == kInfoHeaderSize;
 }
 
 // The listed files are marked and the mark looked for in `file`, so that any spelling of a

@@ -18,6 +18,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "platform/path_names.h"
+#include "preview/pictures.h"
 #include "settings/environment/names.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/persistence/printer_data_store.h"
@@ -172,10 +173,15 @@ std::wstring ConfirmSaveName(HookScope& scope, std::wstring name, std::uint32_t 
 bool CheckChosenFile(HookScope& scope, std::wstring& name) {
     switch (scope.row.kind) {
         case PageKind::FileReference: {
-            if (!IsBitmapFileWithInfoHeader(name)) {
+            // The stamp is drawn from the file later, so the file must read as a whole.
+            int width = 0;
+            int height = 0;
+            HBITMAP bitmap = LoadBmpFile(name, width, height);
+            if (bitmap == nullptr) {
                 Refuse(scope, FileMessage::FileUnusable);
                 return false;
             }
+            DeleteObject(bitmap);
             return true;
         }
         case PageKind::OverlaySave:

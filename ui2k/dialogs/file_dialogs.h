@@ -31,7 +31,5 @@ std::wstring MakeAbsoluteName(std::wstring_view name);
 // Whether the name's file part carries an extension.
 bool HasExtension(std::wstring_view name);
 bool HasWildcard(std::wstring_view name);
-// Whether the file opens and its information header is the 40-byte one of the stamp bitmaps.
-bool IsBitmapFileWithInfoHeader(std::wstring_view path);
 
 }  // namespace kelm::ui
