@@ -47,6 +47,7 @@ group -
     picture 25 KLX_Work height 30 extra repeat 24 -1 22 2
     check 26 KLX_Work caption 912 "&Check" balloon 913 "Check." flags DisplayUnits|0x10000
     tabs 27 KLX_Work height 20 extra tabs 915:25,26 916:26
+    defbutton 1 - width 40 caption 917 "OK"
 """
 
 
@@ -101,6 +102,8 @@ class PageSourceTest(unittest.TestCase):
             'CONTROL "OK", 101, "Button", 0x50000009, 65, 88, 34, 10',
             'CONTROL "", 25, "Static", 0x50020100, 113, 25, 80, 30',
             'CONTROL "&Check", 26, "Button", 0x50030003, 113, 58, 80, 10',
+            # a dialog's own button, drawn by the system, without a control row
+            'CONTROL "OK", 1, "Button", 0x50030001, 113, 94, 40, 14',
         ]
         for line in expected:
             self.assertIn(line, dialog)
@@ -140,6 +143,7 @@ class PageSourceTest(unittest.TestCase):
             ("extra repeat 24 -1 22 2", "extra repeat 24", 18, "pairs of control id and step"),
             ("flags DisplayUnits", "flags Displayunits", 19, "flag must be a number"),
             (' balloon 913 "Check."', "", 19, "a control that sets something has a balloon text"),
+            ("defbutton 1 -", "defbutton 1 KLX_Work", 21, "a defbutton has no control row"),
             ("width 16 action", "width 16 label 914 \"x\" action", 7, "only the first control"),
         ]
         for old, new, line, message in cases:

@@ -31,6 +31,7 @@ SS_LEFT = 0x0
 SS_NOTIFY = 0x100
 SS_NOPREFIX = 0x80
 BS_PUSHBUTTON = 0x0
+BS_DEFPUSHBUTTON = 0x1
 BS_AUTOCHECKBOX = 0x3
 BS_GROUPBOX = 0x7
 BS_AUTORADIOBUTTON = 0x9
@@ -97,6 +98,10 @@ TYPE_CLASSES = {
     104: ("SysTabControl32", WS_TABSTOP, 0),
     105: ("SysTreeView32", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER | WS_TABSTOP, 0),
 }
+TEMPLATE_BUTTONS = {
+    "pushbutton": ("Button", BS_PUSHBUTTON | WS_TABSTOP, 0),
+    "defbutton": ("Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 0),
+}
 
 PAGE_STYLE = DS_SHELLFONT | DS_3DLOOK | DS_CONTROL | WS_CHILD | WS_CAPTION
 DIALOG_STYLE = DS_SHELLFONT | DS_3DLOOK | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -106,13 +111,13 @@ STATIC_ID = -1
 
 def control_style(control):
     """(class, style, extended style) of a control of a page source."""
-    window_class, style, extended = TYPE_CLASSES[control.type]
+    window_class, style, extended = TEMPLATE_BUTTONS.get(control.kind) or TYPE_CLASSES[control.type]
     if control.type in (61, 62, 63):
         if "multiline" in control.attributes:
             style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL
         if "password" in control.attributes:
             style |= ES_PASSWORD
-    if control.type in (21, 22, 41) and "multiline" in control.attributes:
+    if (control.type in (21, 22, 41) or control.kind in TEMPLATE_BUTTONS) and "multiline" in control.attributes:
         style |= BS_MULTILINE
     return window_class, style | WS_CHILD | WS_VISIBLE, extended
 

@@ -23,8 +23,9 @@ control beside the previous one in the same row:
     [+] KIND ID SYMBOL [attributes]
 
 KIND is a control type (CONTROL_KINDS below); SYMBOL is a symbol of symbols.txt, or NAME=NUMBER
-to declare the control's own symbol, or - for a text of the template only, which has no control
-row. Attributes:
+to declare the control's own symbol, or - for a control of the template only, which has no control
+row (a text, or the system-drawn pushbutton and defbutton of a dialog's OK and Cancel).
+Attributes:
 
     item ITEM             the item the control edits (default: the item its symbol names)
     label ID "Text"       the row's label, in the label column left of the control
@@ -82,7 +83,11 @@ CONTROL_KINDS = {
     "trackbar": (85, 14),
     "tabs": (104, 40),
     "tree": (105, 40),
+    # Buttons of the template alone, drawn by the system: a dialog's OK, Cancel and the like.
+    "pushbutton": (0, 14),
+    "defbutton": (0, 14),
 }
+TEMPLATE_ONLY_KINDS = ("pushbutton", "defbutton")
 
 CENTRED_KINDS = ("check", "radio", "text")
 
@@ -431,6 +436,8 @@ def _symbol(model, control, page):
     token = control.symbol_token
     if token == "-":
         return None
+    if control.kind in TEMPLATE_ONLY_KINDS:
+        control.line.fail(f"a {control.kind} has no control row: its symbol is -")
     name, equals, number = token.partition("=")
     check_identifier(control.line, name, "control symbol")
     if equals:
