@@ -101,7 +101,7 @@ TEST_CASE_FIXTURE(OptionPictureFixture, "a picture that shows no page is not ann
     Prepare({kPortraitPage, kTwoUp}, UiType::PickOne, kTwoUp);
     Paint();
     CHECK(seenEvents.empty());
-    CHECK(canvas.Pixel(35, 16) == kEdge);  // the 2-up sheet, portrait
+    CHECK(canvas.Pixel(47, 33) == kEdge);  // the corner of the small 2-up sheet, centred
 }
 
 TEST_CASE_FIXTURE(OptionPictureFixture,
