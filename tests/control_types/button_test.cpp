@@ -147,7 +147,7 @@ TEST_CASE("a push button with a two-part caption joins its strings and draws the
     constexpr std::uint16_t kOn = 370, kOff = 371;  // "On", "Off"
     OptionDbBuilder builder;
     PrinterContext context = MakeContextWith(&builder.database());
-    UseLanguageLibrary(context);
+    UseResourceLibraries(context);
     const ControlExtra plain = JoinedCaption{kOn, kOff};
     const ControlExtra separated = JoinedCaption{kOn, kOff, 1};
     ControlPage fixture(context, {{MakeRecord(kButton, ui::ControlType::CaptionButton, 0, &plain),
@@ -191,7 +191,7 @@ TEST_CASE("a tab control shows exactly the controls of the chosen tab") {
     constexpr std::uint16_t kTitleOn = 370, kTitleOff = 371;
     OptionDbBuilder builder;
     PrinterContext context = MakeContextWith(&builder.database());
-    UseLanguageLibrary(context);
+    UseResourceLibraries(context);
     const std::vector<std::uint16_t> firstTab{kFirst, kShared};
     const std::vector<std::uint16_t> secondTab{kSecond, kShared};
     const std::vector<TabPage> tabs{{kTitleOn, firstTab}, {kTitleOff, secondTab}};

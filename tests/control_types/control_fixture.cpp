@@ -50,9 +50,11 @@ void SaveWindowShot(HWND window, const wchar_t* name) {
         SaveWindowPng(window, *path);
 }
 
-void UseLanguageLibrary(PrinterContext& context) {
-    const std::wstring path = PackageFile(L"TK2EL1us.dll");
-    context.work.languageLibrary.reset(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+void UseResourceLibraries(PrinterContext& context) {
+    const std::wstring language = PackageFile(L"TK2EL1us.dll");
+    context.work.languageLibrary.reset(LoadLibraryExW(language.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    const std::wstring bitmaps = PackageFile(L"TK2EC1XX.dll");
+    context.work.bitmapLibrary.reset(LoadLibraryExW(bitmaps.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
 }
 
 ControlPage::ControlPage(PrinterContext& context, std::vector<PageControl> controls)
@@ -89,6 +91,7 @@ ControlPage::ControlPage(PrinterContext& context, std::vector<PageControl> contr
         SendMessageW(state.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         page.controls.push_back(state);
     }
+    ShowWindow(page.window, SW_SHOWNOACTIVATE);
 }
 
 ControlPage::~ControlPage() {

@@ -1,6 +1,6 @@
 // A page of the test's own for the control types: a dialog window with the child windows the test
 // asks for, and the page's and controls' run-time state over control rows of the test, on a
-// context over an option database of the test with the package's language library.
+// context over an option database of the test with the package's resource libraries.
 #pragma once
 
 #include <windows.h>
@@ -43,8 +43,8 @@ inline ControlRecord MakeRecord(std::uint16_t id, std::uint16_t type, ItemId ite
 // one.
 void SaveWindowShot(HWND window, const wchar_t* name);
 
-// Loads the package's language library into the context.
-void UseLanguageLibrary(PrinterContext& context);
+// Loads the package's language and bitmap libraries into the context.
+void UseResourceLibraries(PrinterContext& context);
 
 class ControlPage {
 public:

@@ -21,7 +21,7 @@ constexpr std::uint16_t kListId = 2150;
 constexpr std::uint16_t kA3 = Value::IDS_PAPERSIZE_A3, kA4 = Value::IDS_PAPERSIZE_A4,
                         kA5 = Value::IDS_PAPERSIZE_A5;
 constexpr std::uint16_t kLockMessage = 96;
-constexpr std::uint16_t kLockPicture = 9999;  // a lock picture that no library has: nothing is drawn
+constexpr std::uint16_t kLockPicture = 7006;
 constexpr std::uint32_t kRuleCopies = 5;
 constexpr DWORD kOwnerDrawn = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY;
 
@@ -46,9 +46,9 @@ LibraryTraits ShowingMessages() {
     return traits;
 }
 
-// The first column from the left that has a pixel other than the background.
-int FirstInkColumn(const DrawingSurface& surface, COLORREF background) {
-    for (int x = 0; x < surface.width; ++x) {
+// The first column from `from` on that has a pixel other than the background.
+int FirstInkColumn(const DrawingSurface& surface, COLORREF background, int from = 0) {
+    for (int x = from; x < surface.width; ++x) {
         if (surface.CountOther({x, 0, x + 1, surface.height}, background) > 0)
             return x;
     }
@@ -61,7 +61,7 @@ TEST_CASE(
     "a list box offers its shown values, selects the current one, applies a pick and refuses a locked one") {
     PaperRules rules;
     PrinterContext context = MakeContextWith(&rules.builder.database());
-    UseLanguageLibrary(context);
+    UseResourceLibraries(context);
     const ControlExtra lock = ComboLock{1, kLockPicture};
     ControlRecord record = MakeRecord(kListId, ui::ControlType::ListBox, Item::dmPaperSize, &lock);
     record.lockMessageId = kLockMessage;
@@ -111,7 +111,7 @@ TEST_CASE(
 TEST_CASE("an owner-drawn text row takes the colours of its state and moves a locked value past its lock") {
     PaperRules rules;
     PrinterContext context = MakeContextWith(&rules.builder.database());
-    UseLanguageLibrary(context);
+    UseResourceLibraries(context);
     const ControlExtra lock = ComboLock{1, kLockPicture};
     ControlPage fixture(context,
                         {{MakeRecord(kListId, ui::ControlType::OwnerDrawList, Item::dmPaperSize, &lock),
@@ -160,9 +160,17 @@ TEST_CASE("an owner-drawn text row takes the colours of its state and moves a lo
         surface.Save(c.name);
         const COLORREF background = GetSysColor(c.background);
         CHECK(surface.Pixel(surface.width - 1, 0) == background);
-        const int ink = FirstInkColumn(surface, background);
-        CHECK(ink < surface.width);
-        CHECK((ink >= surface.height) == c.movedPastLock);
+        // A locked value's text starts past the square of its lock.
+        const int square = surface.height;
+        const RECT lockSquare{0, 0, square, square};
+        if (c.movedPastLock) {
+            CHECK(surface.CountOther(lockSquare, background) > 0);
+            const int text = FirstInkColumn(surface, background, square);
+            CHECK(text >= square);
+            CHECK(text < square + 3);
+        } else {
+            CHECK(FirstInkColumn(surface, background) < 3);
+        }
     }
 
     // A row without a value and a row only gaining the focus are not this handler's.
@@ -184,7 +192,7 @@ TEST_CASE("a check-list row switches its own item, also when rows before it are 
         {.option = kSymbol,
          .valueRules = builder.AddValueRules({{kText, always, kNone}, {kPhoto, kNone, always}})});
     PrinterContext context = MakeContextWith(&builder.database());
-    UseLanguageLibrary(context);
+    UseResourceLibraries(context);
     const std::vector<ItemId> switched{Item::kdmHiddenFunc1, Item::kdmHiddenFunc2, Item::kdmHiddenFunc3};
     const ControlExtra items = CheckListItems{switched};
     ControlPage fixture(context, {{MakeRecord(kListId, ui::ControlType::CheckList, Item::kdmScaleH, &items),
@@ -213,6 +221,20 @@ TEST_CASE("a check-list row switches its own item, also when rows before it are 
     press(0, WM_LBUTTONUP, 0);
     CHECK(on(Item::kdmHiddenFunc2) == 0);
     list.state = 0;
+
+    // The check mark of row 0 follows its item.
+    for (const std::uint32_t checked : {0u, 1u}) {
+        CAPTURE(checked);
+        SetItemValue(context, Item::kdmHiddenFunc2, checked);
+        DrawingSurface surface(160, 20);
+        DRAWITEMSTRUCT item = surface.Item(ODT_LISTBOX, list, 0, ODA_DRAWENTIRE, 0, kGraphics);
+        CHECK(ui::CheckListMessage(context, fixture.page, list, WM_DRAWITEM, kListId,
+                                   reinterpret_cast<LPARAM>(&item)));
+        surface.Save(checked != 0 ? L"check_row_checked" : L"check_row_unchecked");
+        const RECT inside{2, 2, 11, 11};
+        CHECK((surface.CountOther(inside, RGB(255, 255, 255)) > 0) == (checked != 0));
+    }
+    SetItemValue(context, Item::kdmHiddenFunc2, 0);
 
     struct Case {
         const wchar_t* name;

@@ -69,7 +69,7 @@ struct PresetPrinter {
         builder.AddList(kSymbol, Item::kdmPresetNo, PresetValues());
         PrinterContext& context = printer.context;
         context.options = &builder.database();
-        UseLanguageLibrary(context);
+        UseResourceLibraries(context);
         printer.SetKey(FormatPresetKey(0), draft);
         SetItemValue(context, Item::kdmScaleH, kDraftScale);
         SavePresetByIndex(context, 0);

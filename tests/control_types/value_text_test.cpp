@@ -63,7 +63,7 @@ TEST_CASE("a static text shows the string of its option's last shown value; a hi
     const std::int32_t option =
         builder.AddList(kSymbol, Item::dmPaperSize, {Value::IDS_PAPERSIZE_A3, Value::IDS_PAPERSIZE_A4});
     PrinterContext context = MakeContextWith(&builder.database());
-    UseLanguageLibrary(context);
+    UseResourceLibraries(context);
     ControlPage fixture(context, {{MakeRecord(kLabelId, ui::ControlType::StaticText, Item::dmPaperSize),
                                    L"STATIC",
                                    SS_LEFT,

@@ -36,11 +36,8 @@ int Height(const RECT& rectangle) { return rectangle.bottom - rectangle.top; }
 void DrawButtonPictures(PrinterContext& context, ControlState& control, HDC dc, const RECT& rectangle, int x,
                         int y, std::uint32_t placement) {
     ForEachShownValue(context, control.option, [&](std::uint32_t value) {
-        HBITMAP picture = LoadResourceBitmap(context, static_cast<std::uint16_t>(value));
-        if (picture != nullptr) {
-            BlitPreviewPicture(context, dc, rectangle, x, y, picture, placement);
-            DeleteObject(picture);
-        }
+        BlitPreviewPicture(context, dc, rectangle, x, y, PictureSource{static_cast<std::uint16_t>(value)},
+                           placement);
         return true;
     });
 }

@@ -64,13 +64,10 @@ void DrawRowText(HDC dc, const RECT& row, int left, const std::wstring& text, CO
     SetBkColor(dc, previousBack);
 }
 
+// The picture with its alignment point at (x, y) of the rectangle.
 void DrawPicture(PrinterContext& context, HDC dc, const RECT& rectangle, std::uint16_t pictureId,
-                 std::uint32_t placement) {
-    HBITMAP picture = LoadResourceBitmap(context, pictureId);
-    if (picture == nullptr)
-        return;
-    BlitPreviewPicture(context, dc, rectangle, 0, 0, picture, placement);
-    DeleteObject(picture);
+                 std::uint32_t placement, int x = 0, int y = 0) {
+    BlitPreviewPicture(context, dc, rectangle, x, y, PictureSource{pictureId}, placement);
 }
 
 void DrawFocus(const DRAWITEMSTRUCT& item) {
@@ -105,7 +102,7 @@ void DrawTextRow(PrinterContext& context, PageState& page, ControlState& control
         DrawRowText(item.hDC, row, row.left + square, text, GetSysColor(COLOR_GRAYTEXT), background);
         const RECT lockSquare{row.left, row.top, row.left + square, row.bottom};
         DrawPicture(context, item.hDC, lockSquare, lock->lockPicture,
-                    Placement::Transparent | Placement::CentreX | Placement::CentreY);
+                    Placement::Transparent | Placement::CentreX | Placement::CentreY, square / 2, square / 2);
         return;
     }
     const COLORREF colour = control.disabled()                     ? GetSysColor(COLOR_GRAYTEXT)
