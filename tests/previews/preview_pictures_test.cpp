@@ -49,6 +49,12 @@ TEST_CASE_FIXTURE(PictureFixture, "a picture comes from the library that its id'
     CHECK(ui::LoadResourceBitmap(context, 5000) == nullptr);
     CHECK(ui::LoadResourceBitmap(context, 6228) == nullptr);
 
+    // The hand over what may be clicked, open and pressed.
+    for (WORD cursor : {8000, 8001}) {
+        CAPTURE(cursor);
+        CHECK(LoadCursorW(language, MAKEINTRESOURCEW(cursor)) != nullptr);
+    }
+
     const SIZE page = MeasureBitmap(ui::LoadResourceBitmap(context, kPortraitPage));
     CHECK((page.cx == 50 && page.cy == 69));
     const SIZE printer = MeasureBitmap(ui::LoadResourceBitmap(context, kPrinterBody));
