@@ -1,6 +1,9 @@
 #include "dialog_driver.h"
 
+#include <cstdlib>
+
 #include "engine/sheet_work.h"
+#include "window_png.h"
 
 namespace kelm::test {
 namespace {
@@ -69,6 +72,16 @@ DialogDriver::Step Press(int controlId) {
         SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(dialog, controlId)));
     };
+}
+
+void SaveDialogShot(HWND window, const wchar_t* name) {
+    const wchar_t* folder = _wgetenv(L"KELM_DIALOG_SHOTS");
+    if (folder != nullptr && *folder != L'\0')
+        SaveWindowPng(window, std::wstring(folder) + L"\\" + name + L".png");
+}
+
+DialogDriver::Step Shot(const wchar_t* name) {
+    return [name](HWND dialog) { SaveDialogShot(dialog, name); };
 }
 
 MessageBoxScript::MessageBoxScript(std::vector<int> answers)

@@ -45,6 +45,9 @@ private:
 // Steps.
 DialogDriver::Step TypeFileName(std::wstring name);
 DialogDriver::Step Press(int controlId);
+// A picture of the window as name.png in the folder that KELM_DIALOG_SHOTS names, if it names one.
+void SaveDialogShot(HWND window, const wchar_t* name);
+DialogDriver::Step Shot(const wchar_t* name);
 
 // The text of every message box, answered in turn from `answers` (IDCANCEL once they ran out).
 class MessageBoxScript {

@@ -109,7 +109,7 @@ TEST_CASE_FIXTURE(DialogFixture, "Read takes the chosen file's settings in and r
     SaveCopies(context, path, 3);
     SetItemValue(context, Item::dmCopies, 7);
     MessageBoxScript boxes;
-    DialogDriver driver({TypeFileName(path), Press(5002)});
+    DialogDriver driver({TypeFileName(path), Shot(L"settings_file_dialog"), Press(5002)});
     CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KSTOPENSAVE, nullptr) == 1);
     CHECK(driver.finished());
     CHECK(MessageBoxScript::Texts().empty());

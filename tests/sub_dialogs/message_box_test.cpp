@@ -108,6 +108,7 @@ TEST_CASE_FIXTURE(DialogFixture,
     CHECK(std::wstring(text.data()) == GetPrinterName(context));
     GetDlgItemTextW(window, 5005, text.data(), static_cast<int>(text.size()));
     CHECK(std::wstring(text.data()) == L"Querying the printer");
+    SaveDialogShot(window, L"progress_window");
     CHECK(ui::CloseProgressDialog(window));
     CHECK_FALSE(IsWindow(window));
 }
