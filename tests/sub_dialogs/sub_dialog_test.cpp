@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "dialog_driver.h"
 #include "dialogs/sub_dialogs.h"
 #include "engine/page_refresh.h"
@@ -35,6 +37,31 @@ TEST_CASE_FIXTURE(DialogFixture, "a sub-dialog answers its button; Cancel puts t
     }
     CHECK(context.work.snapshots.size() == level);
     CHECK(context.currentPage == Dialog::KLX_IDD_BASIC);
+}
+
+TEST_CASE_FIXTURE(DialogFixture,
+                  "a nested sheet shows its pages in table order and starts at the requested one") {
+    ui::BindPageControls(context, nullptr);
+    struct Case {
+        std::uint16_t requested;
+        int start;
+    };
+    // The user-quality pages in table order: 1021, 1038, 4004, 1029.
+    const Case cases[] = {{Dialog::KLX_IDD_DIALOG_USER_TTF, 2}, {Dialog::KLX_IDD_DIALOG_USER_PQC, 0}};
+    for (const Case& entry : cases) {
+        CAPTURE(entry.requested);
+        int pages = 0;
+        int current = -1;
+        DialogDriver driver({[&](HWND frame) {
+                                 HWND tabs = PropSheet_GetTabControl(frame);
+                                 pages = TabCtrl_GetItemCount(tabs);
+                                 current = TabCtrl_GetCurSel(tabs);
+                             },
+                             Press(IDCANCEL)});
+        CHECK(ui::OpenSubDialog(context, 0, entry.requested, nullptr) == 0);
+        CHECK(pages == 4);
+        CHECK(current == entry.start);
+    }
 }
 
 TEST_CASE_FIXTURE(DialogFixture, "a dialog that cannot open is not accepted") {
