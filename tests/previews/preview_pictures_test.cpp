@@ -7,6 +7,7 @@
 #include <array>
 #include <span>
 
+#include "model/tables/model_tables.h"
 #include "preview/pictures.h"
 #include "preview_fixture.h"
 #include "settings/resources/resource_libraries.h"
@@ -59,6 +60,23 @@ TEST_CASE_FIXTURE(PictureFixture, "a picture comes from the library that its id'
     CHECK((page.cx == 50 && page.cy == 69));
     const SIZE printer = MeasureBitmap(ui::LoadResourceBitmap(context, kPrinterBody));
     CHECK((printer.cx == 168 && printer.cy == 108));
+}
+
+TEST_CASE_FIXTURE(PictureFixture, "every row of the picture table has its picture, of the row's size") {
+    Open();
+    std::size_t rows = 0;
+    for (const PictureControlRow& row : GetPictureControlTable()) {
+        if (row.pictureId == 0)
+            break;
+        CAPTURE(row.pictureId);
+        HBITMAP picture = ui::LoadResourceBitmap(context, row.pictureId);
+        REQUIRE(picture != nullptr);
+        const SIZE size = MeasureBitmap(picture);
+        CHECK(size.cx == row.width);
+        CHECK(size.cy == row.height);
+        ++rows;
+    }
+    CHECK(rows > 100);
 }
 
 TEST_CASE_FIXTURE(PictureFixture, "a picture is placed and combined as its flags say") {
