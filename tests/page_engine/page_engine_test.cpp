@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <prsht.h>
 
 #include <doctest/doctest.h>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@
 #include "engine/page_procedures.h"
 #include "engine/sheet_work.h"
 #include "import_patch.h"
+#include "model/items/context_words.h"
 #include "page_harness.h"
 #include "settings/environment/names.h"
+#include "settings/resources/resource_libraries.h"
 
 namespace kelm::test {
 namespace {
@@ -288,6 +292,104 @@ TEST_CASE("Selecting a combo entry by value: the entry that carries it, else not
     CHECK(SendMessageW(combo, CB_GETCURSEL, 0, 0) == 0);
     ui::SelectComboEntryByValue(harness.context(), *page, kCombo, 7);
     CHECK(SendMessageW(combo, CB_GETCURSEL, 0, 0) == 1);
+}
+
+namespace {
+
+std::vector<WORD> presetCommands;
+
+// Takes the preset commands that the page posts to itself, so that no dialog opens.
+std::intptr_t TakePresetCommands(PrinterContext&, const PageRecord*, const ControlRecord* control,
+                                 std::uint32_t message, std::uintptr_t wParam, std::intptr_t, void*) {
+    const WORD command = LOWORD(wParam);
+    if (message != WM_COMMAND || control != nullptr ||
+        (command != ui::PageCommand::SaveAsNewPreset && command != ui::PageCommand::OverwritePreset))
+        return 0;
+    presetCommands.push_back(command);
+    return 1;
+}
+
+const PageExtensionRow kPresetCommandRows[] = {{.message = TakePresetCommands}};
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(256, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), 256)));
+    return text;
+}
+
+std::wstring StringOf(PrinterContext& context, std::uint32_t id) {
+    std::array<wchar_t, 128> text{};
+    LoadResourceString(context, id, text, true);
+    return text.data();
+}
+
+RECT BoxIn(HWND frame, HWND child) {
+    RECT box;
+    GetWindowRect(child, &box);
+    MapWindowPoints(nullptr, frame, reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+}  // namespace
+
+TEST_CASE("The preset requests put the preset buttons of the frame in the place of OK, and Apply saves") {
+    using namespace ui::PageRequest;
+    using ui::PageCommand::OverwritePreset;
+    using ui::PageCommand::SaveAsNewPreset;
+    constexpr std::uint32_t kSaveAsNewText = 372;
+    constexpr std::uint32_t kOverwriteText = 373;
+    struct Case {
+        std::uint32_t requests;
+        WORD okId;
+        std::uint32_t okText;
+        bool extraButton;
+    };
+    const Case cases[] = {
+        {SaveAsNewButton, SaveAsNewPreset, kSaveAsNewText, false},
+        {OverwriteButton, OverwritePreset, kOverwriteText, false},
+        {SaveAsNewButton | OverwriteButton, OverwritePreset, kOverwriteText, true},
+    };
+    for (const Case& test : cases) {
+        CAPTURE(test.requests);
+        PageHarness harness(L"frame buttons", {.extensions = kPresetCommandRows});
+        REQUIRE(harness.ready());
+        FixturePage fixture = TwoStaticsPage();
+        fixture.kind = PageKind::DocumentSheet;
+        harness.AddFixturePage(fixture);
+        // The width OK has in a sheet of its own.
+        const std::uint16_t pages[] = {kFixtureDialog};
+        REQUIRE(harness.OpenSheet(pages) != nullptr);
+        const RECT plainOk = BoxIn(harness.frame(), GetDlgItem(harness.frame(), IDOK));
+        const RECT cancel = BoxIn(harness.frame(), GetDlgItem(harness.frame(), IDCANCEL));
+        harness.Close();
+
+        PostPageRequest(harness.context(), test.requests);
+        REQUIRE(harness.OpenSheet(pages) != nullptr);
+        const HWND frame = harness.frame();
+        CHECK(GetDlgItem(frame, IDOK) == nullptr);
+        const HWND ok = GetDlgItem(frame, test.okId);
+        REQUIRE(ok != nullptr);
+        CHECK(WindowText(ok) == StringOf(harness.context(), test.okText));
+        const RECT okBox = BoxIn(frame, ok);
+        CHECK(okBox.right == plainOk.right);
+        CHECK(okBox.right - okBox.left == (plainOk.right - plainOk.left) * 4 / 3);
+        const HWND extra = test.okId == OverwritePreset ? GetDlgItem(frame, SaveAsNewPreset) : nullptr;
+        CHECK((extra != nullptr) == test.extraButton);
+        if (extra != nullptr) {
+            CHECK(WindowText(extra) == StringOf(harness.context(), kSaveAsNewText));
+            const RECT extraBox = BoxIn(frame, extra);
+            CHECK(extraBox.left == 2 * okBox.left - cancel.left);
+            CHECK(extraBox.top == cancel.top);
+            CHECK((GetWindowLongPtrW(extra, GWL_STYLE) & BS_DEFPUSHBUTTON) == 0);
+        }
+        CHECK((GetPageRequests(harness.context()) & (SaveAsNewButton | OverwriteButton)) == 0);
+        CHECK((GetPageRequests(harness.context()) & FrameButtonsReplaced) != 0);
+
+        presetCommands.clear();
+        PropSheet_Apply(frame);
+        harness.Pump();
+        CHECK(presetCommands == std::vector<WORD>{test.okId});
+    }
 }
 
 }  // namespace kelm::test
