@@ -14,9 +14,13 @@
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
 #include "engine/page_procedures.h"
+#include "engine/page_refresh.h"
 #include "engine/sheet_work.h"
 #include "import_patch.h"
+#include "kelm/model_ids.h"
 #include "model/items/context_words.h"
+#include "model/items/item_access.h"
+#include "option_db_builder.h"
 #include "page_harness.h"
 #include "settings/environment/names.h"
 #include "settings/resources/resource_libraries.h"
@@ -62,7 +66,7 @@ struct Seen {
 };
 std::vector<Seen> seen;
 std::intptr_t firstAnswer = 0;
-bool claimInitDialog = false;
+std::uint16_t claimedControl = 0;  // the control whose WM_INITDIALOG the first row takes
 
 std::intptr_t Record(int row, const ControlRecord* control, std::uint32_t message) {
     if (message == kProbeMessage || message == WM_INITDIALOG)
@@ -73,8 +77,7 @@ std::intptr_t Record(int row, const ControlRecord* control, std::uint32_t messag
 std::intptr_t FirstRow(PrinterContext&, const PageRecord*, const ControlRecord* control,
                        std::uint32_t message, std::uintptr_t, std::intptr_t, void*) {
     Record(1, control, message);
-    if (message == WM_INITDIALOG && control != nullptr && control->controlId == kFirstControl &&
-        claimInitDialog)
+    if (message == WM_INITDIALOG && control != nullptr && control->controlId == claimedControl)
         return 1;
     return message == kProbeMessage ? firstAnswer : 0;
 }
@@ -93,7 +96,6 @@ TEST_CASE("A page's messages reach the page extensions in table order until one 
     REQUIRE(harness.ready());
     harness.AddFixturePage(TwoStaticsPage());
     seen.clear();
-    claimInitDialog = false;
     REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
 
     // At WM_INITDIALOG the page is offered first, then each control in record order.
@@ -128,25 +130,37 @@ TEST_CASE(
     "A control whose type has no row, or that an extension initialised, keeps its own window procedure") {
     PageHarness harness(L"no row", {.extensions = kRecordingRows});
     REQUIRE(harness.ready());
-    harness.AddFixturePage(TwoStaticsPage());
-    claimInitDialog = true;
+    // The first control's type has no row; the extension takes the second's WM_INITDIALOG; the
+    // third is a plain static text.
+    constexpr std::uint16_t kThirdControl = 3003;
+    FixturePage fixture = TwoStaticsPage();
+    fixture.controls[1].record.type = ui::ControlType::StaticText;
+    fixture.controls.push_back(
+        {Row(kThirdControl, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 50, 60, 12}});
+    harness.AddFixturePage(fixture);
+    claimedControl = kSecondControl;
     REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
-    claimInitDialog = false;
+    claimedControl = 0;
 
     CHECK(ui::FindControlType(kTypeWithoutRow) == nullptr);
     ui::PageState* page = ui::FindPageState(harness.context(), kFixtureDialog);
     REQUIRE(page != nullptr);
-    for (std::uint16_t id : {kFirstControl, kSecondControl}) {
+    for (std::uint16_t id : {kFirstControl, kSecondControl, kThirdControl}) {
+        CAPTURE(id);
         ui::ControlState* control = ui::FindControlState(*page, id);
         REQUIRE(control != nullptr);
         CHECK(control->window == harness.control(id));
-        CHECK_FALSE(static_cast<bool>(control->savedProc));
-        CHECK(GetWindowLongPtrW(control->window, GWLP_USERDATA) == 0);
-        CHECK(ui::InitControl(harness.context(), *page, *control) == 0);
-        CHECK_FALSE(
-            ui::DispatchControlCommand(harness.context(), *page, *control, MAKEWPARAM(id, BN_CLICKED), 0));
-        CHECK_FALSE(ui::DispatchControlMessage(harness.context(), *page, *control, WM_LBUTTONDOWN, 0, 0));
+        const bool subclassed = id == kThirdControl;
+        CHECK(static_cast<bool>(control->savedProc) == subclassed);
+        CHECK(GetWindowLongPtrW(control->window, GWLP_USERDATA) ==
+              (subclassed ? reinterpret_cast<LONG_PTR>(control) : 0));
     }
+    ui::ControlState& rowless = *ui::FindControlState(*page, kFirstControl);
+    CHECK(ui::InitControl(harness.context(), *page, rowless) == 0);
+    CHECK_FALSE(static_cast<bool>(rowless.savedProc));
+    CHECK_FALSE(ui::DispatchControlCommand(harness.context(), *page, rowless,
+                                           MAKEWPARAM(kFirstControl, BN_CLICKED), 0));
+    CHECK_FALSE(ui::DispatchControlMessage(harness.context(), *page, rowless, WM_LBUTTONDOWN, 0, 0));
 }
 
 TEST_CASE("The size table answers WM_MEASUREITEM before the page knows its context") {
@@ -389,6 +403,72 @@ TEST_CASE("The preset requests put the preset buttons of the frame in the place 
         PropSheet_Apply(frame);
         harness.Pump();
         CHECK(presetCommands == std::vector<WORD>{test.okId});
+    }
+}
+
+namespace {
+
+int commits = 0;
+
+bool CountCommits(PrinterContext&, std::uint32_t event, void*, void*) {
+    if (event == ui::PageEngineEvent::DocumentApplied)
+        ++commits;
+    return false;
+}
+
+const PageExtensionRow kCommitCountingRows[] = {{.event = CountCommits}};
+
+}  // namespace
+
+TEST_CASE(
+    "Apply commits the settings once every page of the sheet accepted, and nothing when a later page "
+    "refuses") {
+    // The second page's rule refuses while the copies are 7.
+    constexpr SymbolId kGuardedPage = 9001;
+    constexpr std::uint16_t kRefusedCopies = 7;
+    OptionDbBuilder builder;
+    builder.AddOption({.symbol = kGuardedPage, .item = Item::dmCopies, .type = UiType::Boolean},
+                      BooleanDefault(0));
+    const std::int32_t condition = builder.AddCondition(ItemEquals(Item::dmCopies, kRefusedCopies));
+    const std::int32_t alerts = builder.AddAlerts({Alert{.condition = condition,
+                                                         .message = kGuardedPage,
+                                                         .icon = MB_ICONWARNING,
+                                                         .buttons = MB_OK,
+                                                         .timing = 0,
+                                                         .reactions = kNone}});
+    builder.AddRule({.option = kGuardedPage, .alerts = alerts});
+    constexpr std::uint16_t kSecondDialog = kFixtureDialog + 1;
+
+    for (const std::uint16_t copies : {kRefusedCopies, std::uint16_t{1}}) {
+        CAPTURE(copies);
+        PageHarness harness(L"apply veto", {.extensions = kCommitCountingRows});
+        REQUIRE(harness.ready());
+        FixturePage first = TwoStaticsPage(L"First");
+        first.kind = PageKind::DocumentSheet;
+        FixturePage second = TwoStaticsPage(L"Second");
+        second.dialogId = kSecondDialog;
+        second.kind = PageKind::DocumentSheet;
+        second.symbol = kGuardedPage;
+        harness.AddFixturePage(first);
+        harness.AddFixturePage(second);
+        const OptionDatabase* ownOptions = harness.context().options;
+        harness.context().options = &builder.database();
+
+        const std::uint16_t pages[] = {kFixtureDialog, kSecondDialog};
+        REQUIRE(harness.OpenSheet(pages) != nullptr);
+        PropSheet_SetCurSel(harness.frame(), nullptr, 1);
+        harness.Pump();
+        const HWND secondPage = harness.page();
+        SetItemValue(harness.context(), Item::dmCopies, copies);
+        commits = 0;
+        PropSheet_Apply(harness.frame());
+        harness.Pump();
+
+        const bool refused = copies == kRefusedCopies;
+        CHECK(commits == (refused ? 0 : 1));
+        CHECK(harness.page() == secondPage);
+        harness.Close();
+        harness.context().options = ownOptions;
     }
 }
 
