@@ -163,15 +163,15 @@ void ComposePicture(PrinterContext& context, HDC target, const RECT& area, int x
     GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(target, Width(area), Height(area)));
     // The masking below changes the picture: it works on a copy, as a caller's bitmap may be
     // drawn again.
-    MemoryDC original(target);
+    MemoryDC given(target);
     MemoryDC source(target);
     GdiObject<HBITMAP> copy(CreateCompatibleBitmap(target, width, height));
-    if (!work || !canvas || !original || !source || !copy)
+    if (!work || !canvas || !given || !source || !copy)
         return;
     work.Select(canvas.get());
-    original.Select(picture.bitmap);
+    given.Select(picture.bitmap);
     source.Select(copy.get());
-    BitBlt(source.get(), 0, 0, width, height, original.get(), 0, 0, SRCCOPY);
+    BitBlt(source.get(), 0, 0, width, height, given.get(), 0, 0, SRCCOPY);
 
     if (picture.fromFile || (flags & kCopyingFlags) != 0) {
         BitBlt(work.get(), 0, 0, Width(area), Height(area), target, area.left, area.top, SRCCOPY);
