@@ -13,6 +13,7 @@
 #include "controls/button_controls.h"
 #include "controls/value_texts.h"
 #include "engine/control_types.h"
+#include "import_patch.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "platform/text.h"
@@ -171,6 +172,57 @@ TEST_CASE("the tree view lists every page in table order with its controls, symb
     }
     CHECK(pageIndex == pages.size());
     CHECK(sawPaperSize);
+}
+
+namespace {
+
+// The icons that the value icon asks the language library for, in order.
+struct IconRequests {
+    IconRequests() : patch(GetModuleHandleW(nullptr), "user32.dll", "LoadIconW", &Load) { ids.clear(); }
+    static HICON WINAPI Load(HINSTANCE, LPCWSTR name) {
+        ids.push_back(static_cast<std::uint16_t>(reinterpret_cast<ULONG_PTR>(name)));
+        return nullptr;
+    }
+    static inline std::vector<std::uint16_t> ids;
+    ImportPatch patch;
+};
+
+}  // namespace
+
+TEST_CASE("a value icon draws the current value of a single choice, else every shown value") {
+    constexpr std::uint16_t kIconId = 3002;
+    constexpr std::uint16_t kA3 = Value::IDS_PAPERSIZE_A3, kA4 = Value::IDS_PAPERSIZE_A4,
+                            kA5 = Value::IDS_PAPERSIZE_A5;
+    struct Case {
+        std::uint16_t type;
+        std::uint16_t linked;
+        bool hideA4;
+        std::vector<std::uint16_t> drawn;
+    };
+    for (const Case& c :
+         {Case{UiType::PickOne, 0, false, {kA4}}, Case{UiType::PickOne, 2017, false, {kA3, kA4, kA5}},
+          Case{UiType::PickOne, 2017, true, {kA3, kA5}}, Case{UiType::PickMany, 0, true, {kA3, kA5}}}) {
+        CAPTURE(c.type);
+        CAPTURE(c.linked);
+        CAPTURE(c.hideA4);
+        OptionDbBuilder builder;
+        const std::int32_t option = builder.AddList(kSymbol, Item::dmPaperSize, {kA3, kA4, kA5}, 0, c.type);
+        if (c.hideA4) {
+            const std::int32_t hidden = builder.AddCondition({LiteralCell(1), EndCell()});
+            builder.database().options[static_cast<std::size_t>(option)].rule = builder.AddRule(
+                {.option = kSymbol, .valueRules = builder.AddValueRules({{kA4, hidden, kNone}})});
+        }
+        PrinterContext context = MakeContextWith(&builder.database());
+        UseResourceLibraries(context);
+        ControlRecord record = MakeRecord(kIconId, ui::ControlType::ValueIcon, Item::dmPaperSize);
+        record.linkedControl = c.linked;
+        ControlPage fixture(context, {{record, L"STATIC", SS_ICON, {10, 10, 42, 42}}});
+        SetItemValueId(context, Item::dmPaperSize, kA4);
+        IconRequests requests;
+        REQUIRE(requests.patch.active());
+        ui::RefreshValueIcon(context, fixture.page, fixture.control(kIconId));
+        CHECK(IconRequests::ids == c.drawn);
+    }
 }
 
 }  // namespace kelm::test
