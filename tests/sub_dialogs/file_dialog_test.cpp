@@ -146,6 +146,19 @@ TEST_CASE_FIXTURE(DialogFixture,
     }
 }
 
+TEST_CASE_FIXTURE(DialogFixture,
+                  "a typed folder opens it, and a name typed then is saved there with its extension") {
+    const std::wstring folder = File(L"sub");
+    CreateDirectoryW(folder.c_str(), nullptr);
+    SetCurrentDirectoryW(printer.folder().path().c_str());
+    MessageBoxScript boxes;
+    DialogDriver driver({TypeFileName(L"sub"), Press(IDOK), TypeFileName(L"plan"), Press(IDOK)});
+    CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILESAVE, nullptr) == 1);
+    CHECK(MessageBoxScript::Texts().empty());
+    CHECK(Exists(folder + L"\\plan.kst"));
+    CHECK(ui::ReadLastFolder(context, Page(context, Dialog::KLX_FILESAVE)) == folder);
+}
+
 TEST_CASE_FIXTURE(DialogFixture, "a refused New or Delete leaves no action for the next OK") {
     const std::wstring first = File(L"first.kst");
     const std::wstring second = File(L"second.kst");

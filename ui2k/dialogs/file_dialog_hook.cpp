@@ -75,8 +75,9 @@ void PressOk(HWND window) {
                  reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
 }
 
+// A name without a file part (empty, or ending at a backslash) stays as it is.
 std::wstring WithDefaultExtension(const FileKindRow& row, std::wstring name) {
-    if (!HasExtension(name) && !DefaultExtension(row).empty())
+    if (!GetFileNamePart(name).empty() && !HasExtension(name) && !DefaultExtension(row).empty())
         name.append(L".").append(DefaultExtension(row));
     return name;
 }
@@ -237,7 +238,8 @@ INT_PTR OnOk(HookScope& scope) {
         return AcceptSeveralFiles(scope, text);
     if (scope.row.kind == PageKind::IntermediateFiles)
         return AcceptSpoolFolder(scope, std::move(text));
-    if (HasWildcard(text))
+    // The dialog itself lists what a pattern matches and opens a folder.
+    if (HasWildcard(text) || IsFolder(text))
         return FALSE;
     std::wstring name = WithDefaultExtension(scope.row, text);
     if (name != text)
@@ -364,6 +366,13 @@ INT_PTR OnCommand(HookScope& scope, WPARAM wParam) {
 }
 
 }  // namespace
+
+bool IsFolder(std::wstring_view name) {
+    if (name.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(MakeAbsoluteName(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
 
 bool HasWildcard(std::wstring_view name) { return name.find_first_of(L"*?") != std::wstring_view::npos; }
 

@@ -31,5 +31,7 @@ std::wstring MakeAbsoluteName(std::wstring_view name);
 // Whether the name's file part carries an extension.
 bool HasExtension(std::wstring_view name);
 bool HasWildcard(std::wstring_view name);
+// Whether the name, taken against the dialog's current folder, is an existing folder.
+bool IsFolder(std::wstring_view name);
 
 }  // namespace kelm::ui
