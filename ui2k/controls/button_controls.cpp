@@ -147,6 +147,8 @@ bool PushButtonCommand(PrinterContext& context, PageState& page, ControlState& c
 
 bool PushButtonMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message, WPARAM,
                        LPARAM lParam) {
+    if (lParam == 0)
+        return false;
     if (message == WM_MEASUREITEM) {
         auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         RECT client{};

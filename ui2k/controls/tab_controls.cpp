@@ -67,7 +67,8 @@ bool TabControlMessage(PrinterContext&, PageState& page, ControlState& control, 
     if (message != WM_NOTIFY)
         return false;
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header->idFrom == control.id() && header->code == static_cast<UINT>(TCN_SELCHANGE)) {
+    if (header != nullptr && header->idFrom == control.id() &&
+        header->code == static_cast<UINT>(TCN_SELCHANGE)) {
         const auto tab = static_cast<int>(SendMessageW(ControlWindow(page, control), TCM_GETCURSEL, 0, 0));
         ShowTabPageControls(page, control, tab);
     }
