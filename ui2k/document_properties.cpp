@@ -20,6 +20,8 @@
 #include "settings/setup/user_upgrade.h"
 #include "settings/takein/devmode_takein.h"
 #include "settings/user_code/user_code.h"
+#include "sheets/property_sheets.h"
+#include "sheets/sheet_context.h"
 
 namespace kelm::ui {
 namespace {
@@ -29,14 +31,7 @@ constexpr LONG kAdvancedMode = DocumentMode::Copy | DocumentMode::Prompt | Docum
 
 LONG WholeDevmodeSize() { return static_cast<LONG>(GetDevmodeSize()); }
 
-// The environment bytes that a take-in may overwrite from the caller's DEVMODE and that the
-// merge puts back afterwards.
-struct KeptEnvironment {
-    bool companionInstalled = false;
-    bool userCodeObtained = false;
-};
-
-KeptEnvironment SetMergeEnvironment(PrinterContext& context, DWORD mode) {
+void SetMergeEnvironment(PrinterContext& context, DWORD mode) {
     if (IsWindows2000OrLater()) {
         SetCallSource(context, Value::KDMCALLSRC_PROPERTY);
         SetOsKind(context, Value::KDMOSKIND_2000);
@@ -49,33 +44,6 @@ KeptEnvironment SetMergeEnvironment(PrinterContext& context, DWORD mode) {
                                                                           : Value::KDMNOPERMISSION_OFF);
     SetServerClientMode(
         context, IsClientPrinter(context) ? Value::KDMSERVERCLIENT_CLIENT : Value::KDMSERVERCLIENT_SERVER);
-    KeptEnvironment kept;
-    kept.companionInstalled = IsCompanionAppInstalled(static_cast<int>(CompanionApp::JobBinding));
-    SetDrenkollInstalledFlag(context,
-                             kept.companionInstalled ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
-    QueryUserCodeProvider(context);
-    kept.userCodeObtained = GetUserCodeObtainedFlag(context) == Value::KDMUSERCODEGET_ON;
-    return kept;
-}
-
-void RestoreEnvironment(PrinterContext& context, const KeptEnvironment& kept) {
-    SetDrenkollInstalledFlag(context,
-                             kept.companionInstalled ? Value::KDMDKINSTALLED_ON : Value::KDMDKINSTALLED_OFF);
-    SetUserCodeObtainedFlag(context,
-                            kept.userCodeObtained ? Value::KDMUSERCODEGET_ON : Value::KDMUSERCODEGET_OFF);
-    SetUserCodeDllFlag(context, kept.userCodeObtained ? Value::KDMUSERCODEDLL_ON : Value::KDMUSERCODEDLL_OFF);
-}
-
-// A context whose DEVMODE has another size or another driver's private part starts from the
-// defaults and the printer's stored device settings.
-void RepairContextSettings(PrinterContext& context) {
-    const std::span<const std::uint8_t> devmode = GetCurrentDevmode(context).first(GetDevmodeSize());
-    const std::size_t claimed = std::size_t{GetPublicPart(devmode).size()} + GetPrivatePart(devmode).size();
-    if (claimed == GetDevmodeSize() && IsCurrentPrivateDevmode(devmode))
-        return;
-    SetDefaultDevmode(context);
-    FreeFontTableItems(context);
-    LoadDeviceSettingsAndBidi(context);
 }
 
 LONG MergeIntoContext(PrinterContext& context, const DocumentPropertyHeader& header) {
@@ -85,7 +53,8 @@ LONG MergeIntoContext(PrinterContext& context, const DocumentPropertyHeader& hea
     const DocumentCall call{.mode = header.fMode,
                             .input = CallerDevmode(header.pdmIn),
                             .output = CallerOutputDevmode(header.pdmOut)};
-    const KeptEnvironment kept = SetMergeEnvironment(context, header.fMode);
+    SetMergeEnvironment(context, header.fMode);
+    const KeptEnvironment kept = KeepEnvironment(context);
     if ((header.fMode & DocumentMode::Modify) != 0 && !call.input.empty()) {
         if (!TakeDevmode(context, call.input, header.fMode | kMergeTakeInFlags))
             return kFailed;
@@ -118,12 +87,8 @@ LONG AnswerAdvancedDocumentProperties(HWND owner, HANDLE printer, wchar_t* devic
                                                                                                        : 0;
 }
 
-LONG ShowOrMergeDocumentProperties(HWND /*owner*/, HANDLE printer, wchar_t* deviceName, DEVMODEW* output,
+LONG ShowOrMergeDocumentProperties(HWND owner, HANDLE printer, wchar_t* deviceName, DEVMODEW* output,
                                    DEVMODEW* input, DWORD mode) {
-    // The document sheets are not offered yet: the answer is that of a sheet service that cannot
-    // be had.
-    if ((mode & DocumentMode::Prompt) != 0)
-        return kFailed;
     DocumentPropertyHeader header{.cbSize = kDocumentPropertyHeaderSize,
                                   .reserved = 0,
                                   .hPrinter = printer,
@@ -132,7 +97,14 @@ LONG ShowOrMergeDocumentProperties(HWND /*owner*/, HANDLE printer, wchar_t* devi
                                   .pdmOut = output,
                                   .cbOut = 0,
                                   .fMode = mode};
-    return MergeDocumentPropertiesWithoutUI(header);
+    if ((mode & DocumentMode::Prompt) == 0)
+        return MergeDocumentPropertiesWithoutUI(header);
+    // The sheets' result: 1 when the settings changed, 0 when they stayed as they were.
+    DWORD result = 0;
+    if (CallCommonPropertySheetUI(owner, DocumentSheetFunction, reinterpret_cast<LPARAM>(&header), &result) <
+        0)
+        return kFailed;
+    return static_cast<LONG>(result);
 }
 
 LONG MergeDocumentPropertiesWithoutUI(DocumentPropertyHeader& header) {
@@ -151,16 +123,6 @@ LONG MergeDocumentPropertiesWithoutUI(DocumentPropertyHeader& header) {
         result = MergeIntoContext(*context, header);
     ClosePrinterContextEx(std::move(context), printer.ContextCloseFlags());
     return result;
-}
-
-LONG DocumentPropertySheets(void* sheetInfo, LPARAM parameter) {
-    if (sheetInfo != nullptr || parameter == 0)
-        return kFailed;
-    DocumentPropertyHeader& header = *reinterpret_cast<DocumentPropertyHeader*>(parameter);
-    // A size query reads no settings; a merge must not work on a user's copy that is out of date.
-    if (header.fMode != 0 && header.pdmOut != nullptr && !CheckUserSettingsUpgrade(header.hPrinter))
-        return kFailed;
-    return MergeDocumentPropertiesWithoutUI(header);
 }
 
 }  // namespace kelm::ui

@@ -1,5 +1,5 @@
-// The document properties: the settings of one document, merged from a caller's DEVMODE into
-// the printer's and handed back, without a sheet.
+// The document properties: the settings of one document, shown in the document sheets or merged
+// from a caller's DEVMODE into the printer's and handed back without a sheet.
 #pragma once
 
 #include <windows.h>
@@ -20,7 +20,7 @@ LONG AnswerAdvancedDocumentProperties(HWND owner, HANDLE printer, wchar_t* devic
                                       DEVMODEW* input);
 
 // Fills a header from the arguments; with DM_PROMPT shows the document sheets and answers their
-// result (-1 when they cannot be shown), otherwise merges without a sheet.
+// result (1 changed, 0 unchanged, -1 when they cannot be shown), otherwise merges without a sheet.
 LONG ShowOrMergeDocumentProperties(HWND owner, HANDLE printer, wchar_t* deviceName, DEVMODEW* output,
                                    DEVMODEW* input, DWORD mode);
 
@@ -30,10 +30,5 @@ LONG ShowOrMergeDocumentProperties(HWND owner, HANDLE printer, wchar_t* deviceNa
 // printer, its context or the take-in fails. A null printer handle opens the printer by the
 // header's name for the call.
 LONG MergeDocumentPropertiesWithoutUI(DocumentPropertyHeader& header);
-
-// DrvDocumentPropertySheets. Without sheet information the parameter is a document-property
-// header and the answer is that of the merge without a sheet; -1 for a null header. The sheets
-// themselves are not offered yet: a call with sheet information answers -1.
-LONG DocumentPropertySheets(void* sheetInfo, LPARAM parameter);
 
 }  // namespace kelm::ui

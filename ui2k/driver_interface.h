@@ -21,6 +21,20 @@ struct DocumentPropertyHeader {
     DWORD fMode;
 };
 
+// What PrinterProperties and the spooler hand to DrvDevicePropertySheets.
+struct DevicePropertyHeader {
+    WORD cbSize;
+    WORD Flags;  // DevicePropertyFlag bits
+    HANDLE hPrinter;
+    wchar_t* pszPrinterName;
+};
+
+namespace DevicePropertyFlag {
+enum : WORD {
+    NoPermission = 0x1,  // DPS_NOPERMISSION: the caller may look but not change
+};
+}
+
 // What the spooler hands to DevQueryPrintEx for a job about to be sent.
 struct DevQueryPrintInfo {
     WORD cbSize;

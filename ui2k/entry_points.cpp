@@ -11,6 +11,7 @@
 #include "job_check.h"
 #include "platform/entry_guard.h"
 #include "printer_events.h"
+#include "sheets/property_sheets.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ using namespace kelm::ui;
 
 extern "C" LONG WINAPI DrvDocumentPropertySheets(void* sheetInfo, LPARAM parameter) {
     return Guarded(kLongFailure, [&] { return DocumentPropertySheets(sheetInfo, parameter); });
+}
+
+extern "C" LONG WINAPI DrvDevicePropertySheets(void* sheetInfo, LPARAM parameter) {
+    return Guarded(kLongFailure, [&] { return DevicePropertySheets(sheetInfo, parameter); });
+}
+
+extern "C" BOOL WINAPI PrinterProperties(HWND owner, HANDLE printer) {
+    return Guarded(BOOL{FALSE}, [&] { return ShowPrinterProperties(owner, printer); });
 }
 
 extern "C" LONG WINAPI DrvDocumentProperties(HWND owner, HANDLE printer, wchar_t* deviceName,

@@ -1,0 +1,25 @@
+// Shows a modal sheet on this thread and presses one of its buttons once its first page is on
+// screen: the first window activated is taken as the frame, and a timer, which runs only after
+// the pending paints, presses the button.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace kelm::test {
+
+struct ShownSheet {
+    bool shown = false;          // a frame was activated and the button pressed
+    bool closedByPress = false;  // the press closed it; else it was cancelled after a while
+    int pages = 0;               // the frame's pages when the button was pressed
+    std::wstring title;          // the frame's caption then
+};
+
+// Runs `show`, which must not return before the sheet closes, pressing `button` (PSBTN_OK,
+// PSBTN_CANCEL, ...) of the frame; `beforePress` runs on the frame first when given.
+ShownSheet ShowAndPress(int button, const std::function<void()>& show,
+                        const std::function<void(HWND frame)>& beforePress = {});
+
+}  // namespace kelm::test
