@@ -7,7 +7,7 @@ namespace kelm::test {
 namespace {
 
 constexpr UINT kPressDelayMs = 50;
-// A sheet the press did not close (a page refused it, or it has no page) is cancelled after this,
+// A sheet the press did not close (a page refused it, or it has no page) is destroyed after this,
 // so that the test fails instead of waiting.
 constexpr UINT kGiveUpMs = 5000;
 
@@ -24,7 +24,7 @@ void CALLBACK GiveUp(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     if (gPressing != nullptr && IsWindow(gPressing->frame)) {
         gPressing->seen.closedByPress = false;
-        PostMessageW(gPressing->frame, WM_COMMAND, IDCANCEL, 0);
+        DestroyWindow(gPressing->frame);
     }
 }
 

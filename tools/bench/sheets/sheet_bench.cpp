@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kelm/model.h"
+#include "kelm/settings_buffer.h"
 #include "report.h"
 #include "test_printer.h"
 #include "timing.h"
