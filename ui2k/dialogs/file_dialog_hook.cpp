@@ -53,7 +53,6 @@ enum : std::uint32_t {
 };
 }
 
-constexpr std::size_t kFileDialogChars = 1025;
 constexpr std::size_t kLongestName = 258;
 constexpr std::size_t kExtensionChars = 4;  // ".kst"
 constexpr int kPresetListRoom = 15;         // presets beyond the first that the list takes
@@ -366,35 +365,6 @@ INT_PTR OnCommand(HookScope& scope, WPARAM wParam) {
 }
 
 }  // namespace
-
-bool IsFolder(std::wstring_view name) {
-    if (name.empty())
-        return false;
-    const DWORD attributes = GetFileAttributesW(MakeAbsoluteName(name).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool HasWildcard(std::wstring_view name) { return name.find_first_of(L"*?") != std::wstring_view::npos; }
-
-bool HasExtension(std::wstring_view name) {
-    return GetFileNamePart(name).find(L'.') != std::wstring_view::npos;
-}
-
-std::wstring MakeAbsoluteName(std::wstring_view name) {
-    std::array<wchar_t, kFileDialogChars> folder{};
-    GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());
-    std::wstring current(folder.data());
-    if (current.empty())
-        current = L"\\";
-    if (name.size() >= 2 && name[1] == L':')
-        return std::wstring(name);
-    if (!name.empty() && name[0] == L'\\')
-        return name.size() >= 2 && name[1] == L'\\' ? std::wstring(name)
-                                                    : current.substr(0, 2) + std::wstring(name);
-    if (name.empty())
-        return current;
-    return current.back() == L'\\' ? current + std::wstring(name) : current + L'\\' + std::wstring(name);
-}
 
 UINT_PTR CALLBACK FileDialogHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {

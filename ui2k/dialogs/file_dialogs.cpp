@@ -27,8 +27,6 @@
 namespace kelm::ui {
 namespace {
 
-constexpr std::size_t kFileDialogChars = 1025;
-
 // Controls whose item holds the file a dialog starts from and takes back.
 constexpr std::uint16_t kColourDataFileField = 2825;
 constexpr std::uint16_t kStampImageFileField = 2341;
@@ -230,15 +228,6 @@ void PerformFileAction(PrinterContext& context, FileDialogAction action, std::ws
 }
 
 }  // namespace
-
-std::wstring DefaultSpoolFolder() {
-    const std::wstring windows = GetSystemWindowsFolder();
-    std::wstring temp = windows + L"\\temp";
-    const DWORD attributes = GetFileAttributesW(temp.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-        return windows;
-    return temp;
-}
 
 INT_PTR RunFileDialogPage(PrinterContext& context, const PageRecord& page, std::uint32_t mode, HWND parent) {
     const std::uint32_t kind = page.kind | (mode & kColourRenderingFileKind);

@@ -13,6 +13,9 @@
 
 namespace kelm::ui {
 
+// Characters of each text buffer of a file dialog.
+inline constexpr std::size_t kFileDialogChars = 1025;
+
 // Runs the file dialog of `page`; `mode` may add the colour-rendering kind. 1 when it was accepted
 // (its action is done then), else 0.
 INT_PTR RunFileDialogPage(PrinterContext& context, const PageRecord& page, std::uint32_t mode, HWND parent);

@@ -7,15 +7,6 @@
 
 namespace kelm::ui {
 
-std::wstring_view FolderOfPath(std::wstring_view path) {
-    const std::size_t slash = path.rfind(L'\\');
-    if (slash == std::wstring_view::npos)
-        return path;
-    if (slash == 2 && path[1] == L':')
-        return path.substr(0, 3);
-    return path.substr(0, slash);
-}
-
 void RememberFolderUnderKey(PrinterContext& context, const wchar_t* key, std::wstring_view path) {
     if (key == nullptr)
         return;
