@@ -76,6 +76,24 @@ std::vector<std::uint8_t> StoredZlib(std::span<const std::uint8_t> raw) {
     return out;
 }
 
+// The system hands what a window drew to the screen a little later, from its message loop.
+void LetScreenCatchUp() {
+    constexpr int kRounds = 10;
+    constexpr DWORD kRoundMilliseconds = 20;
+    for (int round = 0; round < kRounds; ++round) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(kRoundMilliseconds);
+    }
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(std::uint32_t width, std::uint32_t height,
@@ -109,6 +127,7 @@ bool SaveWindowPng(HWND window, const std::wstring& path) {
         return false;
     RedrawWindow(window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    LetScreenCatchUp();
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
     info.bmiHeader.biWidth = width;
