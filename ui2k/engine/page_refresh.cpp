@@ -225,18 +225,20 @@ void RefreshOneControl(PrinterContext& context, PageState& page, ControlState& c
     if (SkipsControl(context, page, control, scope))
         return;
 
-    bool hidden = control.option != nullptr && IsControlHidden(context, control.option, control.id()) != 0;
-    if (!hidden && IsOnOtherTab(scope, control))
-        hidden = true;
-    const std::uint16_t disableBits = hidden ? 1 : EvaluateControlDisableState(context, page, control);
-    const bool disabled = disableBits != 0;
-    control.state = static_cast<std::uint16_t>((hidden ? ControlStateBit::Hidden : 0) |
+    // The state keeps what the rules say, so that the next refresh can tell whether they changed;
+    // the window also hides on the tabs not selected and greys while hidden.
+    const bool ruleHidden =
+        control.option != nullptr && IsControlHidden(context, control.option, control.id()) != 0;
+    const bool hidden = ruleHidden || IsOnOtherTab(scope, control);
+    const std::uint16_t disableBits = EvaluateControlDisableState(context, page, control);
+    const bool disabled = hidden || disableBits != 0;
+    control.state = static_cast<std::uint16_t>((ruleHidden ? ControlStateBit::Hidden : 0) |
                                                ((disableBits << 2) & ControlStateBit::DisableMask));
 
     const bool enabledChanged = (IsWindowEnabled(control.window) != FALSE) == disabled;
     if (enabledChanged)
         ApplyEnabledState(control, disabled);
-    if (control.lockMessageId != 0 && !hidden && enabledChanged && DeniesLockPictures(context))
+    if (control.lockMessageId != 0 && !hidden && DeniesLockPictures(context))
         control.lockMessageId = 0;
     if (wasShown == hidden)
         ShowWindow(control.window, hidden ? SW_HIDE : SW_SHOW);
