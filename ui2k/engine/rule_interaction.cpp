@@ -1,14 +1,11 @@
 #include "engine/rule_interaction.h"
 
-#include <array>
-
 #include "controls/control_window.h"
 #include "dialogs/sub_dialogs.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
 #include "engine/page_procedures.h"
 #include "engine/page_refresh.h"
-#include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/extensions/item_table_copy.h"
 #include "model/extensions/page_extension_dispatch.h"
@@ -16,10 +13,8 @@
 #include "model/rules/action_lists.h"
 #include "model/rules/rule_queries.h"
 #include "model/ui_services/action_code.h"
-#include "platform/environment.h"
-#include "settings/environment/names.h"
 #include "settings/extensions/extension_events.h"
-#include "settings/resources/resource_libraries.h"
+#include "settings/resources/messages.h"
 #include "settings/stored_lists/presets.h"
 
 namespace kelm::ui {
@@ -31,8 +26,6 @@ constexpr std::uint16_t kPresetIconList = 2001;  // the presets page's icon list
 
 // The stored-print warnings never undo the change that raised them.
 constexpr std::uint16_t kStoredPrintMessages[] = {10011, 10012};
-
-constexpr std::size_t kAlertTextChars = 1025;
 
 // kdmPresetNo holds value id index + 119 for presets 0-15 and 118 for none.
 constexpr std::int32_t PresetIndexOf(std::uint32_t valueId) {
@@ -87,8 +80,6 @@ bool KeepsChange(const Alert& alert, int answer) {
         return answer == IDOK;
     return alert.buttons == MB_OK && alert.icon == MB_ICONINFORMATION;
 }
-
-bool MayShowAlerts() { return GetLibraryTraits().showsMessages && !IsRunningAsSpooler(); }
 
 }  // namespace
 
@@ -157,15 +148,13 @@ bool RunOptionRules(PrinterContext& context, PageState* page, const OptionNode* 
 
 int ShowAlertBox(PrinterContext& context, const Alert& alert, HWND owner) {
     const MessageRow* row = FindMessage(&context, alert.message);
-    if (row == nullptr || !MayShowAlerts())
+    if (row == nullptr)
         return 0;
-    // The message table names no caption strings: every alert carries the printer's name.
-    const std::wstring caption = GetPrinterName(context);
-    std::array<wchar_t, kAlertTextChars> text{};
-    LoadResourceString(context, row->stringId, text, true);
     if (owner != nullptr)
         PostMessageW(owner, WM_PAINT, 0, 0);
-    return MessageBoxW(owner, text.data(), caption.c_str(), alert.icon | alert.buttons);
+    // The message table names no caption strings: every alert carries the printer's name.
+    return ShowMessageBox(context, {.textId = row->stringId, .icon = alert.icon, .buttons = alert.buttons},
+                          owner);
 }
 
 int ShowOptionAlert(PrinterContext& context, PageState* page, const OptionNode* option) {
