@@ -160,4 +160,40 @@ TEST_CASE(
     CHECK(ChangeFlags(context) == states);
 }
 
+TEST_CASE("a preset that the rules refuse is not kept: the settings come back, a beep, and preset 0") {
+    constexpr std::uint32_t kPhotoScale = 120;
+    constexpr SymbolId kCopiesMessage = 317;  // a message of the model's table
+    PresetPrinter presets;
+    REQUIRE(presets.printer.printer.ready());
+    PrinterContext& context = presets.printer.context;
+    const std::wstring photo = presets.printer.File(L"photo.kst");
+    presets.printer.SetKey(FormatPresetKey(2), photo);
+    SetItemValue(context, Item::kdmScaleH, kPhotoScale);
+    REQUIRE(SavePresetByIndex(context, 2));
+    SetItemValue(context, Item::kdmScaleH, kCurrentScale);
+    // A warning with OK alone undoes what it warns of.
+    OptionDbBuilder& builder = presets.builder;
+    const std::int32_t photoScale = builder.AddCondition(ItemEquals(Item::kdmScaleH, kPhotoScale));
+    builder.AddRule(
+        {.option = kSymbol,
+         .alerts = builder.AddAlerts({{photoScale, kCopiesMessage, MB_ICONWARNING, MB_OK, 0, kNone}})});
+    ControlPage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
+                                   L"LISTBOX",
+                                   LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
+                                   {0, 0, 200, 200}}});
+    ui::ControlState& list = fixture.control(kIconList);
+    ui::InitPresetList(context, fixture.page, list);
+    MessageBoxCounter boxes;
+    REQUIRE(boxes.active());
+    const LibraryTraits traits = ShowingMessages();
+    ScopedLibraryTraits showing(traits);
+
+    SendMessageW(list.window, LB_SETCURSEL, 2, 0);
+    CHECK(ui::PresetListCommand(context, fixture.page, list, MAKEWPARAM(kIconList, LBN_SELCHANGE), 0));
+    CHECK(MessageBoxCounter::shown.size() == 1);
+    CHECK(GetItemValue(context, Item::kdmScaleH) == kDraftScale);
+    CHECK(GetItemValueId(context, Item::kdmPresetNo) == kFirstPresetValue);
+    CHECK(SendMessageW(list.window, LB_GETCURSEL, 0, 0) == 0);
+}
+
 }  // namespace kelm::test
