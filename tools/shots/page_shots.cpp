@@ -23,6 +23,9 @@
 namespace kelm::shots {
 namespace {
 
+constexpr int kSettleRounds = 10;
+constexpr DWORD kSettleMilliseconds = 50;
+
 std::wstring OutFolder() {
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -32,6 +35,15 @@ std::wstring OutFolder() {
             folder = arguments[i + 1];
     LocalFree(arguments);
     return folder;
+}
+
+// Lets the page and its controls finish painting: the display draws after the messages ran.
+void Settle(test::PageHarness& harness, HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    for (int round = 0; round < kSettleRounds; ++round) {
+        harness.Pump();
+        Sleep(kSettleMilliseconds);
+    }
 }
 
 bool HasTemplate(HMODULE library, const PageRecord& page) {
@@ -62,6 +74,8 @@ int Run() {
         // A property page stands in the harness's window; a dialog is a window of its own.
         if (shown != nullptr && (GetWindowLongPtrW(shown, GWL_STYLE) & WS_CHILD) != 0)
             shown = harness.host();
+        if (shown != nullptr)
+            Settle(harness, shown);
         if (shown != nullptr && test::SaveWindowPng(shown, path)) {
             std::printf("shots: %u %s\n", page.dialogId, page.name);
         } else {
