@@ -152,6 +152,7 @@ TEST_CASE("the rules hide and grey controls, and a locked control carries its lo
     REQUIRE(low.bottom - low.top < 21);
     CHECK(lowLock.left == 0);
     CHECK(lowLock.top == low.bottom - kLockSize);
+    fixture.SaveShot(L"refresh_lock_pictures");
 
     SetItemValue(context, Item::dmCopies, 1);
     ui::RefreshPage(context, &fixture.page(), false);

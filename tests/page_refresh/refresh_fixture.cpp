@@ -9,6 +9,8 @@
 #include "engine/page_procedures.h"
 #include "engine/page_refresh.h"
 #include "model/extensions/settings_snapshots.h"
+#include "test_printer.h"
+#include "window_png.h"
 
 namespace kelm::test {
 namespace {
@@ -57,6 +59,14 @@ private:
 
 INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
+// The package's language and bitmap libraries, whose pictures the controls draw.
+void LoadResourceLibraries(PrinterContext& context) {
+    const std::wstring language = PackageFile(L"TK2EL1us.dll");
+    context.work.languageLibrary.reset(LoadLibraryExW(language.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    const std::wstring bitmaps = PackageFile(L"TK2EC1XX.dll");
+    context.work.bitmapLibrary.reset(LoadLibraryExW(bitmaps.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+}
+
 }  // namespace
 
 RefreshFixture::RefreshFixture(std::uint16_t dialogId, std::vector<FixtureRow> controls,
@@ -84,12 +94,15 @@ RefreshFixture::RefreshFixture(std::uint16_t dialogId, std::vector<FixtureRow> c
     RefreshFixture* self = this;
     std::memcpy(counter.privateData.data(), &self, sizeof self);
     context_.work.pageExtensions.push_back(std::move(counter));
+    LoadResourceLibraries(context_);
 
     TemplateWriter writer(fixture_.size());
     for (const FixtureRow& control : fixture_)
         writer.AddControl(control);
     HWND dialog =
         CreateDialogIndirectParamW(GetModuleHandleW(nullptr), writer.get(), nullptr, &QuietDialogProc, 0);
+    // The controls' own procedures find the context through the dialog, as on the pages.
+    SetWindowLongPtrW(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(&context_));
     ShowWindow(dialog, SW_SHOWNOACTIVATE);
     page_ = ui::FindPageState(context_, dialogId);
     page_->window = dialog;
@@ -122,6 +135,14 @@ void RefreshFixture::Paint() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&message);
+}
+
+void RefreshFixture::SaveShot(const wchar_t* name) {
+    const wchar_t* folder = _wgetenv(L"KELM_CONTROL_SHOTS");
+    if (folder == nullptr || *folder == L'\0')
+        return;
+    Paint();
+    SaveWindowPng(page_->window, std::wstring(folder) + L"\\" + name + L".png");
 }
 
 std::intptr_t RefreshFixture::CountOffers(PrinterContext&, const PageRecord*, const ControlRecord* control,

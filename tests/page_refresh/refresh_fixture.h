@@ -53,6 +53,9 @@ public:
 
     // Paints what is pending, so that no control carries an update region.
     void Paint();
+    // Writes a picture of the page as `name`.png into the folder that KELM_CONTROL_SHOTS names;
+    // nothing without one.
+    void SaveShot(const wchar_t* name);
 
 private:
     static std::intptr_t CountOffers(PrinterContext& context, const PageRecord* page,
