@@ -23,6 +23,7 @@ from test_gen_model import SOUND  # noqa: E402
 MODEL = dict(SOUND)
 MODEL["pages.txt"] = "KLX_IDD_ONE  1001  10  document+tab-view  500  10\n"
 MODEL["controls.txt"] = ""
+MODEL["strings.txt"] = SOUND["strings.txt"] + '905 "Locked."\n'
 
 # A page with every layout feature: a plain block with a label column, a boxed group with labels
 # above, lockable controls, a radio group, a declared symbol and extra records.
@@ -144,6 +145,8 @@ class PageSourceTest(unittest.TestCase):
             ("flags DisplayUnits", "flags Displayunits", 19, "flag must be a number"),
             (' balloon 913 "Check."', "", 19, "a control that sets something has a balloon text"),
             ("defbutton 1 -", "defbutton 1 KLX_Work", 21, "a defbutton has no control row"),
+            ("combo 22 KLX_FirstEdit lock 905", "combo 22 KLX_FirstEdit lock 999", 11,
+             "the lock message 999 has no text"),
             ("width 16 action", "width 16 label 914 \"x\" action", 7, "only the first control"),
         ]
         for old, new, line, message in cases:

@@ -578,6 +578,8 @@ def take_page(model, source):
         elif symbol.item is not None:
             item = symbol.item.id
         lock = _number(control, "lock", 0, 0, U16)
+        if lock and lock not in model.values.strings:
+            control.line.fail(f"the lock message {lock} has no text in strings.txt")
         balloon = control.attributes.get("balloon", (0, None))[0]
         if balloon == 0 and control.type not in SHOWING_TYPES:
             control.line.fail("a control that sets something has a balloon text")
