@@ -253,6 +253,28 @@ void CreateBalloon(PrinterContext& context, ControlState& control, HWND dialog, 
     balloon.timer = SetTimer(dialog, PageTimer::Balloon, kBalloonDelayMs, nullptr);
 }
 
+// The pointer is still on the control (or its dropped list), the control's dialog has the focus,
+// and the page is on screen.
+bool MayShowBalloon(const BalloonState& balloon, HWND dialog) {
+    if (balloon.target == nullptr || !IsWindow(balloon.target) || dialog == nullptr ||
+        !IsWindowVisible(dialog) || !IsWindowVisible(balloon.target))
+        return false;
+    RECT area{};
+    GetWindowRect(balloon.target, &area);
+    wchar_t className[16]{};
+    GetClassNameW(balloon.target, className, 16);
+    if (_wcsicmp(className, L"ComboBox") == 0)
+        SendMessageW(balloon.target, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&area));
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    const bool inside =
+        cursor.x >= area.left && cursor.x <= area.right && cursor.y >= area.top && cursor.y <= area.bottom;
+    HWND focus = GetFocus();
+    HWND focusDialog = focus != nullptr ? GetParent(focus) : nullptr;
+    HWND parent = GetParent(balloon.target);
+    return inside && focusDialog != nullptr && (parent == focusDialog || GetParent(parent) == focusDialog);
+}
+
 }  // namespace
 
 void UpdateBalloonTip(PrinterContext& context, ControlState* control, HWND dialog, int x, int y, int entry) {
@@ -292,42 +314,23 @@ void TrackBalloonTip(PrinterContext& context, ControlState* control, HWND dialog
 }
 
 void PaintBalloonTip(PrinterContext& context) {
-    HWND window = Sheet(context).balloon.window;
-    if (window == nullptr || !IsWindow(window))
-        return;
-    HDC dc = GetDC(window);
-    DrawBalloon(window, dc);
-    ReleaseDC(window, dc);
-    ValidateRect(window, nullptr);
-}
-
-void ShowBalloonOnTimer(PrinterContext& context, HWND dialog) {
     BalloonState& balloon = Sheet(context).balloon;
-    KillTimer(dialog, PageTimer::Balloon);
-    balloon.timer = 0;
-    // A balloon whose page or control has gone stays hidden.
-    if (balloon.window == nullptr || !IsWindow(balloon.window) || balloon.target == nullptr ||
-        !IsWindow(balloon.target) || !IsWindowVisible(dialog) || !IsWindowVisible(balloon.target))
+    if (balloon.window == nullptr || !IsWindow(balloon.window)) {
+        balloon.window = nullptr;
         return;
-    RECT area{};
-    GetWindowRect(balloon.target, &area);
-    wchar_t className[16]{};
-    GetClassNameW(balloon.target, className, 16);
-    if (_wcsicmp(className, L"ComboBox") == 0)
-        SendMessageW(balloon.target, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&area));
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    const bool inside =
-        cursor.x >= area.left && cursor.x <= area.right && cursor.y >= area.top && cursor.y <= area.bottom;
-    HWND focus = GetFocus();
-    HWND focusDialog = focus != nullptr ? GetParent(focus) : nullptr;
-    HWND parent = GetParent(balloon.target);
-    const bool sameDialog =
-        focusDialog != nullptr && (parent == focusDialog || GetParent(parent) == focusDialog);
-    if (!inside || !sameDialog)
-        return;
-    ShowWindow(balloon.window, SW_SHOWNOACTIVATE);
-    PaintBalloonTip(context);
+    }
+    HWND dialog = GetWindow(balloon.window, GW_OWNER);
+    if (balloon.timer != 0) {
+        KillTimer(dialog, PageTimer::Balloon);
+        balloon.timer = 0;
+        if (!MayShowBalloon(balloon, dialog))
+            return;
+        ShowWindow(balloon.window, SW_SHOWNOACTIVATE);
+    }
+    HDC dc = GetDC(balloon.window);
+    DrawBalloon(balloon.window, dc);
+    ReleaseDC(balloon.window, dc);
+    ValidateRect(balloon.window, nullptr);
 }
 
 }  // namespace kelm::ui

@@ -28,11 +28,10 @@ LRESULT CALLBACK LockPictureProc(HWND window, UINT message, WPARAM wParam, LPARA
 // entry index under the pointer or -1. A null control takes the balloon away.
 void UpdateBalloonTip(PrinterContext& context, ControlState* control, HWND dialog, int x, int y, int entry);
 void TrackBalloonTip(PrinterContext& context, ControlState* control, HWND dialog, int x, int y);
-// Draws the balloon that shows.
+// The dialog's balloon timer fired: shows the pending balloon when the pointer is still on its
+// control and that control is in the dialog that has the focus, and draws it. A balloon whose page
+// was closed or put away never shows.
 void PaintBalloonTip(PrinterContext& context);
-// The dialog's balloon timer fired: shows the balloon when the pointer is still on its control
-// and that control is in the dialog that has the focus; a balloon of a closed page never shows.
-void ShowBalloonOnTimer(PrinterContext& context, HWND dialog);
 
 // The region of the printer picture under `point` (relative to the picture) with its shifted
 // rectangle; null when none applies.
