@@ -23,6 +23,7 @@ constexpr std::uint16_t kPrinterPictureId = 2067;    // KLX_IDC_BASIC_BMP_PRINTE
 constexpr std::uint16_t kWhitePictureId = 2039;      // a picture drawn on white
 constexpr std::uint16_t kOptionChoiceListId = 2164;  // KLX_IDC_OPTION_CHOICE_OPTION
 constexpr int kBalloonGap = 4;                       // below the control
+constexpr LONG kNoCell = -32768;                     // an icon-list anchor far left of any cell
 
 LRESULT PassOn(const ControlState& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return control.savedProc != nullptr ? CallWindowProcW(control.savedProc, window, message, wParam, lParam)
@@ -196,7 +197,9 @@ POINT BalloonAnchor(PrinterContext& context, ControlState& control, HWND window,
     GetClientRect(window, &client);
     POINT anchor{0, client.bottom + kBalloonGap};
     if (control.type() == ControlType::PresetList) {
+        // Only the first row of cells has balloons; left of the list stands for no cell.
         const ControlSizeRow* cell = FindControlSize(context, control.id());
+        anchor.x = kNoCell;
         if (cell != nullptr && cell->width > 0 && point.y >= 0 && point.y < cell->height)
             anchor.x = point.x / cell->width * cell->width + cell->width / 2;
     }
