@@ -40,6 +40,12 @@ bool IsPicture(const ControlState& control) {
     return control.type() == ControlType::OptionPicture || control.type() == ControlType::ValueIcon;
 }
 
+bool Encloses(const RECT& outer, const RECT& inner) {
+    RECT both{};
+    UnionRect(&both, &outer, &inner);
+    return EqualRect(&both, &outer) != FALSE;
+}
+
 LRESULT PaintPictureControl(PrinterContext& context, PageState& page, ControlState& control, HWND window) {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(window, &paint);
@@ -53,9 +59,7 @@ LRESULT PaintPictureControl(PrinterContext& context, PageState& page, ControlSta
             continue;
         RECT other{};
         GetWindowRect(above, &other);
-        RECT both{};
-        UnionRect(&both, &own, &other);
-        if (EqualRect(&both, &other))
+        if (Encloses(other, own))
             continue;
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&other), 2);
         ExcludeClipRect(dc, other.left, other.top, other.right, other.bottom);
@@ -100,7 +104,8 @@ LRESULT EraseControlBackground(PrinterContext& context, ControlState& control, H
     return 1;
 }
 
-// A later control in record order that is shown over the point takes the pointer.
+// Another window over the point takes the pointer: a child of the page without a control, or a
+// control later in record order. A frame round the control (a group box, a tab) does not.
 bool IsCoveredAt(PrinterContext& context, PageState& page, ControlState& control, HWND window, POINT screen) {
     RECT own{};
     GetWindowRect(window, &own);
@@ -111,10 +116,7 @@ bool IsCoveredAt(PrinterContext& context, PageState& page, ControlState& control
             continue;
         RECT other{};
         GetWindowRect(child, &other);
-        RECT both{};
-        UnionRect(&both, &own, &other);
-        // A frame round the control (a group box) does not cover it.
-        if (!EqualRect(&both, &other) && PtInRect(&other, screen))
+        if (!Encloses(other, own) && PtInRect(&other, screen))
             return true;
     }
     for (auto it = page.controls.begin() + (&control - page.controls.data()) + 1; it != page.controls.end();
@@ -123,8 +125,8 @@ bool IsCoveredAt(PrinterContext& context, PageState& page, ControlState& control
             continue;
         RECT other{};
         GetWindowRect(it->window, &other);
-        if (screen.x >= other.left && screen.x <= other.right && screen.y >= other.top &&
-            screen.y <= other.bottom)
+        if (!Encloses(other, own) && screen.x >= other.left && screen.x <= other.right &&
+            screen.y >= other.top && screen.y <= other.bottom)
             return true;
     }
     return false;
