@@ -14,6 +14,8 @@
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/list_snapshot.h"
 
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
 namespace kelm::ui {
 namespace {
 
@@ -76,12 +78,8 @@ LRESULT CALLBACK BalloonWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-HINSTANCE OwnModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCWSTR>(&BalloonWindowProc), &module);
-    return module;
-}
+// The image this code is linked into: the library, or a program that links the pages.
+HINSTANCE OwnModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
 // The class is ours and registered again with every new balloon, so that a library loaded anew
 // at the same address never meets a class whose procedure was left behind by an earlier load.
