@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/control_values.h"
 #include "controls/control_window.h"
 #include "controls/control_window_parts.h"
 #include "engine/control_types.h"
@@ -28,7 +29,6 @@ constexpr int kExtraWidth = 8;
 constexpr int kExtraHeight = 6;
 constexpr int kScreenGapX = 16;
 constexpr int kScreenGapY = 12;
-constexpr std::size_t kBalloonChars = 1025;
 
 bool IsCombo(const ControlState& control) {
     return control.type() == ControlType::ComboBox || control.type() == ControlType::OwnerDrawCombo;
@@ -93,20 +93,14 @@ bool RegisterBalloonClass(HINSTANCE module) {
     return RegisterClassW(&balloonClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-std::wstring LoadText(PrinterContext& context, std::uint32_t id) {
-    std::array<wchar_t, kBalloonChars> buffer{};
-    const std::size_t length = LoadResourceString(context, id, buffer, true);
-    return std::wstring(buffer.data(), length);
-}
-
 std::wstring ComboEntryText(PrinterContext& context, ControlState& control, int entry) {
     const LRESULT data = SendMessageW(control.window, CB_GETITEMDATA, static_cast<WPARAM>(entry), 0);
     if (data != CB_ERR && data != 0) {
         if (const std::uint16_t textId = GetListEntryTextId(control, static_cast<std::uint32_t>(data)))
-            return LoadText(context, textId);
+            return LoadControlString(context, textId);
     }
     if (control.textId != 0)
-        return LoadText(context, control.textId);
+        return LoadControlString(context, control.textId);
     const LRESULT length = SendMessageW(control.window, CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0);
     if (length == CB_ERR)
         return {};
@@ -148,7 +142,7 @@ std::wstring BalloonText(PrinterContext& context, ControlState& control, int ent
     if (IsCombo(control) && entry >= 0 && control.window != nullptr)
         return ComboEntryText(context, control, entry);
     if (control.textId != 0)
-        return LoadText(context, control.textId);
+        return LoadControlString(context, control.textId);
     if (control.type() == ControlType::PresetList)
         return PresetCellText(context, control, anchor);
     return {};
@@ -223,6 +217,7 @@ void RemoveBalloon(BalloonState& balloon, HWND dialog) {
         DestroyWindow(balloon.window);
     balloon.window = nullptr;
     balloon.target = nullptr;
+    balloon.dialog = nullptr;
     balloon.controlId = 0;
     balloon.key = 0;
     balloon.textless = false;
@@ -248,6 +243,7 @@ void CreateBalloon(PrinterContext& context, ControlState& control, HWND dialog, 
     balloon.controlId = control.id();
     balloon.key = key;
     balloon.target = control.window;
+    balloon.dialog = dialog;
     balloon.timer = SetTimer(dialog, PageTimer::Balloon, kBalloonDelayMs, nullptr);
 }
 
@@ -317,7 +313,7 @@ void PaintBalloonTip(PrinterContext& context) {
         balloon.window = nullptr;
         return;
     }
-    HWND dialog = GetWindow(balloon.window, GW_OWNER);
+    HWND dialog = balloon.dialog;
     if (balloon.timer != 0) {
         KillTimer(dialog, PageTimer::Balloon);
         balloon.timer = 0;

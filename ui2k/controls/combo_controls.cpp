@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "controls/control_values.h"
 #include "controls/control_window.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
@@ -16,13 +17,9 @@
 #include "model/options/option_access.h"
 #include "model/rules/rule_queries.h"
 #include "preview/pictures.h"
-#include "settings/resources/messages.h"
-#include "settings/resources/resource_libraries.h"
 
 namespace kelm::ui {
 namespace {
-
-constexpr std::size_t kEntryChars = 1025;
 
 bool IsRowChanged(const PrinterContext& context, const ItemRow* row) {
     const std::span<const ItemRow> rows = context.tables->items;
@@ -89,20 +86,14 @@ int InitComboControl(PrinterContext& context, PageState& page, ControlState& con
     if (control.itemRow == nullptr || control.window == nullptr)
         return 0;
     SendMessageW(control.window, CB_RESETCONTENT, 0, 0);
-    const std::span<const ListValue> values =
-        control.option != nullptr ? GetListValues(context, *control.option) : std::span<const ListValue>{};
-    for (const ListValue& value : values) {
-        if (value.valueId == 0)
-            break;
-        if (IsValueHidden(context, control.option, value.valueId))
-            continue;
-        std::array<wchar_t, kEntryChars> text{};
-        LoadResourceString(context, value.valueId, text, true);
+    ForEachShownValue(context, control.option, [&](std::uint32_t valueId) {
+        const std::wstring text = LoadControlString(context, valueId);
         const LRESULT entry =
-            SendMessageW(control.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.data()));
+            SendMessageW(control.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         if (entry >= 0)
-            SendMessageW(control.window, CB_SETITEMDATA, static_cast<WPARAM>(entry), value.valueId);
-    }
+            SendMessageW(control.window, CB_SETITEMDATA, static_cast<WPARAM>(entry), valueId);
+        return true;
+    });
     SelectComboCurrentValue(context, page, control);
     return 0;
 }
@@ -125,7 +116,7 @@ bool ComboControlCommand(PrinterContext& context, PageState& page, ControlState&
         return false;
     const auto picked = static_cast<std::uint32_t>(SendMessageW(control.window, CB_GETITEMDATA, entry, 0));
     if (IsLockedValue(context, control, picked) && control.lockMessageId != 0) {
-        ShowStyledMessage(context, control.window, control.lockMessageId, MB_ICONINFORMATION, MB_OK);
+        ShowLockMessage(context, page, control);
         SelectComboCurrentValue(context, page, control);
         return true;
     }

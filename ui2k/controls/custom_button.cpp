@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/combo_controls.h"
+#include "controls/control_values.h"
 #include "controls/control_window.h"
 #include "engine/control_lookup.h"
 #include "preview/pictures.h"
@@ -31,7 +32,6 @@ constexpr std::uint32_t kTopLeft = Placement::PlainCopy;
 constexpr std::uint32_t kBottomLeft = Placement::PlainCopy | Placement::Bottom;
 constexpr std::uint32_t kTopRight = Placement::PlainCopy | Placement::Right;
 constexpr std::uint32_t kBottomRight = Placement::PlainCopy | Placement::Right | Placement::Bottom;
-constexpr std::size_t kCaptionChars = 256;
 
 void FillStrip(HDC dc, int left, int top, int right, int bottom, int colour) {
     const RECT strip{left, top, right, bottom};
@@ -87,9 +87,7 @@ std::wstring ButtonCaption(PrinterContext& context) {
         return L"...";
     if (id == kEmptyCaption)
         return {};
-    std::array<wchar_t, kCaptionChars> text{};
-    const std::size_t length = LoadResourceString(context, id, text, true);
-    return std::wstring(text.data(), length);
+    return LoadControlString(context, id);
 }
 
 // A triangle pointing left or right in a square of the area's width, centred.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "controls/combo_controls.h"
+#include "controls/control_values.h"
 #include "controls/control_window.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
@@ -43,13 +44,6 @@ constexpr std::uint16_t kFeedLongEdgePicture = 6194;
 constexpr std::uint16_t kStampOverlayButtonId = 2407;  // KLX_IDC_EDIT_BUTTON_OVERLAY
 constexpr std::uint16_t kStampChoiceId = 2088;         // KLX_IDC_EDIT_CHOICE_STAMP
 constexpr std::uint16_t kStampWithOverlayText = 563;
-constexpr std::size_t kLabelChars = 1025;
-
-std::wstring LoadText(PrinterContext& context, std::uint32_t id) {
-    std::array<wchar_t, kLabelChars> buffer{};
-    const std::size_t length = LoadResourceString(context, id, buffer, true);
-    return std::wstring(buffer.data(), length);
-}
 
 std::wstring WindowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
@@ -64,8 +58,8 @@ std::wstring ValueText(PrinterContext& context, std::uint16_t choiceId, ItemId i
     for (PageState& page : Sheet(context).pages) {
         if (ControlState* choice = FindControlState(page, choiceId);
             choice != nullptr && choice->itemRow != nullptr)
-            return LoadText(context,
-                            MapValueToValueId(context, choice->itemRow, GetItemValue(context, item)));
+            return LoadControlString(
+                context, MapValueToValueId(context, choice->itemRow, GetItemValue(context, item)));
     }
     return {};
 }
@@ -161,9 +155,9 @@ bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState
     if (page.id() == Dialog::KLX_IDD_DIALOG_INIT) {
         label = WindowText(control.window);
     } else {
-        label = LoadText(context, GetControlValueId(context, control.record));
+        label = LoadControlString(context, GetControlValueId(context, control.record));
         if (variant != TrayStatusVariant::LabelOnly)
-            label += LoadText(context, kLabelSeparatorText);
+            label += LoadControlString(context, kLabelSeparatorText);
     }
     RECT labelArea = client;
     DrawTextW(dc, label.c_str(), -1, &labelArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -223,7 +217,8 @@ INT_PTR BuiltInPageHook(PrinterContext& context, PageState* page, ControlState* 
     // With overlays on offer the stamp check box also names them.
     const ControlState* overlay = FindControlState(*page, kStampOverlayButtonId);
     if (overlay != nullptr && !IsValueHidden(context, overlay->option, 0) && page->window != nullptr)
-        SetDlgItemTextW(page->window, kStampChoiceId, LoadText(context, kStampWithOverlayText).c_str());
+        SetDlgItemTextW(page->window, kStampChoiceId,
+                        LoadControlString(context, kStampWithOverlayText).c_str());
     return 0;
 }
 

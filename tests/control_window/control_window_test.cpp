@@ -1,0 +1,381 @@
+// The controls' window procedure on fixture pages: what edits let in, the auto-repeat of a step
+// button and how it ends, clicks on the printer picture, and the help balloon.
+#include <windows.h>
+
+#include <doctest/doctest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "controls/combo_controls.h"
+#include "controls/control_window.h"
+#include "controls/text_controls.h"
+#include "engine/control_lookup.h"
+#include "engine/control_types.h"
+#include "engine/page_procedures.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "option_db_builder.h"
+#include "page_harness.h"
+#include "timed_input.h"
+#include "window_png.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr std::uint16_t kFixturePage = 4921;
+constexpr std::uint16_t kNumericEdit = 3201;
+constexpr std::uint16_t kTextEdit = 3202;
+constexpr std::uint16_t kStepButton = 3203;
+constexpr std::uint16_t kStepTarget = 3204;
+constexpr std::uint16_t kPrinterPicture = 2067;  // the printer picture of the basic page
+constexpr std::uint16_t kSourceCombo = 2007;     // the paper-source combo of the basic page
+constexpr std::uint16_t kTrayCombo = 3205;
+constexpr std::uint16_t kAsciiCharacters = 0x2;
+constexpr std::int32_t kStartScale = 100;
+
+SymbolId SymbolOf(ItemId item) {
+    const PrinterContext context = MakeContextWith(nullptr);
+    return FindItemRow(context, item)->symbol;
+}
+
+NumericValue Scale() {
+    NumericValue numeric;
+    numeric.minimum = 25;
+    numeric.maximum = 400;
+    numeric.defaultValue = kStartScale;
+    return numeric;
+}
+
+// The options the fixture pages edit: the scale as a number, the user id as ASCII text of eight
+// characters, the paper source and the output tray as lists; the rules disable the paper source.
+struct FixtureOptions {
+    FixtureOptions() {
+        builder.AddOption({.symbol = SymbolOf(Item::dmScale), .item = Item::dmScale, .type = UiType::Numeric},
+                          ValueData(Scale()));
+        StringValue text;
+        text.characterClasses = kAsciiCharacters;
+        builder.AddOption(
+            {.symbol = SymbolOf(Item::kdmUserID), .item = Item::kdmUserID, .type = UiType::String},
+            ValueData(text));
+        const SymbolId source = SymbolOf(Item::dmDefaultSource);
+        builder.AddList(source, Item::dmDefaultSource, {1, 2, 3, 5});
+        builder.AddList(SymbolOf(Item::kdmOutputTrayID), Item::kdmOutputTrayID, {26, 27, 430});
+        const std::int32_t sourceLocked = builder.AddCondition(ItemEquals(Item::dmCopies, 99));
+        builder.AddRule({.option = source, .disable = sourceLocked});
+    }
+    OptionDbBuilder builder;
+};
+
+class FixtureScope {
+public:
+    explicit FixtureScope(FixturePage page) : real_(harness.context().options) {
+        harness.context().options = &options.builder.database();
+        page.dialogId = kFixturePage;
+        page.kind = PageKind::DocumentSheet;
+        harness.AddFixturePage(page);
+    }
+    ~FixtureScope() {
+        harness.Close();
+        harness.context().options = real_;
+    }
+    FixtureScope(const FixtureScope&) = delete;
+    FixtureScope& operator=(const FixtureScope&) = delete;
+
+    bool Open() { return harness.ready() && harness.OpenPage(kFixturePage) != nullptr; }
+    std::wstring Text(std::uint16_t controlId) {
+        wchar_t text[64]{};
+        GetWindowTextW(harness.control(controlId), text, 64);
+        return text;
+    }
+    ui::ControlState& Control(std::uint16_t controlId) {
+        return *ui::FindControlState(*ui::FindPageState(harness.context(), kFixturePage), controlId);
+    }
+
+    PageHarness harness;
+    FixtureOptions options;
+
+private:
+    const OptionDatabase* real_;
+};
+
+ControlRecord Row(std::uint16_t controlId, std::uint16_t type, ItemId item = 0,
+                  const ControlExtra* extra = nullptr) {
+    ControlRecord record{};
+    record.controlId = controlId;
+    record.type = type;
+    record.item = item;
+    record.extra = extra;
+    return record;
+}
+
+FixturePage PageOf(std::vector<FixtureControl> controls, short width = 220) {
+    FixturePage page;
+    page.width = width;
+    page.controls = std::move(controls);
+    return page;
+}
+
+void Type(FixtureScope& scope, std::uint16_t controlId, std::wstring_view text) {
+    for (wchar_t character : text)
+        scope.harness.Send(controlId, WM_CHAR, character);
+}
+
+bool Paste(FixtureScope& scope, std::uint16_t controlId, const std::wstring& text) {
+    if (!OpenClipboard(scope.harness.page()))
+        return false;
+    EmptyClipboard();
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    std::copy_n(text.c_str(), text.size() + 1, static_cast<wchar_t*>(GlobalLock(data)));
+    GlobalUnlock(data);
+    SetClipboardData(CF_UNICODETEXT, data);
+    CloseClipboard();
+    scope.harness.Send(controlId, WM_PASTE);
+    return true;
+}
+
+FixturePage EditsPage() {
+    return PageOf({
+        {Row(kNumericEdit, ui::ControlType::NumericEdit, Item::dmScale),
+         L"EDIT",
+         ES_AUTOHSCROLL | WS_BORDER,
+         {10, 10, 60, 12}},
+        {Row(kTextEdit, ui::ControlType::TextEdit, Item::kdmUserID),
+         L"EDIT",
+         ES_AUTOHSCROLL | WS_BORDER,
+         {10, 30, 120, 12}},
+    });
+}
+
+void ClearEdit(FixtureScope& scope, std::uint16_t controlId) {
+    SetWindowTextW(scope.harness.control(controlId), L"");
+    scope.harness.Send(controlId, EM_SETSEL, 0, -1);
+}
+
+TEST_CASE("a numeric edit lets digits and the point in, typed or pasted") {
+    FixtureScope scope(EditsPage());
+    REQUIRE(scope.Open());
+    ClearEdit(scope, kNumericEdit);
+    Type(scope, kNumericEdit, L"1a.5-");
+    CHECK(scope.Text(kNumericEdit) == L"1.5");
+    ClearEdit(scope, kNumericEdit);
+    REQUIRE(Paste(scope, kNumericEdit, L"12x"));
+    CHECK(scope.Text(kNumericEdit) == L"");
+    REQUIRE(Paste(scope, kNumericEdit, L"12.5"));
+    CHECK(scope.Text(kNumericEdit) == L"12.5");
+}
+
+TEST_CASE("an ASCII text edit takes letters and digits, no more than its item holds, typed or pasted") {
+    FixtureScope scope(EditsPage());
+    REQUIRE(scope.Open());
+    ClearEdit(scope, kTextEdit);
+    Type(scope, kTextEdit, L"ab-c");
+    CHECK(scope.Text(kTextEdit) == L"abc");
+    Type(scope, kTextEdit, L"defghijk");
+    CHECK(scope.Text(kTextEdit) == L"abcdefgh");  // the item has room for eight characters
+    ClearEdit(scope, kTextEdit);
+    REQUIRE(Paste(scope, kTextEdit, L"a-b"));
+    CHECK(scope.Text(kTextEdit) == L"");
+    REQUIRE(Paste(scope, kTextEdit, L"abcdefghi"));
+    CHECK(scope.Text(kTextEdit) == L"");
+    REQUIRE(Paste(scope, kTextEdit, L"abcdefgh"));
+    CHECK(scope.Text(kTextEdit) == L"abcdefgh");
+    scope.harness.Send(kTextEdit, EM_SETSEL, 2, 4);  // a selection makes room for what replaces it
+    REQUIRE(Paste(scope, kTextEdit, L"XY"));
+    CHECK(scope.Text(kTextEdit) == L"abXYefgh");
+}
+
+TEST_CASE("a character that an edit's handler took for itself is dropped once") {
+    FixtureScope scope(EditsPage());
+    REQUIRE(scope.Open());
+    ClearEdit(scope, kNumericEdit);
+    ui::DropNextTypedCharacter(ui::ControlType::NumericEdit);
+    Type(scope, kNumericEdit, L"12");
+    CHECK(scope.Text(kNumericEdit) == L"2");
+}
+
+// A step button that steps the scale by 1 while held.
+const RepeatStep kSteps[] = {{kStepTarget, 1}};
+const ControlExtra kRepeat = RepeatSteps{kSteps};
+
+FixturePage StepPage() {
+    return PageOf({
+        {Row(kStepButton, ui::ControlType::PushButton, 0, &kRepeat),
+         L"BUTTON",
+         BS_PUSHBUTTON,
+         {10, 10, 40, 14},
+         L"+"},
+        {Row(kStepTarget, ui::ControlType::NumericEdit, Item::dmScale),
+         L"EDIT",
+         ES_AUTOHSCROLL | WS_BORDER,
+         {60, 10, 40, 12}},
+    });
+}
+
+HWND heldButton = nullptr;
+HWND captureThief = nullptr;
+
+// Presses the step button as the mouse does, with the pointer on it, and gives the press's point.
+LPARAM Press(FixtureScope& scope) {
+    heldButton = scope.harness.control(kStepButton);
+    RECT button{};
+    GetWindowRect(heldButton, &button);
+    SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    SetItemValue(scope.harness.context(), Item::dmScale, kStartScale);
+    const LPARAM point = MAKELPARAM((button.right - button.left) / 2, (button.bottom - button.top) / 2);
+    PostMessageW(heldButton, WM_LBUTTONDOWN, MK_LBUTTON, point);
+    return point;
+}
+
+std::int32_t Scale(FixtureScope& scope) {
+    return static_cast<std::int32_t>(GetItemValue(scope.harness.context(), Item::dmScale));
+}
+
+// The repeat waits three ticks of 100 ms and then steps each tick: a hold of 650 ms gives the step
+// at the press and three more (one more when the release comes late); a slow machine gives fewer.
+void CheckHeldAndEnded(FixtureScope& scope) {
+    const std::int32_t steps = Scale(scope) - kStartScale;
+    CHECK(steps >= 2);
+    CHECK(steps <= 5);
+    PumpMessages(500);
+    CHECK(Scale(scope) - kStartScale == steps);
+}
+
+TEST_CASE("a held step button steps at once, repeats after a delay and ends when released") {
+    FixtureScope scope(StepPage());
+    REQUIRE(scope.Open());
+    const LPARAM point = Press(scope);
+    SendLater(650, heldButton, WM_LBUTTONUP, 0, point);
+    CHECK_FALSE(PumpMessages(1000).has_value());
+    CheckHeldAndEnded(scope);
+}
+
+TEST_CASE("a step button that loses the mouse stops repeating") {
+    FixtureScope scope(StepPage());
+    REQUIRE(scope.Open());
+    captureThief = scope.harness.page();
+    Press(scope);
+    RunLater(650, [] { SetCapture(captureThief); });
+    PumpMessages(1000);
+    ReleaseCapture();
+    CheckHeldAndEnded(scope);
+}
+
+TEST_CASE("a quit message that arrives while a step button repeats still reaches the thread's loop") {
+    FixtureScope scope(StepPage());
+    REQUIRE(scope.Open());
+    const LPARAM point = Press(scope);
+    RunLater(650, [] { PostQuitMessage(7); });
+    CHECK(PumpMessages(1500) == std::optional<int>(7));
+    SendMessageW(heldButton, WM_LBUTTONUP, 0, point);
+    CheckHeldAndEnded(scope);
+}
+
+// The first source-tray region that no option conditions, and the centre of it.
+const ui::PictureRegion& PlainSourceRegion() {
+    for (const ui::PictureRegion& region : ui::GetSourceTrayPictureRegions()) {
+        if (region.conditionItem == 0 && region.secondItem == 0 && region.value != 0)
+            return region;
+    }
+    FAIL("the source trays have no plain region");
+    throw;
+}
+
+FixturePage PrinterPage() {
+    return PageOf(
+        {{Row(kPrinterPicture, ui::ControlType::OptionPicture), L"STATIC", SS_LEFT, {10, 10, 120, 80}},
+         {Row(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource),
+          L"COMBOBOX",
+          CBS_DROPDOWNLIST | WS_VSCROLL,
+          {140, 10, 100, 80}}},
+        260);
+}
+
+TEST_CASE("a click on the printer picture picks the tray under it, unless the tray's combo is greyed") {
+    FixtureScope scope(PrinterPage());
+    const ui::PictureRegion& region = PlainSourceRegion();
+    const int x = (region.rectangle.left + region.rectangle.right) / 2;
+    const int y = (region.rectangle.top + region.rectangle.bottom) / 2;
+    std::uint32_t other = 1;
+    if (region.value == other)
+        other = 3;
+    SUBCASE("enabled") {
+        SetItemValueId(scope.harness.context(), Item::dmDefaultSource, other);
+        REQUIRE(scope.Open());
+        scope.harness.Send(kPrinterPicture, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        CHECK(GetItemValueId(scope.harness.context(), Item::dmDefaultSource) == region.value);
+    }
+    SUBCASE("greyed by its rule") {
+        SetItemValue(scope.harness.context(), Item::dmCopies, 99);
+        SetItemValueId(scope.harness.context(), Item::dmDefaultSource, other);
+        REQUIRE(scope.Open());
+        REQUIRE_FALSE(IsWindowEnabled(scope.harness.control(kSourceCombo)));
+        scope.harness.Send(kPrinterPicture, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        CHECK(GetItemValueId(scope.harness.context(), Item::dmDefaultSource) == other);
+    }
+}
+
+FixturePage BalloonPage() {
+    return PageOf({
+        {Row(kTrayCombo, ui::ControlType::ComboBox, Item::kdmOutputTrayID),
+         L"COMBOBOX",
+         CBS_DROPDOWNLIST | WS_VSCROLL,
+         {10, 10, 120, 80}},
+    });
+}
+
+void PointAt(HWND window) {
+    RECT area{};
+    GetWindowRect(window, &area);
+    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+}
+
+TEST_CASE("the balloon comes a second after the pointer rests on a control, and only while it stays there") {
+    FixtureScope scope(BalloonPage());
+    REQUIRE(scope.Open());
+    PrinterContext& context = scope.harness.context();
+    HWND combo = scope.harness.control(kTrayCombo);
+    HWND page = scope.harness.page();
+    ui::ControlState& control = scope.Control(kTrayCombo);
+    // Entries without a value show their own text in the balloon.
+    scope.harness.Send(kTrayCombo, CB_RESETCONTENT);
+    scope.harness.Send(kTrayCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Upper tray"));
+    scope.harness.Send(kTrayCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Lower tray"));
+    scope.harness.Send(kTrayCombo, CB_SETCURSEL, 1);
+    const ui::BalloonState& balloon = ui::Sheet(context).balloon;
+    SetFocus(combo);
+    PointAt(combo);
+    ui::TrackBalloonTip(context, &control, page, 10, 40);
+    REQUIRE(balloon.window != nullptr);
+    CHECK_FALSE(IsWindowVisible(balloon.window));
+    CHECK(GetWindow(balloon.window, GW_OWNER) == GetAncestor(page, GA_ROOT));
+
+    SUBCASE("shown by the timer, then taken away") {
+        ui::TrackBalloonTip(context, nullptr, page, 0, 0);  // a pending balloon stays
+        REQUIRE(balloon.window != nullptr);
+        PumpMessages(1300);
+        REQUIRE(balloon.window != nullptr);
+        CHECK(IsWindowVisible(balloon.window));
+        if (const wchar_t* folder = _wgetenv(L"KELM_CONTROL_SHOTS"); folder != nullptr && *folder != L'\0')
+            SaveWindowPng(balloon.window, std::wstring(folder) + L"\\balloon.png");
+        wchar_t text[64]{};
+        GetWindowTextW(balloon.window, text, 64);
+        CHECK(std::wstring(text) == L"Lower tray");
+        ui::TrackBalloonTip(context, nullptr, page, 0, 0);
+        CHECK(balloon.window == nullptr);
+    }
+    SUBCASE("not shown when the pointer has left") {
+        SetCursorPos(0, 0);
+        PumpMessages(1300);
+        CHECK((balloon.window == nullptr || !IsWindowVisible(balloon.window)));
+    }
+    SUBCASE("not shown when the page was put away") {
+        ShowWindow(page, SW_HIDE);
+        PumpMessages(1300);
+        CHECK((balloon.window == nullptr || !IsWindowVisible(balloon.window)));
+    }
+}
+
+}  // namespace
+}  // namespace kelm::test
