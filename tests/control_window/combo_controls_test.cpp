@@ -60,6 +60,8 @@ class ComboPage {
 public:
     explicit ComboPage(const ControlRecord& combo, DWORD style = CBS_DROPDOWNLIST)
         : real_(harness.context().options) {
+        // The description's resource libraries stay those of the printer.
+        options.builder.database().resourceLibraryName = real_->resourceLibraryName;
         harness.context().options = &options.builder.database();
         FixturePage page;
         page.dialogId = kComboPage;

@@ -71,6 +71,8 @@ struct FixtureOptions {
 class FixtureScope {
 public:
     explicit FixtureScope(FixturePage page) : real_(harness.context().options) {
+        // The description's resource libraries stay those of the printer.
+        options.builder.database().resourceLibraryName = real_->resourceLibraryName;
         harness.context().options = &options.builder.database();
         page.dialogId = kFixturePage;
         page.kind = PageKind::DocumentSheet;

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <string>
-#include <utility>
 
 #include "controls/combo_controls.h"
 #include "controls/control_window.h"
@@ -25,15 +24,12 @@ std::wstring EntryText(HWND combo, UINT entry) {
     return text;
 }
 
-// The picture in the square at the entry's left, drawn through the item's DC.
-void DrawEntryPicture(PrinterContext& context, ControlState& control, HDC dc, const RECT& item,
-                      std::uint16_t pictureId) {
+// The picture centred in the square at the entry's left.
+void DrawEntryPicture(PrinterContext& context, HDC dc, const RECT& item, std::uint16_t pictureId) {
     const int side = item.bottom - item.top;
     const RECT square{item.left, item.top, item.left + side, item.bottom};
-    BalloonState& balloon = Sheet(context).balloon;
-    HDC previous = std::exchange(balloon.sharedPaintDC, dc);
-    DrawPreviewPicture(context, control.window, square, pictureId, Placement::Transparent);
-    balloon.sharedPaintDC = previous;
+    BlitPreviewPicture(context, dc, square, side / 2, side / 2, PictureSource{pictureId},
+                       Placement::Transparent | Placement::CentreX | Placement::CentreY);
 }
 
 void DrawEntryText(HDC dc, const RECT& item, int left, const std::wstring& text) {
@@ -81,7 +77,7 @@ bool DrawOwnerDrawnComboItem(PrinterContext& context, PageState& page, ControlSt
             IsValueDisabled(context, control.option, valueId)) {
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
             DrawEntryText(dc, item.rcItem, item.rcItem.left + side, text);
-            DrawEntryPicture(context, control, dc, item.rcItem, lock->lockPicture);
+            DrawEntryPicture(context, dc, item.rcItem, lock->lockPicture);
         } else {
             const std::uint16_t pictureId = GetListEntryPictureId(control, valueId);
             int colour = selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT;
@@ -90,7 +86,7 @@ bool DrawOwnerDrawnComboItem(PrinterContext& context, PageState& page, ControlSt
             SetTextColor(dc, GetSysColor(colour));
             DrawEntryText(dc, item.rcItem, item.rcItem.left + (pictureId != 0 ? side : 0), text);
             if (pictureId != 0)
-                DrawEntryPicture(context, control, dc, item.rcItem, pictureId);
+                DrawEntryPicture(context, dc, item.rcItem, pictureId);
         }
     } else {
         ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &item.rcItem, L"", 0, nullptr);
