@@ -224,7 +224,8 @@ TEST_CASE("every control row has its window, of its type's class and style") {
     }
 }
 
-TEST_CASE("every value a control offers has its text or picture, every button its caption") {
+TEST_CASE(
+    "every value a control offers has its text or picture, every check box and radio button its caption") {
     const auto& model = GetModelDescriptor();
     for (const PageRecord* page : TemplatePages()) {
         OpenedPage opened(*page);
@@ -234,6 +235,12 @@ TEST_CASE("every value a control offers has its text or picture, every button it
             HWND window = GetDlgItem(opened.dialog, control.controlId);
             if (control.type == 41 || control.type == 22)
                 CHECK(!TextOf(window).empty());
+            if (control.type == 22 && control.item != 0) {
+                // A check box stands for the values 0 and 1 of its item.
+                for (const ValueNameRow& row : model.valueNames)
+                    if (row.item == control.item && row.flag == ValueNameKind::Option)
+                        CHECK((row.valueId == 0 || row.valueId == 1));
+            }
             if (!OffersValues(control.type) || control.item == 0)
                 continue;
             for (const ValueNameRow& row : model.valueNames) {
