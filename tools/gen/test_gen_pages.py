@@ -125,7 +125,8 @@ class PageSourceTest(unittest.TestCase):
         self.assertIn("{2, 25, 2, 500, 0, 0, 0, 0, 5, &kExtra1001x25, 0x0}", tables)
         self.assertIn("{20, 16, 14}", tables)
         self.assertIn("kExtra1001x27Tab0{{\n    25,\n    26\n}}", tables)
-        self.assertIn("kExtra1001x27Tabs{{\n    {915, kExtra1001x27Tab0},\n    {916, kExtra1001x27Tab1}\n}}", tables)
+        tabs = "kExtra1001x27Tabs{{\n    {915, kExtra1001x27Tab0},\n    {916, kExtra1001x27Tab1}\n}}"
+        self.assertIn(tabs, tables)
         for text in ('900, "One"', '901, "&First:"', '904, "Group"', '909, "Type."', '912, "&Check"'):
             self.assertIn(text, strings)
 

@@ -117,7 +117,8 @@ def control_style(control):
             style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL
         if "password" in control.attributes:
             style |= ES_PASSWORD
-    if (control.type in (21, 22, 41) or control.kind in TEMPLATE_BUTTONS) and "multiline" in control.attributes:
+    buttons = control.type in (21, 22, 41) or control.kind in TEMPLATE_BUTTONS
+    if buttons and "multiline" in control.attributes:
         style |= BS_MULTILINE
     return window_class, style | WS_CHILD | WS_VISIBLE, extended
 

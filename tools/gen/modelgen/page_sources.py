@@ -347,8 +347,11 @@ def _place_row(source, group, row, x, y, width, lock_gutter):
     # The first cell of every row of a group with lockable controls keeps the lock's gap, so that
     # the rows stay aligned, unless it only shows (a picture takes the whole width); a later cell
     # keeps it when its own control is lockable.
-    gutters = [LOCK_GAP if (lock_gutter and index == 0 and c.type not in SHOWING_TYPES) or "lock" in c.attributes
-               else 0 for index, c in enumerate(row)]
+    def gutter_of(index, control):
+        aligned = lock_gutter and index == 0 and control.type not in SHOWING_TYPES
+        return LOCK_GAP if aligned or "lock" in control.attributes else 0
+
+    gutters = [gutter_of(index, control) for index, control in enumerate(row)]
     cells_width = x + width - cells_x
     fixed = sum(_number(c, "width", 0, 1) + _number(c, "indent", 0) for c in row) + sum(gutters)
     free = [c for c in row if "width" not in c.attributes]
@@ -427,7 +430,8 @@ def place_page(source):
             y += GROUP_GAP
         y = _place_band(source, band, y)
         if y > source.size[1] - MARGIN:
-            band.line.fail(f"the page's content runs {y - (source.size[1] - MARGIN)} dialog units past its foot")
+            past = y - (source.size[1] - MARGIN)
+            band.line.fail(f"the page's content runs {past} dialog units past its foot")
 
 
 # --- Taking the page into the model ---------------------------------------------------------
@@ -447,7 +451,8 @@ def _symbol(model, control, page):
             # The control's own symbol names the item it edits, as the binding finds the item
             # by the symbol; it stays an alias, the item keeps its primary symbol.
             symbol = model.symbols.by_number[number]
-            symbol.item = resolve_item(control.line, model.items, control.attributes["item"][0], model.symbols)
+            item = control.attributes["item"][0]
+            symbol.item = resolve_item(control.line, model.items, item, model.symbols)
             symbol.alias = True
     symbol = model.symbols.by_name.get(name)
     if symbol is None:
@@ -500,7 +505,8 @@ def _extra(model, control):
     if kind == "checklist":
         if not args:
             control.line.fail("extra checklist takes the item of each value")
-        return ("CheckListItems", [resolve_item(control.line, model.items, t, model.symbols).id for t in args])
+        items = [resolve_item(control.line, model.items, token, model.symbols).id for token in args]
+        return ("CheckListItems", items)
     if kind == "repeat":
         if not args or len(args) % 2:
             control.line.fail("extra repeat takes pairs of control id and step")
@@ -545,7 +551,8 @@ def _check_access_keys(source):
         if key is None:
             continue
         if key in seen:
-            line.fail(f"access key '{key}' of \"{text}\" is also that of \"{seen[key][1]}\" ({seen[key][0].where})")
+            other_line, other = seen[key]
+            line.fail(f"access key '{key}' of \"{text}\" is also that of \"{other}\" ({other_line.where})")
         seen[key] = (line, text)
 
 
