@@ -111,4 +111,47 @@ TEST_CASE("radio buttons and a list box change the settings through the page and
     SaveWindowShot(harness.page(), L"control_road");
 }
 
+TEST_CASE("a tab control and a two-part caption button work on a page of the engine") {
+    constexpr std::uint16_t kTabs = 3020, kOnFirst = 3021, kOnSecond = 3022, kCaption = 3023;
+    constexpr std::uint16_t kOn = 370, kOff = 371;  // "On", "Off"
+    static constexpr std::uint16_t kFirstTab[] = {kOnFirst};
+    static constexpr std::uint16_t kSecondTab[] = {kOnSecond};
+    static constexpr TabPage kTabList[] = {{kOn, kFirstTab}, {kOff, kSecondTab}};
+    static const ControlExtra kTabRecord{TabPages{kTabList}};
+    static const ControlExtra kCaptionRecord{JoinedCaption{kOn, kOff}};
+    ControlRecord tabs = Row(kTabs, ui::ControlType::TabControl, 0);
+    tabs.extra = &kTabRecord;
+    ControlRecord caption = Row(kCaption, ui::ControlType::CaptionButton, 0);
+    caption.extra = &kCaptionRecord;
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
+    InitCommonControlsEx(&classes);
+    PageHarness harness(L"tab road");
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(FixturePage{
+        .dialogId = kFixtureDialog,
+        .caption = L"Tabs",
+        .controls = {
+            {tabs, L"SysTabControl32", 0, {5, 5, 200, 100}},
+            {Row(kOnFirst, ui::ControlType::StaticText, 0), L"STATIC", SS_LEFT, {20, 30, 80, 10}, L"First"},
+            {Row(kOnSecond, ui::ControlType::StaticText, 0), L"STATIC", SS_LEFT, {20, 45, 80, 10}, L"Second"},
+            {caption, L"BUTTON", BS_PUSHBUTTON, {20, 110, 100, 14}}}});
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    auto shown = [&](std::uint16_t id) { return IsWindowVisible(harness.control(id)) != FALSE; };
+    CHECK(harness.Send(kTabs, TCM_GETITEMCOUNT) == 2);
+    CHECK(shown(kOnFirst));
+    CHECK_FALSE(shown(kOnSecond));
+
+    harness.Send(kTabs, TCM_SETCURSEL, 1);
+    NMHDR change{harness.control(kTabs), kTabs, static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(harness.page(), WM_NOTIFY, kTabs, reinterpret_cast<LPARAM>(&change));
+    harness.Pump();
+    CHECK_FALSE(shown(kOnFirst));
+    CHECK(shown(kOnSecond));
+
+    wchar_t text[32] = {};
+    GetWindowTextW(harness.control(kCaption), text, 32);
+    CHECK(std::wstring(text) == L"On Off");
+    SaveWindowShot(harness.page(), L"tab_road");
+}
+
 }  // namespace kelm::test
