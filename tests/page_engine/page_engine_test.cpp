@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,12 @@
 #include "kelm/model_ids.h"
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
+#include "model/items/item_text.h"
 #include "option_db_builder.h"
 #include "page_harness.h"
 #include "settings/environment/names.h"
 #include "settings/resources/resource_libraries.h"
+#include "test_folder.h"
 
 namespace kelm::test {
 namespace {
@@ -469,6 +472,58 @@ TEST_CASE(
         CHECK(harness.page() == secondPage);
         harness.Close();
         harness.context().options = ownOptions;
+    }
+}
+
+namespace {
+
+// A bitmap file whose information header has `headerSize` bytes.
+void WriteBitmapFile(const std::wstring& path, std::uint32_t headerSize) {
+    std::vector<std::uint8_t> bytes{'B', 'M'};
+    bytes.resize(14, 0);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<std::uint8_t>(headerSize >> shift));
+    bytes.resize(14 + headerSize + 4, 0);
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    REQUIRE(file != nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+}  // namespace
+
+TEST_CASE("The stamp-image dialog closes on OK only with a bitmap file of a 40-byte information header") {
+    constexpr std::uint16_t kStampImageDialog = 1023;
+    constexpr std::uint16_t kImageFile = 2341;
+    PageHarness harness(L"stamp image");
+    REQUIRE(harness.ready());
+    ControlRecord fileField = Row(kImageFile, kTypeWithoutRow);
+    fileField.item = Item::wdmWmImage;
+    harness.AddFixturePage(FixturePage{
+        .dialogId = kStampImageDialog,
+        .caption = L"Image",
+        .controls = {{fileField, L"EDIT", ES_AUTOHSCROLL, {10, 10, 120, 12}},
+                     {Row(IDOK, kTypeWithoutRow), L"BUTTON", BS_DEFPUSHBUTTON, {10, 30, 50, 14}, L"OK"}},
+    });
+    TestFolder folder(L"stamp image");
+    struct Case {
+        const wchar_t* name;
+        std::uint32_t headerSize;  // 0: no file
+        bool closes;
+    };
+    const Case cases[] = {{L"missing.bmp", 0, false}, {L"core.bmp", 12, false}, {L"info.bmp", 40, true}};
+    for (const Case& test : cases) {
+        CAPTURE(std::wstring(test.name));
+        const std::wstring path = folder.File(test.name);
+        if (test.headerSize != 0)
+            WriteBitmapFile(path, test.headerSize);
+        REQUIRE(harness.OpenPage(kStampImageDialog) != nullptr);
+        REQUIRE(SetControlString(harness.context(), kImageFile, path));
+        harness.Command(IDOK);
+        ui::PageState* page = ui::FindPageState(harness.context(), kStampImageDialog);
+        CHECK((page->window == nullptr) == test.closes);
+        CHECK(IsWindowVisible(harness.page()) == !test.closes);
+        CHECK(ui::Sheet(harness.context()).engine.accepted == test.closes);
     }
 }
 

@@ -158,9 +158,7 @@ void CloseSubDialog(PrinterContext& context, PageState& page, HWND window, WORD 
         engine.accepted = false;
         return;
     }
-    page.window = nullptr;
-    for (ControlState& control : page.controls)
-        control.window = nullptr;
+    ForgetPageWindows(page);
     if (IsModalSubDialog(*page.record))
         EndDialog(window, button);
 }

@@ -90,6 +90,11 @@ void CommitAcceptedSheet(PrinterContext& context, HWND frame) {
         BroadcastPageEvent(context, PageEngineEvent::DocumentApplied);
 }
 
+bool IsSheetPage(HWND window) {
+    const HWND parent = GetParent(window);
+    return parent != nullptr && SendMessageW(parent, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+}
+
 INT_PTR AnswerNotify(HWND window, LONG_PTR result) {
     SetWindowLongPtrW(window, DWLP_MSGRESULT, result);
     return TRUE;
@@ -286,6 +291,9 @@ std::optional<INT_PTR> HandlePageCommand(PrinterContext& context, PageState& pag
         case IDYES:
         case IDNO:
         case IDCLOSE:
+            // On a sheet the frame's own buttons end it; a page there is never ended like a dialog.
+            if (IsSheetPage(window))
+                return RouteCommandToControls(context, page, window, wParam, lParam);
             CloseSubDialog(context, page, window, command);
             return TRUE;
         default:

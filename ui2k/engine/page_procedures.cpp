@@ -263,7 +263,17 @@ INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     if (std::optional<INT_PTR> answer = HandlePageMessage(*context, *page, window, message, wParam, lParam))
         return *answer;
-    return RouteToControls(*context, *page, window, message, wParam, lParam);
+    const INT_PTR answer = RouteToControls(*context, *page, window, message, wParam, lParam);
+    // The page's windows are gone: nothing may reach them through the states any more.
+    if (message == WM_NCDESTROY)
+        ForgetPageWindows(*page);
+    return answer;
+}
+
+void ForgetPageWindows(PageState& page) {
+    page.window = nullptr;
+    for (ControlState& control : page.controls)
+        control.window = nullptr;
 }
 
 void ShowControlHelp(HWND dialog, HWND control, UINT message) {

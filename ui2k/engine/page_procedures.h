@@ -66,6 +66,8 @@ INT_PTR CALLBACK SheetPageDialogProc(HWND window, UINT message, WPARAM wParam, L
 // The procedure of every page and sub-dialog; WM_INITDIALOG carries the context.
 INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Clears the page's and its controls' window handles.
+void ForgetPageWindows(PageState& page);
 // Context help for one control that is shown.
 void ShowControlHelp(HWND dialog, HWND control, UINT message);
 // Fits the page's controls into its client area and finishes its initialisation.
