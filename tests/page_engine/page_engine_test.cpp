@@ -527,4 +527,53 @@ TEST_CASE("The stamp-image dialog closes on OK only with a bitmap file of a 40-b
     }
 }
 
+TEST_CASE(
+    "An option's value text by its type: the value's string, a marked number, yes or no, a number and unit") {
+    constexpr std::uint32_t kCollatedText = 3048;  // the string of dmCollate 1
+    constexpr std::uint32_t kYesText = 370;
+    constexpr std::uint32_t kNoStringCopies = 29999;
+    PageHarness harness(L"value text");
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    REQUIRE(StringOf(context, kNoStringCopies).empty());
+    const std::wstring collated = StringOf(context, kCollatedText);
+    REQUIRE_FALSE(collated.empty());
+
+    NumericValue unit{};
+    unit.unitStringId = kCollatedText;
+    struct Case {
+        std::uint16_t type;
+        SymbolId symbol;
+        ItemId item;
+        std::uint32_t value;
+        std::size_t length;
+        std::wstring expected;
+    };
+    const Case cases[] = {
+        {UiType::PickOne, Symbol::KLX_dmCollate, Item::dmCollate, 1, 64, collated},
+        {UiType::PickOne, Symbol::KLX_dmCopies, Item::dmCopies, kNoStringCopies, 64,
+         L"29999 is not string-ID"},
+        {UiType::PickOne, Symbol::KLX_dmCopies, Item::dmCopies, kNoStringCopies, 4, L"299"},
+        {UiType::Boolean, Symbol::KLX_dmCollate, Item::dmCollate, 1, 64, StringOf(context, kYesText)},
+        {UiType::Numeric, Symbol::KLX_dmCopies, Item::dmCopies, 7, 64, L"7" + collated},
+    };
+    const OptionDatabase* ownOptions = context.options;
+    for (const Case& test : cases) {
+        CAPTURE(test.type);
+        CAPTURE(test.value);
+        OptionDbBuilder builder;
+        if (test.type == UiType::PickOne)
+            builder.AddList(test.symbol, test.item, {});
+        else if (test.type == UiType::Boolean)
+            builder.AddOption({.symbol = test.symbol, .item = test.item, .type = test.type},
+                              BooleanDefault(0));
+        else
+            builder.AddOption({.symbol = test.symbol, .item = test.item, .type = test.type}, ValueData(unit));
+        context.options = &builder.database();
+        SetItemValue(context, test.item, test.value);
+        CHECK(ui::FormatOptionValueText(context, test.symbol, test.length) == test.expected);
+        context.options = ownOptions;
+    }
+}
+
 }  // namespace kelm::test
