@@ -263,6 +263,25 @@ TEST_CASE("an owner-drawn combo greys a locked value's text right of the lock") 
 }
 
 TEST_CASE(
+    "a custom button's caption is the override's string, empty for the empty override, else three dots") {
+    PrinterContext context = MakeContextWith(nullptr);
+    HWND button =
+        CreateWindowExW(0, L"BUTTON", L"", WS_POPUP, 0, 0, 60, 20, nullptr, nullptr, nullptr, nullptr);
+    REQUIRE(button != nullptr);
+    HDC dc = GetDC(button);
+    const RECT face{0, 0, 60, 20};
+    SIZE dots{};
+    GetTextExtentPoint32W(dc, L"...", 3, &dots);
+    ui::Sheet(context).engine.textOverride = 0;
+    CHECK(ui::DrawCustomButton(context, button, dc, face, 2, false, false) == dots.cx);
+    ui::Sheet(context).engine.textOverride = ui::kEmptyCaption;
+    CHECK(ui::DrawCustomButton(context, button, dc, face, 2, true, true) == 0);
+    CHECK(ui::DrawCustomButton(context, nullptr, dc, face, 1, false, false) == 0);
+    ReleaseDC(button, dc);
+    DestroyWindow(button);
+}
+
+TEST_CASE(
     "an option picture moves on to the next value that is not hidden, from the start again after the last") {
     TrayOptions options;
     PrinterContext context = MakeContextWith(&options.builder.database());

@@ -353,7 +353,7 @@ TEST_CASE("the balloon comes a second after the pointer rests on a control, and 
     CHECK_FALSE(IsWindowVisible(balloon.window));
     CHECK(GetWindow(balloon.window, GW_OWNER) == GetAncestor(page, GA_ROOT));
 
-    SUBCASE("shown by the timer, then taken away") {
+    SUBCASE("shown by the timer, then taken away by a command") {
         ui::TrackBalloonTip(context, nullptr, page, 0, 0);  // a pending balloon stays
         REQUIRE(balloon.window != nullptr);
         PumpMessages(1300);
@@ -364,7 +364,7 @@ TEST_CASE("the balloon comes a second after the pointer rests on a control, and 
         wchar_t text[64]{};
         GetWindowTextW(balloon.window, text, 64);
         CHECK(std::wstring(text) == L"Lower tray");
-        ui::TrackBalloonTip(context, nullptr, page, 0, 0);
+        scope.harness.Command(kTrayCombo, CBN_SETFOCUS);  // a command to the page takes it away
         CHECK(balloon.window == nullptr);
     }
     SUBCASE("not shown when the pointer has left") {
