@@ -5,8 +5,9 @@
 //
 // Uses the printer "KELM Sample" of the sample print, setting it up with FOLDER\sample.prn as its
 // port when it is missing. Shows the document sheets, or with `device` the device sheets, and
-// tells what they answered and the DEVMODE the document sheets handed back. Exits with 1 when
-// the sheets could not be shown.
+// tells what they answered and the DEVMODE the document sheets handed back. Where the spooler's
+// PrinterProperties does not reach drivers, the driver's own is called, as the spooler of
+// Windows calls it. Exits with 1 when the sheets could not be shown.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -55,14 +56,37 @@ int ShowDocumentSheets(HANDLE printer) {
     return 0;
 }
 
+using PrinterPropertiesFunction = BOOL(WINAPI*)(HWND, HANDLE);
+
+// The PrinterProperties of the printer's user-interface library, as the spooler of Windows calls
+// it: for a spooler whose PrinterProperties does not reach the driver.
+PrinterPropertiesFunction DriversPrinterProperties(HANDLE printer) {
+    DWORD needed = 0;
+    GetPrinterDriverW(printer, nullptr, 2, nullptr, 0, &needed);
+    std::vector<std::uint8_t> info(needed);
+    if (needed == 0 || !GetPrinterDriverW(printer, nullptr, 2, info.data(), needed, &needed))
+        return nullptr;
+    HMODULE library = LoadLibraryW(reinterpret_cast<const DRIVER_INFO_2W*>(info.data())->pConfigFile);
+    if (library == nullptr)
+        return nullptr;
+    return reinterpret_cast<PrinterPropertiesFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, "PrinterProperties")));
+}
+
 int ShowDeviceSheets(HANDLE printer) {
     SetLastError(ERROR_SUCCESS);
-    if (PrinterProperties(nullptr, printer)) {
-        std::printf("device sheets: closed\n");
-        return 0;
+    BOOL changed = PrinterProperties(nullptr, printer);
+    if (!changed && GetLastError() == ERROR_CALL_NOT_IMPLEMENTED) {
+        std::printf("the spooler's PrinterProperties does not reach drivers: calling the driver's own\n");
+        const PrinterPropertiesFunction driver = DriversPrinterProperties(printer);
+        if (driver == nullptr) {
+            std::fprintf(stderr, "kelm_sheet: the driver's PrinterProperties cannot be had\n");
+            return 1;
+        }
+        changed = driver(nullptr, printer);
     }
-    std::fprintf(stderr, "kelm_sheet: PrinterProperties failed (error %lu)\n", GetLastError());
-    return 1;
+    std::printf("device sheets: %s\n", changed ? "changed" : "unchanged");
+    return 0;
 }
 
 }  // namespace

@@ -1,18 +1,22 @@
 // The bound of the document sheets: opening them through the property-sheet service, from INIT
-// to the first page on screen and through DESTROY, takes at most twice a bare PropertySheetW of the
-// same page templates whose pages do nothing.
+// to the first page on screen, and their DESTROY take at most twice the opening of a bare
+// PropertySheetW of the same page templates whose pages do nothing.
 //
 //   kelm_sheet_bench
 //
-// Both sheets are closed with Cancel by a timer that the frame's activation starts, so that the
-// first page has been painted when it fires. Prints a line for the measure and exits with 1 when
-// the bound is missed or the measure cannot be made.
+// A sheet counts as open when a timer that the frame's activation starts fires: timers come after
+// the pending paints, so the first page has been painted. The timer presses Cancel. The system's
+// own tear-down of the frame after that (about 2 s under Wine without a window manager, the same
+// for both sheets) is not counted; the sheets' DESTROY is, timed around the sheet function. Prints
+// a line for the measure and exits with 1 when the bound is missed or the measure cannot be made.
 #include <windows.h>
 
 #include <commctrl.h>
 #include <compstui.h>
 #include <prsht.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,7 +25,6 @@
 #include "kelm/settings_buffer.h"
 #include "report.h"
 #include "test_printer.h"
-#include "timing.h"
 #include "ui2k/driver_interface.h"
 #include "ui_library.h"
 
@@ -31,13 +34,20 @@ namespace {
 constexpr double kBound = 2.0;
 constexpr wchar_t kLanguageLibrary[] = L"TK2EL1us.dll";
 constexpr UINT kCloseDelayMs = 1;
+constexpr int kRuns = 7;
+
+using Clock = std::chrono::steady_clock;
 
 using ServiceFunction = LONG(WINAPI*)(HWND, LONG(WINAPI*)(void*, LPARAM), LPARAM, DWORD*);
 
 HWND gFrame = nullptr;
 UINT_PTR gCloseTimer = 0;
+Clock::time_point gShown;
+test::DrvDocumentPropertySheetsFunction* gSheets = nullptr;
+double gDestroySeconds = 0;
 
 void CALLBACK CloseSheet(HWND, UINT, UINT_PTR timer, DWORD) {
+    gShown = Clock::now();
     KillTimer(nullptr, timer);
     gCloseTimer = 0;
     PostMessageW(gFrame, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
@@ -53,14 +63,35 @@ LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// Runs `show` with the closing hook in place; true when a frame was shown and closed.
+// The library's sheet function with its DESTROY timed.
+LONG WINAPI TimedSheets(void* sheetInfo, LPARAM parameter) {
+    const bool destroy = sheetInfo != nullptr &&
+                         static_cast<PROPSHEETUI_INFO*>(sheetInfo)->Reason == PROPSHEETUI_REASON_DESTROY;
+    const Clock::time_point start = Clock::now();
+    const LONG answer = gSheets(sheetInfo, parameter);
+    if (destroy)
+        gDestroySeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    return answer;
+}
+
+// Runs `show` with the closing hook in place: the seconds from the start until the sheet was on
+// screen, plus those of a DESTROY; a negative answer when no frame was shown.
 template <class Show>
-bool ShowAndClose(Show show) {
+double ShowAndClose(Show show) {
     gFrame = nullptr;
+    gDestroySeconds = 0;
     HHOOK hook = SetWindowsHookExW(WH_CBT, WatchActivation, nullptr, GetCurrentThreadId());
+    const Clock::time_point start = Clock::now();
     show();
     UnhookWindowsHookEx(hook);
-    return gFrame != nullptr;
+    if (gFrame == nullptr)
+        return -1;
+    return std::chrono::duration<double>(gShown - start).count() + gDestroySeconds;
+}
+
+double Median(std::vector<double> seconds) {
+    std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+    return seconds[seconds.size() / 2];
 }
 
 INT_PTR CALLBACK TrivialPage(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
@@ -81,9 +112,9 @@ void Measure(test::TestPrinter& printer, Report& report) {
     const auto common = service == nullptr ? nullptr
                                            : reinterpret_cast<ServiceFunction>(reinterpret_cast<void*>(
                                                  GetProcAddress(service, "CommonPropertySheetUIW")));
-    auto* sheets = test::UiExport<test::DrvDocumentPropertySheetsFunction>("DrvDocumentPropertySheets");
+    gSheets = test::UiExport<test::DrvDocumentPropertySheetsFunction>("DrvDocumentPropertySheets");
     HMODULE language = LoadLibraryW(test::PackageFile(kLanguageLibrary).c_str());
-    if (common == nullptr || sheets == nullptr || language == nullptr) {
+    if (common == nullptr || gSheets == nullptr || language == nullptr) {
         report.Fail("the property-sheet service, the sheets or the language library");
         return;
     }
@@ -99,7 +130,8 @@ void Measure(test::TestPrinter& printer, Report& report) {
                                           .cbOut = 0,
                                           .fMode = DM_IN_PROMPT | DM_OUT_BUFFER};
         DWORD result = 0;
-        return ShowAndClose([&] { common(nullptr, sheets, reinterpret_cast<LPARAM>(&header), &result); });
+        return ShowAndClose(
+            [&] { common(nullptr, TimedSheets, reinterpret_cast<LPARAM>(&header), &result); });
     };
     std::vector<PROPSHEETPAGEW> pages;
     for (std::uint16_t id : DocumentPageIds()) {
@@ -120,14 +152,22 @@ void Measure(test::TestPrinter& printer, Report& report) {
         header.ppsp = pages.data();
         return ShowAndClose([&] { PropertySheetW(&header); });
     };
-    if (!ours() || !reference()) {
+    // The first run of each warms what is loaded once.
+    if (ours() < 0 || reference() < 0) {
         report.Fail("the document sheets or the bare property sheet did not show");
         return;
     }
-    const MedianSeconds time = TimeSideBySide(ours, reference);
-    const double ratio = time.ours / time.reference;
-    report.Add({"document sheets opened and closed", Milliseconds(time.ours),
-                Milliseconds(time.reference) + " bare sheet", ratio, "<= 2", ratio <= kBound});
+    std::vector<double> oursSeconds;
+    std::vector<double> referenceSeconds;
+    for (int run = 0; run < kRuns; ++run) {
+        oursSeconds.push_back(ours());
+        referenceSeconds.push_back(reference());
+    }
+    const double oursMedian = Median(oursSeconds);
+    const double referenceMedian = Median(referenceSeconds);
+    const double ratio = oursMedian / referenceMedian;
+    report.Add({"document sheets opened and destroyed", Milliseconds(oursMedian),
+                Milliseconds(referenceMedian) + " bare sheet", ratio, "<= 2", ratio <= kBound});
 }
 
 }  // namespace
