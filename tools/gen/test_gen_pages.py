@@ -21,7 +21,7 @@ from modelgen.source import SourceError  # noqa: E402
 from test_gen_model import SOUND  # noqa: E402
 
 MODEL = dict(SOUND)
-MODEL["pages.txt"] = "KLX_IDD_ONE  1001  10  document+tab-view  500  10\n"
+MODEL["pages.txt"] = "KLX_IDD_ONE  1001  10  document+tab-view  500  11\n"
 MODEL["controls.txt"] = ""
 MODEL["strings.txt"] = SOUND["strings.txt"] + '905 "Locked."\n'
 
@@ -37,7 +37,7 @@ group - labels 40
     + button 21 KLX_Button=30 width 16 action 2 balloon 903 "Save."
 band
 column 100
-group 904 "Group" labels above
+group 904 "Group" labels above box 28 KLX_First
     combo 22 KLX_FirstEdit lock 905 label 906 "&Second:" balloon 907 "Pick."
     edit 23 KLX_Secret=31 item wdmPath password lock 905 label 908 "&Password:" balloon 909 "Type."
     + spin 24 KLX_FirstEdit width 9 linked 23 balloon 909 "Type."
@@ -90,7 +90,8 @@ class PageSourceTest(unittest.TestCase):
             # owner-drawn with strings, never sorted; the template height is the dropped list's
             'CONTROL "", 20, "ComboBox", 0x50230213, 51, 7, 122, 120',
             'CONTROL "", 21, "Button", 0x5003000b, 177, 7, 16, 14',
-            'CONTROL "Group", -1, "Button", 0x50020007, 7, 25, 100, 78',
+            # a box with a control row of its own
+            'CONTROL "Group", 28, "Button", 0x50020007, 7, 25, 100, 78',
             # labels above; a lockable group keeps the lock's gap before every row
             'CONTROL "&Second:", -1, "Static", 0x50020000, 27, 36, 74, 8',
             'CONTROL "", 22, "ComboBox", 0x50230003, 27, 45, 74, 120',
@@ -124,6 +125,7 @@ class PageSourceTest(unittest.TestCase):
         self.assertIn("kExtra1001x25Steps{{\n    {24, -1},\n    {22, 2}\n}}", tables)
         self.assertIn("{2, 25, 2, 500, 0, 0, 0, 0, 5, &kExtra1001x25, 0x0}", tables)
         self.assertIn("{20, 16, 14}", tables)
+        self.assertIn("{1, 28, 4, 500, 0, 0, 0, 0, 1, nullptr, 0x0}", tables)  # the box follows its switch
         self.assertIn("kExtra1001x27Tab0{{\n    25,\n    26\n}}", tables)
         tabs = "kExtra1001x27Tabs{{\n    {915, kExtra1001x27Tab0},\n    {916, kExtra1001x27Tab1}\n}}"
         self.assertIn(tabs, tables)
@@ -156,8 +158,8 @@ class PageSourceTest(unittest.TestCase):
                 self.assertRefused(line, message, PAGE.replace(old, new, 1))
         self.assertRefused(0, "no 'caption' line", PAGE.replace('caption 900 "One"', ""))
         self.assertRefused(0, "no page named KLX_IDD_TWO", PAGE.replace("KLX_IDD_ONE", "KLX_IDD_TWO"))
-        self.assertRefused(11, "declares 2 controls",
-                           **{"pages.txt": MODEL["pages.txt"].replace("  10\n", "  2\n")})
+        self.assertRefused(10, "declares 2 controls",
+                           **{"pages.txt": MODEL["pages.txt"].replace("  11\n", "  2\n")})
 
     def test_a_page_has_one_source_of_rows(self):
         with self.assertRaises(SourceError) as caught:

@@ -147,7 +147,8 @@ def _page_statements(model, source):
     previous_radio = False
     for group in groups(source):
         if group.rect is not None:
-            out.append(_statement(group.title, STATIC_ID, "Button",
+            box_id = group.box.id if group.box is not None else STATIC_ID
+            out.append(_statement(group.title, box_id, "Button",
                                   BS_GROUPBOX | WS_CHILD | WS_VISIBLE | WS_GROUP, group.rect, 0))
             previous_radio = False
         for row in group.rows:

@@ -13,9 +13,12 @@ A page file, line by line (# starts a comment; attributes may come in any order)
     band                          a strip of the page's full width below the previous one
     column WIDTH | column rest    a column of groups in the band, left to right; rest = the width
                                   left over
-    group ID "Title" [labels L]   a group box in the column, or `group - [labels L]` a plain block
+    group ID "Title" [labels L] [box ID SYMBOL]
+                                  a group box in the column, or `group - [labels L]` a plain block
                                   without box; rows follow, indented. L is `above` (each label
-                                  stands above its control) or the width of the label column
+                                  stands above its control) or the width of the label column. A
+                                  box with an id and a symbol has a control row bound to that
+                                  symbol, so that it is hidden and greyed with its option
 
 Each indented line is one control, and a row of its own unless it begins with `+`, which puts the
 control beside the previous one in the same row:
@@ -159,6 +162,7 @@ class Group:
         self.title = title  # None: no box
         self.labels = labels  # "above", a width, or None for the page's
         self.rows = []  # each a list of Control
+        self.box = None  # the Control of a box with a control row
 
 
 class Control:
@@ -275,24 +279,7 @@ def _read_header(source, line, tokens, group):
         _band(source, line).columns.append(Column(line, width))
         return None
     elif word == "group":
-        band = _band(source, line)
-        if not band.columns:
-            band.columns.append(Column(line, None))
-        rest = tokens[2:] if len(tokens) >= 2 and tokens[1] == "-" else tokens[3:]
-        labels = None
-        if rest:
-            if len(rest) != 2 or rest[0] != "labels":
-                line.fail("a group line ends with 'labels above' or 'labels WIDTH'")
-            labels = "above" if rest[1] == "above" else parse_int(line, rest[1], "label width", 0, 500)
-        if tokens[1:2] == ["-"]:
-            group = Group(line, None, None, labels)
-        else:
-            if len(tokens) < 3:
-                line.fail("a group line reads group ID \"Title\" or group -")
-            string, title = _text_pair(line, tokens, 1, "group")
-            group = Group(line, string, title, labels)
-        band.columns[-1].groups.append(group)
-        return group
+        return _read_group(source, line, tokens)
     else:
         line.fail(f"unknown line '{word}' (page, size, caption, style, labels, band, column, group;"
                   " controls are indented)")
@@ -302,6 +289,33 @@ def _read_header(source, line, tokens, group):
 def groups(source):
     """The groups of a page in layout order."""
     return [group for band in source.bands for column in band.columns for group in column.groups]
+
+
+def _read_group(source, line, tokens):
+    band = _band(source, line)
+    if not band.columns:
+        band.columns.append(Column(line, None))
+    boxed = tokens[1:2] != ["-"]
+    if boxed and len(tokens) < 3:
+        line.fail("a group line reads group ID \"Title\" or group -")
+    string, title = _text_pair(line, tokens, 1, "group") if boxed else (None, None)
+    rest = tokens[3:] if boxed else tokens[2:]
+    group = Group(line, string, title, None)
+    while rest:
+        if rest[0] == "labels" and len(rest) >= 2:
+            group.labels = "above" if rest[1] == "above" else parse_int(line, rest[1], "label width", 0, 500)
+            rest = rest[2:]
+        elif rest[0] == "box" and len(rest) >= 3 and boxed:
+            # The box has a control row of its own, bound to the switch of what it holds, so that
+            # it is hidden and greyed with that switch.
+            group.box = Control(line, "groupbox", parse_int(line, rest[1], "group box id", 1, U16), rest[2])
+            source.controls.append(group.box)
+            rest = rest[3:]
+        else:
+            line.fail("a group line ends with 'labels above' or 'labels WIDTH', and a boxed one may have"
+                      " 'box ID SYMBOL'")
+    band.columns[-1].groups.append(group)
+    return group
 
 
 def _band(source, line):
@@ -392,6 +406,8 @@ def _place_group(source, group, x, y, width):
     if y + height > foot:
         group.line.fail(f"the group runs {y + height - foot} dialog units past the page's foot")
     group.rect = (x, y, width, height) if boxed else None
+    if group.box is not None:
+        group.box.rect = group.rect
     return height
 
 
