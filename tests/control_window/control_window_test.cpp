@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "controls/combo_controls.h"
+#include "controls/control_values.h"
 #include "controls/control_window.h"
 #include "controls/text_controls.h"
 #include "engine/control_lookup.h"
@@ -376,6 +377,35 @@ TEST_CASE("the balloon comes a second after the pointer rests on a control, and 
         ShowWindow(page, SW_HIDE);
         PumpMessages(1300);
         CHECK((balloon.window == nullptr || !IsWindowVisible(balloon.window)));
+    }
+}
+
+TEST_CASE("the edit page's stamp check box also names overlays while the overlay button is offered") {
+    constexpr std::uint16_t kStampCheckBox = 2088;
+    constexpr std::uint16_t kStampWithOverlayText = 563;
+    PageHarness harness;
+    REQUIRE(harness.ready());
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_EDIT) != nullptr);
+    wchar_t caption[64]{};
+    GetWindowTextW(harness.control(kStampCheckBox), caption, 64);
+    CHECK(std::wstring(caption) == ui::LoadControlString(harness.context(), kStampWithOverlayText));
+    CHECK(std::wstring(caption) != L"");
+}
+
+TEST_CASE("Up and Down step a numeric edit by one within its option's limits") {
+    FixtureScope scope(EditsPage());
+    REQUIRE(scope.Open());
+    struct Case {
+        std::int32_t start;
+        WPARAM key;
+        std::int32_t after;
+    };
+    const Case cases[] = {{100, VK_UP, 101}, {100, VK_DOWN, 99}, {400, VK_UP, 400}, {25, VK_DOWN, 25}};
+    for (const Case& c : cases) {
+        CAPTURE(c.start);
+        SetItemValue(scope.harness.context(), Item::dmScale, static_cast<std::uint32_t>(c.start));
+        scope.harness.Send(kNumericEdit, WM_KEYDOWN, c.key);
+        CHECK(static_cast<std::int32_t>(GetItemValue(scope.harness.context(), Item::dmScale)) == c.after);
     }
 }
 
