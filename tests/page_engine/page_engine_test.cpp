@@ -576,4 +576,35 @@ TEST_CASE(
     }
 }
 
+namespace {
+
+HWND brushPage = nullptr;
+constexpr LONG_PTR kListBrush = 0x5150;
+
+// Paints the second control's list: the brush goes into the page's message result.
+std::intptr_t PaintSecondList(PrinterContext&, const PageRecord*, const ControlRecord* control,
+                              std::uint32_t message, std::uintptr_t, std::intptr_t, void*) {
+    if (message != WM_CTLCOLORLISTBOX || control == nullptr || control->controlId != kSecondControl)
+        return 0;
+    SetWindowLongPtrW(brushPage, DWLP_MSGRESULT, kListBrush);
+    return 1;
+}
+
+const PageExtensionRow kListBrushRows[] = {{.message = PaintSecondList}};
+
+}  // namespace
+
+TEST_CASE("A list colour a control answers is the brush it left in the message result") {
+    PageHarness harness(L"list brush", {.extensions = kListBrushRows});
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(TwoStaticsPage());
+    brushPage = harness.OpenPage(kFixtureDialog);
+    REQUIRE(brushPage != nullptr);
+    HDC dc = GetDC(brushPage);
+    CHECK(SendMessageW(brushPage, WM_CTLCOLORLISTBOX, reinterpret_cast<WPARAM>(dc),
+                       reinterpret_cast<LPARAM>(harness.control(kSecondControl))) == kListBrush);
+    ReleaseDC(brushPage, dc);
+    brushPage = nullptr;
+}
+
 }  // namespace kelm::test
