@@ -607,4 +607,43 @@ TEST_CASE("A list colour a control answers is the brush it left in the message r
     brushPage = nullptr;
 }
 
+namespace {
+
+LRESULT CALLBACK HostSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST_CASE("The controls get their class's own procedure back only while a subclassing host is running") {
+    PageHarness harness(L"host procedures");
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(TwoStaticsPage());
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    const HWND button = harness.control(kSecondControl);
+    WNDCLASSEXW buttonClass{};
+    buttonClass.cbSize = sizeof(buttonClass);
+    REQUIRE(GetClassInfoExW(nullptr, L"BUTTON", &buttonClass));
+
+    WNDCLASSW hostClass{};
+    hostClass.lpfnWndProc = DefWindowProcW;
+    hostClass.hInstance = GetModuleHandleW(nullptr);
+    hostClass.lpszClassName = L"CorelDRAW 9.0";
+    REQUIRE(RegisterClassW(&hostClass) != 0);
+    for (const bool hostRuns : {false, true}) {
+        CAPTURE(hostRuns);
+        HWND host = hostRuns ? CreateWindowExW(0, hostClass.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10,
+                                               nullptr, nullptr, hostClass.hInstance, nullptr)
+                             : nullptr;
+        SetWindowLongPtrW(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HostSubclassProc));
+        ui::RestoreAppWindowProcs(harness.context(), harness.page());
+        const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(button, GWLP_WNDPROC));
+        CHECK((procedure == buttonClass.lpfnWndProc) == hostRuns);
+        CHECK((procedure == HostSubclassProc) == !hostRuns);
+        if (host != nullptr)
+            DestroyWindow(host);
+    }
+    UnregisterClassW(hostClass.lpszClassName, hostClass.hInstance);
+}
+
 }  // namespace kelm::test
