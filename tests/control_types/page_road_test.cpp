@@ -13,6 +13,7 @@
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
+#include "option_db_builder.h"
 #include "page_harness.h"
 #include "wide_text.h"
 
@@ -152,6 +153,57 @@ TEST_CASE("a tab control and a two-part caption button work on a page of the eng
     GetWindowTextW(harness.control(kCaption), text, 32);
     CHECK(std::wstring(text) == L"On Off");
     SaveWindowShot(harness.page(), L"tab_road");
+}
+
+TEST_CASE("a check-list row switches its own item through the control window, past a hidden row") {
+    constexpr std::uint16_t kCheckList = 3030;
+    constexpr std::uint16_t kText = 261, kGraphics = 262, kPhoto = 263;
+    OptionDbBuilder builder;
+    const std::int32_t option = builder.AddList(60500, Item::kdmScaleH, {kText, kGraphics, kPhoto});
+    const std::int32_t always = builder.AddCondition({LiteralCell(1), EndCell()});
+    builder.database().options[static_cast<std::size_t>(option)].rule =
+        builder.AddRule({.option = 60500, .valueRules = builder.AddValueRules({{kText, always, kNone}})});
+    static constexpr ItemId kSwitched[] = {Item::kdmHiddenFunc1, Item::kdmHiddenFunc2, Item::kdmHiddenFunc3};
+    static const ControlExtra kItems{CheckListItems{kSwitched}};
+    ControlRecord list = Row(kCheckList, ui::ControlType::CheckList, Item::kdmScaleH);
+    list.extra = &kItems;
+    PageHarness harness(L"check road");
+    REQUIRE(harness.ready());
+    harness.AddFixturePage(
+        FixturePage{.dialogId = kFixtureDialog,
+                    .caption = L"Checks",
+                    .controls = {{list,
+                                  L"LISTBOX",
+                                  LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_BORDER,
+                                  {10, 10, 120, 60}}}});
+    PrinterContext& context = harness.context();
+    // The test's options name the description's resource libraries.
+    const OptionDatabase* described = context.options;
+    builder.database().resourceLibraryName = described->resourceLibraryName;
+    context.options = &builder.database();
+    REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
+    REQUIRE(harness.Send(kCheckList, LB_GETCOUNT) == 2);
+    SetItemValue(context, Item::kdmHiddenFunc1, 0);
+    SetItemValue(context, Item::kdmHiddenFunc2, 0);
+
+    harness.Send(kCheckList, LB_SETCURSEL, 0);
+    harness.Send(kCheckList, WM_CHAR, L' ');
+    CHECK(GetItemValue(context, Item::kdmHiddenFunc1) == 0);
+    CHECK(GetItemValue(context, Item::kdmHiddenFunc2) == 1);
+    // The rows are drawn with their check marks and texts.
+    InvalidateRect(harness.control(kCheckList), nullptr, TRUE);
+    UpdateWindow(harness.control(kCheckList));
+    HDC dc = GetDC(harness.control(kCheckList));
+    int ink = 0;
+    for (int x = 0; x < 100; ++x) {
+        for (int y = 0; y < 16; ++y)
+            ink += GetPixel(dc, x, y) != GetSysColor(COLOR_WINDOW) ? 1 : 0;
+    }
+    ReleaseDC(harness.control(kCheckList), dc);
+    CHECK(ink > 0);
+    SaveWindowShot(harness.page(), L"check_road");
+    harness.Close();
+    context.options = described;
 }
 
 }  // namespace kelm::test
