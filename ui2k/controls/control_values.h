@@ -45,6 +45,26 @@ void ForEachShownValue(PrinterContext& context, const OptionNode* option, Visit&
     }
 }
 
+// The same walk from the last value to the first, for callers that want the last value that
+// passes a test: `visit` answers false to end it.
+template <typename Visit>
+void ForEachShownValueFromLast(PrinterContext& context, const OptionNode* option, Visit&& visit) {
+    if (option == nullptr)
+        return;
+    const std::size_t count = CountValueEntries(context, *option);
+    std::size_t end = 0;
+    while (end < count && GetValueEntryId(context, *option, end) != 0)
+        ++end;
+    for (std::size_t index = end; index-- > 0;) {
+        std::span<const ValueRule> valueRules;
+        const std::uint32_t valueId = GetValueEntryId(context, *option, index, &valueRules);
+        if (!valueRules.empty() && IsValueHidden(context, option, valueId))
+            continue;
+        if (!visit(valueId))
+            return;
+    }
+}
+
 // The position of `valueId` among all the option's values, hidden ones included.
 std::optional<std::size_t> FindValueEntryIndex(PrinterContext& context, const OptionNode* option,
                                                std::uint32_t valueId);

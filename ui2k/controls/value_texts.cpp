@@ -172,12 +172,13 @@ void RefreshValueText(PrinterContext& context, PageState& page, ControlState& co
     if (control.option == nullptr)
         return;
     const auto valueId = static_cast<std::int32_t>(ShownValueId(context, control));
+    // The last shown value with a string decides, so the walk starts there.
     std::optional<std::wstring> caption;
-    ForEachShownValue(context, control.option, [&](std::uint32_t value) {
+    ForEachShownValueFromLast(context, control.option, [&](std::uint32_t value) {
         std::wstring format = LoadControlString(context, value);
         if (!format.empty())
             caption = FormatOneNumber(format, valueId);
-        return true;
+        return !caption.has_value();
     });
     HWND window = ControlWindow(page, control);
     if (!caption || window == nullptr)
