@@ -72,12 +72,11 @@ void DrawCorners(PrinterContext& context, HDC dc, const RECT& r, UINT style) {
     for (const Half& half : halves) {
         if (half.bits == 0)
             continue;
-        HBITMAP picture = LoadResourceBitmap(context, CornerPicture(half.bits, half.right));
-        if (picture == nullptr)
-            continue;
-        BlitPreviewPicture(context, dc, r, 0, 0, picture, half.top);
-        BlitPreviewPicture(context, dc, r, 0, 0, picture, half.bottom);
-        DeleteObject(picture);
+        // Each picture stands in its corner: its alignment point is the corner itself.
+        const PictureSource picture{CornerPicture(half.bits, half.right)};
+        const int x = half.right ? r.right - r.left : 0;
+        BlitPreviewPicture(context, dc, r, x, 0, picture, half.top);
+        BlitPreviewPicture(context, dc, r, x, r.bottom - r.top, picture, half.bottom);
     }
 }
 

@@ -46,11 +46,9 @@ void PaintLock(PrinterContext& context, HWND window) {
     HDC dc = BeginPaint(window, &paint);
     RECT client{};
     GetClientRect(window, &client);
-    if (HBITMAP picture = LoadResourceBitmap(context, kLockPictureId)) {
-        BlitPreviewPicture(context, dc, client, 0, 0, picture,
-                           Placement::Transparent | Placement::CentreX | Placement::CentreY);
-        DeleteObject(picture);
-    }
+    BlitPreviewPicture(context, dc, client, client.right / 2, client.bottom / 2,
+                       PictureSource{kLockPictureId},
+                       Placement::Transparent | Placement::CentreX | Placement::CentreY);
     if (GetFocus() == window && lastFocusedLock == window) {
         DrawFocusRect(dc, &client);
         lastFocusedLock = nullptr;

@@ -116,11 +116,9 @@ void DrawPaperAndFeed(PrinterContext& context, LabelLine& line, std::uint32_t tr
         return;
     const int top = line.area.top + (line.area.bottom - line.area.top - line.lineHeight) / 2;
     const RECT square{paperArea.right, top, paperArea.right + line.lineHeight, top + line.lineHeight};
-    if (HBITMAP picture = LoadResourceBitmap(context, FeedPicture(context, tray))) {
-        BlitPreviewPicture(context, line.dc, square, 0, 0, picture,
-                           Placement::Transparent | Placement::CentreX | Placement::CentreY);
-        DeleteObject(picture);
-    }
+    BlitPreviewPicture(context, line.dc, square, line.lineHeight / 2, line.lineHeight / 2,
+                       PictureSource{FeedPicture(context, tray)},
+                       Placement::Transparent | Placement::CentreX | Placement::CentreY);
     if (variant == TrayStatusVariant::WithMedia) {
         RECT rest{square.right, line.area.top, line.area.right, line.area.bottom};
         const std::wstring text = L"/" + media;
