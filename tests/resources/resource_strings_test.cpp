@@ -92,10 +92,14 @@ TEST_CASE_FIXTURE(LanguageFixture, "the language library is loaded once and free
     REQUIRE(library != nullptr);
     CHECK(GetLanguageResourceLibrary(context) == library);
     CHECK(context.work.languageLibrary.get() == library);
-    CHECK(LoadBitmapLibrary(context) == nullptr);  // the driver set has no bitmap library yet
+    HMODULE bitmaps = LoadBitmapLibrary(context);
+    CHECK(bitmaps != nullptr);
+    CHECK(bitmaps != library);
+    CHECK(LoadBitmapLibrary(context) == bitmaps);
 
     FreeResourceLibraries(context);
     CHECK_FALSE(context.work.languageLibrary);
+    CHECK_FALSE(context.work.bitmapLibrary);
 
     // A library that cannot be loaded is tried again on the next call.
     SetItemValue(context, Item::kdmLanguageID, kJapanese);
