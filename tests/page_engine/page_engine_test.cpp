@@ -9,6 +9,7 @@
 #include <doctest/doctest.h>
 #include <array>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -644,6 +645,40 @@ TEST_CASE("The controls get their class's own procedure back only while a subcla
             DestroyWindow(host);
     }
     UnregisterClassW(hostClass.lpszClassName, hostClass.hInstance);
+}
+
+namespace {
+
+FontSubstitutionRow Substitution(const wchar_t* face, const wchar_t* deviceFont) {
+    FontSubstitutionRow row;
+    std::wcsncpy(row.faceName.data(), face, kFontNameChars - 1);
+    std::wcsncpy(row.deviceFont.data(), deviceFont, kFontNameChars - 1);
+    return row;
+}
+
+}  // namespace
+
+TEST_CASE("A replaced font table keeps the settings' own table aside once, and substitutes by exact name") {
+    PageHarness harness(L"font table");
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    const std::vector<FontSubstitutionRow> own{Substitution(L"Arial", L"Helvetica")};
+    const std::vector<FontSubstitutionRow> first{Substitution(L"Times New Roman", L"Times")};
+    const std::vector<FontSubstitutionRow> second{Substitution(L"Courier New", L"Courier")};
+    context.fonts.substitution = own;
+    context.work.stashedFontTable.reset();
+
+    ui::ReplaceFontTable(context, first);
+    CHECK(context.fonts.substitution == first);
+    ui::ReplaceFontTable(context, second);
+    CHECK(context.fonts.substitution == second);
+    REQUIRE(context.work.stashedFontTable.has_value());
+    CHECK(*context.work.stashedFontTable == own);
+
+    CHECK(ui::FindFontSubstitute(context, L"Courier New") == L"Courier");
+    // A name that differs in case only is another face: the first font name stands in.
+    CHECK(ui::FindFontSubstitute(context, L"courier new") == ui::GetFontName(context, 0));
+    CHECK(ui::GetFontName(context, ui::CountFontNames(context)).empty());
 }
 
 }  // namespace kelm::test

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 #include "controls/combo_controls.h"
 #include "kelm/model_ids.h"
@@ -14,6 +15,7 @@
 #include "model/rules/condition_evaluator.h"
 #include "model/rules/rule_queries.h"
 #include "settings/extensions/extension_events.h"
+#include "settings/fonts/font_table_store.h"
 #include "settings/resources/resource_libraries.h"
 
 namespace kelm::ui {
@@ -207,6 +209,16 @@ std::wstring GetFontName(const PrinterContext& context, std::size_t index) {
     if (index - deviceCount < context.fonts.optionFonts.size())
         return NameOf(context.fonts.optionFonts[index - deviceCount].name);
     return {};
+}
+
+void ReplaceFontTable(PrinterContext& context, std::optional<std::vector<FontSubstitutionRow>> rows) {
+    std::optional<std::vector<FontSubstitutionRow>>& stash = context.work.stashedFontTable;
+    if (!stash)
+        stash = std::exchange(context.fonts.substitution, {});
+    if (rows)
+        context.fonts.substitution = std::move(*rows);
+    else
+        LoadDefaultFontTable(context.printer, context);
 }
 
 std::wstring FindFontSubstitute(const PrinterContext& context, std::wstring_view trueTypeName) {

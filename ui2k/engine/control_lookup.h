@@ -7,9 +7,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/sheet_work.h"
 
@@ -45,6 +47,10 @@ void ClearControlTextOverride(PrinterContext& context);
 std::size_t CountFontNames(const PrinterContext& context);
 // The empty text for an index past both lists.
 std::wstring GetFontName(const PrinterContext& context, std::size_t index);
+// Installs `rows` as the font-substitution table of the settings; without rows the printer's
+// default table is loaded again. The first replacement within the context keeps the table the
+// settings held aside, until the snapshot taken before it is popped.
+void ReplaceFontTable(PrinterContext& context, std::optional<std::vector<FontSubstitutionRow>> rows);
 // The device font that a TrueType face is printed with; the first font name when none is set.
 std::wstring FindFontSubstitute(const PrinterContext& context, std::wstring_view trueTypeName);
 
