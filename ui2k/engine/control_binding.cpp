@@ -64,7 +64,7 @@ void BindControl(PrinterContext& context, PageState& page, ControlState& control
 
 void PrepareEngineResources(PrinterContext& context) {
     EngineFields& engine = Sheet(context).engine;
-    ClearPageRequests(context, 0xffffffff);
+    PostPageRequest(context, 0);
     EnsureFreeSizeTable(context);
     if (HMODULE library = GetLanguageResourceLibrary(context)) {
         engine.handCursor = LoadCursorW(library, MAKEINTRESOURCEW(kHandCursor));
