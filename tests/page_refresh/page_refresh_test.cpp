@@ -311,3 +311,36 @@ TEST_CASE("binding gives each control its item and option, and a spin its linked
 }
 
 }  // namespace kelm::test
+
+namespace kelm::test {
+
+TEST_CASE("the classification wires this model's pages: list rebuilds, control flags, shared names") {
+    PrinterContext context = MakeContextWith(nullptr);
+    ui::ClassifyItemsAndControls(context);
+    auto runtimeFlags = [&](ItemId item) {
+        const ItemRow* row = FindItemRow(context, item);
+        REQUIRE(row != nullptr);
+        return context.itemStates[static_cast<std::size_t>(row - context.tables->items.data())].runtimeFlags;
+    };
+    constexpr std::uint32_t kFinishingLists =
+        ControlFlag::ReinitStapleTypes | ControlFlag::ReinitPunchTypes | ControlFlag::ReinitFoldTypes;
+    CHECK(runtimeFlags(Item::dmPaperSize) == kFinishingLists);
+    CHECK(runtimeFlags(Item::kdmShiftMarginX) == ItemRuntimeFlag::DisplayInUnits);
+    CHECK(runtimeFlags(Item::dmScale) == 0);
+
+    auto control = [&](std::uint16_t page, std::uint16_t id) -> ui::ControlState& {
+        ui::PageState* state = ui::FindPageState(context, page);
+        REQUIRE(state != nullptr);
+        ui::ControlState* found = ui::FindControlState(*state, id);
+        REQUIRE(found != nullptr);
+        return *found;
+    };
+    CHECK((control(Dialog::KLX_IDD_FINISH, 2100).flags & ControlFlag::ReinitMask) ==
+          ControlFlag::ReinitStapleTypes);
+    CHECK((control(Dialog::KLX_IDD_BASIC, 2038).flags & ControlFlag::SavePresetButton) != 0);
+    CHECK((control(Dialog::KLX_IDD_BASIC, 2036).flags & ControlFlag::KeepsListOnRuleChange) != 0);
+    CHECK(control(Dialog::KLX_IDD_EDIT, 2078).symbol == control(Dialog::KLX_IDD_BASIC, 2036).symbol);
+    ui::ResetSheet(context);
+}
+
+}  // namespace kelm::test
