@@ -302,7 +302,9 @@ LRESULT PressDrawnScrollBar(PrinterContext& context, PageState& page, ControlSta
     TrackBalloonTip(context, nullptr, page.window, 0, 0);
     // The slider handler prepares the tracking, which the scroll bar's own procedure then runs.
     SliderScrollBarMessage(context, page, control, message, wParam, lParam);
-    return PassOn(control, window, message, wParam, lParam);
+    const LRESULT result = PassOn(control, window, message, wParam, lParam);
+    ReleasePressedArrow();  // the scroll bar tracked the mouse inside its own procedure
+    return result;
 }
 
 LRESULT FilterCharacter(PrinterContext& context, PageState& page, ControlState& control, HWND window,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "controls/display_numbers.h"
 #include "engine/sheet_work.h"
 
 namespace kelm::ui {
@@ -51,10 +52,6 @@ void RefreshTrackbarControl(PrinterContext& context, PageState& page, ControlSta
 bool TrackbarControlMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message,
                             WPARAM wParam, LPARAM lParam);
 
-// The number a user typed, in units of 1/scale; nothing for text that is no number or does not
-// fit.
-std::optional<std::int64_t> ParseDisplayNumber(std::wstring_view text, std::uint32_t scale);
-
 // Whether `text` may stand in place of the edit's selection: the one filter of typed characters
 // and pasted text (numeric edits take digits and "."; text edits what their item and its character
 // classes allow). Defined with the control window procedure, which applies it.
@@ -66,5 +63,7 @@ void DropNextTypedCharacter(std::uint16_t controlType);
 void PaintPictureScrollBar(PrinterContext& context, PageState& page, ControlState& control);
 
 int GetScrollArrowWidth();
+// Takes away the pressed arrow of a drawn slider once the scroll bar's own tracking has ended.
+void ReleasePressedArrow();
 
 }  // namespace kelm::ui

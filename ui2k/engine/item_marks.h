@@ -34,4 +34,10 @@ inline void ClearRowChangeMarks(PrinterContext& context, const ItemRow* row) {
         state->flags = static_cast<std::uint16_t>(state->flags & ~ItemStateFlag::ChangeMask);
 }
 
+inline void MarkRowChanged(PrinterContext& context, const ItemRow* row) {
+    if (ItemState* state = ItemStateOf(context, row))
+        state->flags =
+            static_cast<std::uint16_t>((state->flags & ~ItemStateFlag::ChangeMask) | ItemStateFlag::Changed);
+}
+
 }  // namespace kelm::ui
