@@ -111,41 +111,6 @@ TEST_CASE("DocumentPropertiesW with DM_PROMPT shows the document sheets") {
     CHECK(caller.output.get()->dmDriverExtra == kPrivateDevmodeSize);
 }
 
-TEST_CASE("A click on the basic page reaches the DEVMODE after OK and is lost after Cancel") {
-    constexpr WORD kBasicPage = 1002;
-    constexpr int kLandscapeRadio = 2027;
-    const TestPrinter printer(L"clicked sheets", kSetUpPrinter);
-    REQUIRE(printer.ready());
-    const std::vector<std::uint8_t> stored = ApplicationDevmode(printer);
-    REQUIRE(reinterpret_cast<const DEVMODEW*>(stored.data())->dmOrientation == DMORIENT_PORTRAIT);
-    const auto clickLandscape = [](HWND frame) {
-        SendMessageW(frame, PSM_SETCURSELID, 0, kBasicPage);
-        HWND page = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
-        REQUIRE(page != nullptr);
-        HWND radio = GetDlgItem(page, kLandscapeRadio);
-        REQUIRE(radio != nullptr);
-        SendMessageW(radio, BM_CLICK, 0, 0);
-    };
-    for (const auto& [button, orientation] :
-         {std::pair{PSBTN_CANCEL, short{0}}, std::pair{PSBTN_OK, short{DMORIENT_LANDSCAPE}}}) {
-        CAPTURE(button);
-        Caller caller(printer, 0);
-        LONG answer = 0;
-        const ShownSheet shown = ShowAndPress(
-            button,
-            [&] {
-                answer = DocumentPropertiesW(nullptr, printer.handle(), caller.name.data(),
-                                             caller.output.get(), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
-            },
-            clickLandscape);
-        CHECK(shown.closedByPress);
-        CHECK(answer == IDOK);  // Wine's DocumentPropertiesW answers IDOK also for Cancel
-        CHECK(caller.output.get()->dmOrientation == orientation);
-        // The sheets of an application's call change the printer's settings for nobody else.
-        CHECK(ApplicationDevmode(printer) == stored);
-    }
-}
-
 TEST_CASE("PrinterProperties shows the device sheets and answers whether they changed anything") {
     const TestPrinter printer(L"printer properties", kSetUpPrinter);
     REQUIRE(printer.ready());

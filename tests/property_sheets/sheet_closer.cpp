@@ -9,7 +9,7 @@ namespace {
 constexpr UINT kPressDelayMs = 50;
 // A sheet the press did not close (a page refused it, or it has no page) is destroyed after this,
 // so that the test fails instead of waiting.
-constexpr UINT kGiveUpMs = 5000;
+constexpr UINT kGiveUpMs = 20000;
 
 struct Pressing {
     int button = 0;

@@ -17,7 +17,10 @@
 #include "kelm/settings_buffer.h"
 #include "model/items/item_access.h"
 #include "own_machine_folder.h"
+#include "platform/ini.h"
 #include "settings/context/context_open.h"
+#include "settings/environment/settings_paths.h"
+#include "settings/user_code/user_code.h"
 #include "sheet_service.h"
 #include "sheets/property_sheets.h"
 #include "sheets/sheet_commit.h"
@@ -154,6 +157,19 @@ TEST_CASE_FIXTURE(Setup,
 
     CHECK(Document(service, PROPSHEETUI_REASON_DESTROY, caller.lParam()) == kDone);
     CHECK(service.Record(PROPSHEETUI_REASON_DESTROY, caller.lParam()).UserData == 0);
+
+    // PrinterProperties names no printer: the title is the context's printer name.
+    ui::DevicePropertyHeader device{
+        .cbSize = sizeof(device), .Flags = 0, .hPrinter = printer.handle(), .pszPrinterName = nullptr};
+    const auto deviceHeader = reinterpret_cast<LPARAM>(&device);
+    REQUIRE(Device(service, PROPSHEETUI_REASON_INIT, deviceHeader) == kDone);
+    PROPSHEETUI_INFO_HEADER deviceTitle{};
+    CHECK(Device(service, PROPSHEETUI_REASON_GET_INFO_HEADER, deviceHeader,
+                 reinterpret_cast<LPARAM>(&deviceTitle)) == kDone);
+    CHECK(std::wstring(deviceTitle.pTitle) == name);
+    CHECK(Device(service, PROPSHEETUI_REASON_GET_ICON, deviceHeader) == kFailed);
+    CHECK(Device(service, PROPSHEETUI_REASON_DESTROY, deviceHeader) == kDone);
+    CHECK(service.Record(PROPSHEETUI_REASON_DESTROY, deviceHeader).UserData == 0);
 }
 
 TEST_CASE_FIXTURE(

@@ -2,7 +2,6 @@
 // permission, to look at.
 #include <windows.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
