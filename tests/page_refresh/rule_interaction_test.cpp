@@ -5,6 +5,7 @@
 
 #include <doctest/doctest.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/control_types.h"
@@ -14,6 +15,7 @@
 #include "kelm/model_ids.h"
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
+#include "model/items/item_text.h"
 #include "model/ui_services/action_code.h"
 #include "option_db_builder.h"
 #include "refresh_fixture.h"
@@ -210,17 +212,71 @@ TEST_CASE("without an alert the option's actions and the control's action code r
     CHECK((GetPageRequests(context) & kPresetSaveRequest) != 0);
 }
 
-TEST_CASE("an alert whose message has no row shows nothing and counts as rejected") {
-    const LibraryTraits showing = ShowingMessages();
-    ScopedLibraryTraits traits(showing);
+TEST_CASE("an alert that shows no box answers 0: a question undoes the change, an information keeps it") {
     constexpr SymbolId kNoSuchMessage = 999;
-    OptionDbBuilder options = AlertingOptions(MB_OKCANCEL, MB_ICONWARNING, kNoSuchMessage);
-    RefreshFixture fixture(Dialog::KLX_IDD_BASIC, BoxAndEdit(), &options.database());
-    SetItemValue(fixture.context(), Item::dmScale, kPrevious);
-    BoxAnswerer answerer(IDOK);
-    CHECK(ui::ApplyControlValue(fixture.context(), &fixture.page(), fixture.control(kBox), kChanged, true));
-    CHECK(answerer.shown() == 0);
-    CHECK(GetItemValue(fixture.context(), Item::dmScale) == kPrevious);
+    struct Case {
+        const char* name;
+        bool showsMessages;
+        SymbolId message;
+        std::uint16_t buttons;
+        std::uint16_t icon;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"no message row, OK-Cancel", true, kNoSuchMessage, MB_OKCANCEL, MB_ICONWARNING, false},
+        {"no message row, an information", true, kNoSuchMessage, MB_OK, MB_ICONINFORMATION, true},
+        {"boxes off, OK-Cancel", false, kScaleMessage, MB_OKCANCEL, MB_ICONWARNING, false},
+        {"boxes off, a warning with OK", false, kScaleMessage, MB_OK, MB_ICONWARNING, false},
+        {"boxes off, an information", false, kScaleMessage, MB_OK, MB_ICONINFORMATION, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        LibraryTraits traits = GetLibraryTraits();
+        traits.showsMessages = c.showsMessages;
+        ScopedLibraryTraits scoped(traits);
+        OptionDbBuilder options = AlertingOptions(c.buttons, c.icon, c.message);
+        RefreshFixture fixture(Dialog::KLX_IDD_BASIC, BoxAndEdit(), &options.database());
+        PrinterContext& context = fixture.context();
+        SetItemValue(context, Item::dmScale, kPrevious);
+        BoxAnswerer answerer(IDOK);
+        CHECK(ui::ApplyControlValue(context, &fixture.page(), fixture.control(kBox), kChanged, true) ==
+              !c.kept);
+        CHECK(answerer.shown() == 0);
+        CHECK(GetItemValue(context, Item::dmScale) == (c.kept ? kChanged : kPrevious));
+        CHECK(fixture.rejectedMessage() == (c.kept ? 0 : c.message));
+    }
+}
+
+TEST_CASE("actions that leave the presets take the presets page to no preset") {
+    constexpr std::uint16_t kIconList = 2001;
+    constexpr int kListedPresets = 5;
+    OptionDbBuilder builder;
+    builder.AddOption({.symbol = Symbol::KLX_dmScale, .item = Item::dmScale, .type = UiType::Numeric},
+                      NumericValue{});
+    const std::int32_t actions = builder.AddActions(
+        {{.target = Item::kdmPresetNo, .targetKind = ActionTarget::Item, .value = Value::IDS_PRESET_NONE}});
+    builder.AddRule({.option = Symbol::KLX_dmScale, .actions = builder.AddTransacts({{kNone, actions}})});
+    std::vector<FixtureRow> controls = BoxAndEdit();
+    controls.push_back(
+        {.record = MakeControlRecord(Symbol::KLX_kdmPresetNo, kIconList, ui::ControlType::PresetList),
+         .windowClass = L"LISTBOX",
+         .style = LBS_NOTIFY,
+         .place = {100, 10, 80, 60}});
+    RefreshFixture fixture(Dialog::KLX_IDD_PRESET, controls, &builder.database());
+    PrinterContext& context = fixture.context();
+    HWND list = fixture.window(kIconList);
+    for (int preset = 0; preset < kListedPresets; ++preset)
+        SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"preset"));
+    SendMessageW(list, LB_SETCURSEL, 3, 0);
+    SetItemValueId(context, Item::kdmPresetNo, Value::IDS_PRESETLIST0 + 3);
+    SetRowString(context, FindItemRow(context, Item::wdmPresetName), L"Mine");
+
+    CHECK_FALSE(ui::ApplyControlValue(context, &fixture.page(), fixture.control(kBox), kChanged, true));
+    CHECK(GetItemValueId(context, Item::kdmPresetNo) == Value::IDS_PRESET_NONE);
+    std::array<wchar_t, 40> name{};
+    GetRowString(context, FindItemRow(context, Item::wdmPresetName), name);
+    CHECK(name[0] == L'\0');
+    CHECK(SendMessageW(list, LB_GETCURSEL, 0, 0) == LB_ERR);
 }
 
 }  // namespace kelm::test
