@@ -268,6 +268,40 @@ TEST_CASE("a change by hand in the tab view switches to no preset, except for th
     CHECK(GetItemValueId(context, Item::kdmPresetNo) == kPreset3);
 }
 
+TEST_CASE("the icon lists repaint after a settings change, but not for the copy count alone") {
+    constexpr std::uint16_t kIconList = 2001;
+    struct Case {
+        const char* name;
+        std::uint32_t preset;
+        ItemId changed;
+        bool repainted;
+    };
+    const Case cases[] = {
+        {"the copy count with a preset current", Value::IDS_PRESETLIST0 + 3, Item::dmCopies, true},
+        {"the copy count with no preset", Value::IDS_PRESET_NONE, Item::dmCopies, false},
+        {"the scale with no preset", Value::IDS_PRESET_NONE, Item::dmScale, true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        std::vector<FixtureRow> controls = FourBoxes();
+        controls.push_back(
+            {.record = MakeControlRecord(Symbol::KLX_kdmPresetNo, kIconList, ui::ControlType::PresetList),
+             .windowClass = L"LISTBOX",
+             .style = 0,
+             .place = {150, 10, 80, 60}});
+        RefreshFixture fixture(Dialog::KLX_IDD_BASIC, controls, nullptr);
+        PrinterContext& context = fixture.context();
+        SetItemValueId(context, Item::kdmPresetNo, c.preset);
+        ui::RefreshPage(context, &fixture.page(), true);
+        fixture.Paint();
+        REQUIRE(GetUpdateRect(fixture.window(kIconList), nullptr, FALSE) == FALSE);
+
+        SetItemValue(context, c.changed, 2);
+        ui::RefreshPage(context, &fixture.page(), false);
+        CHECK((GetUpdateRect(fixture.window(kIconList), nullptr, FALSE) != FALSE) == c.repainted);
+    }
+}
+
 TEST_CASE("a page request re-initialises the controls that carry its flag, and only those") {
     std::vector<FixtureRow> boxes = FourBoxes();
     boxes[1].record.flags = ControlFlag::ReinitStapleTypes;
