@@ -10,6 +10,7 @@
 
 #include <map>
 
+#include "controls/button_controls.h"
 #include "engine/control_types.h"
 #include "engine/page_refresh.h"
 #include "kelm/model_ids.h"
@@ -226,6 +227,57 @@ TEST_CASE("the controls of the tabs that are not selected stay hidden") {
         ui::RefreshPage(fixture.context(), &fixture.page(), true);
         CHECK(IsShown(fixture.window(kFirst)) == (selected == 0));
         CHECK(IsShown(fixture.window(kFirst + 1)) == (selected == 1));
+    }
+}
+
+TEST_CASE("a switch of tabs keeps the rules' hiding and moves the lock pictures with their controls") {
+    // The locked box is on the first tab, the rule-hidden one on the second, the shared one on both.
+    constexpr std::uint16_t kLocked = kFirst;
+    constexpr std::uint16_t kRuleHidden = kFirst + 1;
+    constexpr std::uint16_t kShared = kFirst + 2;
+    constexpr std::uint16_t kTab = kFirst + 9;
+    static constexpr std::uint16_t kOnFirstTab[] = {kLocked, kShared};
+    static constexpr std::uint16_t kOnSecondTab[] = {kRuleHidden, kShared};
+    static constexpr TabPage kTabs[] = {{0, kOnFirstTab}, {0, kOnSecondTab}};
+    static const ControlExtra kTabPages{TabPages{kTabs}};
+    OptionDbBuilder builder;
+    const std::int32_t always = builder.AddCondition(ItemEquals(Item::dmScale, 7));
+    for (auto [symbol, item] : {std::pair{Symbol::KLX_dmPaperLength, Item::dmPaperLength},
+                                {Symbol::KLX_dmPaperWidth, Item::dmPaperWidth}}) {
+        builder.AddOption({.symbol = symbol, .item = item, .type = UiType::Numeric}, NumericValue{});
+        const bool hides = symbol == Symbol::KLX_dmPaperWidth;
+        builder.AddRule(
+            {.option = symbol, .hide = hides ? always : kNone, .disable = hides ? kNone : always});
+    }
+    std::vector<FixtureRow> controls = {
+        {.record = TabRecord(kTab, &kTabPages),
+         .windowClass = WC_TABCONTROLW,
+         .style = 0,
+         .place = {0, 0, 200, 100}},
+        Box(kLocked, Symbol::KLX_dmPaperLength, {40, 20, 80, 20}, kLockMessage),
+        Box(kRuleHidden, Symbol::KLX_dmPaperWidth, {40, 50, 80, 12}),
+        Box(kShared, Symbol::KLX_dmCopies, {40, 70, 80, 12}),
+    };
+    RefreshFixture fixture(Dialog::KLX_IDD_BASIC, controls, &builder.database());
+    HWND tab = fixture.window(kTab);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"Tab");
+    SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(tab, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
+    SetItemValue(fixture.context(), Item::dmScale, 7);
+    ui::RefreshPage(fixture.context(), &fixture.page(), true);
+
+    for (int selected : {1, 0}) {
+        CAPTURE(selected);
+        SendMessageW(tab, TCM_SETCURSEL, selected, 0);
+        NMHDR header{.hwndFrom = tab, .idFrom = kTab, .code = static_cast<UINT>(TCN_SELCHANGE)};
+        ui::TabControlMessage(fixture.context(), fixture.page(), fixture.control(kTab), WM_NOTIFY, 0,
+                              reinterpret_cast<LPARAM>(&header));
+        CHECK(IsShown(fixture.window(kLocked)) == (selected == 0));
+        CHECK(LockPictures(fixture).count(&fixture.control(kLocked)) == (selected == 0 ? 1U : 0U));
+        CHECK_FALSE(IsShown(fixture.window(kRuleHidden)));
+        CHECK(IsShown(fixture.window(kShared)));
     }
 }
 

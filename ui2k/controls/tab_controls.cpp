@@ -9,6 +9,7 @@
 #include "controls/button_controls.h"
 #include "controls/control_values.h"
 #include "engine/control_types.h"
+#include "engine/page_refresh.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "platform/text.h"
@@ -62,7 +63,7 @@ int InitTabControl(PrinterContext& context, PageState& page, ControlState& contr
     return 0;
 }
 
-bool TabControlMessage(PrinterContext&, PageState& page, ControlState& control, UINT message, WPARAM,
+bool TabControlMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message, WPARAM,
                        LPARAM lParam) {
     if (message != WM_NOTIFY)
         return false;
@@ -71,6 +72,9 @@ bool TabControlMessage(PrinterContext&, PageState& page, ControlState& control, 
         header->code == static_cast<UINT>(TCN_SELCHANGE)) {
         const auto tab = static_cast<int>(SendMessageW(ControlWindow(page, control), TCM_GETCURSEL, 0, 0));
         ShowTabPageControls(page, control, tab);
+        // Showing a tab's controls knows no rules: the refresh hides again what they hide and puts
+        // the lock pictures beside the locked controls now shown, and away from those now hidden.
+        RefreshPage(context, &page, true);
     }
     return false;
 }

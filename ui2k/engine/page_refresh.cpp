@@ -182,16 +182,20 @@ bool SkipsControl(PrinterContext& context, PageState& page, ControlState& contro
     return GetUpdateRect(control.window, nullptr, FALSE) == 0;
 }
 
+// A control listed under the selected tab stays, even when another tab lists it too.
 bool IsOnOtherTab(const RefreshScope& scope, const ControlState& control) {
     if (scope.tab == nullptr)
         return false;
     const TabPages* tabs = GetControlExtra<TabPages>(*scope.tab);
+    bool onOther = false;
     for (std::size_t index = 0; index < tabs->tabs.size(); ++index) {
-        if (static_cast<int>(index) != scope.selectedTab &&
-            std::ranges::find(tabs->tabs[index].controls, control.id()) != tabs->tabs[index].controls.end())
-            return true;
+        const bool listed =
+            std::ranges::find(tabs->tabs[index].controls, control.id()) != tabs->tabs[index].controls.end();
+        if (listed && static_cast<int>(index) == scope.selectedTab)
+            return false;
+        onOther = onOther || listed;
     }
-    return false;
+    return onOther;
 }
 
 // A user who may not change anything on a Windows NT sheet sees no lock pictures.
