@@ -1,6 +1,7 @@
 // The page engine on fixture pages: the order in which a message reaches the built-in hook, the
 // page extensions and the controls; control types without a row; the size answer before the
-// context; captions, help and the lookups by point.
+// context; captions, help and the lookups by point; the rule state of a control; the lock
+// pictures of a page that the sheet hides.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -26,6 +27,7 @@
 #include "option_db_builder.h"
 #include "page_harness.h"
 #include "settings/environment/names.h"
+#include "settings/extensions/extension_events.h"
 #include "settings/resources/resource_libraries.h"
 #include "test_folder.h"
 
@@ -679,6 +681,161 @@ TEST_CASE("A replaced font table keeps the settings' own table aside once, and s
     // A name that differs in case only is another face: the first font name stands in.
     CHECK(ui::FindFontSubstitute(context, L"courier new") == ui::GetFontName(context, 0));
     CHECK(ui::GetFontName(context, ui::CountFontNames(context)).empty());
+}
+
+}  // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+// The windows on the page that a control's lock picture owns.
+int CountLockPictures(PrinterContext& context, HWND page) {
+    ui::PageState* state = ui::FindPageByWindow(context, page);
+    REQUIRE(state != nullptr);
+    int count = 0;
+    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const auto* owner =
+            reinterpret_cast<const ui::ControlState*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+        for (const ui::ControlState& control : state->controls)
+            count += owner == &control && child != control.window ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_CASE(
+    "A sheet page that is left takes its lock pictures away, gets them back when shown, and keeps "
+    "them through Apply") {
+    // The box greys, and so locks, while the scale reads 7. It stands on the second page, which
+    // does not commit the sheet.
+    constexpr std::uint16_t kLockedScale = 7;
+    constexpr std::uint16_t kLockMessage = 1;
+    OptionDbBuilder builder;
+    builder.AddOption(
+        {.symbol = Symbol::KLX_dmPaperLength, .item = Item::dmPaperLength, .type = UiType::Boolean},
+        BooleanDefault(0));
+    const std::int32_t greyed = builder.AddCondition(ItemEquals(Item::dmScale, kLockedScale));
+    builder.AddRule({.option = Symbol::KLX_dmPaperLength, .disable = greyed});
+
+    PageHarness harness(L"lock pictures of a hidden page");
+    REQUIRE(harness.ready());
+    FixturePage first = TwoStaticsPage(L"First");
+    first.kind = PageKind::DocumentSheet;
+    ControlRecord box = Row(kFirstControl, ui::ControlType::CheckBox);
+    box.symbol = Symbol::KLX_dmPaperLength;
+    box.lockMessageId = kLockMessage;
+    FixturePage second{.dialogId = kFixtureDialog + 1,
+                       .kind = PageKind::DocumentSheet,
+                       .caption = L"Second",
+                       .controls = {{box, L"BUTTON", BS_CHECKBOX, {40, 10, 100, 14}, L"&Box"}}};
+    harness.AddFixturePage(first);
+    harness.AddFixturePage(second);
+    PrinterContext& context = harness.context();
+    const OptionDatabase* ownOptions = context.options;
+    context.options = &builder.database();
+    SetItemValue(context, Item::dmScale, kLockedScale);
+
+    const std::uint16_t pages[] = {first.dialogId, second.dialogId};
+    REQUIRE(harness.OpenSheet(pages) != nullptr);
+    PropSheet_SetCurSel(harness.frame(), nullptr, 1);
+    harness.Pump();
+    const HWND lockedPage = harness.page();
+    REQUIRE(ui::FindPageByWindow(context, lockedPage)->id() == second.dialogId);
+    REQUIRE_FALSE(IsWindowEnabled(harness.control(kFirstControl)));
+    CHECK(CountLockPictures(context, lockedPage) == 1);
+    if (const wchar_t* shots = _wgetenv(L"KELM_CONTROL_SHOTS"); shots != nullptr && *shots != L'\0')
+        SaveWindowPng(harness.frame(), std::wstring(shots) + L"\\page_engine_lock_pictures.png");
+
+    PropSheet_Apply(harness.frame());
+    harness.Pump();
+    CHECK(CountLockPictures(context, lockedPage) == 1);
+
+    PropSheet_SetCurSel(harness.frame(), nullptr, 0);
+    harness.Pump();
+    CHECK(CountLockPictures(context, lockedPage) == 0);
+
+    PropSheet_SetCurSel(harness.frame(), nullptr, 1);
+    harness.Pump();
+    CHECK(harness.page() == lockedPage);
+    CHECK(CountLockPictures(context, lockedPage) == 1);
+    harness.Close();
+    context.options = ownOptions;
+}
+
+}  // namespace kelm::test
+
+namespace kelm::test {
+namespace {
+
+bool claimDisableState = false;
+
+bool ClaimControlState(PrinterContext&, std::uint32_t event, void* argument, void*) {
+    if (event == ExtensionEvent::ControlStateQuery && claimDisableState)
+        static_cast<ControlStateQuery*>(argument)->claimed = 1;
+    return false;
+}
+
+const PageExtensionRow kClaimingRows[] = {{.event = ClaimControlState}};
+
+}  // namespace
+
+TEST_CASE("A control is hidden and greyed by its option as a whole or, in a list, by its own value") {
+    // Scale 1 hides and greys the whole option; scale 2 only the value that the control stands for,
+    // which a list option asks about and a yes-or-no option does not.
+    constexpr std::uint16_t kValue = kFirstControl;
+    OptionDbBuilder builder;
+    const std::int32_t whole = builder.AddCondition(ItemEquals(Item::dmScale, 1));
+    const std::int32_t ownValue = builder.AddCondition(ItemEquals(Item::dmScale, 2));
+    const std::int32_t valueRules =
+        builder.AddValueRules({{.valueId = kValue, .hide = ownValue, .disable = ownValue}});
+    const std::int32_t list = builder.AddList(Symbol::KLX_dmCollate, Item::dmCollate, {kValue});
+    const std::int32_t yesNo = builder.AddOption(
+        {.symbol = Symbol::KLX_dmCopies, .item = Item::dmCopies, .type = UiType::Boolean}, BooleanDefault(0));
+    for (const SymbolId symbol : {Symbol::KLX_dmCollate, Symbol::KLX_dmCopies})
+        builder.AddRule({.option = symbol, .hide = whole, .disable = whole, .valueRules = valueRules});
+
+    PageHarness harness(L"control rule state", {.extensions = kClaimingRows});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    const OptionDatabase* ownOptions = context.options;
+    context.options = &builder.database();
+    const OptionNode* listOption = &builder.database().options[static_cast<std::size_t>(list)];
+    const OptionNode* yesNoOption = &builder.database().options[static_cast<std::size_t>(yesNo)];
+    PageRecord pageRecord{};
+    pageRecord.dialogId = kFixtureDialog;
+    const ControlRecord controlRecord = Row(kValue, ui::ControlType::RadioButton);
+    ui::PageState page;
+    page.record = &pageRecord;
+
+    struct Case {
+        std::uint16_t scale;
+        std::uint32_t listAnswer;
+        std::uint32_t yesNoAnswer;
+    };
+    for (const Case& test : {Case{0, 0, 0}, Case{1, 1, 1}, Case{2, 1, 0}}) {
+        CAPTURE(test.scale);
+        SetItemValue(context, Item::dmScale, test.scale);
+        CHECK(ui::IsControlHidden(context, listOption, kValue) == test.listAnswer);
+        CHECK(ui::IsControlHidden(context, yesNoOption, kValue) == test.yesNoAnswer);
+        ui::ControlState listControl{.record = &controlRecord, .option = listOption};
+        ui::ControlState yesNoControl{.record = &controlRecord, .option = yesNoOption};
+        CHECK(ui::EvaluateControlDisableState(context, page, listControl) == test.listAnswer);
+        CHECK(ui::EvaluateControlDisableState(context, page, yesNoControl) == test.yesNoAnswer);
+    }
+    CHECK(ui::IsControlHidden(context, nullptr, kValue) == 0);
+
+    // A module that claims the control keeps the disable state it has, whatever the rules say.
+    claimDisableState = true;
+    ui::ControlState greyed{
+        .record = &controlRecord, .option = listOption, .state = ui::ControlStateBit::Disabled};
+    SetItemValue(context, Item::dmScale, 0);
+    CHECK(ui::EvaluateControlDisableState(context, page, greyed) == 1);
+    ui::ControlState enabled{.record = &controlRecord, .option = listOption};
+    SetItemValue(context, Item::dmScale, 1);
+    CHECK(ui::EvaluateControlDisableState(context, page, enabled) == 0);
+    claimDisableState = false;
+    context.options = ownOptions;
 }
 
 }  // namespace kelm::test

@@ -6,6 +6,7 @@
 #include "controls/control_window.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
+#include "engine/lock_pictures.h"
 #include "engine/page_refresh.h"
 #include "engine/rule_interaction.h"
 #include "model/extensions/page_extension_dispatch.h"
@@ -187,6 +188,11 @@ std::optional<INT_PTR> HandlePageMessage(PrinterContext& context, PageState& pag
             if (page.window != nullptr)
                 RefreshPage(context, &page, false);
             return FALSE;
+        case WM_SHOWWINDOW:
+            // A page that the sheet hides shows no lock pictures; its next activation puts them back.
+            if (wParam == FALSE)
+                RemoveLockPictures(page);
+            return std::nullopt;
         case WM_NCPAINT:
         case WM_LBUTTONDBLCLK:
             return FALSE;
