@@ -20,6 +20,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
 #include "model/options/option_access.h"
+#include "platform/environment.h"
 #include "platform/ini.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/resources/messages.h"
@@ -79,11 +80,16 @@ void CommitAcceptedSheet(PrinterContext& context, HWND frame) {
     PageState* first = FindPageState(context, Sheet(context).engine.firstPageId);
     if (first == nullptr || !DoesSheetApply(context, *first->record))
         return;
-    if (first->window != nullptr)
-        SendMessageW(frame, PSM_UNCHANGED, reinterpret_cast<WPARAM>(first->window), 0);
-    SetItemValue(context, Item::wdmUIStart, 0);
-    ApplySheetSettings(context);
-    SetItemValue(context, Item::wdmUIStart, 1);
+    // Before Windows 2000 the page commits nothing here: it only takes the start mark away.
+    if (!IsWindows2000OrLater()) {
+        SetItemValue(context, Item::wdmUIStart, 0);
+    } else {
+        if (first->window != nullptr)
+            SendMessageW(frame, PSM_UNCHANGED, reinterpret_cast<WPARAM>(first->window), 0);
+        SetItemValue(context, Item::wdmUIStart, 0);
+        ApplySheetSettings(context);
+        SetItemValue(context, Item::wdmUIStart, 1);
+    }
     ClearItemChangeMarks(context);
     RefreshPage(context, first, true);
     if ((first->record->kind & PageKind::DocumentSheet) != 0)
