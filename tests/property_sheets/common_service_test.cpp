@@ -111,6 +111,78 @@ TEST_CASE("DocumentPropertiesW with DM_PROMPT shows the document sheets") {
     CHECK(caller.output.get()->dmDriverExtra == kPrivateDevmodeSize);
 }
 
+// The basic page's windows: the Landscape radio button and the copies edit.
+constexpr int kLandscapeRadio = 2027;
+constexpr int kCopiesEdit = 2042;
+constexpr short kChangedCopies = 3;
+
+// Turns the sheet's first page to landscape and three copies, as a user does.
+void ChangeBasicPage(HWND frame) {
+    HWND page = reinterpret_cast<HWND>(SendMessageW(frame, PSM_GETCURRENTPAGEHWND, 0, 0));
+    CHECK(GetDlgItem(page, kLandscapeRadio) != nullptr);
+    CHECK(GetDlgItem(page, kCopiesEdit) != nullptr);
+    SendDlgItemMessageW(page, kLandscapeRadio, BM_CLICK, 0, 0);
+    SetDlgItemTextW(page, kCopiesEdit, std::to_wstring(kChangedCopies).c_str());
+}
+
+TEST_CASE("A change on the shown basic page reaches the DEVMODE with OK; Cancel leaves all as it was") {
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    const TestPrinter printer(L"changed sheets", kSetUpPrinter);
+    REQUIRE(printer.ready());
+    REQUIRE(static_cast<bool>(Service()));
+    auto* sheets = UiExport<SheetFunction>("DrvDocumentPropertySheets");
+    REQUIRE(static_cast<bool>(sheets));
+    const std::vector<std::uint8_t> stored = ApplicationDevmode(printer);
+    const auto* before = reinterpret_cast<const DEVMODEW*>(stored.data());
+    REQUIRE(before->dmOrientation == DMORIENT_PORTRAIT);
+    REQUIRE(before->dmCopies != kChangedCopies);
+
+    struct Case {
+        const char* road;
+        int button;
+    };
+    for (const Case& c : {Case{"service", PSBTN_CANCEL}, Case{"service", PSBTN_OK},
+                          Case{"DocumentPropertiesW", PSBTN_CANCEL}, Case{"DocumentPropertiesW", PSBTN_OK}}) {
+        CAPTURE(std::string(c.road));
+        CAPTURE(c.button);
+        const bool service = std::string(c.road) == "service";
+        Caller caller(printer, DM_IN_PROMPT | DM_OUT_BUFFER);
+        DWORD result = 0xdead;
+        LONG answer = 0;
+        const ShownSheet shown = ShowAndPress(
+            c.button,
+            [&] {
+                if (service)
+                    answer = Service()(nullptr, sheets, reinterpret_cast<LPARAM>(&caller.header), &result);
+                else
+                    answer = DocumentPropertiesW(nullptr, printer.handle(), caller.name.data(),
+                                                 caller.output.get(), nullptr, DM_IN_PROMPT | DM_OUT_BUFFER);
+            },
+            ChangeBasicPage);
+        for (const std::wstring& box : shown.boxes)
+            MESSAGE("a window came up: " << std::string(box.begin(), box.end()));
+        CHECK(shown.boxes.empty());
+        CHECK(shown.closedByPress);
+        CHECK(answer >= 0);
+        const DEVMODEW& output = *caller.output.get();
+        if (c.button == PSBTN_OK) {
+            CHECK((service ? result == 1 : answer == IDOK));
+            CHECK(output.dmSize == kPublicDevmodeSize);
+            CHECK(output.dmOrientation == DMORIENT_LANDSCAPE);
+            CHECK(output.dmCopies == kChangedCopies);
+        } else {
+            // Wine's DocumentPropertiesW answers IDOK for a cancelled sheet too; the DEVMODE tells.
+            if (service)
+                CHECK(result == 0);
+            CHECK(output.dmSize == 0);
+        }
+        CHECK(caller.output.guardIntact());
+        // The sheets change a document's settings only: the printer's own stay as they were.
+        CHECK(ApplicationDevmode(printer) == stored);
+    }
+}
+
 TEST_CASE("PrinterProperties shows the device sheets and answers whether they changed anything") {
     const TestPrinter printer(L"printer properties", kSetUpPrinter);
     REQUIRE(printer.ready());

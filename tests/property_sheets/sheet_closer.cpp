@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <string_view>
+
 namespace kelm::test {
 namespace {
 
@@ -44,12 +46,38 @@ void CALLBACK Press(HWND, UINT, UINT_PTR timer, DWORD) {
     SetTimer(nullptr, 0, kGiveUpMs, GiveUp);
 }
 
+BOOL CALLBACK AddChildText(HWND child, LPARAM parameter) {
+    wchar_t text[512]{};
+    if (GetWindowTextW(child, text, 512) > 0)
+        *reinterpret_cast<std::wstring*>(parameter) += std::wstring(L" | ") + text;
+    return TRUE;
+}
+
+bool IsDialogWindow(HWND window) {
+    wchar_t windowClass[16]{};
+    GetClassNameW(window, windowClass, 16);
+    return std::wstring_view(windowClass) == L"#32770";
+}
+
+// A box over the frame: its texts are kept, and it is cancelled once it runs its own loop.
+void CancelBox(HWND box) {
+    wchar_t caption[256]{};
+    GetWindowTextW(box, caption, 256);
+    std::wstring seen = caption;
+    EnumChildWindows(box, AddChildText, reinterpret_cast<LPARAM>(&seen));
+    gPressing->seen.boxes.push_back(seen);
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+}
+
 LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
     Pressing& pressing = *gPressing;
+    const auto window = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_ACTIVATE && pressing.frame == nullptr) {
-        const auto window = reinterpret_cast<HWND>(wParam);
         pressing.frame = window;
         pressing.timer = SetTimer(nullptr, 0, kPressDelayMs, Press);
+    } else if (code == HCBT_ACTIVATE && window != pressing.frame && IsWindow(pressing.frame) &&
+               (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0 && IsDialogWindow(window)) {
+        CancelBox(window);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

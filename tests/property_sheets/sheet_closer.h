@@ -1,12 +1,14 @@
 // Shows a modal sheet on this thread and presses one of its buttons once its first page is on
 // screen: the first window activated is taken as the frame, and a timer, which runs only after
-// the pending paints, presses the button.
+// the pending paints, presses the button. A window that comes up over the frame later is kept
+// and cancelled, so that a box the driver opens fails the test instead of hanging it.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kelm::test {
 
@@ -15,6 +17,9 @@ struct ShownSheet {
     bool closedByPress = false;  // the press closed it; else it was cancelled after a while
     int pages = 0;               // the frame's pages when the button was pressed
     std::wstring title;          // the frame's caption then
+    // The windows that came up over the frame (message boxes, dialogs), each by its caption and
+    // its texts; each was answered with Cancel.
+    std::vector<std::wstring> boxes;
 };
 
 // Runs `show`, which must not return before the sheet closes, pressing `button` (PSBTN_OK,

@@ -277,7 +277,7 @@ TEST_CASE_FIXTURE(Setup,
     constexpr std::uint32_t kInstalled = 1;
     for (const Case& c : {Case{"accepted", 0, true, true}, Case{"cancelled", 0, false, false},
                           Case{"without permission", ui::DevicePropertyFlag::NoPermission, true, false}}) {
-        CAPTURE(c.name);
+        CAPTURE(std::string(c.name));
         SheetPrinter printer;
         REQUIRE(printer.printer().ready());
         std::wstring name = printer.printer().name();
@@ -307,6 +307,55 @@ TEST_CASE_FIXTURE(Setup,
         ClosePrinterContext(std::move(reopened));
         if (!c.commits)
             CHECK(PrinterDataOf(printer.handle()) == before);
+    }
+}
+
+TEST_CASE_FIXTURE(Setup, "The sheets take the printer's first-run values from TK00C170.ini") {
+    constexpr std::uint32_t kAsWithoutFile = 0xffffffff;
+    // The first-run defaults ran: they follow the language of the system's help files and write
+    // back the language they chose.
+    constexpr std::uint32_t kAsWrittenBack = 0xfffffffe;
+    struct Case {
+        const char* name;
+        const wchar_t* done;  // null: no such key
+        const wchar_t* language;
+        std::uint32_t expected;
+    };
+    for (const Case& c :
+         {Case{"taken", L"1", L"3", 3}, Case{"taken, low byte", L"257", L"259", 3},
+          Case{"pending", L"0", L"2", kAsWrittenBack}, Case{"no key", nullptr, L"3", kAsWithoutFile},
+          Case{"another value", L"2", L"3", kAsWithoutFile}}) {
+        CAPTURE(std::string(c.name));
+        SheetPrinter printer;
+        REQUIRE(printer.printer().ready());
+        std::wstring name = printer.printer().name();
+        std::unique_ptr<PrinterContext> plain = OpenPrinterContext(printer.handle(), printer.handle(), 0);
+        REQUIRE(plain);
+        const std::wstring ini = MakeMachineWorkFilePath(kUserCodeIniName, *plain);
+        ClosePrinterContext(std::move(plain));
+        DeleteFileW(ini.c_str());
+
+        const auto languageOfSheet = [&] {
+            FakeSheetService service;
+            DocumentCaller caller(printer, DM_OUT_BUFFER | DM_IN_PROMPT, name);
+            REQUIRE(Document(service, PROPSHEETUI_REASON_INIT, caller.lParam()) == kDone);
+            const std::uint32_t language = GetItemValue(
+                ContextOf(service.Record(PROPSHEETUI_REASON_INIT, caller.lParam())), Item::kdmLanguageID);
+            CHECK(Document(service, PROPSHEETUI_REASON_DESTROY, caller.lParam()) == kDone);
+            return language;
+        };
+        const std::uint32_t withoutFile = languageOfSheet();
+        REQUIRE(withoutFile != 3);
+        REQUIRE(withoutFile != 2);
+        REQUIRE(WriteIniString(name, L"DispLang", c.language, ini));
+        if (c.done != nullptr)
+            REQUIRE(WriteIniString(name, L"KelmInstDone", c.done, ini));
+        const std::uint32_t language = languageOfSheet();
+        if (c.expected == kAsWrittenBack)
+            CHECK(language == static_cast<std::uint32_t>(ReadIniInt(name, L"DispLang", -1, ini)));
+        else
+            CHECK(language == (c.expected == kAsWithoutFile ? withoutFile : c.expected));
+        DeleteFileW(ini.c_str());
     }
 }
 
