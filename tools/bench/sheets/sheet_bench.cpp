@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ UINT_PTR gCloseTimer = 0;
 Clock::time_point gShown;
 test::DrvDocumentPropertySheetsFunction* gSheets = nullptr;
 double gDestroySeconds = 0;
+double gInitSeconds = 0;
 
 void CALLBACK CloseSheet(HWND, UINT, UINT_PTR timer, DWORD) {
     gShown = Clock::now();
@@ -63,14 +65,16 @@ LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// The library's sheet function with its DESTROY timed.
+// The library's sheet function with its INIT and DESTROY timed.
 LONG WINAPI TimedSheets(void* sheetInfo, LPARAM parameter) {
-    const bool destroy = sheetInfo != nullptr &&
-                         static_cast<PROPSHEETUI_INFO*>(sheetInfo)->Reason == PROPSHEETUI_REASON_DESTROY;
+    const WORD reason = sheetInfo != nullptr ? static_cast<PROPSHEETUI_INFO*>(sheetInfo)->Reason : 0;
     const Clock::time_point start = Clock::now();
     const LONG answer = gSheets(sheetInfo, parameter);
-    if (destroy)
-        gDestroySeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (reason == PROPSHEETUI_REASON_DESTROY)
+        gDestroySeconds += seconds;
+    else if (reason == PROPSHEETUI_REASON_INIT)
+        gInitSeconds += seconds;
     return answer;
 }
 
@@ -80,6 +84,7 @@ template <class Show>
 double ShowAndClose(Show show) {
     gFrame = nullptr;
     gDestroySeconds = 0;
+    gInitSeconds = 0;
     HHOOK hook = SetWindowsHookExW(WH_CBT, WatchActivation, nullptr, GetCurrentThreadId());
     const Clock::time_point start = Clock::now();
     show();
@@ -159,8 +164,12 @@ void Measure(test::TestPrinter& printer, Report& report) {
     }
     std::vector<double> oursSeconds;
     std::vector<double> referenceSeconds;
+    std::vector<double> initSeconds;
+    std::vector<double> destroySeconds;
     for (int run = 0; run < kRuns; ++run) {
         oursSeconds.push_back(ours());
+        initSeconds.push_back(gInitSeconds);
+        destroySeconds.push_back(gDestroySeconds);
         referenceSeconds.push_back(reference());
     }
     const double oursMedian = Median(oursSeconds);
@@ -168,6 +177,10 @@ void Measure(test::TestPrinter& printer, Report& report) {
     const double ratio = oursMedian / referenceMedian;
     report.Add({"document sheets opened and destroyed", Milliseconds(oursMedian),
                 Milliseconds(referenceMedian) + " bare sheet", ratio, "<= 2", ratio <= kBound});
+    // Where the time goes: the context's opening and the pages' creation at INIT, and the commit
+    // or discard at DESTROY; the rest is the pages' dialogs and their first refresh.
+    report.Add({"  of which INIT", Milliseconds(Median(initSeconds)), "", std::nullopt, "", true});
+    report.Add({"  of which DESTROY", Milliseconds(Median(destroySeconds)), "", std::nullopt, "", true});
 }
 
 }  // namespace
