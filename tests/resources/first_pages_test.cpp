@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
@@ -20,8 +22,12 @@ constexpr std::uint16_t kFirstPages[] = {Dialog::KLX_IDD_BASIC, Dialog::KLX_IDD_
 constexpr std::uint16_t kPaperSizeCombo = 2017;
 constexpr std::uint16_t kPaperSourceCombo = 2007;
 constexpr std::uint16_t kLandscapeButton = Value::IDS_ORIENTATION_LANDSCAPE;
+constexpr std::uint16_t kPortraitButton = Value::IDS_ORIENTATION_PORTRAIT;
+constexpr std::uint16_t kPrinterPicture = 2067;
+constexpr std::uint16_t kPreviewPicture = 2039;
 constexpr std::uint32_t kStoredA3 = 8;
 constexpr std::uint32_t kStoredLandscape = 2;
+constexpr std::uint32_t kFitted = 1;
 
 bool IsCombo(std::uint16_t type) { return type == 43 || type == 48; }
 
@@ -87,6 +93,105 @@ TEST_CASE("a choice on the basic page lands in the settings") {
     HWND source = harness.control(kPaperSourceCombo);
     CHECK(EntryOf(source, GetItemValueId(harness.context(), Item::dmDefaultSource)) ==
           SendMessageW(source, CB_GETCURSEL, 0, 0));
+}
+
+// The colours a control shows, read from the screen after it painted afresh.
+struct ControlPixels {
+    ControlPixels(PageHarness& harness, HWND window) {
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        harness.Pump();
+        RECT client{};
+        GetClientRect(window, &client);
+        width = client.right;
+        height = client.bottom;
+        HDC dc = GetDC(window);
+        colours.reserve(static_cast<std::size_t>(width * height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                colours.push_back(GetPixel(dc, x, y));
+        ReleaseDC(window, dc);
+    }
+    COLORREF at(int x, int y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+    // The box of everything that differs from the top-left corner.
+    RECT ink() const {
+        RECT box{width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (at(x, y) != colours.front())
+                    box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        return box;
+    }
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> colours;
+};
+
+// A part of the printer picture and a point, in the picture's pixels, that only its layer covers.
+struct PrinterPart {
+    ItemId item;
+    POINT point;
+};
+constexpr PrinterPart kPrinterParts[] = {
+    {Item::kdmSourceOptionType31, {150, 41}},           // the bypass tray
+    {Item::kdmSourceOptionTypeLCT1, {136, 58}},         // the large-capacity tray
+    {Item::kdmOutputOption2TypeFIN3NoPunch, {63, 60}},  // the finisher
+    {Item::kdmOutputOptionTypeFinBF, {40, 90}},         // the booklet tray
+};
+constexpr POINT kPrinterBody{100, 60};
+
+TEST_CASE("the printer picture draws the body and a layer for each fitted option") {
+    PageHarness harness(L"printer picture");
+    REQUIRE(harness.ready());
+    for (const bool fitted : {false, true}) {
+        CAPTURE(fitted);
+        for (const PrinterPart& part : kPrinterParts)
+            SetItemValue(harness.context(), part.item, fitted ? kFitted : 0);
+        REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
+        const ControlPixels pixels(harness, harness.control(kPrinterPicture));
+        const COLORREF background = pixels.at(0, 0);
+        CHECK(pixels.at(kPrinterBody.x, kPrinterBody.y) != background);
+        for (const PrinterPart& part : kPrinterParts) {
+            CAPTURE(part.item);
+            CHECK((pixels.at(part.point.x, part.point.y) != background) == fitted);
+        }
+        harness.Close();
+    }
+}
+
+TEST_CASE("a click on a tray of the printer picture chooses it as the paper source") {
+    PageHarness harness(L"printer click");
+    REQUIRE(harness.ready());
+    SetItemValue(harness.context(), Item::kdmSourceOptionTypeLCT1, kFitted);
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
+    struct Click {
+        POINT point;
+        std::uint32_t valueId;
+    };
+    const Click clicks[] = {{{100, 88}, Value::IDS_SOURCE_TRAY2},
+                            {{142, 90}, Value::IDS_SOURCE_LCT_TRAY6},
+                            {{100, 78}, Value::IDS_SOURCE_TRAY1}};
+    for (const Click& click : clicks) {
+        CAPTURE(click.valueId);
+        harness.Send(kPrinterPicture, WM_LBUTTONUP, 0, MAKELPARAM(click.point.x, click.point.y));
+        CHECK(GetItemValueId(harness.context(), Item::dmDefaultSource) == click.valueId);
+        HWND source = harness.control(kPaperSourceCombo);
+        CHECK(EntryOf(source, click.valueId) == SendMessageW(source, CB_GETCURSEL, 0, 0));
+    }
+}
+
+TEST_CASE("the preview shows the page upright or turned with the orientation") {
+    PageHarness harness(L"preview page");
+    REQUIRE(harness.ready());
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
+    for (const std::uint16_t button : {kLandscapeButton, kPortraitButton}) {
+        CAPTURE(button);
+        harness.Click(button);
+        const RECT page = ControlPixels(harness, harness.control(kPreviewPicture)).ink();
+        REQUIRE(page.right > page.left);
+        const bool upright = page.bottom - page.top > page.right - page.left;
+        CHECK(upright == (button == kPortraitButton));
+    }
 }
 
 }  // namespace

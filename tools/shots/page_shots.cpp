@@ -4,8 +4,9 @@
 //
 // Shows every page and dialog of the model that the package's language library has a template
 // for, one after the other, on a test printer's context with the pages' own dialog procedure, and
-// writes what the screen shows of each to FOLDER\<dialog id>.png. Exits with 1 when the printer
-// cannot be set up or a page cannot be shown or written.
+// writes what the screen shows of each to FOLDER\<dialog id>.png. The printer has its options
+// fitted, so that the pages show every feature and the printer picture every part. Exits with 1
+// when the printer cannot be set up or a page cannot be shown or written.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -16,6 +17,8 @@
 #include <string_view>
 
 #include "kelm/model.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
 #include "page_harness.h"
 #include "settings/resources/resource_libraries.h"
 #include "window_png.h"
@@ -25,6 +28,15 @@ namespace {
 
 constexpr int kSettleRounds = 10;
 constexpr DWORD kSettleMilliseconds = 50;
+constexpr std::uint32_t kFitted = 1;
+
+// The duplex unit, the large-capacity tray, the bypass tray, the cover feeder, the hard disk, the
+// 100-sheet finisher that staples and punches, and the folding unit. The booklet finisher stays
+// off, as it takes the corner staples away.
+constexpr ItemId kFittedOptions[] = {
+    Item::kdmSourceOptionTypeDuplex,      Item::kdmSourceOptionTypeLCT1, Item::kdmSourceOptionType31,
+    Item::kdmOutputOption2TypeCvrFeeder,  Item::kdmOutputOptionTypeHDD,  Item::kdmOutputOption2TypeFIN3NA,
+    Item::kdmOutputOption3TypeFoldingUnit};
 
 std::wstring OutFolder() {
     int count = 0;
@@ -65,6 +77,8 @@ int Run() {
         std::fprintf(stderr, "shots: no test printer with the language library\n");
         return 1;
     }
+    for (const ItemId option : kFittedOptions)
+        SetItemValue(harness.context(), option, kFitted);
     int failed = 0;
     for (const PageRecord& page : GetModelDescriptor().pages) {
         if (!HasTemplate(library, page))
