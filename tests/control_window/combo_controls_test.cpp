@@ -273,10 +273,10 @@ TEST_CASE(
     SIZE dots{};
     GetTextExtentPoint32W(dc, L"...", 3, &dots);
     ui::Sheet(context).engine.textOverride = 0;
-    CHECK(ui::DrawCustomButton(context, button, dc, face, 2, false, false) == dots.cx);
+    CHECK(ui::DrawCustomButton(context, button, dc, face, ui::ButtonStyle::Raised, false, false) == dots.cx);
     ui::Sheet(context).engine.textOverride = ui::kEmptyCaption;
-    CHECK(ui::DrawCustomButton(context, button, dc, face, 2, true, true) == 0);
-    CHECK(ui::DrawCustomButton(context, nullptr, dc, face, 1, false, false) == 0);
+    CHECK(ui::DrawCustomButton(context, button, dc, face, ui::ButtonStyle::Raised, true, true) == 0);
+    CHECK(ui::DrawCustomButton(context, nullptr, dc, face, ui::ButtonStyle::Flat, false, false) == 0);
     ReleaseDC(button, dc);
     DestroyWindow(button);
 }

@@ -17,7 +17,7 @@ namespace kelm::ui {
 namespace {
 
 // The face of the page's buttons as DrawCustomButton knows it.
-constexpr UINT kPageButtonStyle = 2;
+constexpr UINT kPageButtonStyle = ButtonStyle::Raised;
 // Space kept between a two-part caption and the button's edges, and between its two parts.
 constexpr int kCaptionMargin = 8;
 constexpr int kCaptionGap = 7;

@@ -29,6 +29,19 @@ void RefreshOwnerDrawnCombo(PrinterContext& context, PageState& page, ControlSta
 bool DrawOwnerDrawnComboItem(PrinterContext& context, PageState& page, ControlState& control, UINT message,
                              WPARAM wParam, LPARAM lParam);
 
+// Styles of DrawCustomButton: the face in the low four bits; with Corners, which corner picture
+// the left and the right half get in the bits above (0: none).
+namespace ButtonStyle {
+enum : UINT {
+    FaceMask = 0xf,
+    Flat = 0x1,
+    Raised = 0x2,
+    Corners = 0x4,
+    LeftCornerMask = 0x30,
+    RightCornerMask = 0xc0,
+};
+}
+
 // Draws a button face with its caption; the caption's width (0 without a window).
 int DrawCustomButton(PrinterContext& context, HWND button, HDC dc, const RECT& rectangle, UINT style,
                      bool pressed, bool focused);

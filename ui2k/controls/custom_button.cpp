@@ -16,17 +16,6 @@
 namespace kelm::ui {
 namespace {
 
-// Low four bits of the style.
-namespace ButtonStyle {
-enum : UINT {
-    FaceMask = 0xf,
-    Flat = 0x1,
-    Raised = 0x2,
-    Corners = 0x4,
-    LeftCornerMask = 0x30,
-    RightCornerMask = 0xc0,
-};
-}
 constexpr std::uint16_t kFirstCornerPicture = 220;  // 220, 221, 222: rounder to squarer corners
 constexpr std::uint32_t kTopLeft = Placement::PlainCopy;
 constexpr std::uint32_t kBottomLeft = Placement::PlainCopy | Placement::Bottom;

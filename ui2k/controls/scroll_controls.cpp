@@ -30,7 +30,7 @@ constexpr int kPlainSliderMaximum = 200;
 constexpr int kSpinPageStep = 10;  // without a step in the numeric record
 constexpr int kSliderLineStep = 1;
 constexpr int kSliderPageStep = 10;
-constexpr UINT kRaisedFace = 2;  // the raised face style of DrawCustomButton
+constexpr UINT kRaisedFace = ButtonStyle::Raised;
 constexpr int kArrowInset = 3;
 constexpr int kBarInset = 4;
 
