@@ -10,15 +10,20 @@
 #include "controls/combo_controls.h"
 #include "controls/control_values.h"
 #include "controls/control_window.h"
+#include "controls/control_window_parts.h"
 #include "controls/text_controls.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
 #include "engine/page_procedures.h"
+#include "import_patch.h"
+#include "kelm/library_traits.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "option_db_builder.h"
 #include "page_harness.h"
+#include "settings/environment/names.h"
+#include "test_library_traits.h"
 #include "timed_input.h"
 #include "window_png.h"
 
@@ -33,6 +38,12 @@ constexpr std::uint16_t kStepTarget = 3204;
 constexpr std::uint16_t kPrinterPicture = 2067;  // the printer picture of the basic page
 constexpr std::uint16_t kSourceCombo = 2007;     // the paper-source combo of the basic page
 constexpr std::uint16_t kTrayCombo = 3205;
+constexpr std::uint16_t kLinkedPicture = 3206;
+constexpr std::uint16_t kSourceIcon = 3207;
+constexpr std::uint16_t kTrayList = 3208;
+constexpr std::uint16_t kOptionChoiceList = 2164;  // a picture list that is never under the hand
+constexpr std::uint16_t kLockMessage = 563;
+constexpr std::uint32_t kCopiesLockingSource = 99;
 constexpr std::uint16_t kAsciiCharacters = 0x2;
 constexpr std::int32_t kStartScale = 100;
 
@@ -407,6 +418,205 @@ TEST_CASE("Up and Down step a numeric edit by one within its option's limits") {
         scope.harness.Send(kNumericEdit, WM_KEYDOWN, c.key);
         CHECK(static_cast<std::int32_t>(GetItemValue(scope.harness.context(), Item::dmScale)) == c.after);
     }
+}
+
+FixturePage LinkedPicturePage() {
+    ControlRecord picture = Row(kLinkedPicture, ui::ControlType::OptionPicture);
+    picture.linkedControl = kSourceIcon;
+    return PageOf({
+        {picture, L"STATIC", SS_LEFT, {10, 10, 40, 30}},
+        {Row(kSourceIcon, ui::ControlType::ValueIcon, Item::dmDefaultSource),
+         L"STATIC",
+         SS_LEFT,
+         {60, 10, 40, 30}},
+    });
+}
+
+TEST_CASE("a click on a picture moves its linked control on, but not while that control is greyed") {
+    struct Case {
+        std::uint32_t copies;
+        std::uint32_t after;
+    };
+    const Case cases[] = {{1, 2}, {kCopiesLockingSource, 1}};
+    for (const Case& c : cases) {
+        CAPTURE(c.copies);
+        FixtureScope scope(LinkedPicturePage());
+        SetItemValue(scope.harness.context(), Item::dmCopies, c.copies);
+        SetItemValueId(scope.harness.context(), Item::dmDefaultSource, 1);
+        REQUIRE(scope.Open());
+        REQUIRE(scope.Control(kSourceIcon).disabled() == (c.copies == kCopiesLockingSource));
+        scope.harness.Send(kLinkedPicture, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        CHECK(GetItemValueId(scope.harness.context(), Item::dmDefaultSource) == c.after);
+    }
+}
+
+constexpr DWORD kOwnerDrawnList = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY | WS_BORDER;
+
+FixturePage PictureListPage() {
+    return PageOf(
+        {
+            {Row(kTrayList, ui::ControlType::OwnerDrawList, Item::kdmOutputTrayID),
+             L"LISTBOX",
+             kOwnerDrawnList,
+             {10, 10, 60, 40}},
+            {Row(kOptionChoiceList, ui::ControlType::OwnerDrawList, Item::kdmOutputTrayID),
+             L"LISTBOX",
+             kOwnerDrawnList,
+             {80, 10, 60, 40}},
+            {Row(kSourceCombo, ui::ControlType::OwnerDrawList, Item::dmDefaultSource),
+             L"LISTBOX",
+             kOwnerDrawnList,
+             {150, 10, 60, 40}},
+        },
+        260);
+}
+
+// The pointer over the middle of the control, as the system asks the control about it.
+LRESULT HitTest(FixtureScope& scope, std::uint16_t controlId) {
+    RECT area{};
+    GetWindowRect(scope.harness.control(controlId), &area);
+    return scope.harness.Send(controlId, WM_NCHITTEST, 0,
+                              MAKELPARAM((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+}
+
+TEST_CASE("the hand shows over a picture list that may be clicked and gives the cursor back elsewhere") {
+    FixtureScope scope(PictureListPage());
+    SetItemValue(scope.harness.context(), Item::dmCopies, kCopiesLockingSource);
+    REQUIRE(scope.Open());
+    REQUIRE(scope.Control(kSourceCombo).disabled());
+    PrinterContext& context = scope.harness.context();
+    HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    HCURSOR hand = ui::GetHandCursor(context, false);
+    REQUIRE(hand != arrow);
+    struct Case {
+        const char* name;
+        std::uint16_t controlId;
+        bool hot;
+    };
+    const Case cases[] = {
+        {"an enabled picture list", kTrayList, true},
+        {"the option choice list", kOptionChoiceList, false},
+        {"a greyed picture list", kSourceCombo, false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        SetCursor(arrow);
+        HitTest(scope, kTrayList);
+        REQUIRE(GetCursor() == hand);
+        HitTest(scope, c.controlId);
+        CHECK(GetCursor() == (c.hot ? hand : arrow));
+        if (c.hot)  // the system may not put its own cursor over the hand
+            CHECK(scope.harness.Send(c.controlId, WM_SETCURSOR, 0, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)) == 1);
+    }
+}
+
+// Message boxes as the pages show them: their text, caption and style.
+class ShownBoxes {
+public:
+    ShownBoxes() : patch_(GetModuleHandleW(nullptr), "user32.dll", "MessageBoxW", &Show) { boxes = {}; }
+    bool active() const { return patch_.active(); }
+
+    struct Box {
+        std::wstring text;
+        std::wstring caption;
+        UINT style;
+    };
+    static inline std::vector<Box> boxes;
+
+private:
+    static int WINAPI Show(HWND, LPCWSTR text, LPCWSTR caption, UINT style) {
+        boxes.push_back({text != nullptr ? text : L"", caption != nullptr ? caption : L"", style});
+        return IDOK;
+    }
+    ImportPatch patch_;
+};
+
+HWND FindLockPictureOf(HWND page) {
+    for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindowLongPtrW(child, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ui::LockPictureProc))
+            return child;
+    }
+    return nullptr;
+}
+
+TEST_CASE(
+    "a click on a lock picture, or Space on it, tells the control's lock message under the printer's name") {
+    ControlRecord combo = Row(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource);
+    combo.lockMessageId = kLockMessage;
+    FixtureScope scope(PageOf({{combo, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {40, 10, 100, 80}}}));
+    SetItemValue(scope.harness.context(), Item::dmCopies, kCopiesLockingSource);
+    REQUIRE(scope.Open());
+    HWND lock = FindLockPictureOf(scope.harness.page());
+    REQUIRE(lock != nullptr);
+    ShownBoxes shown;
+    REQUIRE(shown.active());
+    LibraryTraits traits;
+    traits.showsMessages = true;
+    ScopedLibraryTraits showing(traits);
+    SendMessageW(lock, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    SendMessageW(lock, WM_KEYUP, VK_RETURN, 0);
+    SendMessageW(lock, WM_KEYUP, VK_SPACE, 0);
+    PrinterContext& context = scope.harness.context();
+    REQUIRE(ShownBoxes::boxes.size() == 2);
+    for (const ShownBoxes::Box& box : ShownBoxes::boxes) {
+        CHECK(box.text == ui::LoadControlString(context, kLockMessage));
+        CHECK(box.caption == GetPrinterName(context));
+        CHECK((box.style & MB_ICONMASK) == MB_ICONINFORMATION);
+    }
+    if (const wchar_t* folder = _wgetenv(L"KELM_CONTROL_SHOTS"); folder != nullptr && *folder != L'\0')
+        SaveWindowPng(scope.harness.page(), std::wstring(folder) + L"\\locked_combo.png");
+}
+
+constexpr std::uint16_t kFifthTrayLabel = 2717;  // tray index 4
+constexpr std::uint16_t kPaperOnlyLabel = 2809;  // tray index 29
+
+// The pixels other than the button face that a tray label paints into a bitmap of the test's own.
+int TrayLabelInk(FixtureScope& scope, std::uint16_t controlId, std::uint32_t trayIndex) {
+    constexpr int kWidth = 300;
+    constexpr int kHeight = 24;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC dc = CreateCompatibleDC(nullptr);
+    std::uint32_t* pixels = nullptr;
+    HBITMAP bitmap =
+        CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const RECT all{0, 0, kWidth, kHeight};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    PrinterContext& context = scope.harness.context();
+    ui::Sheet(context).balloon.sharedPaintDC = dc;
+    const bool painted = ui::TrayStatusPaperOnly(context, *ui::FindPageState(context, kFixturePage),
+                                                 scope.Control(controlId), WM_PAINT, trayIndex);
+    ui::Sheet(context).balloon.sharedPaintDC = nullptr;
+    GdiFlush();
+    const std::uint32_t faceBits = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+    int ink = 0;
+    for (int at = 0; at < kWidth * kHeight; ++at)
+        ink += (pixels[at] & 0xffffff) != faceBits ? 1 : 0;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return painted ? ink : -1;
+}
+
+TEST_CASE("a tray label draws the tray's feed picture after its paper, the paper-only tray none") {
+    constexpr std::uint16_t kPaperChoice = 2168;  // its presence asks for the paper
+    FixtureScope scope(PageOf({
+        {Row(kFifthTrayLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 10, 150, 10}},
+        {Row(kPaperOnlyLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 30, 150, 10}},
+        {Row(kPaperChoice, ui::ControlType::ComboBox, Item::dmPaperSize),
+         L"COMBOBOX",
+         CBS_DROPDOWNLIST | WS_VSCROLL,
+         {10, 50, 100, 80}},
+    }));
+    SetItemValue(scope.harness.context(), static_cast<ItemId>(Item::kdmTray1Paper + 4), 0);
+    SetItemValue(scope.harness.context(), static_cast<ItemId>(Item::kdmTray1Paper + 29), 0);
+    REQUIRE(scope.Open());
+    const int withPicture = TrayLabelInk(scope, kFifthTrayLabel, 4);
+    const int paperOnly = TrayLabelInk(scope, kPaperOnlyLabel, 29);
+    CHECK(paperOnly >= 0);
+    CHECK(withPicture > paperOnly);
 }
 
 }  // namespace
