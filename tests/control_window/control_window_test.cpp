@@ -25,6 +25,7 @@
 #include "settings/environment/names.h"
 #include "test_library_traits.h"
 #include "timed_input.h"
+#include "wide_text.h"
 #include "window_png.h"
 
 namespace kelm::test {
@@ -162,7 +163,9 @@ FixturePage EditsPage() {
     });
 }
 
+// Emptied with the focus in it, as a person types into it.
 void ClearEdit(FixtureScope& scope, std::uint16_t controlId) {
+    SetFocus(scope.harness.control(controlId));
     SetWindowTextW(scope.harness.control(controlId), L"");
     scope.harness.Send(controlId, EM_SETSEL, 0, -1);
 }
