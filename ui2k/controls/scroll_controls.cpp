@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "controls/combo_controls.h"
 #include "controls/control_window.h"
@@ -90,14 +91,15 @@ int MovedPosition(int position, WORD code, WPARAM wParam, int line, int page, bo
     return position;
 }
 
-void DrawMinusBar(HDC dc, int left, int right, int middle) {
-    FillSolidRectangle(dc, {left, middle - 1, right, middle + 1}, GetSysColor(COLOR_MENUTEXT));
+constexpr COLORREF kPressedBarColour = RGB(0, 0, 0);
+
+void DrawMinusBar(HDC dc, int left, int right, int middle, COLORREF colour) {
+    FillSolidRectangle(dc, {left, middle - 1, right, middle + 1}, colour);
 }
 
-void DrawPlusBar(HDC dc, const RECT& arrow) {
+void DrawPlusBar(HDC dc, const RECT& arrow, COLORREF colour) {
     const int centre = (arrow.left + arrow.right) / 2;
-    FillSolidRectangle(dc, {centre - 1, arrow.top + kBarInset, centre + 1, arrow.bottom - kBarInset},
-                       GetSysColor(COLOR_MENUTEXT));
+    FillSolidRectangle(dc, {centre - 1, arrow.top + kBarInset, centre + 1, arrow.bottom - kBarInset}, colour);
 }
 
 void DrawTrackPicture(PrinterContext& context, HWND window, HDC dc, const RECT& track,
@@ -133,9 +135,9 @@ void PressArrow(PrinterContext& context, HWND window, bool right) {
     HDC dc = GetDC(arrowWindow);
     const RECT face{0, 0, arrow, bar.bottom - bar.top};
     DrawCustomButton(context, nullptr, dc, face, kRaisedFace, true, true);
-    DrawMinusBar(dc, kBarInset, face.right - kBarInset, face.bottom / 2);
+    DrawMinusBar(dc, kBarInset, face.right - kBarInset, face.bottom / 2, kPressedBarColour);
     if (right)
-        DrawPlusBar(dc, face);
+        DrawPlusBar(dc, face, kPressedBarColour);
     ReleaseDC(arrowWindow, dc);
     ValidateRect(arrowWindow, nullptr);
     pressedArrow = arrowWindow;
@@ -296,13 +298,16 @@ void PaintPictureScrollBar(PrinterContext& context, PageState&, ControlState& co
     if (const ScrollSteps* steps = GetControlExtra<ScrollSteps>(control))
         DrawTrackPicture(context, control.window, dc, track, steps->thumbPicture);
     const int middle = (client.top + client.bottom) / 2;
+    const COLORREF barColour = GetSysColor(COLOR_MENUTEXT);
     DrawCustomButton(context, nullptr, dc, left, kRaisedFace, false, false);
-    DrawMinusBar(dc, left.left + kArrowInset, left.right - kBarInset, middle);
+    DrawMinusBar(dc, left.left + kArrowInset, left.right - kBarInset, middle, barColour);
     DrawCustomButton(context, nullptr, dc, right, kRaisedFace, false, false);
-    DrawMinusBar(dc, right.left + kArrowInset, right.right - kBarInset, middle);
-    DrawPlusBar(dc, right);
-    const int thumbLeft = track.left + MulDiv(track.right - track.left - arrow, position - range.minimum,
-                                              range.maximum - range.minimum);
+    DrawMinusBar(dc, right.left + kArrowInset, right.right - kBarInset, middle, barColour);
+    DrawPlusBar(dc, right, barColour);
+    // The thumb's travel is the track less its own width, divided down (not rounded).
+    const std::int64_t travel = track.right - track.left - arrow;
+    const int thumbLeft =
+        track.left + static_cast<int>(travel * (position - range.minimum) / (range.maximum - range.minimum));
     const bool focused = GetFocus() == control.window;
     DrawCustomButton(context, nullptr, dc, {thumbLeft, client.top, thumbLeft + arrow, client.bottom},
                      kRaisedFace, focused, focused);

@@ -151,14 +151,14 @@ std::wstring FormatLength(PrinterContext& context, const NumericValue* record, s
 }
 
 // The value a numeric edit shows after a refresh: lengths kept inside the record's and the
-// control's limits.
+// control's limits. Without a numeric record, as when it is read, the number is a plain integer.
 std::wstring FormatShownValue(PrinterContext& context, ControlState& control, const NumericValue* record,
                               std::int32_t value, bool textEmpty) {
-    if (!ShowsLength(control)) {
+    if (record == nullptr || !ShowsLength(control)) {
         const std::uint32_t scale = record != nullptr ? ScaleOf(*record) : 0;
         return FormatScaledNumber(scale, value) + UnitText(context, record);
     }
-    if (record != nullptr && textEmpty && !control.hidden()) {
+    if (textEmpty && !control.hidden()) {
         const std::int32_t clamped =
             std::clamp(value, record->minimum, std::max(record->minimum, record->maximum));
         if (clamped != value) {
@@ -167,13 +167,11 @@ std::wstring FormatShownValue(PrinterContext& context, ControlState& control, co
         }
     }
     auto shown = static_cast<std::int32_t>(ItemToDisplayUnits(context, 0, value));
-    if (record != nullptr) {
-        const ExtentLimits limits = GetNumericControlLimits(context, control);
-        if (value <= record->maximum && shown > static_cast<std::int32_t>(limits.maximum))
-            shown = static_cast<std::int32_t>(limits.maximum);
-        if (value >= record->minimum && shown < static_cast<std::int32_t>(limits.minimum))
-            shown = static_cast<std::int32_t>(limits.minimum);
-    }
+    const ExtentLimits limits = GetNumericControlLimits(context, control);
+    if (value <= record->maximum && shown > static_cast<std::int32_t>(limits.maximum))
+        shown = static_cast<std::int32_t>(limits.maximum);
+    if (value >= record->minimum && shown < static_cast<std::int32_t>(limits.minimum))
+        shown = static_cast<std::int32_t>(limits.minimum);
     return FormatScaledNumber(DisplayScale(context), shown) + UnitText(context, record);
 }
 
@@ -240,8 +238,10 @@ int InitTextEdit(PrinterContext& context, PageState&, ControlState& control) {
         if (limit > kFilePathLimit && (control.flags & ControlFlag::FilePathEdit) != 0)
             limit = kFilePathLimit;
     } else if (control.itemRow != nullptr) {
-        const std::size_t size = control.itemRow->size;
-        limit = IsWideTextType(control.itemRow->type) ? size / 2 - 1 : size - 1;
+        // Room for the item's terminating zero; an item too small for one character limits nothing.
+        const std::size_t characters =
+            IsWideTextType(control.itemRow->type) ? control.itemRow->size / 2 : control.itemRow->size;
+        limit = characters > 0 ? characters - 1 : 0;
     }
     if (control.window != nullptr && limit > 0)
         SendMessageW(control.window, EM_LIMITTEXT, limit, 0);
