@@ -407,6 +407,8 @@ TEST_CASE(
     enter(kDocumentEdit, L"  Report  ");
     CHECK(scope.ItemText(Item::kdmDocumentName) == "Report");
     CHECK(scope.Text(kDocumentEdit) == "Report");
+    enter(kDocumentEdit, L"Quarterly report 2026");  // the item holds 16 characters and its zero
+    CHECK(scope.ItemText(Item::kdmDocumentName) == "Quarterly report");
 
     const ItemRow* footer = FindItemRow(scope.context(), Item::kdmHFString);
     SetRowString(scope.context(), footer, L"Page\\nEnd");

@@ -282,8 +282,9 @@ bool TextEditCommand(PrinterContext& context, PageState&, ControlState& control,
         case EN_CHANGE:
         case EN_UPDATE: {
             std::wstring text = ToStored(control.window, WindowText(control.window, kTextChars));
-            // What the item holds: the text as its 8-bit form fits the item.
-            std::string narrow(control.itemRow->size > 0 ? control.itemRow->size - 1u : 0u, '\0');
+            // What the item holds: the first size - 1 bytes of the text's 8-bit form, the
+            // terminator taking the item's last byte.
+            std::string narrow(control.itemRow->size, '\0');
             narrow.resize(WideToAnsi(narrow, text));
             text = AnsiToWide(narrow);
             if (text != RowText(context, control.itemRow))
