@@ -47,6 +47,7 @@ constexpr std::int32_t kLongestLength = 24000;  // twenty inches
 constexpr std::uint32_t kMillimetres = 0;       // kdmDspUnit
 constexpr std::uint32_t kInches = 1;
 constexpr std::uint16_t kLongText = 300;
+constexpr std::uint32_t kRuledCopies = 3;
 
 std::string Narrow(std::wstring_view text) {
     std::string narrow;
@@ -87,6 +88,11 @@ struct FixtureOptions {
         AddText(Item::kdmHFString, Text(32));
         AddText(Item::kdmMergeFileName, Text(kLongText));
         AddText(Item::kdmTelNo, Text(kLongText));
+        // A changed paper width sets the copies, so that a test sees when its rules ran.
+        const std::int32_t setCopies =
+            builder.AddActions({{Item::dmCopies, ActionTarget::Item, kRuledCopies}});
+        builder.AddRule(
+            {.option = SymbolOf(Item::dmPaperWidth), .actions = builder.AddTransacts({{kNone, setCopies}})});
     }
     void AddNumbers(ItemId item, NumericValue numbers) {
         builder.AddOption({.symbol = SymbolOf(item), .item = item, .type = UiType::Numeric},
@@ -255,6 +261,19 @@ TEST_CASE("a length shows in tenths of a millimetre or hundredths of an inch and
     scope.Refresh();
     CHECK(scope.Value(Item::dmPaperWidth) == 5400);
     CHECK(scope.Text(kLengthEdit) == "4.50");
+}
+
+TEST_CASE("the rules of a typed length run when the edit loses the focus, not while typing") {
+    FixtureScope scope;
+    REQUIRE(scope.Open());
+    scope.SetValue(Item::dmCopies, 1);
+    SetFocus(scope.harness.control(kLengthEdit));
+    scope.Retype(kLengthEdit, L"30");
+    CHECK(scope.Value(Item::dmPaperWidth) == DisplayUnitsToItem(scope.context(), 0, 300));
+    CHECK(scope.Value(Item::dmCopies) == 1);
+    SetFocus(scope.harness.control(kDocumentEdit));
+    scope.harness.Pump();
+    CHECK(scope.Value(Item::dmCopies) == kRuledCopies);
 }
 
 TEST_CASE("a typed length that does not fit its item takes back the last character") {
