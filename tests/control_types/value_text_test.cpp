@@ -222,6 +222,15 @@ TEST_CASE("a value icon draws the current value of a single choice, else every s
         REQUIRE(requests.patch.active());
         ui::RefreshValueIcon(context, fixture.page, fixture.control(kIconId));
         CHECK(IconRequests::ids == c.drawn);
+
+        // A page that has lost its window draws no icon at all, not even on the screen.
+        IconRequests::ids.clear();
+        ui::PageState detached = fixture.page;
+        detached.window = nullptr;
+        ui::ControlState unbound = fixture.control(kIconId);
+        unbound.window = nullptr;
+        ui::RefreshValueIcon(context, detached, unbound);
+        CHECK(IconRequests::ids.empty());
     }
 }
 

@@ -193,7 +193,10 @@ void RefreshValueText(PrinterContext& context, PageState& page, ControlState& co
 void RefreshValueIcon(PrinterContext& context, PageState& page, ControlState& control) {
     if (control.option == nullptr)
         return;
+    // Without its window the icon would land on the screen's DC.
     HWND window = ControlWindow(page, control);
+    if (window == nullptr)
+        return;
     const bool singleChoice =
         BaseType(control.option->type) == UiType::PickOne && control.record->linkedControl == 0;
     const std::uint32_t current = ShownValueId(context, control);
