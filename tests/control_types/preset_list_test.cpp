@@ -2,6 +2,7 @@
 // nothing.
 #include <doctest/doctest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@
 #include "kelm/model_ids.h"
 #include "list_printer.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/options/option_access.h"
 #include "pages/preset_entries.h"
 #include "platform/files.h"
+#include "settings/extensions/extension_events.h"
 #include "settings/stored_lists/presets.h"
 #include "test_library_traits.h"
 #include "wide_text.h"
@@ -158,6 +162,92 @@ TEST_CASE(
     CHECK(context.settings->bytes == settings.bytes);
     CHECK(context.work.settingsChanged == changed);
     CHECK(ChangeFlags(context) == states);
+}
+
+// The items a thumbnail keeps from the current settings on the selected row, as they stand while the
+// preview picture announces its page.
+constexpr std::array<ItemId, 4> kKeptItems{Item::dmDefaultSource, Item::dmMediaType, Item::kdmOutputTrayID,
+                                           Item::dmColor};
+using KeptValues = std::array<std::uint32_t, kKeptItems.size()>;
+std::vector<KeptValues> seenWhileDrawn;
+
+bool RecordKeptValues(PrinterContext& context, std::uint32_t event, void*, void*) {
+    if (event == ExtensionEvent::PagePictureDrawn) {
+        KeptValues values{};
+        for (std::size_t index = 0; index < kKeptItems.size(); ++index)
+            values[index] = GetItemValue(context, kKeptItems[index]);
+        seenWhileDrawn.push_back(values);
+    }
+    return false;
+}
+
+TEST_CASE("the selected preset's thumbnail keeps the current tray, media, output tray and colour") {
+    constexpr SymbolId kPreviewSymbol = 60401;
+    constexpr std::uint16_t kPreviewControl = 2039;
+    constexpr std::uint16_t kPortraitPagePicture = 6001;
+    constexpr KeptValues kStored{1, 257, 39, 1};  // tray 1, thick paper, upper tray, black and white
+    constexpr KeptValues kCurrent{3, 1, 40, 2};   // tray 2, plain paper, shift tray, colour
+    // A preset stores the trays but not the media type or the colour mode, which stay as chosen.
+    constexpr KeptValues kPresetShown{kStored[0], kCurrent[1], kStored[2], kCurrent[3]};
+    PresetPrinter presets;
+    REQUIRE(presets.printer.printer.ready());
+    PrinterContext& context = presets.printer.context;
+    const auto setAll = [&](const KeptValues& values) {
+        for (std::size_t index = 0; index < kKeptItems.size(); ++index)
+            SetItemValue(context, kKeptItems[index], values[index]);
+    };
+    presets.printer.SetKey(FormatPresetKey(2), presets.printer.File(L"office.kst"));
+    setAll(kStored);
+    REQUIRE(SavePresetByIndex(context, 2));
+    setAll(kCurrent);
+
+    // The thumbnail is the preview picture of the sheet's pages, here one page picture.
+    presets.builder.AddList(kPreviewSymbol, Item::wdmUserSetType, {kPortraitPagePicture}, 0,
+                            UiType::PickMany);
+    ui::ControlState* preview = nullptr;
+    for (ui::PageState& page : ui::Sheet(context).pages) {
+        if ((preview = ui::FindControlState(page, kPreviewControl)) != nullptr)
+            break;
+    }
+    REQUIRE(preview != nullptr);
+    preview->option = FindOptionNode(context, Item::wdmUserSetType);
+    preview->itemRow = FindItemRow(context, Item::wdmUserSetType);
+    context.work.pageExtensions = {{PageExtensionRow{.event = &RecordKeptValues}, {}}};
+
+    ControlRecord record = MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo);
+    record.linkedControl = kPreviewControl;
+    ControlPage fixture(
+        context, {{record, L"LISTBOX", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, {0, 0, 200, 200}}});
+    ui::ControlState& list = fixture.control(kIconList);
+    ui::InitPresetList(context, fixture.page, list);
+    constexpr int kOffice = 2;
+    struct Case {
+        int selected;
+        UINT action;
+        KeptValues shown;
+    };
+    // Only the selected row drawn in full keeps what is chosen now; a selection change alone, or
+    // the row while another is selected, shows what the preset stores.
+    for (const Case& c : {Case{kOffice, ODA_DRAWENTIRE, kCurrent}, Case{kOffice, ODA_SELECT, kPresetShown},
+                          Case{0, ODA_DRAWENTIRE, kPresetShown}}) {
+        CAPTURE(c.selected);
+        CAPTURE(c.action);
+        SendMessageW(list.window, LB_SETCURSEL, static_cast<WPARAM>(c.selected), 0);
+        seenWhileDrawn.clear();
+        DrawingSurface surface(100, 100);
+        DRAWITEMSTRUCT item =
+            surface.Item(ODT_LISTBOX, list, kOffice, c.action, c.selected == kOffice ? ODS_SELECTED : 0,
+                         kFirstPresetValue + kOffice);
+        CHECK(ui::PresetListMessage(context, fixture.page, list, WM_DRAWITEM, kIconList,
+                                    reinterpret_cast<LPARAM>(&item)));
+        REQUIRE(seenWhileDrawn.size() == 1);
+        for (std::size_t index = 0; index < kKeptItems.size(); ++index) {
+            CAPTURE(index);
+            CHECK(seenWhileDrawn[0][index] == c.shown[index]);
+        }
+        for (std::size_t index = 0; index < kKeptItems.size(); ++index)
+            CHECK(GetItemValue(context, kKeptItems[index]) == kCurrent[index]);
+    }
 }
 
 TEST_CASE("a preset that the rules refuse is not kept: the settings come back, a beep, and preset 0") {
