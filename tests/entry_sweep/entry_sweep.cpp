@@ -63,7 +63,6 @@ EntrySweep::EntrySweep(std::wstring_view hint)
     : printer_(hint),
       name_(printer_.name()),
       properties_(UiExport<DrvDocumentPropertiesFunction>("DrvDocumentProperties")),
-      advanced_(UiExport<DrvAdvancedDocumentPropertiesFunction>("DrvAdvancedDocumentProperties")),
       sheets_(UiExport<DrvDocumentPropertySheetsFunction>("DrvDocumentPropertySheets")),
       capabilities_(UiExport<DrvDeviceCapabilitiesFunction>("DrvDeviceCapabilities")),
       queryPrint_(UiExport<DevQueryPrintExFunction>("DevQueryPrintEx")),
@@ -74,9 +73,8 @@ EntrySweep::EntrySweep(std::wstring_view hint)
 }
 
 bool EntrySweep::ready() const {
-    return printer_.ready() && properties_ != nullptr && advanced_ != nullptr && sheets_ != nullptr &&
-           capabilities_ != nullptr && queryPrint_ != nullptr && own_.size() == kDevmodeSize &&
-           IsCurrentPrivateDevmode(own_);
+    return printer_.ready() && properties_ != nullptr && sheets_ != nullptr && capabilities_ != nullptr &&
+           queryPrint_ != nullptr && own_.size() == kDevmodeSize && IsCurrentPrivateDevmode(own_);
 }
 
 void EntrySweep::Run(Spoilt spoilt, std::size_t offset, bool withHandle, std::mt19937& random) {
@@ -86,9 +84,6 @@ void EntrySweep::Run(Spoilt spoilt, std::size_t offset, bool withHandle, std::mt
     const HANDLE printer = withHandle ? printer_.handle() : nullptr;
 
     CheckAccepted(printer, HandBack(printer, input));
-    GuardedDevmode output(kDevmodeSize);
-    advanced_(nullptr, printer, name_.data(), output.get(), input);
-    CHECK(output.guardIntact());
     CheckCapability(printer, input);
     CHECK(PassesJobCheck(input));
     CHECK(std::equal(placed.begin(), placed.end(), corrupt.begin(), corrupt.end()));

@@ -1,7 +1,7 @@
 // A seeded sweep of corrupt DEVMODEs through every export of the driver set that takes one. Only
-// the user-interface library has such exports so far: the document properties (directly, through
-// the document sheets without a sheet, and the advanced ones), the device capabilities and the
-// job check.
+// the user-interface library has such exports so far: the document properties (directly and
+// through the document sheets without a sheet), the device capabilities and the job check. The
+// advanced document properties always show the sheets, so they have no place in a sweep.
 //
 // The corrupt DEVMODEs are the printer's own with one byte, the two size fields or the versions
 // spoilt; each holds exactly the bytes its size fields claim and ends where a no-access page
@@ -49,7 +49,6 @@ private:
     TestPrinter printer_;
     std::wstring name_;
     DrvDocumentPropertiesFunction* properties_;
-    DrvAdvancedDocumentPropertiesFunction* advanced_;
     DrvDocumentPropertySheetsFunction* sheets_;
     DrvDeviceCapabilitiesFunction* capabilities_;
     DevQueryPrintExFunction* queryPrint_;
