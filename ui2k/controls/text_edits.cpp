@@ -70,11 +70,12 @@ std::wstring RowText(const PrinterContext& context, const ItemRow* row) {
     return buffer.data();
 }
 
+// With the suffix rules the unit strings of lengths name the display unit in use.
 std::wstring UnitText(PrinterContext& context, const NumericValue* record) {
     if (record == nullptr || record->unitStringId == 0)
         return {};
     std::array<wchar_t, kUnitChars + 1> unit{};
-    LoadResourceString(context, record->unitStringId, unit, false);
+    LoadResourceString(context, record->unitStringId, unit, true);
     return unit.data();
 }
 
