@@ -9,6 +9,7 @@ namespace kelm::test {
 namespace {
 
 constexpr UINT kPressDelayMs = 50;
+constexpr UINT kLookForFrameMs = 250;
 // A sheet the press did not close (a page refused it, or it has no page) is destroyed after this,
 // so that the test fails instead of waiting.
 constexpr UINT kGiveUpMs = 20000;
@@ -69,13 +70,38 @@ void CancelBox(HWND box) {
     PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
 }
 
+BOOL CALLBACK FindSheet(HWND window, LPARAM parameter) {
+    if (!IsWindowVisible(window) || SendMessageW(window, PSM_GETTABCONTROL, 0, 0) == 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(parameter) = window;
+    return FALSE;
+}
+
+// A frame that came up without being activated (a box before it kept the activation) is found
+// among the thread's windows.
+void CALLBACK LookForFrame(HWND, UINT, UINT_PTR timer, DWORD) {
+    Pressing& pressing = *gPressing;
+    if (pressing.frame != nullptr) {
+        KillTimer(nullptr, timer);
+        return;
+    }
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindSheet, reinterpret_cast<LPARAM>(&found));
+    if (found == nullptr)
+        return;
+    KillTimer(nullptr, timer);
+    pressing.frame = found;
+    pressing.timer = SetTimer(nullptr, 0, kPressDelayMs, Press);
+}
+
 LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
     Pressing& pressing = *gPressing;
     const auto window = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_ACTIVATE && pressing.frame == nullptr) {
+    const bool isSheet = SendMessageW(window, PSM_GETTABCONTROL, 0, 0) != 0;
+    if (code == HCBT_ACTIVATE && pressing.frame == nullptr && isSheet) {
         pressing.frame = window;
         pressing.timer = SetTimer(nullptr, 0, kPressDelayMs, Press);
-    } else if (code == HCBT_ACTIVATE && window != pressing.frame && IsWindow(pressing.frame) &&
+    } else if (code == HCBT_ACTIVATE && window != pressing.frame && !isSheet &&
                (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0 && IsDialogWindow(window)) {
         CancelBox(window);
     }
@@ -90,7 +116,9 @@ ShownSheet ShowAndPress(int button, const std::function<void()>& show,
         .button = button, .frame = nullptr, .timer = 0, .beforePress = &beforePress, .seen = {}};
     gPressing = &pressing;
     HHOOK hook = SetWindowsHookExW(WH_CBT, WatchActivation, nullptr, GetCurrentThreadId());
+    const UINT_PTR looking = SetTimer(nullptr, 0, kLookForFrameMs, LookForFrame);
     show();
+    KillTimer(nullptr, looking);
     UnhookWindowsHookEx(hook);
     gPressing = nullptr;
     return pressing.seen;

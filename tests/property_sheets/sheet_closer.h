@@ -1,7 +1,7 @@
 // Shows a modal sheet on this thread and presses one of its buttons once its first page is on
-// screen: the first window activated is taken as the frame, and a timer, which runs only after
-// the pending paints, presses the button. A window that comes up over the frame later is kept
-// and cancelled, so that a box the driver opens fails the test instead of hanging it.
+// screen: the first property sheet activated is taken as the frame, and a timer, which runs only
+// after the pending paints, presses the button. Any other dialog or box that comes up, before the
+// frame or over it, is kept and cancelled, so that a box the driver opens cannot hang the test.
 #pragma once
 
 #include <windows.h>
