@@ -97,12 +97,15 @@ void CALLBACK LookForFrame(HWND, UINT, UINT_PTR timer, DWORD) {
 LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
     Pressing& pressing = *gPressing;
     const auto window = reinterpret_cast<HWND>(wParam);
+    // Other test programs share the display: only this thread's windows are the sheet's or its boxes.
+    if (code != HCBT_ACTIVATE || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId())
+        return CallNextHookEx(nullptr, code, wParam, lParam);
     const bool isSheet = SendMessageW(window, PSM_GETTABCONTROL, 0, 0) != 0;
-    if (code == HCBT_ACTIVATE && pressing.frame == nullptr && isSheet) {
+    if (pressing.frame == nullptr && isSheet) {
         pressing.frame = window;
         pressing.timer = SetTimer(nullptr, 0, kPressDelayMs, Press);
-    } else if (code == HCBT_ACTIVATE && window != pressing.frame && !isSheet &&
-               (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0 && IsDialogWindow(window)) {
+    } else if (window != pressing.frame && !isSheet && (GetWindowLongW(window, GWL_STYLE) & WS_CHILD) == 0 &&
+               IsDialogWindow(window)) {
         CancelBox(window);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
