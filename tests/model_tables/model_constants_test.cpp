@@ -193,8 +193,9 @@ TEST_CASE("control sizes") {
     CHECK(sizes.front().height == 107);
     for (const std::uint16_t dropDownPicture : {2007, 2009, 2011}) {
         CAPTURE(dropDownPicture);
-        const auto row = std::find_if(sizes.begin(), sizes.end(),
-                                      [&](const ControlSizeRow& size) { return size.controlId == dropDownPicture; });
+        const auto row = std::find_if(sizes.begin(), sizes.end(), [&](const ControlSizeRow& size) {
+            return size.controlId == dropDownPicture;
+        });
         REQUIRE(row != sizes.end());
         CHECK(row->width == 16);
         CHECK(row->height == 14);

@@ -175,7 +175,7 @@ struct ScrollSteps {  // kind 3: picture scroll bars
     std::uint16_t pageStep;
     std::uint16_t thumbPicture;
 };
-struct ComboLock {  // kind 4: combo boxes
+struct ComboLock {             // kind 4: combo boxes
     std::uint32_t lockSwitch;  // nonzero: disabled values show the lock picture and cannot be picked
     std::uint16_t lockPicture;
 };
@@ -209,11 +209,11 @@ using ControlExtra = std::variant<ColourSampleItems, ScrollSteps, ComboLock, Rep
 
 // Constant part of one control of a page; the run-time part lives in the context.
 struct ControlRecord {
-    SymbolId symbol;            // the option and item the control edits; 0 for none
-    std::uint16_t controlId;    // dialog item id; a radio button's id is also its value id
-    std::uint16_t type;         // row of the user interface's control-type table
-    std::uint16_t helpId;       // help context id
-    std::uint16_t textId;       // string id of the balloon text; 0 = none
+    SymbolId symbol;              // the option and item the control edits; 0 for none
+    std::uint16_t controlId;      // dialog item id; a radio button's id is also its value id
+    std::uint16_t type;           // row of the user interface's control-type table
+    std::uint16_t helpId;         // help context id
+    std::uint16_t textId;         // string id of the balloon text; 0 = none
     std::uint16_t lockMessageId;  // string shown for a click on the lock picture; 0 = no lock picture
     std::uint16_t linkedControl;  // id (or symbol number) of a related control; 0 = none
     std::int16_t actionCode;      // run after the control's rules; 0 = none
