@@ -10,6 +10,8 @@ namespace {
 
 constexpr UINT kPressDelayMs = 50;
 constexpr UINT kLookForFrameMs = 250;
+// A press that a busy frame let pass (it came before the frame was ready for it) is made again.
+constexpr UINT kPressAgainMs = 1000;
 // A sheet the press did not close (a page refused it, or it has no page) is destroyed after this,
 // so that the test fails instead of waiting.
 constexpr UINT kGiveUpMs = 20000;
@@ -19,6 +21,7 @@ struct Pressing {
     HWND frame = nullptr;
     UINT_PTR timer = 0;
     const std::function<void(HWND)>* beforePress = nullptr;
+    UINT_PTR pressAgain = 0;
     ShownSheet seen;
 };
 Pressing* gPressing = nullptr;
@@ -29,6 +32,14 @@ void CALLBACK GiveUp(HWND, UINT, UINT_PTR timer, DWORD) {
         gPressing->seen.closedByPress = false;
         DestroyWindow(gPressing->frame);
     }
+}
+
+void CALLBACK PressAgain(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (gPressing == nullptr || !IsWindow(gPressing->frame)) {
+        KillTimer(nullptr, timer);
+        return;
+    }
+    PostMessageW(gPressing->frame, PSM_PRESSBUTTON, static_cast<WPARAM>(gPressing->button), 0);
 }
 
 void CALLBACK Press(HWND, UINT, UINT_PTR timer, DWORD) {
@@ -44,6 +55,7 @@ void CALLBACK Press(HWND, UINT, UINT_PTR timer, DWORD) {
     pressing.seen.shown = true;
     pressing.seen.closedByPress = true;
     PostMessageW(pressing.frame, PSM_PRESSBUTTON, static_cast<WPARAM>(pressing.button), 0);
+    pressing.pressAgain = SetTimer(nullptr, 0, kPressAgainMs, PressAgain);
     SetTimer(nullptr, 0, kGiveUpMs, GiveUp);
 }
 
@@ -115,13 +127,19 @@ LRESULT CALLBACK WatchActivation(int code, WPARAM wParam, LPARAM lParam) {
 
 ShownSheet ShowAndPress(int button, const std::function<void()>& show,
                         const std::function<void(HWND frame)>& beforePress) {
-    Pressing pressing{
-        .button = button, .frame = nullptr, .timer = 0, .beforePress = &beforePress, .seen = {}};
+    Pressing pressing{.button = button,
+                      .frame = nullptr,
+                      .timer = 0,
+                      .beforePress = &beforePress,
+                      .pressAgain = 0,
+                      .seen = {}};
     gPressing = &pressing;
     HHOOK hook = SetWindowsHookExW(WH_CBT, WatchActivation, nullptr, GetCurrentThreadId());
     const UINT_PTR looking = SetTimer(nullptr, 0, kLookForFrameMs, LookForFrame);
     show();
     KillTimer(nullptr, looking);
+    if (pressing.pressAgain != 0)
+        KillTimer(nullptr, pressing.pressAgain);
     UnhookWindowsHookEx(hook);
     gPressing = nullptr;
     return pressing.seen;
