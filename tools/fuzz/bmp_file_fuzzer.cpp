@@ -1,6 +1,6 @@
 // Fuzzes the bitmap-file reader: whatever the bytes, a layout it accepts lies wholly inside them,
-// its rows are as long as the header's width and bit count make them, and its colour table fits
-// the bit count.
+// no larger than a picture may be, its rows are as long as the header's width and bit count make
+// them, and its colour table fits the bit count.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,10 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t rows = static_cast<std::size_t>(layout->height < 0 ? -layout->height : layout->height);
     const std::size_t rowBits = static_cast<std::size_t>(layout->width) * layout->bitCount;
-    if (layout->width <= 0 || rows == 0 || layout->rowStride % 4 != 0 || layout->rowStride * 8 < rowBits ||
+    if (layout->width <= 0 || rows == 0 ||
+        layout->width * static_cast<std::int64_t>(rows) > kelm::ui::kBmpMaxPixels ||
+        layout->rowStride % 4 != 0 || layout->rowStride * 8 < rowBits ||
         layout->rowStride * 8 >= rowBits + 32 || layout->imageSize != layout->rowStride * rows)
         kelm::fuzz::Finding();
-    if (layout->colourTableOffset + layout->colourCount * 4 > layout->pixelOffset ||
+    if (layout->colourTableSize < layout->colourCount * 4 ||
+        layout->colourTableOffset + layout->colourTableSize > layout->pixelOffset ||
         layout->pixelOffset + layout->imageSize > size)
         kelm::fuzz::Finding();
     if (layout->bitCount <= 8 ? layout->colourCount > (1u << layout->bitCount) : layout->colourCount != 0)

@@ -4,16 +4,18 @@ size rows; faulty pages are refused with their file and line. Run:
 python3 tools/gen/test_gen_pages.py"""
 
 import os
+import re
 import shutil
 import sys
 import tempfile
+import types
 import unittest
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from modelgen.emit_cpp import render_tables  # noqa: E402
-from modelgen.emit_dialogs import render_dialogs_rc  # noqa: E402
+from modelgen.emit_dialogs import ES_READONLY, LBS_EXTENDEDSEL, control_style, render_dialogs_rc  # noqa: E402
 from modelgen.emit_ids import render_ids  # noqa: E402
 from modelgen.emit_rc import render_strings_rc  # noqa: E402
 from modelgen.model import read_model_sources  # noqa: E402
@@ -113,6 +115,13 @@ class PageSourceTest(unittest.TestCase):
         positions = [dialog.index(line) for line in expected]
         self.assertEqual(positions, sorted(positions))
 
+    def test_a_multiselect_list_takes_several_rows(self):
+        def list_style(attributes):
+            control = types.SimpleNamespace(kind="list", type=42, attributes=attributes)
+            return control_style(control)[1]
+        self.assertTrue(list_style({"multiselect": []}) & LBS_EXTENDEDSEL)
+        self.assertFalse(list_style({}) & LBS_EXTENDEDSEL)
+
     def test_rows_symbols_strings_and_sizes(self):
         ids, tables, strings, _ = self.generate()
         self.assertIn("KLX_Button = 30,", ids)
@@ -160,6 +169,32 @@ class PageSourceTest(unittest.TestCase):
         self.assertRefused(0, "no page named KLX_IDD_TWO", PAGE.replace("KLX_IDD_ONE", "KLX_IDD_TWO"))
         self.assertRefused(10, "declares 2 controls",
                            **{"pages.txt": MODEL["pages.txt"].replace("  11\n", "  2\n")})
+
+    def test_summary_lists_read_only_edits_and_list_views(self):
+        page = """
+page KLX_IDD_ONE
+size 200 120
+caption 900 "One"
+
+group - labels 0
+    edit 23 KLX_Secret=31 item wdmPath multiline readonly height 40 balloon 909 "Type." extra summary 905:-:KLX_First
+    ... 905:KLX_Work:-
+    listview 24 KLX_FirstEdit height 40 balloon 907 "Pick."
+"""
+        _, tables, _, dialog = self.generate(page)
+        self.assertIn("kExtra1001x23Entries{{\n    {905, 0, 1},\n    {905, 2, 0}\n}}", tables)
+        self.assertIn("ControlExtra kExtra1001x23{SummaryList{kExtra1001x23Entries}}", tables)
+        self.assertIn("{4, 24, 105, 500, 907, 0, 0, 0, 1, nullptr, 0x0}", tables)  # the tree-view type
+        styles = {int(m[0]): (m[1], int(m[2], 16)) for m in
+                  re.findall(r'CONTROL "[^"]*", (\d+), "(\w+)", (0x[0-9a-f]+)', dialog)}
+        self.assertTrue(styles[23][1] & ES_READONLY)
+        self.assertEqual(styles[24][0], "SysListView32")
+        # A fault of a carried-on entry is the control's.
+        self.assertRefused(6, "a summary entry reads LABEL:CONDITION:VALUE",
+                           page.replace("905:KLX_Work:-", "905:-"))
+        self.assertRefused(6, "no symbol named KLX_None", page.replace("905:KLX_Work:-", "905:KLX_None:-"))
+        self.assertRefused(7, "carries on an extra record",
+                           page.replace(" extra summary 905:-:KLX_First", ""))
 
     def test_a_page_has_one_source_of_rows(self):
         with self.assertRaises(SourceError) as caught:

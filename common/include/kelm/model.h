@@ -204,8 +204,16 @@ struct JoinedCaption {  // kind 9: push buttons of type 24
 struct CheckListItems {  // the check list: per value of its option, in value order, the item it switches
     std::span<const ItemId> items;
 };
+struct SummaryEntry {
+    std::uint16_t label;  // string id of the line's label
+    SymbolId condition;   // 0 = none; a switch whose value text stands in for the value's when it is off
+    SymbolId value;       // 0 = none; the setting whose value text follows the label
+};
+struct SummaryList {  // the settings summary texts: one line per entry that its label's rules show
+    std::span<const SummaryEntry> entries;
+};
 using ControlExtra = std::variant<ColourSampleItems, ScrollSteps, ComboLock, RepeatSteps, TabPages,
-                                  StampItems, JoinedCaption, CheckListItems>;
+                                  StampItems, JoinedCaption, CheckListItems, SummaryList>;
 
 // Constant part of one control of a page; the run-time part lives in the context.
 struct ControlRecord {

@@ -105,11 +105,21 @@ struct EvaluatorStack {
     std::uint16_t depth = 0;
 };
 
-// The settings as they were when a dialog opened, for Cancel to put back.
+// One designated page: a page printed on another tray, as a copy or blank, or a break.
+struct DesignatedPageEntry {
+    std::uint16_t page = 0;  // 0 ends the list
+    std::uint16_t tray = 0;  // a wdmChapterTray value
+    std::uint8_t kind = 0;   // wdmChapterKind: 0 copy, 1 break, 2 break all
+    std::uint8_t print = 0;  // wdmChapterPrint: 0 off, 1 on, 2 duplex
+};
+
+// The settings as they were when a dialog opened, for Cancel to put back. Each dialog level keeps
+// its own copy of the designated pages, so that cancelling a nested dialog undoes that level only.
 struct SettingsSnapshot {
     SettingsBuffer settings;
     FontTables fonts;
     std::uint32_t pageRequests = 0;
+    std::vector<DesignatedPageEntry> designatedPages;
 };
 
 // A row of the custom-size table; lengths in 1/1200 inch.
@@ -143,14 +153,6 @@ struct FirstRunRecord {
 };
 
 inline constexpr std::size_t kPresetCacheSlots = 16;
-
-// One designated page: a page printed on another tray, as a copy or blank, or a break.
-struct DesignatedPageEntry {
-    std::uint16_t page = 0;  // 0 ends the list
-    std::uint16_t tray = 0;  // a wdmChapterTray value
-    std::uint8_t kind = 0;   // wdmChapterKind: 0 copy, 1 break, 2 break all
-    std::uint8_t print = 0;  // wdmChapterPrint: 0 off, 1 on, 2 duplex
-};
 
 // Rows 0-9 the ten stored custom sizes, 10 the user size, 11 the print size.
 inline constexpr std::size_t kCustomSizeTableRows = 12;

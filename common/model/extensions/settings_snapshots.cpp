@@ -10,7 +10,8 @@ namespace kelm {
 void PushSettingsSnapshot(PrinterContext& context) {
     if (!context.settings)
         return;
-    context.work.snapshots.push_back({*context.settings, context.fonts, context.work.pageRequests});
+    context.work.snapshots.push_back(
+        {*context.settings, context.fonts, context.work.pageRequests, context.work.designatedPages});
     BroadcastPageEvent(context, PageEvent::SnapshotPushed);
 }
 
@@ -30,6 +31,7 @@ void PopSettingsSnapshot(PrinterContext& context, bool restore) {
     *context.settings = top.settings;
     context.fonts = std::move(top.fonts);
     context.work.pageRequests = top.pageRequests;
+    context.work.designatedPages = std::move(top.designatedPages);
     context.work.settingsChanged = false;
     for (ItemState& state : context.itemStates)
         state.flags &= ~ItemStateFlag::ChangeMask;

@@ -2,7 +2,8 @@
 // is pushed when a dialog opens and popped when it closes, restoring it on Cancel. The stack grows
 // with every push, so dialogs may nest to any depth.
 //
-// A snapshot holds the whole settings buffer, its font tables and the page-request word.
+// A snapshot holds the whole settings buffer, its font tables, the page-request word and the
+// designated pages.
 #pragma once
 
 #include "kelm/printer_context.h"

@@ -6,9 +6,11 @@
 #include <array>
 #include <utility>
 
+#include "model/items/context_words.h"
 #include "platform/spooler.h"
 #include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
+#include "settings/stored_lists/custom_sizes.h"
 
 namespace kelm {
 namespace {
@@ -102,6 +104,8 @@ std::unique_ptr<PrinterContext> ParkPrinterContext(std::unique_ptr<PrinterContex
         return context;
     ResetToSavedSettings(*context);
     context->work.userInterface.reset();  // a parked context keeps no window of the sheet it served
+    // The stored custom sizes may change while the context waits: its next user reads them again.
+    ClearPageRequests(*context, kFreeSizeTableLoaded);
     SlotsLock lock;
     const DWORD now = GetTickCount();
     for (Slot& slot : lock.slots()) {

@@ -94,6 +94,9 @@ def _extra_record(name, extra):
         steps = [f"{{{data[i]}, {data[i + 1]}}}" for i in range(0, len(data), 2)]
         out = _array("RepeatStep", f"{name}Steps", steps)
         return out + [f"constexpr ControlExtra {name}{{RepeatSteps{{{name}Steps}}}};", ""]
+    if kind == "SummaryList":
+        out = _array("SummaryEntry", f"{name}Entries", [f"{{{a}, {b}, {c}}}" for a, b, c in data])
+        return out + [f"constexpr ControlExtra {name}{{SummaryList{{{name}Entries}}}};", ""]
     if kind == "CheckListItems":
         out = _array("ItemId", f"{name}Items", [str(item) for item in data])
         return out + [f"constexpr ControlExtra {name}{{CheckListItems{{{name}Items}}}};", ""]

@@ -41,6 +41,7 @@ LBS_NOTIFY = 0x1
 LBS_OWNERDRAWFIXED = 0x10
 LBS_HASSTRINGS = 0x40
 LBS_NOINTEGRALHEIGHT = 0x100
+LBS_EXTENDEDSEL = 0x800
 CBS_DROPDOWNLIST = 0x3
 CBS_OWNERDRAWFIXED = 0x10
 CBS_HASSTRINGS = 0x200
@@ -48,6 +49,7 @@ ES_MULTILINE = 0x4
 ES_AUTOVSCROLL = 0x40
 ES_AUTOHSCROLL = 0x80
 ES_PASSWORD = 0x20
+ES_READONLY = 0x800
 ES_WANTRETURN = 0x1000
 SBS_HORZ = 0x0
 SBS_VERT = 0x1
@@ -55,6 +57,10 @@ TBS_AUTOTICKS = 0x1
 TVS_HASBUTTONS = 0x1
 TVS_HASLINES = 0x2
 TVS_LINESATROOT = 0x4
+LVS_REPORT = 0x1
+LVS_SINGLESEL = 0x4
+LVS_SHOWSELALWAYS = 0x8
+LVS_OWNERDRAWFIXED = 0x400
 
 LIST_STYLE = LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP
 OWNER_LIST_STYLE = LIST_STYLE | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS
@@ -98,6 +104,11 @@ TYPE_CLASSES = {
     104: ("SysTabControl32", WS_TABSTOP, 0),
     105: ("SysTreeView32", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | WS_BORDER | WS_TABSTOP, 0),
 }
+LISTVIEW_STYLE = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | WS_TABSTOP
+# Kinds whose window is not their type's: the list view that the tray-paper code fills.
+KIND_CLASSES = {
+    "listview": ("SysListView32", LISTVIEW_STYLE, WS_EX_CLIENTEDGE),
+}
 TEMPLATE_BUTTONS = {
     "pushbutton": ("Button", BS_PUSHBUTTON | WS_TABSTOP, 0),
     "defbutton": ("Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 0),
@@ -111,12 +122,17 @@ STATIC_ID = -1
 
 def control_style(control):
     """(class, style, extended style) of a control of a page source."""
-    window_class, style, extended = TEMPLATE_BUTTONS.get(control.kind) or TYPE_CLASSES[control.type]
+    window_class, style, extended = (TEMPLATE_BUTTONS.get(control.kind) or KIND_CLASSES.get(control.kind)
+                                     or TYPE_CLASSES[control.type])
     if control.type in (61, 62, 63):
         if "multiline" in control.attributes:
             style |= ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL
         if "password" in control.attributes:
             style |= ES_PASSWORD
+        if "readonly" in control.attributes:
+            style |= ES_READONLY
+    if window_class == "ListBox" and "multiselect" in control.attributes:
+        style |= LBS_EXTENDEDSEL
     buttons = control.type in (21, 22, 41) or control.kind in TEMPLATE_BUTTONS
     if buttons and "multiline" in control.attributes:
         style |= BS_MULTILINE

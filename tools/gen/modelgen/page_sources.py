@@ -44,11 +44,16 @@ Attributes:
     drop N                the height of a combo box's list (default 120)
     multiline             an edit of several lines
     password              an edit that hides what is typed
+    readonly              an edit that only shows its text
+    multiselect           a list in which several rows can be chosen
     size W H              the size row that the sheet gives the control (pictures of its entries)
     extra KIND ...        the control's extra record; takes the rest of the line:
                           stamp ITEM x14 | combo-lock SWITCH PICTURE | scroll LINE PAGE THUMB |
                           repeat CONTROL STEP ... | colour ITEM x6 | caption ID ID [SEPARATOR] |
-                          checklist ITEM ... | tabs TITLE:ID,ID,... ...
+                          checklist ITEM ... | tabs TITLE:ID,ID,... ... |
+                          summary LABEL:CONDITION:VALUE ... (string id and two symbols, - for none)
+    ... TOKENS            an indented line that begins with `...` carries on the extra record of
+                          the control above it
 """
 
 import os
@@ -86,6 +91,9 @@ CONTROL_KINDS = {
     "trackbar": (85, 14),
     "tabs": (104, 40),
     "tree": (105, 40),
+    # A report-style list view of owner-drawn rows, filled by its page's own code; the model gives
+    # it the tree-view type, whose handlers leave a list view alone.
+    "listview": (105, 40),
     # Buttons of the template alone, drawn by the system: a dialog's OK, Cancel and the like.
     "pushbutton": (0, 14),
     "defbutton": (0, 14),
@@ -187,7 +195,7 @@ def _text_pair(line, tokens, index, what):
 ATTRIBUTES = {
     "item": 1, "label": 2, "caption": 2, "balloon": 2, "lock": 1, "help": 1, "linked": 1,
     "action": 1, "flags": 1, "width": 1, "height": 1, "indent": 1, "drop": 1, "multiline": 0,
-    "password": 0, "size": 2, "extra": None,
+    "password": 0, "readonly": 0, "multiselect": 0, "size": 2, "extra": None,
 }
 TEXT_ATTRIBUTES = ("label", "caption", "balloon")
 
@@ -231,6 +239,9 @@ def read_page_source(path, display):
         if line.indented:
             if group is None:
                 line.fail("a control line belongs to a group")
+            if tokens[0] == "...":
+                _continue_extra(source, line, tokens[1:])
+                continue
             beside = tokens[0] == "+"
             control = _read_control(line, tokens[1:] if beside else tokens)
             if beside:
@@ -246,6 +257,14 @@ def read_page_source(path, display):
         if value is None:
             raise SourceError(display, f"the page source has no '{what}' line")
     return source
+
+
+def _continue_extra(source, line, tokens):
+    if not source.controls or "extra" not in source.controls[-1].attributes:
+        line.fail("'...' carries on an extra record, but the control above has none")
+    if any(isinstance(token, Text) for token in tokens):
+        line.fail("an extra record takes no quoted text")
+    source.controls[-1].attributes["extra"] += tokens
 
 
 def _read_header(source, line, tokens, group):
@@ -538,8 +557,35 @@ def _extra(model, control):
         if not tabs:
             control.line.fail("extra tabs takes at least one tab")
         return ("TabPages", tabs)
+    if kind == "summary":
+        return ("SummaryList", _summary_entries(model, control, args))
     control.line.fail(f"unknown extra kind '{kind}' (stamp colour combo-lock scroll caption repeat checklist"
-                      " tabs)")
+                      " tabs summary)")
+
+
+def _summary_symbol(model, control, token):
+    if token == "-":
+        return 0
+    symbol = model.symbols.by_name.get(token)
+    if symbol is None:
+        control.line.fail(f"no symbol named {token} in symbols.txt")
+    return symbol.number
+
+
+def _summary_entries(model, control, args):
+    entries = []
+    for token in args:
+        parts = token.split(":")
+        if len(parts) != 3:
+            control.line.fail("a summary entry reads LABEL:CONDITION:VALUE")
+        label = parse_int(control.line, parts[0], "summary label", 1, U16)
+        if label not in model.values.strings:
+            control.line.fail(f"the summary label {label} has no text")
+        condition, value = (_summary_symbol(model, control, part) for part in parts[1:])
+        entries.append((label, condition, value))
+    if not entries:
+        control.line.fail("extra summary takes at least one entry")
+    return entries
 
 
 def _take_strings(model, control):
