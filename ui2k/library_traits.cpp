@@ -1,14 +1,14 @@
 // What the core reads of the user-interface library: the core's own behaviour throughout.
 //
-// The page-extension rows are the windowless table that every library carries, until the sheets
-// add their dialog halves. Page-extension hook items are computed as in every library.
+// The page-extension rows are the feature modules with their dialog halves. Page-extension hook
+// items are computed as in every library.
 // Description actions on wdmBuiltInFunc run the built-in function that their value names.
 // The core's progress window and sub-dialogs are the library's own.
 #include "kelm/library_traits.h"
 
 #include "dialogs/message_boxes.h"
 #include "dialogs/sub_dialogs.h"
-#include "settings/extensions/extension_table.h"
+#include "pages/page_modules.h"
 #include "settings/extensions/page_items.h"
 #include "settings/resources/dialogs.h"
 
@@ -33,7 +33,7 @@ constexpr LibraryDialogs kDialogs{
 
 const LibraryTraits& GetLibraryTraits() {
     static const LibraryTraits traits{
-        .pageExtensions = GetWindowlessPageExtensionTable(),
+        .pageExtensions = ui::GetPageModuleTable(),
         .pageExtensionItems = EvaluatePageDerivedItem,
         .actionsRunBuiltInFunctions = true,
         .showsMessages = true,

@@ -17,6 +17,7 @@ namespace kelm::ui {
 namespace {
 
 constexpr std::uint16_t kFirstCornerPicture = 220;  // 220, 221, 222: rounder to squarer corners
+constexpr std::size_t kButtonCaptionChars = 128;
 constexpr std::uint32_t kTopLeft = Placement::PlainCopy;
 constexpr std::uint32_t kBottomLeft = Placement::PlainCopy | Placement::Bottom;
 constexpr std::uint32_t kTopRight = Placement::PlainCopy | Placement::Right;
@@ -69,10 +70,15 @@ void DrawCorners(PrinterContext& context, HDC dc, const RECT& r, UINT style) {
     }
 }
 
-std::wstring ButtonCaption(PrinterContext& context) {
+// The override's caption, else the caption the template gives the button, else "...".
+std::wstring ButtonCaption(PrinterContext& context, HWND button) {
     const std::uint16_t id = Sheet(context).engine.textOverride;
-    if (id == 0)
+    if (id == 0) {
+        std::array<wchar_t, kButtonCaptionChars> text{};
+        if (button != nullptr && GetWindowTextW(button, text.data(), static_cast<int>(text.size())) > 0)
+            return text.data();
         return L"...";
+    }
     if (id == kEmptyCaption)
         return {};
     return LoadControlString(context, id);
@@ -97,7 +103,7 @@ void DrawArrow(HDC dc, const RECT& area, bool right, COLORREF outline) {
 }
 
 int DrawCaption(PrinterContext& context, HWND button, HDC dc, RECT area, COLORREF entryTextColour) {
-    const std::wstring caption = ButtonCaption(context);
+    const std::wstring caption = ButtonCaption(context, button);
     auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
     HGDIOBJ oldFont = font != nullptr ? SelectObject(dc, font) : nullptr;
     SIZE extent{};

@@ -158,14 +158,22 @@ void SwitchCheckListRow(PrinterContext& context, PageState& page, ControlState& 
 
 }  // namespace
 
-int InitListBoxControl(PrinterContext& context, PageState& page, ControlState& control) {
+bool FillListRows(PrinterContext& context, PageState& page, ControlState& control, bool withText, int limit) {
     HWND list = ControlWindow(page, control);
     if (control.itemRow == nullptr || list == nullptr)
-        return 0;
+        return false;
     SendMessageW(list, LB_RESETCONTENT, 0, 0);
     ForEachShownValue(context, control.option, [&](std::uint32_t value) {
-        return AddListRow(list, LoadControlString(context, value), value).has_value();
+        if (CountListRows(list) >= limit)
+            return false;
+        const std::wstring text = withText ? LoadControlString(context, value) : std::wstring();
+        return AddListRow(list, text, value).has_value();
     });
+    return true;
+}
+
+int InitListBoxControl(PrinterContext& context, PageState& page, ControlState& control) {
+    FillListRows(context, page, control, true);
     return 0;
 }
 
@@ -181,13 +189,11 @@ void RefreshListBoxControl(PrinterContext& context, PageState& page, ControlStat
 bool ListBoxControlCommand(PrinterContext& context, PageState& page, ControlState& control, WPARAM wParam,
                            LPARAM) {
     HWND list = ControlWindow(page, control);
-    if (HIWORD(wParam) != LBN_SELCHANGE || list == nullptr)
-        return false;
-    const int row = GetListSelection(list);
-    if (row < 0)
+    const std::optional<int> row = PickedListRow(list, wParam);
+    if (!row)
         return false;
     const std::uint32_t oldValue = ShownValueId(context, control);
-    const std::uint32_t newValue = GetListRowValue(list, row);
+    const std::uint32_t newValue = GetListRowValue(list, *row);
     if (RowValueKey(oldValue) == newValue)
         return false;
     if (ValueLocked(context, control, newValue, false)) {
@@ -200,14 +206,8 @@ bool ListBoxControlCommand(PrinterContext& context, PageState& page, ControlStat
 }
 
 int InitOwnerDrawList(PrinterContext& context, PageState& page, ControlState& control) {
-    HWND list = ControlWindow(page, control);
-    if (control.itemRow == nullptr || list == nullptr)
-        return 0;
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    ForEachShownValue(context, control.option, [&](std::uint32_t value) {
-        return AddListRow(list, std::wstring(), value).has_value();
-    });
-    RefreshListBoxControl(context, page, control);
+    if (FillListRows(context, page, control, false))
+        RefreshListBoxControl(context, page, control);
     return 0;
 }
 

@@ -5,10 +5,16 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/sheet_work.h"
 
 namespace kelm::ui {
+
+// Empties the list and adds a row for each shown value of the control's option, the value's string
+// as its text when `withText`, at most `limit` rows; false without an item or a window.
+bool FillListRows(PrinterContext& context, PageState& page, ControlState& control, bool withText,
+                  int limit = std::numeric_limits<int>::max());
 
 // One row per shown value, its string as the text; nothing without an item.
 int InitListBoxControl(PrinterContext& context, PageState& page, ControlState& control);

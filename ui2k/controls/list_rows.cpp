@@ -47,4 +47,11 @@ int GetListSelection(HWND list) {
     return row < 0 ? -1 : row;
 }
 
+std::optional<int> PickedListRow(HWND list, WPARAM wParam) {
+    if (HIWORD(wParam) != LBN_SELCHANGE || list == nullptr)
+        return std::nullopt;
+    const int row = GetListSelection(list);
+    return row >= 0 ? std::optional<int>(row) : std::nullopt;
+}
+
 }  // namespace kelm::ui

@@ -21,5 +21,8 @@ std::wstring GetListRowText(HWND list, int row);
 // The first row that carries the value id; -1 for none.
 int FindListRow(HWND list, std::uint32_t valueId);
 int GetListSelection(HWND list);
+// The row that a list's LBN_SELCHANGE notification (the high word of wParam) picked; nothing for
+// another notification, without a list or without a selection.
+std::optional<int> PickedListRow(HWND list, WPARAM wParam);
 
 }  // namespace kelm::ui

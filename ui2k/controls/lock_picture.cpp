@@ -41,9 +41,9 @@ LockParts FindLockParts(HWND window) {
     return control != nullptr ? LockParts{context, control} : LockParts{};
 }
 
-void PaintLock(PrinterContext& context, HWND window) {
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(window, &paint);
+// The lock, centred in the client area, with its focus rectangle; the same into a paint DC and into
+// the DC of a WM_PRINTCLIENT. Only a paint settles the focus rectangle that was owed.
+void DrawLock(PrinterContext& context, HWND window, HDC dc, bool painting) {
     RECT client{};
     GetClientRect(window, &client);
     BlitPreviewPicture(context, dc, client, client.right / 2, client.bottom / 2,
@@ -51,9 +51,36 @@ void PaintLock(PrinterContext& context, HWND window) {
                        Placement::Transparent | Placement::CentreX | Placement::CentreY);
     if (GetFocus() == window && lastFocusedLock == window) {
         DrawFocusRect(dc, &client);
-        lastFocusedLock = nullptr;
+        if (painting)
+            lastFocusedLock = nullptr;
     }
+}
+
+void PaintLock(PrinterContext& context, HWND window) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window, &paint);
+    if (dc != nullptr)
+        DrawLock(context, window, dc, true);
     EndPaint(window, &paint);
+}
+
+// WM_PRINT: the frame and background as the class draws them, then the lock in the client area,
+// which lies inside the border.
+LRESULT PrintLock(PrinterContext& context, HWND window, HDC dc, LPARAM options) {
+    if ((options & PRF_CHECKVISIBLE) != 0 && !IsWindowVisible(window))
+        return 0;
+    PassToStatic(window, WM_PRINT, reinterpret_cast<WPARAM>(dc), options & ~static_cast<LPARAM>(PRF_CLIENT));
+    if ((options & PRF_CLIENT) == 0)
+        return 0;
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    POINT kept{};
+    OffsetViewportOrgEx(dc, origin.x - frame.left, origin.y - frame.top, &kept);
+    DrawLock(context, window, dc, false);
+    SetViewportOrgEx(dc, kept.x, kept.y, nullptr);
+    return 0;
 }
 
 void InvalidateInParent(HWND window) {
@@ -81,6 +108,12 @@ LRESULT CALLBACK LockPictureProc(HWND window, UINT message, WPARAM wParam, LPARA
         case WM_PAINT:
             PaintLock(context, window);
             return 0;
+        case WM_PRINTCLIENT:
+            if (wParam != 0)
+                DrawLock(context, window, reinterpret_cast<HDC>(wParam), false);
+            return 0;
+        case WM_PRINT:
+            return wParam != 0 ? PrintLock(context, window, reinterpret_cast<HDC>(wParam), lParam) : 0;
         case WM_SETFOCUS:
             lastFocusedLock = window;
             InvalidateInParent(window);

@@ -97,34 +97,23 @@ void DrawPresetCell(PrinterContext& context, PageState& page, ControlState& cont
 }  // namespace
 
 int InitPresetList(PrinterContext& context, PageState& page, ControlState& control) {
-    HWND list = ControlWindow(page, control);
-    if (control.itemRow == nullptr || list == nullptr)
-        return 0;
-    SendMessageW(list, LB_RESETCONTENT, 0, 0);
-    const int presets = GetPresetCount(context);
-    ForEachShownValue(context, control.option, [&](std::uint32_t value) {
-        if (CountListRows(list) >= presets)
-            return false;
-        return AddListRow(list, LoadControlString(context, value), value).has_value();
-    });
-    RefreshListBoxControl(context, page, control);
+    if (FillListRows(context, page, control, true, GetPresetCount(context)))
+        RefreshListBoxControl(context, page, control);
     return 0;
 }
 
 bool PresetListCommand(PrinterContext& context, PageState& page, ControlState& control, WPARAM wParam,
                        LPARAM) {
     HWND list = ControlWindow(page, control);
-    if (HIWORD(wParam) != LBN_SELCHANGE || list == nullptr)
-        return false;
-    const int row = GetListSelection(list);
-    if (row < 0)
+    const std::optional<int> row = PickedListRow(list, wParam);
+    if (!row)
         return false;
     UsePresetValueCache(context, {}, PresetCacheOperation::Free);
     PushSettingsSnapshot(context);
-    ApplyPreset(context, GetListRowText(list, row));
+    ApplyPreset(context, GetListRowText(list, *row));
     const bool refused = ApplyControlValue(context, &page, control, 0, false);
     if (!refused) {
-        SetRowValueId(context, control.itemRow, GetListRowValue(list, row));
+        SetRowValueId(context, control.itemRow, GetListRowValue(list, *row));
         PopSettingsSnapshot(context, false);
     } else {
         PopSettingsSnapshot(context, true);

@@ -3,6 +3,9 @@
 
 #include <prsht.h>
 
+#include <array>
+#include <span>
+
 #include "controls/control_window.h"
 #include "controls/control_window_parts.h"
 #include "engine/control_types.h"
@@ -56,6 +59,17 @@ std::optional<ControlState*> FindNextChoice(PrinterContext& context, PageState& 
     return static_cast<ControlState*>(nullptr);
 }
 
+// The picture's regions of each tray, by the combo that chooses the tray.
+struct TrayRegions {
+    std::uint16_t comboId;
+    std::span<const PictureRegion> regions;
+};
+
+std::array<TrayRegions, 2> TrayPictureRegions() {
+    return {{{kSourceTrayComboId, GetSourceTrayPictureRegions()},
+             {kOutputTrayComboId, GetOutputTrayPictureRegions()}}};
+}
+
 }  // namespace
 
 const PictureRegion* FindPictureRegionAt(PrinterContext& context, RECT& rectangle, POINT point,
@@ -81,13 +95,7 @@ const PictureRegion* FindPictureRegionAt(PrinterContext& context, RECT& rectangl
 }
 
 std::optional<PrinterPictureHit> HitPrinterPicture(PrinterContext& context, PageState& page, POINT point) {
-    struct Tray {
-        std::uint16_t comboId;
-        std::span<const PictureRegion> regions;
-    };
-    const Tray trays[] = {{kSourceTrayComboId, GetSourceTrayPictureRegions()},
-                          {kOutputTrayComboId, GetOutputTrayPictureRegions()}};
-    for (const Tray& tray : trays) {
+    for (const TrayRegions& tray : TrayPictureRegions()) {
         if (FindEnabledCombo(page, tray.comboId) == nullptr)
             continue;
         PrinterPictureHit hit;
@@ -101,13 +109,7 @@ std::optional<PrinterPictureHit> HitPrinterPicture(PrinterContext& context, Page
 }
 
 void ClickPrinterPicture(PrinterContext& context, PageState& page, POINT point) {
-    struct Tray {
-        std::uint16_t comboId;
-        std::span<const PictureRegion> regions;
-    };
-    const Tray trays[] = {{kSourceTrayComboId, GetSourceTrayPictureRegions()},
-                          {kOutputTrayComboId, GetOutputTrayPictureRegions()}};
-    for (const Tray& tray : trays) {
+    for (const TrayRegions& tray : TrayPictureRegions()) {
         // A greyed tray combo is not changed behind the user's back by a click on the picture.
         if (FindEnabledCombo(page, tray.comboId) == nullptr)
             continue;

@@ -5,12 +5,20 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "controls/display_numbers.h"
 #include "engine/sheet_work.h"
 
 namespace kelm::ui {
+
+// The window's text, at most `limit` characters.
+std::wstring WindowText(HWND window, std::size_t limit);
+// Sets the window's text only when it shows another, so that an unchanged text is not drawn again.
+void SetWindowTextIfChanged(HWND window, const std::wstring& text);
+std::wstring ReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to);
+bool IsMultiLine(HWND window);
 
 int InitTextEdit(PrinterContext& context, PageState& page, ControlState& control);
 

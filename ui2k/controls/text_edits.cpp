@@ -39,26 +39,6 @@ constexpr std::wstring_view kShownBreak = L"\r\n";
 
 bool HasStorage(const ItemRow* row) { return row != nullptr && row->area != Area::None; }
 
-std::wstring WindowText(HWND window, std::size_t limit) {
-    std::wstring text(limit + 1, L'\0');
-    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
-}
-
-void SetWindowTextIfChanged(HWND window, const std::wstring& text) {
-    if (WindowText(window, kTextChars) != text)
-        SetWindowTextW(window, text.c_str());
-}
-
-std::wstring ReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to) {
-    for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-bool IsMultiLine(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE) != 0; }
-
 // A multi-line edit shows the stored "\n" as a line break and stores a line break back as "\n".
 std::wstring ToStored(HWND window, std::wstring text) {
     return IsMultiLine(window) ? ReplaceAll(std::move(text), kShownBreak, kStoredBreak) : text;
@@ -232,6 +212,27 @@ void LimitToUnit(PrinterContext& context, ControlState& control) {
 
 }  // namespace
 
+std::wstring WindowText(HWND window, std::size_t limit) {
+    std::wstring text(limit + 1, L'\0');
+    const int length = GetWindowTextW(window, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return text;
+}
+
+void SetWindowTextIfChanged(HWND window, const std::wstring& text) {
+    const int length = GetWindowTextLengthW(window);
+    if (WindowText(window, static_cast<std::size_t>(std::max(length, 0))) != text)
+        SetWindowTextW(window, text.c_str());
+}
+
+std::wstring ReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to) {
+    for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+bool IsMultiLine(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & ES_MULTILINE) != 0; }
+
 int InitTextEdit(PrinterContext& context, PageState&, ControlState& control) {
     std::size_t limit = 0;
     if (const StringValue* record = StringRecordOf(context, control)) {
@@ -252,8 +253,10 @@ int InitTextEdit(PrinterContext& context, PageState&, ControlState& control) {
 void RefreshTextEdit(PrinterContext& context, PageState&, ControlState& control) {
     if (control.window == nullptr || GetControlExtra<ComboLock>(control) != nullptr)
         return;
+    // A text without an item is the window's own, whatever its length.
+    const auto shownLength = static_cast<std::size_t>(std::max(GetWindowTextLengthW(control.window), 0));
     std::wstring text = HasStorage(control.itemRow) ? RowText(context, control.itemRow)
-                                                    : WindowText(control.window, kTextChars);
+                                                    : WindowText(control.window, shownLength);
     if (IsMultiLine(control.window))
         text = ReplaceAll(std::move(text), kStoredBreak, kShownBreak);
     SetWindowTextIfChanged(control.window, text);

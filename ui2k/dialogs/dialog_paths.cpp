@@ -16,6 +16,19 @@ std::wstring_view FolderOfPath(std::wstring_view path) {
     return path.substr(0, slash);
 }
 
+std::wstring_view ChosenFolder(std::wstring_view file, std::size_t nameOffset) {
+    // Past the end by one: the names follow the folder's NUL.
+    if (file.empty() || nameOffset == 0 || nameOffset > file.size() + 1)
+        return FolderOfPath(file);
+    std::wstring_view folder = file.substr(0, nameOffset);
+    if (folder.back() == L' ' || folder.back() == L'\0')
+        folder.remove_suffix(1);
+    const bool driveRoot = folder.size() == 3 && folder[1] == L':';
+    if (!folder.empty() && folder.back() == L'\\' && !driveRoot)
+        folder.remove_suffix(1);
+    return folder;
+}
+
 std::wstring MakeAbsoluteName(std::wstring_view name) {
     std::array<wchar_t, kFileDialogChars> folder{};
     GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data());

@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "dialogs/file_dialogs.h"
+#include "dialogs/message_boxes.h"
 #include "dialogs/sub_dialogs.h"
 #include "engine/control_lookup.h"
 #include "kelm/model_ids.h"
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
+#include "platform/files.h"
 #include "platform/path_names.h"
+#include "platform/system_paths.h"
 #include "preview/pictures.h"
 #include "settings/environment/names.h"
 #include "settings/environment/registry_settings.h"
@@ -141,9 +144,12 @@ INT_PTR AcceptSpoolFolder(HookScope& scope, std::wstring text) {
         text.clear();
     if (!text.empty())
         return FALSE;
+    // Only the Windows "temp" folder itself is the default; the Windows folder that stands in for a
+    // missing one is stored by name.
     const std::wstring folder = MakeAbsoluteName(L"");
+    const std::wstring defaultFolder = GetSystemWindowsFolder() + L"\\temp";
     const std::wstring stored = CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, folder.c_str(), -1,
-                                               DefaultSpoolFolder().c_str(), -1) == CSTR_EQUAL
+                                               defaultFolder.c_str(), -1) == CSTR_EQUAL
                                     ? std::wstring()
                                     : folder;
     if (GetItemValue(scope.context, Item::wdmSpoolDirectoryAll) != 0)
@@ -163,6 +169,11 @@ std::wstring ConfirmSaveName(HookScope& scope, std::wstring name, std::uint32_t 
         if (!Confirmed(scope, wrongExtensionMessage))
             return {};
         name = WithRowExtension(scope.row, name);
+    }
+    // The longer extension may take the path past what the file's item and the ANSI name hold.
+    if (MakeAbsoluteName(name).size() > kLongestName) {
+        Refuse(scope, FileMessage::NameUnusable);
+        return {};
     }
     if (FileOpenable(name) && !Confirmed(scope, FileMessage::Replace))
         return {};
@@ -233,7 +244,9 @@ INT_PTR OnOk(HookScope& scope) {
     // A button's action stands only for the OK it sends; any other OK starts without one.
     const FileDialogAction pending = std::exchange(state.fileAction, FileDialogAction::None);
     std::wstring text = ReadFileName(scope.window);
-    if (scope.row.kind == PageKind::FileOpen && text.find(L' ') != std::wstring::npos)
+    // Blanks part several typed names, unless the whole text names one file with a blank in it.
+    if (scope.row.kind == PageKind::FileOpen && text.find(L' ') != std::wstring::npos &&
+        !FileExists(MakeAbsoluteName(WithDefaultExtension(scope.row, text)).c_str()))
         return AcceptSeveralFiles(scope, text);
     if (scope.row.kind == PageKind::IntermediateFiles)
         return AcceptSpoolFolder(scope, std::move(text));
@@ -283,6 +296,10 @@ std::wstring CheckButtonName(HookScope& scope, FileDialogAction action, const st
         if (!Confirmed(scope, FileMessage::WrongExtension))
             return {};
         name = WithRowExtension(scope.row, name);
+        if (name.size() > kLongestName) {
+            Refuse(scope, FileMessage::NameUnusable);
+            return {};
+        }
         if (!FileOpenable(name) && action != FileDialogAction::New) {
             Refuse(scope, action == FileDialogAction::Delete ? FileMessage::DeleteMissing
                                                              : FileMessage::ReadMissing);
@@ -318,7 +335,8 @@ INT_PTR OnFileButton(HookScope& scope, FileDialogAction action) {
     SetDlgItemTextW(scope.window, kFileNameEdit, name.c_str());
     if (scope.row.kind == PageKind::OverlaySave) {
         // The overlay page deletes at once and shows the folder again.
-        DeleteFileW(name.c_str());
+        if (!DeleteFileW(name.c_str()))
+            ShowSystemErrorMessage(scope.context, GetLastError(), scope.window);
         SetDlgItemTextW(scope.window, kFileNameEdit, std::wstring(scope.row.pattern).c_str());
         PressOk(scope.window);
         return TRUE;
@@ -369,7 +387,10 @@ INT_PTR OnCommand(HookScope& scope, WPARAM wParam) {
 UINT_PTR CALLBACK FileDialogHook(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         const auto* dialog = reinterpret_cast<const OPENFILENAMEW*>(lParam);
-        auto* context = reinterpret_cast<PrinterContext*>(dialog->lCustData);
+        auto* context = dialog != nullptr ? reinterpret_cast<PrinterContext*>(dialog->lCustData) : nullptr;
+        // A dialog that another caller opened with this hook but without a context stays plain.
+        if (context == nullptr)
+            return TRUE;
         SetWindowLongPtrW(window, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
         RestoreAppWindowProcs(*context, window);
         if ((Sheet(*context).dialogs.fileKind & PageKind::IntermediateFiles) != 0)

@@ -15,6 +15,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
+#include "pages/colour/colour_matching.h"
 #include "platform/files.h"
 #include "platform/system_paths.h"
 #include "settings/environment/registry_settings.h"
@@ -120,7 +121,7 @@ void PrepareFileDialog(PrinterContext& context, const PageRecord& page, const Fi
     dialog.hwndOwner = parent;
     dialog.hInstance = GetLanguageResourceLibrary(context);
     dialog.lpTemplateName = MAKEINTRESOURCEW(page.dialogId);
-    dialog.lpfnHook = FileDialogHook;
+    dialog.lpfnHook = row.kind == kColourRenderingFileKind ? ColorProfileFileDialogHook : FileDialogHook;
     dialog.lCustData = reinterpret_cast<LPARAM>(&context);
     dialog.lpstrFile = buffers.file.data();
     dialog.nMaxFile = static_cast<DWORD>(buffers.file.size());
@@ -162,7 +163,7 @@ void TakeChosenFile(PrinterContext& context, const FileKindRow& row, const OPENF
         SetRowString(context, FindItemRow(context, Item::wdmOvlPath), file);
     else if (row.kind == PageKind::OverlayReference)
         SetControlString(context, kOverlayFileField, file);
-    RememberFolderUnderKey(context, row.lastFolderKey, file);
+    WriteFolderUnderKey(context, row.lastFolderKey, ChosenFolder(file, dialog.nFileOffset));
     DialogState& state = Sheet(context).dialogs;
     state.lastChosenFile = file;
     state.lastFileOffset = dialog.nFileOffset;
@@ -219,8 +220,11 @@ void PerformFileAction(PrinterContext& context, FileDialogAction action, std::ws
             ReadSettingsFile(context, file);
             break;
         case FileDialogAction::Delete:
+            // A file that stays (read-only, in use by another program) is not taken for deleted.
             if (DeleteFileW(std::wstring(file).c_str()))
                 DeleteSettingsPackage(file, context);
+            else
+                ShowSystemErrorMessage(context, GetLastError(), parent);
             break;
         case FileDialogAction::None:
             break;

@@ -7,11 +7,11 @@
 
 namespace kelm::ui {
 
-void RememberFolderUnderKey(PrinterContext& context, const wchar_t* key, std::wstring_view path) {
+void WriteFolderUnderKey(PrinterContext& context, const wchar_t* key, std::wstring_view folder) {
     if (key == nullptr)
         return;
-    const std::wstring folder(FolderOfPath(path));
-    WriteIniString(GetPrinterSectionName(context), key, folder.c_str(), GetSettingsIniPath(context));
+    WriteIniString(GetPrinterSectionName(context), key, std::wstring(folder).c_str(),
+                   GetSettingsIniPath(context));
 }
 
 std::wstring ReadFolderUnderKey(PrinterContext& context, const wchar_t* key) {
@@ -23,7 +23,7 @@ std::wstring ReadFolderUnderKey(PrinterContext& context, const wchar_t* key) {
 const wchar_t* LastFolderKey(const PageRecord& page) { return FindFileKind(page.kind).lastFolderKey; }
 
 void RememberLastFolder(PrinterContext& context, const PageRecord& page, std::wstring_view path) {
-    RememberFolderUnderKey(context, LastFolderKey(page), path);
+    WriteFolderUnderKey(context, LastFolderKey(page), FolderOfPath(path));
 }
 
 std::wstring ReadLastFolder(PrinterContext& context, const PageRecord& page) {

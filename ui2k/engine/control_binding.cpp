@@ -94,20 +94,6 @@ void ReadPresetNames(PrinterContext& context) {
     SetRowString(context, FindItemRow(context, Item::wdmPresetComment), comment);
 }
 
-void ReloadSelectedStamp(PrinterContext& context) {
-    const std::uint32_t stamp = GetItemValue(context, Item::kdmWmID);
-    const bool valid = GetItemValue(context, Item::kdmFuncSelectWaterMark) != 0 &&
-                       stamp < static_cast<std::uint32_t>(std::max(0, GetStampCount(context)));
-    if (!valid) {
-        SetItemValue(context, Item::kdmFuncSelectWaterMark, 0);
-        SetItemValue(context, Item::kdmWmID, 0);
-        return;
-    }
-    if (std::ranges::find(kStoredStampKinds, GetItemValue(context, Item::kdmWmKind)) !=
-        std::end(kStoredStampKinds))
-        LoadStamp(context, static_cast<int>(stamp));
-}
-
 // The designated-page entries are made once per context, and the modules load the device settings.
 void PrepareDesignatedPages(PrinterContext& context) {
     if (!context.work.designatedPages.empty())
@@ -122,6 +108,20 @@ bool IsBound(const PageState& page) {
 }
 
 }  // namespace
+
+void ReloadSelectedStamp(PrinterContext& context) {
+    const std::uint32_t stamp = GetItemValue(context, Item::kdmWmID);
+    const bool valid = GetItemValue(context, Item::kdmFuncSelectWaterMark) != 0 &&
+                       stamp < static_cast<std::uint32_t>(std::max(0, GetStampCount(context)));
+    if (!valid) {
+        SetItemValue(context, Item::kdmFuncSelectWaterMark, 0);
+        SetItemValue(context, Item::kdmWmID, 0);
+        return;
+    }
+    if (std::ranges::find(kStoredStampKinds, GetItemValue(context, Item::kdmWmKind)) !=
+        std::end(kStoredStampKinds))
+        LoadStamp(context, static_cast<int>(stamp));
+}
 
 void BindPageControls(PrinterContext& context, PageState* page) {
     if (context.tables == nullptr)

@@ -40,13 +40,14 @@ void ForEachLockPicture(PageState& page, Visit visit) {
     }
 }
 
+// The control's lock picture while it is still on the page. A full refresh asks this of every
+// control, so the control remembers its picture rather than each call walking the page's windows.
 HWND FindLockPicture(PageState& page, const ControlState& control) {
-    HWND found = nullptr;
-    ForEachLockPicture(page, [&](HWND lock, ControlState& owner) {
-        if (&owner == &control && found == nullptr)
-            found = lock;
-    });
-    return found;
+    const HWND lock = control.lockPicture;
+    if (lock == nullptr || !IsWindow(lock) || GetParent(lock) != page.window ||
+        GetWindowLongPtrW(lock, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(&control))
+        return nullptr;
+    return lock;
 }
 
 POINT LockPicturePlace(const PageState& page, const ControlState& control) {
@@ -66,6 +67,7 @@ void CreateLockPicture(PrinterContext& context, PageState& page, ControlState& c
     if (lock == nullptr)
         return;
     SetWindowLongPtrW(lock, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&control));
+    control.lockPicture = lock;
     SetWindowLongPtrW(lock, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&LockPictureProc));
     SetWindowPos(lock, control.window, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
@@ -80,6 +82,8 @@ void SyncLockPicture(PrinterContext& context, PageState& page, ControlState& con
         CreateLockPicture(context, page, control);
     else if (!locked && lock != nullptr)
         DestroyWindow(lock);
+    if (!locked)
+        control.lockPicture = nullptr;
 }
 
 void RemoveLockPictures(PageState& page) {

@@ -14,6 +14,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
 #include "model/ui_services/action_code.h"
+#include "pages/presets/presets_module.h"
 #include "settings/resources/messages.h"
 #include "settings/stored_lists/custom_sizes.h"
 
@@ -114,7 +115,8 @@ bool RunClosingChecks(PrinterContext& context, PageState& page, HWND window, Con
                 if (GetFocus() != target)
                     return false;
             }
-            return true;
+            // Two presets of one name stay open to be told apart.
+            return ReportDuplicatePresetName(context, window) < 0;
         case ClosingPage::StampImage:
             if (ok && !IsBitmapFileWithInfoHeader(ControlFile(context, kStampImageFile))) {
                 ShowWarning(context, window, kNotABitmapMessage);

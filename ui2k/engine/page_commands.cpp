@@ -40,6 +40,8 @@ constexpr std::uint32_t kSavePresetDialogMode = 4;
 constexpr std::uint32_t kNameMissingMessage = 10031;
 constexpr std::uint32_t kPresetProtectedMessage = 10024;
 constexpr std::uint32_t kPresetExistsQuestion = 10032;
+// The first preset is the driver's own and is never saved into.
+constexpr std::uint32_t kFirstPresetFixedMessage = 34900;
 constexpr std::uint16_t kPresetsPage = 1001;
 constexpr std::uint16_t kPresetIconList = 2001;
 constexpr int kLastSavedPreset = 15;
@@ -49,7 +51,8 @@ constexpr wchar_t kShippedFileMark = L'r';
 const ControlRecord kEmptyControlRecord{};
 
 int CurrentPresetIndex(const PrinterContext& context) {
-    return static_cast<int>(GetItemValue(context, Item::kdmPresetNo)) - static_cast<int>(kFirstPresetNumber);
+    return static_cast<int>(GetItemValueId(context, Item::kdmPresetNo)) -
+           static_cast<int>(kFirstPresetNumber);
 }
 
 std::wstring ItemText(PrinterContext& context, ItemId item) {
@@ -96,7 +99,11 @@ void CommitAcceptedSheet(PrinterContext& context, HWND frame) {
         BroadcastPageEvent(context, PageEngineEvent::DocumentApplied);
 }
 
+// A dialog opened from a sheet page is owned by the sheet's frame, which GetParent also gives: only
+// a child window is one of the frame's pages.
 bool IsSheetPage(HWND window) {
+    if ((GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0)
+        return false;
     const HWND parent = GetParent(window);
     return parent != nullptr && SendMessageW(parent, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
 }
@@ -174,25 +181,29 @@ bool ChooseOverwrittenPreset(PrinterContext& context, PageState& page, HWND wind
     const int found = FindPresetByName(context, name, current);
     if (found < 0)
         return true;
-    if (found == 0 || !IsPresetWritable(context, found)) {
+    if (!IsPresetWritable(context, found)) {
         ShowWarning(context, window, kPresetProtectedMessage);
+        return StopPresetSave(context, page);
+    }
+    if (found == 0) {
+        ShowWarning(context, window, kFirstPresetFixedMessage);
         return StopPresetSave(context, page);
     }
     if (found != current) {
         if (ShowStyledMessage(context, window, kPresetExistsQuestion, MB_ICONWARNING, MB_YESNO) != IDYES)
             return StopPresetSave(context, page);
-        SetItemValue(context, Item::kdmPresetNo, static_cast<std::uint32_t>(found) + kFirstPresetNumber);
+        SetItemValueId(context, Item::kdmPresetNo, static_cast<std::uint32_t>(found) + kFirstPresetNumber);
     }
     return true;
 }
 
 // The current preset's file, or a new user file when it has none or is one of the driver set's.
 void EnsureWritablePresetFile(PrinterContext& context) {
-    if (GetItemValue(context, Item::kdmPresetNo) < kFirstPresetNumber) {
+    if (GetItemValueId(context, Item::kdmPresetNo) < kFirstPresetNumber) {
         AppendPresetEntry(context, MakeNewUserSettingsFileName(context),
                           ItemText(context, Item::wdmPresetName), ItemText(context, Item::wdmPresetComment));
-        SetItemValue(context, Item::kdmPresetNo,
-                     static_cast<std::uint32_t>(GetPresetCount(context)) + kFirstPresetNumber - 1);
+        SetItemValueId(context, Item::kdmPresetNo,
+                       static_cast<std::uint32_t>(GetPresetCount(context)) + kFirstPresetNumber - 1);
         return;
     }
     const std::wstring key = FormatPresetKey(CurrentPresetIndex(context));
@@ -227,7 +238,7 @@ void SavePresetFromPage(PrinterContext& context, PageState& page, HWND window, W
     if (index >= 1 && index <= kLastSavedPreset) {
         SavePresetByIndex(context, index);
         ReinitPresetControls(context);
-        SetItemValue(context, Item::kdmPresetNo, static_cast<std::uint32_t>(index) + kFirstPresetNumber);
+        SetItemValueId(context, Item::kdmPresetNo, static_cast<std::uint32_t>(index) + kFirstPresetNumber);
     }
     if (fromFrame) {
         ClearPageRequests(context, PageRequest::FrameButtonsReplaced);

@@ -42,6 +42,12 @@ BOOL MeasureFromSizeTable(const PrinterContext* context, WPARAM wParam, LPARAM l
     return FALSE;
 }
 
+// OK and Cancel of a page that is also a dialog: on a tab the sheet's own buttons take their place.
+bool IsDialogEndButton(HWND child) {
+    const int id = GetDlgCtrlID(child);
+    return id == IDOK || id == IDCANCEL;
+}
+
 void InitialisePage(PrinterContext& context, PageState& page, HWND window) {
     EngineFields& engine = Sheet(context).engine;
     engine.initialising = true;
@@ -250,6 +256,7 @@ INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         page = FindPageState(*context, context->currentPage);
         if (page != nullptr) {
             page->window = window;
+            page->sheetTab = false;
             EngineFields& engine = Sheet(*context).engine;
             if (engine.firstPageId == 0)
                 engine.firstPageId = page->id();
@@ -327,8 +334,9 @@ void FitPageControls(PrinterContext& context, HWND dialog) {
         }
     }
     PageState* page = FindPageByWindow(context, dialog);
+    const bool sheetTab = page != nullptr && page->sheetTab;
     for (HWND child = GetTopWindow(dialog); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (FindControlByWindow(context, page, child) == nullptr)
+        if (FindControlByWindow(context, page, child) == nullptr && !(sheetTab && IsDialogEndButton(child)))
             ShowWindow(child, SW_SHOWNA);
     }
     EnableWindow(dialog, TRUE);

@@ -51,6 +51,7 @@ struct RefreshScope {
     bool freeSizeChanged = false;
     bool watermarkOn = false;
     bool watermarkChanged = false;
+    bool displayUnitChanged = false;
     std::uint32_t requests = 0;
     std::uint32_t served = 0;  // request bits whose controls were initialised
     ControlState* tab = nullptr;
@@ -129,6 +130,7 @@ RefreshScope MakeScope(PrinterContext& context, PageState& page, bool full, bool
                             AnyItemChangedIn(context, kFreeSizeItems);
     scope.watermarkOn = GetItemValue(context, Item::kdmFuncSelectWaterMark) != 0;
     scope.watermarkChanged = IsItemChanged(context, Item::kdmFuncSelectWaterMark);
+    scope.displayUnitChanged = IsItemChanged(context, Item::kdmDspUnit);
     scope.requests = GetPageRequests(context) & ControlFlag::ReinitMask;
     for (ControlState& control : page.controls) {
         if (control.type() == ControlType::TabControl && GetControlExtra<TabPages>(control) != nullptr) {
@@ -147,8 +149,18 @@ RefreshScope MakeScope(PrinterContext& context, PageState& page, bool full, bool
     return scope;
 }
 
+// A length in the display unit: flagged on the control, or on its item when the controls were bound.
+bool ShowsDisplayUnits(PrinterContext& context, const ControlState& control) {
+    if ((control.flags & ControlFlag::DisplayUnits) != 0)
+        return true;
+    const ItemState* state = ItemStateOf(context, control.itemRow);
+    return state != nullptr && (state->runtimeFlags & ItemRuntimeFlag::DisplayInUnits) != 0;
+}
+
 bool DependenciesChanged(PrinterContext& context, const RefreshScope& scope, const ControlState& control) {
     if (scope.copyProtectChanged || scope.freeSizeChanged)
+        return true;
+    if (scope.displayUnitChanged && ShowsDisplayUnits(context, control))
         return true;
     if (const auto* colour = GetControlExtra<ColourSampleItems>(control))
         return AnyItemChangedIn(context, colour->items);

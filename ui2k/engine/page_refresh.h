@@ -30,5 +30,8 @@ void ReinitOutputTrayControls(PrinterContext& context);
 void ReinitLayoutTypeControls(PrinterContext& context);
 void ReinitPresetControls(PrinterContext& context);
 void ReinitStampListControl(PrinterContext& context);
+// The selected stamp is loaded again from its stored definition; a stamp switched on past the
+// stored stamps is switched off.
+void ReloadSelectedStamp(PrinterContext& context);
 
 }  // namespace kelm::ui

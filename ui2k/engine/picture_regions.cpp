@@ -1,6 +1,8 @@
 // The click regions of the printer pictures: which tray of the paper-source and output-tray
 // combos a part of the picture stands for, under which options, and how the finisher options
-// move it. Rectangles are in the picture's pixels.
+// move it. Rectangles are in the picture's pixels. A cover feeder or a folding unit stands between
+// the body and the finisher, so with either fitted every finisher's trays lie further left, as
+// the picture's layers for that fitting draw them.
 #include <array>
 
 #include "engine/control_lookup.h"
@@ -18,7 +20,6 @@ constexpr std::array<PictureShift, 0> kNoShift{};
 constexpr std::array kShiftTop{PictureShift{kCoverFeeder, -8, 0}, PictureShift{kFoldingUnit, -13, 0}};
 constexpr std::array kShiftSaddle{PictureShift{kCoverFeeder, -6, 0}};
 constexpr std::array kShiftLower{PictureShift{kCoverFeeder, -6, 0}, PictureShift{kFoldingUnit, -13, 0}};
-constexpr std::array kShiftLowerRight{PictureShift{kCoverFeeder, -6, 0}, PictureShift{kFoldingUnit, 13, 0}};
 constexpr std::array kShiftBooklet{PictureShift{kCoverFeeder, -1, 0}, PictureShift{kFoldingUnit, -3, 0}};
 
 constexpr RECT kTopTray{50, 29, 68, 46};
@@ -46,11 +47,10 @@ constexpr std::array<PictureRegion, 5> FinisherRegions(ItemId finisher, ItemId s
     };
 }
 
-constexpr std::array<PictureRegion, 2> PlainFinisherRegions(ItemId finisher,
-                                                            std::span<const PictureShift> lowerShift) {
+constexpr std::array<PictureRegion, 2> PlainFinisherRegions(ItemId finisher) {
     return {
         PictureRegion{kTopTray, finisher, 27, 0, 0, kShiftTop},
-        PictureRegion{kLowerTray, finisher, 26, 0, 0, lowerShift},
+        PictureRegion{kLowerTray, finisher, 26, 0, 0, kShiftLower},
     };
 }
 
@@ -65,15 +65,13 @@ constexpr auto Join(const std::array<PictureRegion, Sizes>&... parts) {
 constexpr std::array<PictureRegion, 1> kBookletRegion{
     PictureRegion{{3, 62, 30, 83}, kdmOutputOptionTypeFinBF, 843, 0, 0, kShiftBooklet}};
 
-constexpr auto kOutputTrayRegions =
-    Join(FinisherRegions(kdmOutputOption2TypeFIN3NA, kdmOutputOption2TypeFIN1NA),
-         FinisherRegions(kdmOutputOption2TypeFIN3EU, kdmOutputOption2TypeFIN1EU),
-         FinisherRegions(kdmOutputOption2TypeFIN3NE, kdmOutputOption2TypeFIN1NE),
-         FinisherRegions(kdmOutputOption2TypeFIN3NoPunch, kdmOutputOption2TypeFIN1NoPunch), kBookletRegion,
-         PlainFinisherRegions(kdmOutputOption2TypeFIN2NA, kShiftLower),
-         PlainFinisherRegions(kdmOutputOption2TypeFIN2EU, kShiftLower),
-         PlainFinisherRegions(kdmOutputOption2TypeFIN2NE, kShiftLowerRight),
-         PlainFinisherRegions(kdmOutputOption2TypeFIN2NoPunch, kShiftLower));
+constexpr auto kOutputTrayRegions = Join(
+    FinisherRegions(kdmOutputOption2TypeFIN3NA, kdmOutputOption2TypeFIN1NA),
+    FinisherRegions(kdmOutputOption2TypeFIN3EU, kdmOutputOption2TypeFIN1EU),
+    FinisherRegions(kdmOutputOption2TypeFIN3NE, kdmOutputOption2TypeFIN1NE),
+    FinisherRegions(kdmOutputOption2TypeFIN3NoPunch, kdmOutputOption2TypeFIN1NoPunch), kBookletRegion,
+    PlainFinisherRegions(kdmOutputOption2TypeFIN2NA), PlainFinisherRegions(kdmOutputOption2TypeFIN2EU),
+    PlainFinisherRegions(kdmOutputOption2TypeFIN2NE), PlainFinisherRegions(kdmOutputOption2TypeFIN2NoPunch));
 static_assert(kOutputTrayRegions.size() == 29);
 
 }  // namespace

@@ -104,7 +104,10 @@ INT_PTR CALLBACK SheetPageDialogProc(HWND window, UINT message, WPARAM wParam, L
     RestoreAppWindowProcs(*context, GetParent(window));
     for (HWND child = GetTopWindow(window); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         ShowWindow(child, SW_HIDE);
-    return PageDialogProc(window, message, wParam, reinterpret_cast<LPARAM>(context));
+    const INT_PTR answer = PageDialogProc(window, message, wParam, reinterpret_cast<LPARAM>(context));
+    if (PageState* page = FindPageByWindow(*context, window))
+        page->sheetTab = true;
+    return answer;
 }
 
 }  // namespace kelm::ui

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "preview/pictures.h"
+
 namespace kelm::ui {
 namespace {
 
@@ -36,6 +38,7 @@ SheetWork::~SheetWork() {
         DestroyWindow(balloon.window);
     if (dialogs.progress != nullptr && IsWindow(dialogs.progress))
         DestroyWindow(dialogs.progress);
+    ReleasePreviewState(preview);
 }
 
 SheetWork& Sheet(PrinterContext& context) {

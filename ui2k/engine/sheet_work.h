@@ -14,6 +14,7 @@
 #include "dialogs/dialog_state.h"
 #include "kelm/option_database.h"
 #include "kelm/printer_context.h"
+#include "pages/summary/summary_state.h"
 #include "preview/preview_state.h"
 #include "sheets/sheet_fields.h"
 
@@ -43,6 +44,7 @@ struct ControlState {
     WNDPROC savedProc = nullptr;            // the window's own procedure once subclassed
     std::uint16_t state = 0;                // ControlStateBit bits
     HWND window = nullptr;                  // while its page is open
+    HWND lockPicture = nullptr;             // the last lock picture made for it; may be gone
 
     std::uint16_t id() const { return record->controlId; }
     std::uint16_t type() const { return record->type; }
@@ -55,6 +57,7 @@ struct PageState {
     const PageRecord* record = nullptr;
     HWND window = nullptr;
     std::vector<ControlState> controls;  // in record order
+    bool sheetTab = false;               // open as a tab of a property sheet, not as a dialog
 
     std::uint16_t id() const { return record->dialogId; }
 };
@@ -77,6 +80,13 @@ struct EngineFields {
     HBRUSH whiteBrush = nullptr;
 };
 
+// A printer-configuration value that the printer reported while the preset maintenance dialog was
+// open: the item's row index and its value id.
+struct SavedConfigurationValue {
+    std::uint32_t row;
+    std::uint32_t valueId;
+};
+
 struct SheetWork {
     std::vector<PageState> pages;  // one per row of the model's page table, in table order
     EngineFields engine;
@@ -84,6 +94,9 @@ struct SheetWork {
     BalloonState balloon;
     PreviewState preview;
     DialogState dialogs;
+    // Put back when the maintenance dialog has closed, so that the presets it applied keep them.
+    std::vector<SavedConfigurationValue> savedConfiguration;
+    SummaryState summary;
 
     SheetWork() = default;
     SheetWork(const SheetWork&) = delete;

@@ -1,5 +1,7 @@
 #include "preview/bmp_file.h"
 
+#include "model/devmode/byte_fields.h"
+
 namespace kelm::ui {
 namespace {
 
@@ -18,24 +20,27 @@ enum : std::size_t {
     ColoursUsed = 32,
 };
 }
-inline constexpr std::uint32_t kUncompressed = 0;   // BI_RGB
-inline constexpr std::uint16_t kBmpMagic = 0x4d42;  // "BM"
+inline constexpr std::uint32_t kUncompressed = 0;    // BI_RGB
+inline constexpr std::uint32_t kColourMasks = 3;     // BI_BITFIELDS: uncompressed, with masks
+inline constexpr std::size_t kColourMasksSize = 12;  // red, green and blue, 32 bits each
+inline constexpr std::uint16_t kBmpMagic = 0x4d42;   // "BM"
 inline constexpr std::size_t kColourEntrySize = 4;
 inline constexpr std::uint32_t kMaxPaletteBits = 8;
 
 std::uint16_t ReadU16(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+    return LoadLittleEndian<std::uint16_t>(bytes, offset);
 }
 
 std::uint32_t ReadU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
-    return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
-           static_cast<std::uint32_t>(bytes[offset + 2]) << 16 |
-           static_cast<std::uint32_t>(bytes[offset + 3]) << 24;
+    return LoadLittleEndian<std::uint32_t>(bytes, offset);
 }
 
 bool IsKnownBitCount(std::uint16_t bits) {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
+
+// Colour masks serve the two depths whose pixels are whole 16- or 32-bit numbers.
+bool TakesColourMasks(std::uint16_t bits) { return bits == 16 || bits == 32; }
 
 }  // namespace
 
@@ -43,8 +48,9 @@ std::optional<BmpLayout> ParseBmpFile(std::span<const std::uint8_t> file) {
     if (file.size() < kBmpFileHeaderSize + kBmpInfoHeaderSize || ReadU16(file, FileField::Magic) != kBmpMagic)
         return std::nullopt;
     const auto info = file.subspan(kBmpFileHeaderSize, kBmpInfoHeaderSize);
+    const std::uint32_t compression = ReadU32(info, InfoField::Compression);
     if (ReadU32(info, InfoField::Size) != kBmpInfoHeaderSize || ReadU16(info, InfoField::Planes) != 1 ||
-        ReadU32(info, InfoField::Compression) != kUncompressed)
+        (compression != kUncompressed && compression != kColourMasks))
         return std::nullopt;
 
     BmpLayout layout;
@@ -53,18 +59,23 @@ std::optional<BmpLayout> ParseBmpFile(std::span<const std::uint8_t> file) {
     layout.bitCount = ReadU16(info, InfoField::BitCount);
     const std::int64_t rows = layout.height < 0 ? -static_cast<std::int64_t>(layout.height) : layout.height;
     if (!IsKnownBitCount(layout.bitCount) || layout.width <= 0 || layout.width > kBmpMaxSide || rows == 0 ||
-        rows > kBmpMaxSide)
+        rows > kBmpMaxSide || layout.width * rows > kBmpMaxPixels)
         return std::nullopt;
 
-    if (layout.bitCount <= kMaxPaletteBits) {
+    if (compression == kColourMasks) {
+        if (!TakesColourMasks(layout.bitCount))
+            return std::nullopt;
+        layout.colourTableSize = kColourMasksSize;
+    } else if (layout.bitCount <= kMaxPaletteBits) {
         const std::uint32_t fullTable = 1u << layout.bitCount;
         const std::uint32_t used = ReadU32(info, InfoField::ColoursUsed);
         if (used > fullTable)
             return std::nullopt;
         layout.colourCount = used != 0 ? used : fullTable;
+        layout.colourTableSize = layout.colourCount * kColourEntrySize;
     }
     layout.colourTableOffset = kBmpFileHeaderSize + kBmpInfoHeaderSize;
-    const std::size_t tableEnd = layout.colourTableOffset + layout.colourCount * kColourEntrySize;
+    const std::size_t tableEnd = layout.colourTableOffset + layout.colourTableSize;
     layout.pixelOffset = ReadU32(file, FileField::PixelOffset);
     if (tableEnd > file.size() || layout.pixelOffset < tableEnd || layout.pixelOffset > file.size())
         return std::nullopt;

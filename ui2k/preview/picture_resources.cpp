@@ -108,12 +108,12 @@ HBITMAP LoadBmpFile(std::wstring_view path, int& width, int& height) {
     if (!layout)
         return nullptr;
 
-    // The header as the file has it, with the image size that the rows take, and a colour table of
-    // exactly the entries the file holds.
-    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + layout->colourCount * sizeof(RGBQUAD));
+    // The header as the file has it, with the image size that the rows take, and a colour table
+    // (or the colour masks) of exactly the entries the file holds.
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + layout->colourTableSize);
     std::memcpy(info.data(), file->data() + kBmpFileHeaderSize, sizeof(BITMAPINFOHEADER));
     std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), file->data() + layout->colourTableOffset,
-                layout->colourCount * sizeof(RGBQUAD));
+                layout->colourTableSize);
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
     header->biSizeImage = static_cast<DWORD>(layout->imageSize);
     header->biClrUsed = layout->colourCount;

@@ -69,6 +69,8 @@ void BlitPreviewPicture(PrinterContext& context, HDC dc, const RECT& rectangle, 
 // Pictures drawn between these are composed off-screen and shown at once.
 void BeginPreviewBuffer(PrinterContext& context);
 void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangle);
+// Frees what a composition that was never shown still holds; the sheet work calls it as it goes.
+void ReleasePreviewState(PreviewState& preview);
 // The colour moved by the preview's six adjustment values; `grey` makes it a shade of grey.
 COLORREF AdjustPreviewColour(PrinterContext& context, COLORREF colour, bool grey);
 

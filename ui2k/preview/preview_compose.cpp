@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -63,28 +65,42 @@ void MeasurePicture(LoadedPicture& picture) {
         picture.size = {measured.bmWidth, measured.bmHeight};
 }
 
-// The bit count of a resource picture as stored, 0 when unknown.
-std::uint16_t StoredBitCount(std::span<const std::uint8_t> resource) {
+// The information header of a resource picture; nothing when the resource holds none.
+std::optional<BITMAPINFOHEADER> StoredHeader(std::span<const std::uint8_t> resource) {
     if (resource.size() < sizeof(BITMAPINFOHEADER))
-        return 0;
+        return std::nullopt;
     BITMAPINFOHEADER header;
     std::memcpy(&header, resource.data(), sizeof(header));
-    return header.biSize >= sizeof(BITMAPINFOHEADER) ? header.biBitCount : 0;
+    if (header.biSize < sizeof(BITMAPINFOHEADER))
+        return std::nullopt;
+    return header;
+}
+
+// The bytes that the pixels of a picture of up to 8 bits take after its colour table: the stored
+// size of compressed pixels, whole rows padded to 4 bytes of any other.
+std::uint64_t PixelBytes(const BITMAPINFOHEADER& header) {
+    if (header.biWidth <= 0 || header.biHeight == 0)
+        return std::numeric_limits<std::uint64_t>::max();
+    if (header.biCompression != BI_RGB)
+        return header.biSizeImage != 0 ? header.biSizeImage : std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t rows =
+        header.biHeight < 0 ? -static_cast<std::int64_t>(header.biHeight) : header.biHeight;
+    return (static_cast<std::uint64_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4 * rows;
 }
 
 // A resource picture of up to 8 bits set into the DC at (0, 0) with each colour of its table
 // adjusted; false when the resource is not such a picture.
 bool DrawAdjustedResource(PrinterContext& context, HDC dc, std::uint16_t resourceId) {
     const auto resource = LoadPictureResource(context, resourceId);
-    const std::uint16_t bits = StoredBitCount(resource);
-    if (bits == 0 || bits > kMaxPaletteBits)
+    const auto stored = StoredHeader(resource);
+    if (!stored || stored->biBitCount == 0 || stored->biBitCount > kMaxPaletteBits)
         return false;
-    BITMAPINFOHEADER header;
-    std::memcpy(&header, resource.data(), sizeof(header));
+    const BITMAPINFOHEADER& header = *stored;
+    const std::uint16_t bits = header.biBitCount;
     const std::size_t colours = header.biClrUsed != 0 ? header.biClrUsed : std::size_t{1} << bits;
     const std::size_t tableEnd = header.biSize + colours * sizeof(RGBQUAD);
     if (header.biSize != sizeof(BITMAPINFOHEADER) || colours > (std::size_t{1} << bits) ||
-        tableEnd > resource.size())
+        tableEnd > resource.size() || PixelBytes(header) > resource.size() - tableEnd)
         return false;
     std::vector<std::uint8_t> info(resource.begin(), resource.begin() + tableEnd);
     auto* table = reinterpret_cast<RGBQUAD*>(info.data() + sizeof(BITMAPINFOHEADER));
@@ -135,12 +151,15 @@ void DrawBackground(PrinterContext& context, HDC target, const RECT& area, const
 }
 
 // The colour that stands for "nothing" in a resource picture: a 4-bit picture names it by its
-// first stored pixel, the bottom-left one.
+// first stored pixel, the top-left one of a top-down picture and the bottom-left one of any other.
 COLORREF TransparentColourOf(PrinterContext& context, const LoadedPicture& picture, HDC pictureDC) {
-    if (picture.resourceId != 0 &&
-        StoredBitCount(LoadPictureResource(context, picture.resourceId)) == kFourBits)
-        return GetPixel(pictureDC, 0, picture.size.cy - 1);
-    return kTransparentColour;
+    const auto header = picture.resourceId != 0
+                            ? StoredHeader(LoadPictureResource(context, picture.resourceId))
+                            : std::nullopt;
+    if (!header || header->biBitCount != kFourBits)
+        return kTransparentColour;
+    const bool topDown = header->biHeight < 0 && header->biCompression == BI_RGB;
+    return GetPixel(pictureDC, 0, topDown ? 0 : picture.size.cy - 1);
 }
 
 DWORD CombineOperation(std::uint32_t flags) {
@@ -216,6 +235,16 @@ bool OpenBuffer(PreviewState& preview, HDC dc, const RECT& area) {
     preview.replacedBitmap = SelectObject(buffer, bits);
     BitBlt(buffer, 0, 0, Width(area), Height(area), dc, area.left, area.top, SRCCOPY);
     return true;
+}
+
+// Deletes the off-screen DC and its bitmap, if there are any.
+void CloseBuffer(PreviewState& preview) {
+    if (preview.bufferDC == nullptr)
+        return;
+    DeleteObject(SelectObject(preview.bufferDC, preview.replacedBitmap));
+    DeleteDC(preview.bufferDC);
+    preview.bufferDC = nullptr;
+    preview.replacedBitmap = nullptr;
 }
 
 // Composes a loaded picture; `pending` centres it in the area.
@@ -327,11 +356,19 @@ void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectan
 
 void BeginPreviewBuffer(PrinterContext& context) {
     PreviewState& preview = Sheet(context).preview;
+    // A composition that was never shown (closed with neither window nor rectangle) would
+    // otherwise keep its DC and bitmap for the life of the process.
+    CloseBuffer(preview);
     preview.buffered = true;
-    preview.bufferDC = nullptr;
-    preview.replacedBitmap = nullptr;
     preview.backgroundDrawn = false;
     preview.background = {};
+}
+
+void ReleasePreviewState(PreviewState& preview) {
+    CloseBuffer(preview);
+    if (preview.pendingBitmap != nullptr)
+        DeleteObject(std::exchange(preview.pendingBitmap, nullptr));
+    preview.buffered = false;
 }
 
 void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangle) {
@@ -357,10 +394,7 @@ void EndPreviewBuffer(PrinterContext& context, HWND window, const RECT* rectangl
         }
         ReleaseControlPaintDC(context, window, dc);
     }
-    DeleteObject(SelectObject(preview.bufferDC, preview.replacedBitmap));
-    DeleteDC(preview.bufferDC);
-    preview.bufferDC = nullptr;
-    preview.replacedBitmap = nullptr;
+    CloseBuffer(preview);
 }
 
 }  // namespace kelm::ui

@@ -5,12 +5,23 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include "preview/gdi_owners.h"
 
 namespace kelm::ui {
 
 // The six colour-adjustment values, each 0 to 100 with 50 no change.
 enum class PreviewAdjust : std::uint8_t { Lightness, Contrast, Saturation, Red, Green, Blue };
 inline constexpr std::uint8_t kNoAdjustment = 50;
+
+// The picture of an image stamp, read from its file once and kept while the stamp names that file,
+// so that painting reads no file.
+struct StampPictureCache {
+    std::wstring path;  // the file read last; the bitmap is null when it could not be read
+    GdiObject<HBITMAP> bitmap;
+    SIZE size{};
+};
 
 struct PreviewState {
     bool buffered = false;  // pictures are composed off-screen until EndPreviewBuffer
@@ -22,6 +33,7 @@ struct PreviewState {
     COLORREF backgroundColour = 0;
     std::array<std::uint8_t, 6> adjust{kNoAdjustment, kNoAdjustment, kNoAdjustment,
                                        kNoAdjustment, kNoAdjustment, kNoAdjustment};
+    StampPictureCache stampPicture;
 };
 
 }  // namespace kelm::ui

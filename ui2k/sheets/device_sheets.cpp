@@ -53,9 +53,6 @@ std::unique_ptr<PrinterContext> OpenDeviceContext(const DevicePropertyHeader& he
     std::unique_ptr<PrinterContext> context = OpenSheetContext(header.hPrinter);
     if (!context)
         return nullptr;
-    SetTerminalServerFlag(*context,
-                          IsTerminalServer(context->printer) ? Value::KDMTSE_ON : Value::KDMTSE_OFF);
-    SetAdminFlag(*context, IsContextAdministrator(context.get()) ? Value::KDMADMIN_ON : Value::KDMADMIN_OFF);
     if (GetServerClientMode(*context) != Value::KDMSERVERCLIENT_CLIENT && IsUserBidiFlagOn(*context))
         LoadUserBidiResults(*context);
     AskModulesBidiFallback(*context, kBidiFallbackQuiet);

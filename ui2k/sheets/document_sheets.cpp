@@ -91,9 +91,6 @@ std::unique_ptr<PrinterContext> OpenDocumentContext(const DocumentPropertyHeader
     std::unique_ptr<PrinterContext> context = OpenSheetContext(header.hPrinter);
     if (!context)
         return nullptr;
-    SetTerminalServerFlag(*context,
-                          IsTerminalServer(context->printer) ? Value::KDMTSE_ON : Value::KDMTSE_OFF);
-    SetAdminFlag(*context, IsContextAdministrator(context.get()) ? Value::KDMADMIN_ON : Value::KDMADMIN_OFF);
     if (!IsServerConnection(*context) && IsUserBidiFlagOn(*context))
         LoadUserBidiResults(*context);
     RestoreBidiState(*context, kBidiRestoreQuiet);

@@ -8,6 +8,7 @@
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
 #include "model/items/item_access.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "settings/bidi/bidi_state.h"
@@ -93,6 +94,9 @@ std::unique_ptr<PrinterContext> OpenSheetContext(HANDLE printer) {
     // A printer renamed since its set-up takes its records along before its settings are used.
     HandlePrinterRename(*context);
     TakeFirstRunValues(*context);
+    SetTerminalServerFlag(*context,
+                          IsTerminalServer(context->printer) ? Value::KDMTSE_ON : Value::KDMTSE_OFF);
+    SetAdminFlag(*context, IsContextAdministrator(context.get()) ? Value::KDMADMIN_ON : Value::KDMADMIN_OFF);
     return context;
 }
 

@@ -34,7 +34,8 @@ KeptEnvironment KeepEnvironment(PrinterContext& context);
 void RestoreEnvironment(PrinterContext& context, const KeptEnvironment& kept);
 
 // A context for a sheet on `printer`: opened in the property-sheet mode, repaired, renamed along
-// with the printer and given the first-run values. Null when it cannot be opened or the printer
+// with the printer, given the first-run values and told whether it runs under a terminal server
+// and for an administrator. Null when it cannot be opened or the printer
 // has no option database (the context is closed then).
 std::unique_ptr<PrinterContext> OpenSheetContext(HANDLE printer);
 

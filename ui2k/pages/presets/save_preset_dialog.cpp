@@ -1,0 +1,91 @@
+// The save-preset dialog: the name a new or overwritten preset is saved under, checked against the
+// stored presets before the dialog may close.
+#include <windows.h>
+
+#include <string>
+
+#include "engine/page_procedures.h"
+#include "model/items/context_words.h"
+#include "model/items/item_text.h"
+#include "pages/presets/preset_common.h"
+#include "pages/presets/presets_module.h"
+#include "settings/resources/resource_libraries.h"
+#include "settings/stored_lists/presets.h"
+
+namespace kelm::ui {
+namespace {
+
+using namespace presets;
+
+constexpr std::uint32_t kCopyOfText = 564;
+constexpr std::uint32_t kNameMissingMessage = 10031;
+constexpr std::uint32_t kPresetProtectedMessage = 10024;
+constexpr std::uint32_t kPresetExistsQuestion = 10032;
+constexpr std::uint32_t kListFullMessage = 10049;
+constexpr std::uint32_t kNameOfAnotherPresetMessage = 10052;
+constexpr std::uint32_t kFirstPresetFixedMessage = 34900;
+
+// Why the name cannot be saved under, as the string of the message; 0 when it can. `index` is
+// the preset the name stands for (-1 for a new one); a question answered No is a refusal too.
+std::uint32_t CheckSaveName(PrinterContext& context, HWND dialog, const std::wstring& name, int& index) {
+    if (name.empty())
+        return kNameMissingMessage;
+    const int current = CurrentPresetIndex(context);
+    index = FindPresetByName(context, name, current);
+    if (current >= 0) {
+        if (index < 0)
+            index = current;
+        else if (index != current)
+            return kNameOfAnotherPresetMessage;
+    } else if (index < 0 && GetPresetCount(context) >= kPresetLimit) {
+        return kListFullMessage;
+    }
+    if (index >= 0 && !IsPresetWritable(context, index))
+        return kPresetProtectedMessage;
+    // The first preset is the driver's own: nothing is ever saved into it.
+    if (index == 0)
+        return kFirstPresetFixedMessage;
+    if (index >= 1 && current < 0 &&
+        ShowPresetWarning(context, dialog, kPresetExistsQuestion, MB_YESNO) != IDYES)
+        return kPresetExistsQuestion;
+    return 0;
+}
+
+}  // namespace
+
+void ProposeSavePresetName(PrinterContext& context) {
+    std::array<wchar_t, kPathChars> prefix{};
+    LoadResourceString(context, kCopyOfText, prefix, true);
+    const std::wstring name = ControlItemText(context, Control::EditPageName);
+    if (FindPresetByName(context, name, CurrentPresetIndex(context)) >= 0)
+        SetControlString(context, Control::SaveDialogName, std::wstring(prefix.data()) + name);
+}
+
+namespace presets {
+
+std::intptr_t SavePresetDialogMessage(PrinterContext& context, PageState& page, UINT message, WPARAM wParam) {
+    if ((GetPageRequests(context) & PageRequest::PresetSaveRunning) != 0) {
+        SetCurrentPresetIndex(context, -1);
+        ClearPageRequests(context, PageRequest::PresetSaveRunning);
+    }
+    if (message == WM_INITDIALOG) {
+        ProposeSavePresetName(context);
+        return 0;
+    }
+    if (message != WM_COMMAND || LOWORD(wParam) != IDOK)
+        return 0;
+    int index = -1;
+    const std::uint32_t refusal =
+        CheckSaveName(context, page.window, ControlItemText(context, Control::MaintenanceName), index);
+    if (refusal != 0) {
+        if (refusal != kPresetExistsQuestion)
+            ShowPresetWarning(context, page.window, refusal);
+        FocusField(page.window, Control::SaveDialogName);
+        return 1;
+    }
+    SetCurrentPresetIndex(context, index);
+    return 0;
+}
+
+}  // namespace presets
+}  // namespace kelm::ui
