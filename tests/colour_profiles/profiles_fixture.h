@@ -52,6 +52,8 @@ struct ProfileContext {
     TestFolder folder;
     std::wstring iniPath = folder.File(L"settings.ini");
     ModelDescriptor tables = WithPages();
+    std::vector<PageRecord> otherPages = PagesWithoutProfileDialogs();
+    ModelDescriptor withoutDialogs = WithoutProfileDialogs(otherPages);
     PrinterContext context = Open();
 
     static ModelDescriptor WithPages() {
@@ -60,12 +62,30 @@ struct ProfileContext {
         return tables;
     }
 
-    // `withDialogs` false: the model's own pages, which carry no controls of these dialogs.
+    // The model's pages but the colour-matching and profile dialogs.
+    static std::vector<PageRecord> PagesWithoutProfileDialogs() {
+        std::vector<PageRecord> pages;
+        for (const PageRecord& page : GetModelDescriptor().pages) {
+            if (page.dialogId != Dialog::KLX_IDD_CMMADDPROFILE &&
+                page.dialogId != Dialog::KLX_IDD_CMMMODPROFILE &&
+                page.dialogId != Dialog::KLX_IDD_DIALOG_USER_ICMMODE)
+                pages.push_back(page);
+        }
+        return pages;
+    }
+
+    static ModelDescriptor WithoutProfileDialogs(const std::vector<PageRecord>& pages) {
+        ModelDescriptor tables = GetModelDescriptor();
+        tables.pages = pages;
+        return tables;
+    }
+
+    // `withDialogs` false: the model's pages without those dialogs, so that no control names the
+    // items.
     PrinterContext Open(bool withDialogs = true) const {
         PrinterContext opened;
         PrepareContextTables(opened, OpenFlag::NoLock, OpenMode::PropertySheets);
-        if (withDialogs)
-            opened.tables = &tables;
+        opened.tables = withDialogs ? &tables : &withoutDialogs;
         opened.model.settingsIniName = iniPath.c_str();
         opened.work.printerName = L"Profile Printer";
         return opened;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "dib_section.h"
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
 #include "test_printer.h"
@@ -121,16 +122,9 @@ INT_PTR CALLBACK ControlPage::DialogProc(HWND dialog, UINT message, WPARAM wPara
 }
 
 DrawingSurface::DrawingSurface(int width, int height) : width(width), height(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bitmap_ = CreateTopDownDib(dc_, width, height, &bits);
     bits_ = static_cast<std::uint32_t*>(bits);
     replaced_ = SelectObject(dc_, bitmap_);
     SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
@@ -183,19 +177,7 @@ void DrawingSurface::Save(const wchar_t* name) const {
     const std::optional<std::wstring> path = ShotPath(name);
     if (!path)
         return;
-    GdiFlush();
-    std::vector<std::uint8_t> rgb;
-    for (int at = 0; at < width * height; ++at) {
-        const std::uint32_t pixel = bits_[at];
-        rgb.insert(rgb.end(), {static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                               static_cast<std::uint8_t>(pixel)});
-    }
-    const std::vector<std::uint8_t> png =
-        EncodePng(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), rgb);
-    if (FILE* file = _wfopen(path->c_str(), L"wb")) {
-        std::fwrite(png.data(), 1, png.size(), file);
-        std::fclose(file);
-    }
+    SaveDibPng(bits_, width, height, *path);
 }
 
 }  // namespace kelm::test

@@ -13,6 +13,7 @@
 
 #include "engine/sheet_work.h"
 #include "option_db_builder.h"
+#include "page_harness.h"
 
 namespace kelm::test {
 
@@ -23,21 +24,6 @@ struct PageControl {
     DWORD style;
     RECT place;  // in pixels of the dialog's client area
 };
-
-inline ControlRecord MakeRecord(std::uint16_t id, std::uint16_t type, ItemId item = 0,
-                                const ControlExtra* extra = nullptr, std::uint32_t flags = 0) {
-    return ControlRecord{.symbol = 0,
-                         .controlId = id,
-                         .type = type,
-                         .helpId = 0,
-                         .textId = 0,
-                         .lockMessageId = 0,
-                         .linkedControl = 0,
-                         .actionCode = 0,
-                         .item = item,
-                         .extra = extra,
-                         .flags = flags};
-}
 
 // Writes a PNG picture of the window into the folder that KELM_CONTROL_SHOTS names, when it names
 // one.

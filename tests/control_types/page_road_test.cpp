@@ -26,41 +26,29 @@ constexpr std::uint16_t kLandscape = Value::IDS_ORIENTATION_LANDSCAPE;
 constexpr std::uint16_t kPaperList = 3010;
 constexpr std::uint16_t kTreeId = 3011;
 
-ControlRecord Row(std::uint16_t controlId, std::uint16_t type, ItemId item) {
-    return ControlRecord{.symbol = 0,
-                         .controlId = controlId,
-                         .type = type,
-                         .helpId = 0,
-                         .textId = 0,
-                         .lockMessageId = 0,
-                         .linkedControl = 0,
-                         .actionCode = 0,
-                         .item = item,
-                         .extra = nullptr,
-                         .flags = 0};
-}
-
 FixturePage OrientationAndPaperPage() {
-    return FixturePage{
-        .dialogId = kFixtureDialog,
-        .caption = L"Controls",
-        .controls = {
-            {Row(kPortrait, ui::ControlType::RadioButton, Item::dmOrientation),
-             L"BUTTON",
-             BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
-             {10, 10, 80, 12},
-             L"&Portrait"},
-            {Row(kLandscape, ui::ControlType::RadioButton, Item::dmOrientation),
-             L"BUTTON",
-             BS_AUTORADIOBUTTON,
-             {10, 24, 80, 12},
-             L"&Landscape"},
-            {Row(kPaperList, ui::ControlType::ListBox, Item::dmPaperSize),
-             L"LISTBOX",
-             LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
-             {100, 10, 110, 80}},
-            {Row(kTreeId, ui::ControlType::TreeView, 0), L"SysTreeView32", WS_BORDER, {10, 95, 200, 60}},
-        }};
+    return FixturePage{.dialogId = kFixtureDialog,
+                       .caption = L"Controls",
+                       .controls = {
+                           {MakeRecord(kPortrait, ui::ControlType::RadioButton, Item::dmOrientation),
+                            L"BUTTON",
+                            BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,
+                            {10, 10, 80, 12},
+                            L"&Portrait"},
+                           {MakeRecord(kLandscape, ui::ControlType::RadioButton, Item::dmOrientation),
+                            L"BUTTON",
+                            BS_AUTORADIOBUTTON,
+                            {10, 24, 80, 12},
+                            L"&Landscape"},
+                           {MakeRecord(kPaperList, ui::ControlType::ListBox, Item::dmPaperSize),
+                            L"LISTBOX",
+                            LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+                            {100, 10, 110, 80}},
+                           {MakeRecord(kTreeId, ui::ControlType::TreeView, 0),
+                            L"SysTreeView32",
+                            WS_BORDER,
+                            {10, 95, 200, 60}},
+                       }};
 }
 
 int PaperRow(PageHarness& harness, std::uint32_t valueId) {
@@ -120,22 +108,29 @@ TEST_CASE("a tab control and a two-part caption button work on a page of the eng
     static constexpr TabPage kTabList[] = {{kOn, kFirstTab}, {kOff, kSecondTab}};
     static const ControlExtra kTabRecord{TabPages{kTabList}};
     static const ControlExtra kCaptionRecord{JoinedCaption{kOn, kOff}};
-    ControlRecord tabs = Row(kTabs, ui::ControlType::TabControl, 0);
+    ControlRecord tabs = MakeRecord(kTabs, ui::ControlType::TabControl, 0);
     tabs.extra = &kTabRecord;
-    ControlRecord caption = Row(kCaption, ui::ControlType::CaptionButton, 0);
+    ControlRecord caption = MakeRecord(kCaption, ui::ControlType::CaptionButton, 0);
     caption.extra = &kCaptionRecord;
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
     InitCommonControlsEx(&classes);
     PageHarness harness(L"tab road");
     REQUIRE(harness.ready());
-    harness.AddFixturePage(FixturePage{
-        .dialogId = kFixtureDialog,
-        .caption = L"Tabs",
-        .controls = {
-            {tabs, L"SysTabControl32", 0, {5, 5, 200, 100}},
-            {Row(kOnFirst, ui::ControlType::StaticText, 0), L"STATIC", SS_LEFT, {20, 30, 80, 10}, L"First"},
-            {Row(kOnSecond, ui::ControlType::StaticText, 0), L"STATIC", SS_LEFT, {20, 45, 80, 10}, L"Second"},
-            {caption, L"BUTTON", BS_PUSHBUTTON, {20, 110, 100, 14}}}});
+    harness.AddFixturePage(
+        FixturePage{.dialogId = kFixtureDialog,
+                    .caption = L"Tabs",
+                    .controls = {{tabs, L"SysTabControl32", 0, {5, 5, 200, 100}},
+                                 {MakeRecord(kOnFirst, ui::ControlType::StaticText, 0),
+                                  L"STATIC",
+                                  SS_LEFT,
+                                  {20, 30, 80, 10},
+                                  L"First"},
+                                 {MakeRecord(kOnSecond, ui::ControlType::StaticText, 0),
+                                  L"STATIC",
+                                  SS_LEFT,
+                                  {20, 45, 80, 10},
+                                  L"Second"},
+                                 {caption, L"BUTTON", BS_PUSHBUTTON, {20, 110, 100, 14}}}});
     REQUIRE(harness.OpenPage(kFixtureDialog) != nullptr);
     auto shown = [&](std::uint16_t id) { return IsWindowVisible(harness.control(id)) != FALSE; };
     CHECK(harness.Send(kTabs, TCM_GETITEMCOUNT) == 2);
@@ -165,7 +160,7 @@ TEST_CASE("a check-list row switches its own item through the control window, pa
         builder.AddRule({.option = 60500, .valueRules = builder.AddValueRules({{kText, always, kNone}})});
     static constexpr ItemId kSwitched[] = {Item::kdmHiddenFunc1, Item::kdmHiddenFunc2, Item::kdmHiddenFunc3};
     static const ControlExtra kItems{CheckListItems{kSwitched}};
-    ControlRecord list = Row(kCheckList, ui::ControlType::CheckList, Item::kdmScaleH);
+    ControlRecord list = MakeRecord(kCheckList, ui::ControlType::CheckList, Item::kdmScaleH);
     list.extra = &kItems;
     PageHarness harness(L"check road");
     REQUIRE(harness.ready());

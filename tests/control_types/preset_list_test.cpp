@@ -61,6 +61,15 @@ std::vector<std::uint16_t> ChangeFlags(const PrinterContext& context) {
     return flags;
 }
 
+ControlRecord IconListRecord() {
+    return MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo);
+}
+
+// The preset icon list, alone on the fixture page.
+PageControl IconList(const ControlRecord& record = IconListRecord()) {
+    return {record, L"LISTBOX", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, {0, 0, 200, 200}};
+}
+
 // A printer whose list holds a saved preset 0 "Draft", a preset 1 whose file this model refuses
 // and a preset 2 without a file.
 struct PresetPrinter {
@@ -92,10 +101,7 @@ TEST_CASE("the preset list has a row per stored preset, and a row's entry gives 
     PresetPrinter presets;
     REQUIRE(presets.printer.printer.ready());
     PrinterContext& context = presets.printer.context;
-    ControlPage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
-                                   L"LISTBOX",
-                                   LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
-                                   {0, 0, 200, 200}}});
+    ControlPage fixture(context, {IconList()});
     ui::ControlState& list = fixture.control(kIconList);
     ui::InitPresetList(context, fixture.page, list);
     REQUIRE(SendMessageW(list.window, LB_GETCOUNT, 0, 0) == 3);
@@ -119,10 +125,7 @@ TEST_CASE(
     PresetPrinter presets;
     REQUIRE(presets.printer.printer.ready());
     PrinterContext& context = presets.printer.context;
-    ControlPage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
-                                   L"LISTBOX",
-                                   LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
-                                   {0, 0, 200, 200}}});
+    ControlPage fixture(context, {IconList()});
     ui::ControlState& list = fixture.control(kIconList);
     ui::InitPresetList(context, fixture.page, list);
     SendMessageW(list.window, LB_SETCURSEL, 1, 0);
@@ -214,10 +217,9 @@ TEST_CASE("the selected preset's thumbnail keeps the current tray, media, output
     preview->itemRow = FindItemRow(context, Item::wdmUserSetType);
     context.work.pageExtensions = {{PageExtensionRow{.event = &RecordKeptValues}, {}}};
 
-    ControlRecord record = MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo);
+    ControlRecord record = IconListRecord();
     record.linkedControl = kPreviewControl;
-    ControlPage fixture(
-        context, {{record, L"LISTBOX", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY, {0, 0, 200, 200}}});
+    ControlPage fixture(context, {IconList(record)});
     ui::ControlState& list = fixture.control(kIconList);
     ui::InitPresetList(context, fixture.page, list);
     constexpr int kOffice = 2;
@@ -267,10 +269,7 @@ TEST_CASE("a preset that the rules refuse is not kept: the settings come back, a
     builder.AddRule(
         {.option = kSymbol,
          .alerts = builder.AddAlerts({{photoScale, kCopiesMessage, MB_ICONWARNING, MB_OK, 0, kNone}})});
-    ControlPage fixture(context, {{MakeRecord(kIconList, ui::ControlType::PresetList, Item::kdmPresetNo),
-                                   L"LISTBOX",
-                                   LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTIFY,
-                                   {0, 0, 200, 200}}});
+    ControlPage fixture(context, {IconList()});
     ui::ControlState& list = fixture.control(kIconList);
     ui::InitPresetList(context, fixture.page, list);
     MessageBoxCounter boxes;

@@ -9,6 +9,7 @@
 
 #include "controls/combo_controls.h"
 #include "controls/control_window.h"
+#include "dib_section.h"
 #include "engine/control_types.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
@@ -34,17 +35,12 @@ constexpr std::uint16_t kBookletTray = 267;
 constexpr std::uint16_t kProofTray = 27;
 constexpr std::uint16_t kShiftTray = 266;
 
-SymbolId SymbolOf(ItemId item) {
-    const PrinterContext context = MakeContextWith(nullptr);
-    return FindItemRow(context, item)->symbol;
-}
-
 Condition Always() { return {LiteralCell(1), LiteralCell(1), OperatorCell(Op::Equal), EndCell()}; }
 
 // The shift tray is hidden and the proof tray disabled by their rules.
 struct TrayOptions {
     TrayOptions() {
-        const SymbolId symbol = SymbolOf(Item::kdmOutputTrayID);
+        const SymbolId symbol = ItemSymbol(Item::kdmOutputTrayID);
         builder.AddList(symbol, Item::kdmOutputTrayID,
                         {kUpperTray, kMainTray, kBookletTray, kProofTray, kShiftTray});
         const std::int32_t always = builder.AddCondition(Always());
@@ -92,16 +88,8 @@ private:
     const OptionDatabase* real_;
 };
 
-ControlRecord Row(std::uint16_t controlId, std::uint16_t type, ItemId item) {
-    ControlRecord record{};
-    record.controlId = controlId;
-    record.type = type;
-    record.item = item;
-    return record;
-}
-
 ControlRecord ComboRecord(const ControlExtra* extra = nullptr, std::uint16_t lockMessage = 0) {
-    ControlRecord record = Row(kComboId, ui::ControlType::ComboBox, Item::kdmOutputTrayID);
+    ControlRecord record = MakeRecord(kComboId, ui::ControlType::ComboBox, Item::kdmOutputTrayID);
     record.lockMessageId = lockMessage;
     record.extra = extra;
     return record;
@@ -164,11 +152,10 @@ TEST_CASE("a locked combo refuses a disabled value and selects the value it keep
 class DrawnRow {
 public:
     DrawnRow() {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ =
-            CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels_), nullptr, 0);
+        void* bits = nullptr;
+        bitmap_ = CreateTopDownDib(dc_, kWidth, kHeight, &bits);
+        pixels_ = static_cast<std::uint32_t*>(bits);
         old_ = SelectObject(dc_, bitmap_);
     }
     ~DrawnRow() {
@@ -209,18 +196,7 @@ public:
         const wchar_t* folder = _wgetenv(L"KELM_CONTROL_SHOTS");
         if (folder == nullptr || *folder == L'\0')
             return;
-        GdiFlush();
-        std::vector<std::uint8_t> rgb;
-        for (int at = 0; at < kWidth * kHeight; ++at) {
-            rgb.push_back(static_cast<std::uint8_t>(pixels_[at] >> 16));
-            rgb.push_back(static_cast<std::uint8_t>(pixels_[at] >> 8));
-            rgb.push_back(static_cast<std::uint8_t>(pixels_[at]));
-        }
-        const std::vector<std::uint8_t> png = EncodePng(kWidth, kHeight, rgb);
-        if (FILE* file = _wfopen((std::wstring(folder) + L"\\" + name + L".png").c_str(), L"wb")) {
-            std::fwrite(png.data(), 1, png.size(), file);
-            std::fclose(file);
-        }
+        SaveDibPng(pixels_, kWidth, kHeight, std::wstring(folder) + L"\\" + name + L".png");
     }
 
     static constexpr int kWidth = 200;
@@ -285,7 +261,8 @@ TEST_CASE(
     "an option picture moves on to the next value that is not hidden, from the start again after the last") {
     TrayOptions options;
     PrinterContext context = MakeContextWith(&options.builder.database());
-    const ControlRecord record = Row(kPictureId, ui::ControlType::OptionPicture, Item::kdmOutputTrayID);
+    const ControlRecord record =
+        MakeRecord(kPictureId, ui::ControlType::OptionPicture, Item::kdmOutputTrayID);
     ui::PageState page;
     ui::ControlState control;
     control.record = &record;
@@ -312,12 +289,13 @@ TEST_CASE(
 
 TEST_CASE("an option picture whose other values are all hidden keeps its value") {
     OptionDbBuilder builder;
-    const SymbolId symbol = SymbolOf(Item::kdmOutputTrayID);
+    const SymbolId symbol = ItemSymbol(Item::kdmOutputTrayID);
     builder.AddList(symbol, Item::kdmOutputTrayID, {kMainTray, 0, kShiftTray});
     const std::int32_t always = builder.AddCondition(Always());
     builder.AddRule({.option = symbol, .valueRules = builder.AddValueRules({{kShiftTray, always, kNone}})});
     PrinterContext context = MakeContextWith(&builder.database());
-    const ControlRecord record = Row(kPictureId, ui::ControlType::OptionPicture, Item::kdmOutputTrayID);
+    const ControlRecord record =
+        MakeRecord(kPictureId, ui::ControlType::OptionPicture, Item::kdmOutputTrayID);
     ui::PageState page;
     ui::ControlState control;
     control.record = &record;

@@ -12,6 +12,7 @@
 #include "controls/control_window.h"
 #include "controls/control_window_parts.h"
 #include "controls/text_controls.h"
+#include "dib_section.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
 #include "engine/page_procedures.h"
@@ -48,11 +49,6 @@ constexpr std::uint32_t kCopiesLockingSource = 99;
 constexpr std::uint16_t kAsciiCharacters = 0x2;
 constexpr std::int32_t kStartScale = 100;
 
-SymbolId SymbolOf(ItemId item) {
-    const PrinterContext context = MakeContextWith(nullptr);
-    return FindItemRow(context, item)->symbol;
-}
-
 NumericValue Scale() {
     NumericValue numeric;
     numeric.minimum = 25;
@@ -65,16 +61,17 @@ NumericValue Scale() {
 // characters, the paper source and the output tray as lists; the rules disable the paper source.
 struct FixtureOptions {
     FixtureOptions() {
-        builder.AddOption({.symbol = SymbolOf(Item::dmScale), .item = Item::dmScale, .type = UiType::Numeric},
-                          ValueData(Scale()));
+        builder.AddOption(
+            {.symbol = ItemSymbol(Item::dmScale), .item = Item::dmScale, .type = UiType::Numeric},
+            ValueData(Scale()));
         StringValue text;
         text.characterClasses = kAsciiCharacters;
         builder.AddOption(
-            {.symbol = SymbolOf(Item::kdmUserID), .item = Item::kdmUserID, .type = UiType::String},
+            {.symbol = ItemSymbol(Item::kdmUserID), .item = Item::kdmUserID, .type = UiType::String},
             ValueData(text));
-        const SymbolId source = SymbolOf(Item::dmDefaultSource);
+        const SymbolId source = ItemSymbol(Item::dmDefaultSource);
         builder.AddList(source, Item::dmDefaultSource, {1, 2, 3, 5});
-        builder.AddList(SymbolOf(Item::kdmOutputTrayID), Item::kdmOutputTrayID, {26, 27, 430});
+        builder.AddList(ItemSymbol(Item::kdmOutputTrayID), Item::kdmOutputTrayID, {26, 27, 430});
         const std::int32_t sourceLocked = builder.AddCondition(ItemEquals(Item::dmCopies, 99));
         builder.AddRule({.option = source, .disable = sourceLocked});
     }
@@ -115,16 +112,6 @@ private:
     const OptionDatabase* real_;
 };
 
-ControlRecord Row(std::uint16_t controlId, std::uint16_t type, ItemId item = 0,
-                  const ControlExtra* extra = nullptr) {
-    ControlRecord record{};
-    record.controlId = controlId;
-    record.type = type;
-    record.item = item;
-    record.extra = extra;
-    return record;
-}
-
 FixturePage PageOf(std::vector<FixtureControl> controls, short width = 220) {
     FixturePage page;
     page.width = width;
@@ -152,11 +139,11 @@ bool Paste(FixtureScope& scope, std::uint16_t controlId, const std::wstring& tex
 
 FixturePage EditsPage() {
     return PageOf({
-        {Row(kNumericEdit, ui::ControlType::NumericEdit, Item::dmScale),
+        {MakeRecord(kNumericEdit, ui::ControlType::NumericEdit, Item::dmScale),
          L"EDIT",
          ES_AUTOHSCROLL | WS_BORDER,
          {10, 10, 60, 12}},
-        {Row(kTextEdit, ui::ControlType::TextEdit, Item::kdmUserID),
+        {MakeRecord(kTextEdit, ui::ControlType::TextEdit, Item::kdmUserID),
          L"EDIT",
          ES_AUTOHSCROLL | WS_BORDER,
          {10, 30, 120, 12}},
@@ -218,12 +205,12 @@ const ControlExtra kRepeat = RepeatSteps{kSteps};
 
 FixturePage StepPage() {
     return PageOf({
-        {Row(kStepButton, ui::ControlType::PushButton, 0, &kRepeat),
+        {MakeRecord(kStepButton, ui::ControlType::PushButton, 0, &kRepeat),
          L"BUTTON",
          BS_PUSHBUTTON,
          {10, 10, 40, 14},
          L"+"},
-        {Row(kStepTarget, ui::ControlType::NumericEdit, Item::dmScale),
+        {MakeRecord(kStepTarget, ui::ControlType::NumericEdit, Item::dmScale),
          L"EDIT",
          ES_AUTOHSCROLL | WS_BORDER,
          {60, 10, 40, 12}},
@@ -301,8 +288,8 @@ const ui::PictureRegion& PlainSourceRegion() {
 
 FixturePage PrinterPage() {
     return PageOf(
-        {{Row(kPrinterPicture, ui::ControlType::OptionPicture), L"STATIC", SS_LEFT, {10, 10, 120, 80}},
-         {Row(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource),
+        {{MakeRecord(kPrinterPicture, ui::ControlType::OptionPicture), L"STATIC", SS_LEFT, {10, 10, 120, 80}},
+         {MakeRecord(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource),
           L"COMBOBOX",
           CBS_DROPDOWNLIST | WS_VSCROLL,
           {140, 10, 100, 80}}},
@@ -335,7 +322,7 @@ TEST_CASE("a click on the printer picture picks the tray under it, unless the tr
 
 FixturePage BalloonPage() {
     return PageOf({
-        {Row(kTrayCombo, ui::ControlType::ComboBox, Item::kdmOutputTrayID),
+        {MakeRecord(kTrayCombo, ui::ControlType::ComboBox, Item::kdmOutputTrayID),
          L"COMBOBOX",
          CBS_DROPDOWNLIST | WS_VSCROLL,
          {10, 10, 120, 80}},
@@ -424,11 +411,11 @@ TEST_CASE("Up and Down step a numeric edit by one within its option's limits") {
 }
 
 FixturePage LinkedPicturePage() {
-    ControlRecord picture = Row(kLinkedPicture, ui::ControlType::OptionPicture);
+    ControlRecord picture = MakeRecord(kLinkedPicture, ui::ControlType::OptionPicture);
     picture.linkedControl = kSourceIcon;
     return PageOf({
         {picture, L"STATIC", SS_LEFT, {10, 10, 40, 30}},
-        {Row(kSourceIcon, ui::ControlType::ValueIcon, Item::dmDefaultSource),
+        {MakeRecord(kSourceIcon, ui::ControlType::ValueIcon, Item::dmDefaultSource),
          L"STATIC",
          SS_LEFT,
          {60, 10, 40, 30}},
@@ -458,15 +445,15 @@ constexpr DWORD kOwnerDrawnList = LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOTI
 FixturePage PictureListPage() {
     return PageOf(
         {
-            {Row(kTrayList, ui::ControlType::OwnerDrawList, Item::kdmOutputTrayID),
+            {MakeRecord(kTrayList, ui::ControlType::OwnerDrawList, Item::kdmOutputTrayID),
              L"LISTBOX",
              kOwnerDrawnList,
              {10, 10, 60, 40}},
-            {Row(kOptionChoiceList, ui::ControlType::OwnerDrawList, Item::kdmOutputTrayID),
+            {MakeRecord(kOptionChoiceList, ui::ControlType::OwnerDrawList, Item::kdmOutputTrayID),
              L"LISTBOX",
              kOwnerDrawnList,
              {80, 10, 60, 40}},
-            {Row(kSourceCombo, ui::ControlType::OwnerDrawList, Item::dmDefaultSource),
+            {MakeRecord(kSourceCombo, ui::ControlType::OwnerDrawList, Item::dmDefaultSource),
              L"LISTBOX",
              kOwnerDrawnList,
              {150, 10, 60, 40}},
@@ -544,7 +531,7 @@ HWND FindLockPictureOf(HWND page) {
 
 TEST_CASE(
     "a click on a lock picture, or Space on it, tells the control's lock message under the printer's name") {
-    ControlRecord combo = Row(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource);
+    ControlRecord combo = MakeRecord(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource);
     combo.lockMessageId = kLockMessage;
     FixtureScope scope(PageOf({{combo, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {40, 10, 100, 80}}}));
     SetItemValue(scope.harness.context(), Item::dmCopies, kCopiesLockingSource);
@@ -570,6 +557,48 @@ TEST_CASE(
         SaveWindowPng(scope.harness.page(), std::wstring(folder) + L"\\locked_combo.png");
 }
 
+// The pixels of `colour` that the window draws into a bitmap of the test's own when it is asked
+// to print itself with `message` (WM_PRINT or WM_PRINTCLIENT).
+int PrintedPixelsOf(HWND window, UINT message, LPARAM options, COLORREF colour) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    HDC dc = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateTopDownDib(dc, width, height, &bits);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SendMessageW(window, message, reinterpret_cast<WPARAM>(dc), options);
+    GdiFlush();
+    const std::uint32_t wanted = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+    int count = 0;
+    for (int at = 0; at < width * height; ++at)
+        count += (pixels[at] & 0xffffff) == wanted ? 1 : 0;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return count;
+}
+
+TEST_CASE("a lock picture draws itself when asked to print, as a window capture does") {
+    constexpr COLORREF kLockBrass = RGB(222, 170, 48);
+    ControlRecord combo = MakeRecord(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource);
+    combo.lockMessageId = kLockMessage;
+    FixtureScope scope(PageOf({{combo, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {40, 10, 100, 80}}}));
+    SetItemValue(scope.harness.context(), Item::dmCopies, kCopiesLockingSource);
+    REQUIRE(scope.Open());
+    HWND lock = FindLockPictureOf(scope.harness.page());
+    REQUIRE(lock != nullptr);
+    const int painted = PrintedPixelsOf(lock, WM_PRINTCLIENT, PRF_CLIENT, kLockBrass);
+    CHECK(painted > 20);
+    CHECK(PrintedPixelsOf(lock, WM_PRINT, PRF_CLIENT | PRF_NONCLIENT | PRF_ERASEBKGND, kLockBrass) ==
+          painted);
+    CHECK(PrintedPixelsOf(lock, WM_PRINT, PRF_NONCLIENT, kLockBrass) == 0);
+}
+
 constexpr std::uint16_t kFifthTrayLabel = 2717;  // tray index 4
 constexpr std::uint16_t kPaperOnlyLabel = 2809;  // tray index 29
 
@@ -577,12 +606,10 @@ constexpr std::uint16_t kPaperOnlyLabel = 2809;  // tray index 29
 int TrayLabelInk(FixtureScope& scope, std::uint16_t controlId, std::uint32_t trayIndex) {
     constexpr int kWidth = 300;
     constexpr int kHeight = 24;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     HDC dc = CreateCompatibleDC(nullptr);
-    std::uint32_t* pixels = nullptr;
-    HBITMAP bitmap =
-        CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateTopDownDib(dc, kWidth, kHeight, &bits);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
     HGDIOBJ old = SelectObject(dc, bitmap);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     const RECT all{0, 0, kWidth, kHeight};
@@ -606,9 +633,9 @@ int TrayLabelInk(FixtureScope& scope, std::uint16_t controlId, std::uint32_t tra
 TEST_CASE("a tray label draws the tray's feed picture after its paper, the paper-only tray none") {
     constexpr std::uint16_t kPaperChoice = 2168;  // its presence asks for the paper
     FixtureScope scope(PageOf({
-        {Row(kFifthTrayLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 10, 150, 10}},
-        {Row(kPaperOnlyLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 30, 150, 10}},
-        {Row(kPaperChoice, ui::ControlType::ComboBox, Item::dmPaperSize),
+        {MakeRecord(kFifthTrayLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 10, 150, 10}},
+        {MakeRecord(kPaperOnlyLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 30, 150, 10}},
+        {MakeRecord(kPaperChoice, ui::ControlType::ComboBox, Item::dmPaperSize),
          L"COMBOBOX",
          CBS_DROPDOWNLIST | WS_VSCROLL,
          {10, 50, 100, 80}},

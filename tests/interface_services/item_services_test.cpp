@@ -119,7 +119,7 @@ TEST_CASE_FIXTURE(ShippedContext, "the new options are usable: a dialog control 
         CAPTURE(item);
         CHECK(IsItemUsable(api, item));
     }
-    CHECK_FALSE(IsItemUsable(api, Item::kdmColorMode));
+    CHECK_FALSE(IsItemUsable(api, Item::kdmColorMatching));   // an item without an option
     CHECK_FALSE(IsItemUsable(api, Item::kdm1StepOptionNum));  // an option that no control shows
 
     CHECK(IsItemOnDialog(api, Item::kdmEmulation, Dialog::KLX_IDD_OTHERS));
@@ -155,7 +155,7 @@ TEST_CASE_FIXTURE(ShippedContext, "value lists give stored values in list order,
     CHECK(ListEnumValueNames(api, names.data(), kNameChars, Item::kdmMediaType, 0) == count);
     CHECK(names[kNameChars - 1] == L'\0');
 
-    constexpr ItemId kNoList[] = {Item::kdmFuncSelectMargin, Item::kdmSrcXOffset, Item::kdmColorMode};
+    constexpr ItemId kNoList[] = {Item::kdmFuncSelectMargin, Item::kdmSrcXOffset, Item::kdmColorMatching};
     for (const ItemId item : kNoList) {
         CAPTURE(item);
         CHECK(ListEnumValueIds(api, nullptr, item, 0) == -1);

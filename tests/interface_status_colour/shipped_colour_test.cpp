@@ -1,5 +1,6 @@
 // The shipped model is monochrome: its description has no option for the colour items, so their
-// statuses are refused and read as failures.
+// statuses are refused and read as failures. Only the colour-matching mode, where the user's colour
+// profiles are chosen, can be read.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -31,7 +32,7 @@ TEST_CASE("the colour statuses are refused on the shipped monochrome model") {
         CHECK(Interface().getLastError(context.get()) != KELM_ERROR_NONE);
     }
     for (DWORD id : {KELM_STATUS_COLOR_MATCHING, KELM_STATUS_ICM_TYPE, KELM_STATUS_ICM_INTENT,
-                     KELM_STATUS_PRINTER_SIDE, KELM_STATUS_COLOR_MATCHING_MODE}) {
+                     KELM_STATUS_PRINTER_SIDE}) {
         CAPTURE(id);
         KELM_STATUS_VALUE record{};
         CHECK(Interface().getStatus(context.get(), id, &record, 0) == KELM_FAILED);

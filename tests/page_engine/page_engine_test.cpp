@@ -41,17 +41,9 @@ constexpr std::uint16_t kSecondControl = 3002;
 constexpr std::uint32_t kProbeMessage = WM_APP + 7;
 
 ControlRecord Row(std::uint16_t controlId, std::uint16_t type, std::uint16_t helpId = 0) {
-    return ControlRecord{.symbol = 0,
-                         .controlId = controlId,
-                         .type = type,
-                         .helpId = helpId,
-                         .textId = 0,
-                         .lockMessageId = 0,
-                         .linkedControl = 0,
-                         .actionCode = 0,
-                         .item = 0,
-                         .extra = nullptr,
-                         .flags = 0};
+    ControlRecord record = MakeRecord(controlId, type);
+    record.helpId = helpId;
+    return record;
 }
 
 FixturePage TwoStaticsPage(std::wstring caption = L"Fixture") {
@@ -836,6 +828,34 @@ TEST_CASE("A control is hidden and greyed by its option as a whole or, in a list
     CHECK(ui::EvaluateControlDisableState(context, page, enabled) == 0);
     claimDisableState = false;
     context.options = ownOptions;
+}
+
+}  // namespace kelm::test
+
+namespace kelm::test {
+
+TEST_CASE("A page that is also a dialog shows its own OK and Cancel only when opened as a dialog") {
+    PageHarness harness(L"dual pages");
+    REQUIRE(harness.ready());
+    const wchar_t* shots = _wgetenv(L"KELM_CONTROL_SHOTS");
+    for (const std::uint16_t dialogId :
+         {Dialog::KLX_IDD_DIALOG_INIT, Dialog::KLX_IDD_DIALOG_OPTION, Dialog::KLX_IDD_DIALOG_PRINTPOST}) {
+        for (const bool asTab : {true, false}) {
+            CAPTURE(dialogId);
+            CAPTURE(asTab);
+            const std::uint16_t pages[] = {dialogId};
+            REQUIRE((asTab ? harness.OpenSheet(pages) : harness.OpenPage(dialogId)) != nullptr);
+            REQUIRE(harness.control(IDOK) != nullptr);
+            REQUIRE(harness.control(IDCANCEL) != nullptr);
+            CHECK(IsWindowVisible(harness.control(IDOK)) == !asTab);
+            CHECK(IsWindowVisible(harness.control(IDCANCEL)) == !asTab);
+            if (shots != nullptr && *shots != L'\0')
+                SaveWindowPng(asTab ? harness.frame() : harness.page(),
+                              std::wstring(shots) + L"\\page_engine_" + std::to_wstring(dialogId) +
+                                  (asTab ? L"_tab.png" : L"_dialog.png"));
+            harness.Close();
+        }
+    }
 }
 
 }  // namespace kelm::test

@@ -67,10 +67,20 @@ RECT PlaceOnPage(HWND page, HWND window) {
     return place;
 }
 
-ControlRecord TabRecord(std::uint16_t id, const ControlExtra* tabs) {
+// A tab control over the page's top, listing its tabs' controls.
+FixtureRow TabRow(std::uint16_t id, const ControlExtra* tabs) {
     ControlRecord record = MakeControlRecord(0, id, ui::ControlType::TabControl);
     record.extra = tabs;
-    return record;
+    return {.record = record, .windowClass = WC_TABCONTROLW, .style = 0, .place = {0, 0, 200, 100}};
+}
+
+// Gives the tab control two tabs, so that either can be selected.
+void AddTwoTabs(HWND tab) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(L"Tab");
+    SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(tab, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
 }
 
 bool IsShown(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -206,20 +216,13 @@ TEST_CASE("the controls of the tabs that are not selected stay hidden") {
     static const ControlExtra kTabPages{TabPages{kTabs}};
     constexpr std::uint16_t kTab = kFirst + 9;
     std::vector<FixtureRow> controls = {
-        {.record = TabRecord(kTab, &kTabPages),
-         .windowClass = WC_TABCONTROLW,
-         .style = 0,
-         .place = {0, 0, 200, 100}},
+        TabRow(kTab, &kTabPages),
         Box(kFirst, Symbol::KLX_dmScale, {10, 20, 80, 12}),
         Box(kFirst + 1, Symbol::KLX_dmCopies, {10, 40, 80, 12}),
     };
     RefreshFixture fixture(Dialog::KLX_IDD_BASIC, controls, nullptr);
     HWND tab = fixture.window(kTab);
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(L"Tab");
-    SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    SendMessageW(tab, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
+    AddTwoTabs(tab);
 
     for (int selected : {0, 1}) {
         CAPTURE(selected);
@@ -250,21 +253,14 @@ TEST_CASE("a switch of tabs keeps the rules' hiding and moves the lock pictures 
             {.option = symbol, .hide = hides ? always : kNone, .disable = hides ? kNone : always});
     }
     std::vector<FixtureRow> controls = {
-        {.record = TabRecord(kTab, &kTabPages),
-         .windowClass = WC_TABCONTROLW,
-         .style = 0,
-         .place = {0, 0, 200, 100}},
+        TabRow(kTab, &kTabPages),
         Box(kLocked, Symbol::KLX_dmPaperLength, {40, 20, 80, 20}, kLockMessage),
         Box(kRuleHidden, Symbol::KLX_dmPaperWidth, {40, 50, 80, 12}),
         Box(kShared, Symbol::KLX_dmCopies, {40, 70, 80, 12}),
     };
     RefreshFixture fixture(Dialog::KLX_IDD_BASIC, controls, &builder.database());
     HWND tab = fixture.window(kTab);
-    TCITEMW item{};
-    item.mask = TCIF_TEXT;
-    item.pszText = const_cast<wchar_t*>(L"Tab");
-    SendMessageW(tab, TCM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    SendMessageW(tab, TCM_INSERTITEMW, 1, reinterpret_cast<LPARAM>(&item));
+    AddTwoTabs(tab);
     SetItemValue(fixture.context(), Item::dmScale, 7);
     ui::RefreshPage(fixture.context(), &fixture.page(), true);
 

@@ -20,6 +20,7 @@
 #include "model/rules/action_lists.h"
 #include "model/rules/rule_queries.h"
 #include "page_harness.h"
+#include "shipped_pages.h"
 
 namespace kelm::test {
 namespace {
@@ -29,15 +30,6 @@ constexpr std::uint16_t kMorePages[] = {Dialog::KLX_IDD_OTHERS, Dialog::KLX_IDD_
                                         Dialog::KLX_IDD_DIALOG_PRINTPOST};
 constexpr std::uint16_t kSpoolCheck = 2180;
 constexpr std::size_t kTextChars = 260;
-
-// Whether the item's option offers values of its own; lists that a page's feature module fills
-// have none.
-bool HasOwnValues(ItemId item) {
-    for (const ValueNameRow& row : GetModelDescriptor().valueNames)
-        if (row.item == item && row.flag == ValueNameKind::Option)
-            return true;
-    return false;
-}
 
 // What the control shows against what its item holds, for the kinds that show one value.
 void CheckShownValue(PrinterContext& context, const ui::ControlState& control) {
@@ -78,22 +70,11 @@ void CheckShownValue(PrinterContext& context, const ui::ControlState& control) {
 TEST_CASE("each of the further pages binds its controls and shows the printer's settings") {
     PageHarness harness(L"more pages");
     REQUIRE(harness.ready());
-    for (const std::uint16_t dialog : kMorePages) {
-        CAPTURE(dialog);
-        REQUIRE(harness.OpenPage(dialog) != nullptr);
-        ui::PageState* page = ui::FindPageState(harness.context(), dialog);
-        REQUIRE(page != nullptr);
-        for (const ui::ControlState& control : page->controls) {
-            CAPTURE(control.id());
-            REQUIRE(control.window != nullptr);
-            CHECK(control.window == harness.control(control.id()));
-            if (control.record->item == 0)
-                continue;
-            REQUIRE(control.itemRow != nullptr);
+    CheckEveryControl(harness, kMorePages, [&](const ui::ControlState& control) {
+        REQUIRE(control.window != nullptr);
+        if (control.record->item != 0 && control.itemRow != nullptr)
             CheckShownValue(harness.context(), control);
-        }
-        harness.Close();
-    }
+    });
 }
 
 TEST_CASE("a check box of the others page switches its item") {

@@ -10,6 +10,7 @@
 
 #include "preview/bmp_file.h"
 #include "preview/pictures.h"
+#include "preview_fixture.h"
 #include "test_files.h"
 #include "test_folder.h"
 
@@ -18,35 +19,18 @@ namespace {
 
 using ui::ParseBmpFile;
 
-void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
-    bytes[at] = static_cast<std::uint8_t>(value);
-    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes[at + shift / 8] = static_cast<std::uint8_t>(value >> shift);
-}
-
-// A sound file: the headers, a full colour table up to 8 bits, zero rows.
-std::vector<std::uint8_t> MakeBmp(std::int32_t width, std::int32_t height, std::uint16_t bits) {
-    const std::size_t colours = bits <= 8 ? std::size_t{1} << bits : 0;
-    const std::size_t stride = (static_cast<std::size_t>(bits) * width + 31) / 32 * 4;
-    const std::size_t rows = static_cast<std::size_t>(height < 0 ? -height : height);
-    const std::size_t offset = 14 + 40 + 4 * colours;
-    std::vector<std::uint8_t> bytes(offset + stride * rows);
-    bytes[0] = 'B';
-    bytes[1] = 'M';
+// A file of 16 or 32 bits whose pixels are read through the three colour masks after the header.
+std::vector<std::uint8_t> MakeMaskedBmp(std::int32_t width, std::int32_t height, std::uint16_t bits) {
+    auto bytes = MakeBmp(width, height, bits);
+    constexpr std::size_t kMasks = 14 + 40;
+    bytes.insert(bytes.begin() + kMasks, 12, 0);
+    const bool wide = bits == 32;
+    Put32(bytes, kMasks, wide ? 0xff0000 : 0xf800);
+    Put32(bytes, kMasks + 4, wide ? 0x00ff00 : 0x07e0);
+    Put32(bytes, kMasks + 8, wide ? 0x0000ff : 0x001f);
     Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
-    Put32(bytes, 10, static_cast<std::uint32_t>(offset));
-    Put32(bytes, 14, 40);
-    Put32(bytes, 18, static_cast<std::uint32_t>(width));
-    Put32(bytes, 22, static_cast<std::uint32_t>(height));
-    Put16(bytes, 26, 1);
-    Put16(bytes, 28, bits);
-    // Colour 1 is pure red, so that a made bitmap shows which entry its pixels name.
-    if (colours > 1)
-        Put32(bytes, 14 + 40 + 4, 0x00ff0000);
+    Put32(bytes, 10, kMasks + 12);
+    Put32(bytes, 14 + 16, 3);
     return bytes;
 }
 
@@ -74,6 +58,16 @@ TEST_CASE("a bitmap file's layout follows its header") {
         CHECK(layout->rowStride == good.stride);
         CHECK(layout->pixelOffset == 14 + 40 + 4 * good.colours);
         CHECK(layout->imageSize == bytes.size() - layout->pixelOffset);
+    }
+
+    // Colour masks stand where a colour table would.
+    for (std::uint16_t bits : {16, 32}) {
+        CAPTURE(bits);
+        const auto masked = ParseBmpFile(MakeMaskedBmp(3, 2, bits));
+        REQUIRE(masked);
+        CHECK(masked->colourCount == 0);
+        CHECK(masked->colourTableSize == 12);
+        CHECK(masked->pixelOffset == 14 + 40 + 12);
     }
 
     // A short colour table (the entries the header says are used) moves the pixels forward.
@@ -116,6 +110,17 @@ TEST_CASE("a bitmap file is refused when a size or offset does not fit the file"
         {"last row cut short", [](auto& b) { b.pop_back(); }},
         {"colour table cut short", [](auto& b) { b.resize(14 + 40 + 100); }},
     };
+    // Colour masks only for 16 and 32 bits, and only whole.
+    auto maskedBytes = MakeMaskedBmp(4, 2, 8);
+    CHECK_FALSE(ParseBmpFile(maskedBytes));
+    maskedBytes = MakeMaskedBmp(4, 1, 16);
+    Put32(maskedBytes, 10, 14 + 40 + 8);
+    maskedBytes.resize(14 + 40 + 8);
+    CHECK_FALSE(ParseBmpFile(maskedBytes));
+    // Sides that each fit but make a picture too large to show, whatever the file holds.
+    CHECK(ParseBmpFile(MakeBmp(8192, 4096, 1)));
+    CHECK_FALSE(ParseBmpFile(MakeBmp(8192, 4097, 1)));
+    CHECK_FALSE(ParseBmpFile(MakeBmp(4097, -8192, 1)));
     for (const Corrupt& corrupt : cases) {
         CAPTURE(corrupt.name);
         auto bytes = MakeBmp(8, 4, 8);
@@ -151,6 +156,19 @@ TEST_CASE("LoadBmpFile makes the file's bitmap and refuses a corrupt file") {
     CHECK(topDown != nullptr);
     CHECK(height == 2);
     DeleteObject(topDown);
+
+    // A 5-6-5 file: its first stored pixel, the bottom-left one, is pure red.
+    auto masked = MakeMaskedBmp(2, 2, 16);
+    Put16(masked, 14 + 40 + 12, 0xf800);
+    HBITMAP fromMasks = ui::LoadBmpFile(write(L"masked.bmp", masked), width, height);
+    REQUIRE(fromMasks != nullptr);
+    dc = CreateCompatibleDC(nullptr);
+    previous = SelectObject(dc, fromMasks);
+    CHECK(GetPixel(dc, 0, 1) == RGB(255, 0, 0));
+    CHECK(GetPixel(dc, 0, 0) == RGB(0, 0, 0));
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    DeleteObject(fromMasks);
 
     auto cut = MakeBmp(3, 2, 8);
     cut.resize(cut.size() - 1);

@@ -7,9 +7,11 @@
 #include <array>
 #include <vector>
 
+#include "engine/control_types.h"
 #include "kelm/option_database.h"
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
+#include "page_harness.h"
 #include "preview/option_pictures.h"
 #include "preview/picture_table.h"
 #include "preview_fixture.h"
@@ -42,17 +44,7 @@ const RECT kThumbnail{10, 10, 110,
                       90};  // 100 x 80: a landscape page lies at (26, 25), a portrait at (35, 16)
 
 struct OptionPictureFixture : PictureFixture {
-    ControlRecord record{.symbol = 0,
-                         .controlId = kPictureControl,
-                         .type = 2,
-                         .helpId = 0,
-                         .textId = 0,
-                         .lockMessageId = 0,
-                         .linkedControl = 0,
-                         .actionCode = 0,
-                         .item = kPictureItem,
-                         .extra = nullptr,
-                         .flags = 0};
+    ControlRecord record = MakeRecord(kPictureControl, ui::ControlType::OptionPicture, kPictureItem);
     ui::PageState page;
     ui::ControlState control;
     DibCanvas canvas{120, 100};

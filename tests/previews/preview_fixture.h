@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dib_section.h"
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
@@ -19,14 +20,44 @@
 
 namespace kelm::test {
 
+inline void Put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
+    bytes[at] = static_cast<std::uint8_t>(value);
+    bytes[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline void Put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes[at + shift / 8] = static_cast<std::uint8_t>(value >> shift);
+}
+
+// A sound bitmap file: the headers, a full colour table up to 8 bits, zero rows.
+inline std::vector<std::uint8_t> MakeBmp(std::int32_t width, std::int32_t height, std::uint16_t bits) {
+    const std::size_t colours = bits <= 8 ? std::size_t{1} << bits : 0;
+    const std::size_t stride = (static_cast<std::size_t>(bits) * width + 31) / 32 * 4;
+    const std::size_t rows = static_cast<std::size_t>(height < 0 ? -height : height);
+    const std::size_t offset = 14 + 40 + 4 * colours;
+    std::vector<std::uint8_t> bytes(offset + stride * rows);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    Put32(bytes, 2, static_cast<std::uint32_t>(bytes.size()));
+    Put32(bytes, 10, static_cast<std::uint32_t>(offset));
+    Put32(bytes, 14, 40);
+    Put32(bytes, 18, static_cast<std::uint32_t>(width));
+    Put32(bytes, 22, static_cast<std::uint32_t>(height));
+    Put16(bytes, 26, 1);
+    Put16(bytes, 28, bits);
+    // Colour 1 is pure red, so that a made bitmap shows which entry its pixels name.
+    if (colours > 1)
+        Put32(bytes, 14 + 40 + 4, 0x00ff0000);
+    return bytes;
+}
+
 class DibCanvas {
 public:
     DibCanvas(int width, int height) : width_(width), height_(height) {
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         dc_ = CreateCompatibleDC(nullptr);
         void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        bitmap_ = CreateTopDownDib(dc_, width, height, &bits);
         bits_ = static_cast<std::uint32_t*>(bits);
         previous_ = SelectObject(dc_, bitmap_);
     }
@@ -51,20 +82,7 @@ public:
         const wchar_t* folder = _wgetenv(L"KELM_PREVIEW_SHOTS");
         if (folder == nullptr || *folder == L'\0')
             return;
-        GdiFlush();
-        std::vector<std::uint8_t> rgb;
-        for (int at = 0; at < width_ * height_; ++at) {
-            const std::uint32_t pixel = bits_[at];
-            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(pixel >> 16),
-                                   static_cast<std::uint8_t>(pixel >> 8), static_cast<std::uint8_t>(pixel)});
-        }
-        const auto png =
-            EncodePng(static_cast<std::uint32_t>(width_), static_cast<std::uint32_t>(height_), rgb);
-        const std::wstring path = std::wstring(folder) + L"\\" + name + L".png";
-        if (FILE* file = _wfopen(path.c_str(), L"wb")) {
-            std::fwrite(png.data(), 1, png.size(), file);
-            std::fclose(file);
-        }
+        SaveDibPng(bits_, width_, height_, std::wstring(folder) + L"\\" + name + L".png");
     }
     void Fill(COLORREF colour) {
         HBRUSH brush = CreateSolidBrush(colour);

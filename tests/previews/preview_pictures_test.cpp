@@ -6,11 +6,14 @@
 
 #include <array>
 #include <span>
+#include <string>
 
 #include "model/tables/model_tables.h"
 #include "preview/pictures.h"
 #include "preview_fixture.h"
 #include "settings/resources/resource_libraries.h"
+#include "test_files.h"
+#include "test_folder.h"
 
 namespace kelm::test {
 namespace {
@@ -137,6 +140,39 @@ TEST_CASE_FIXTURE(PictureFixture, "a picture is placed and combined as its flags
             CHECK(canvas.Pixel(probe.x, probe.y) == probe.colour);
         }
     }
+}
+
+TEST_CASE_FIXTURE(PictureFixture,
+                  "a bitmap file is stretched as a background and otherwise laid on unmasked") {
+    Open();
+    // 2 x 2 pixels of 24 bits, rows bottom-up: red at the top left, blue at the bottom right.
+    auto bytes = MakeBmp(2, 2, 24);
+    constexpr std::size_t kPixels = 14 + 40;
+    constexpr std::size_t kStride = 8;
+    bytes[kPixels + 3] = 0xff;            // bottom row, second pixel: blue
+    bytes[kPixels + kStride + 2] = 0xff;  // top row, first pixel: red
+    TestFolder folder(L"file_pictures");
+    const std::wstring path = folder.path() + L"\\picture.bmp";
+    WriteBytes(path, bytes);
+    REQUIRE(path[1] == L':');
+
+    DibCanvas canvas(40, 40);
+    canvas.Fill(kGreen);
+    BlitPreviewPicture(context, canvas.dc(), {0, 0, 20, 20}, 0, 0, std::wstring_view(path),
+                       Placement::Background);
+    CHECK(canvas.Pixel(2, 2) == kRed);
+    CHECK(canvas.Pixel(17, 17) == RGB(0, 0, 255));
+    CHECK(canvas.Pixel(17, 2) == RGB(0, 0, 0));
+    CHECK(canvas.Pixel(30, 30) == kGreen);
+    CHECK_FALSE(preview().backgroundDrawn);
+
+    // Laid on what is there by OR, with no colour taken as transparent.
+    canvas.Fill(kGreen);
+    BlitPreviewPicture(context, canvas.dc(), {0, 0, 40, 40}, 10, 10, std::wstring_view(path), 0);
+    CHECK(canvas.Pixel(10, 10) == RGB(255, 255, 0));
+    CHECK(canvas.Pixel(11, 11) == RGB(0, 255, 255));
+    CHECK(canvas.Pixel(11, 10) == kGreen);
+    CHECK(canvas.Pixel(5, 5) == kGreen);
 }
 
 TEST_CASE_FIXTURE(PictureFixture, "a preview picture takes its place and background from its table row") {

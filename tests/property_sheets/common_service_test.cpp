@@ -183,10 +183,8 @@ TEST_CASE("A change on the shown basic page reaches the DEVMODE with OK; Cancel 
     }
 }
 
-// Skipped until the first opening of a new printer's device sheets shows its pages: that opening
-// (after the presets' notice) shows an empty frame, while the next one shows the pages.
-TEST_CASE("PrinterProperties shows the device sheets and answers whether they changed anything" *
-          doctest::skip()) {
+// The first case is the printer's first opening, which comes with the presets' notice.
+TEST_CASE("PrinterProperties shows the device sheets and answers whether they changed anything") {
     const TestPrinter printer(L"printer properties", kSetUpPrinter);
     REQUIRE(printer.ready());
     auto* properties = UiExport<PrinterPropertiesFunction>("PrinterProperties");
@@ -206,7 +204,8 @@ TEST_CASE("PrinterProperties shows the device sheets and answers whether they ch
         for (const std::wstring& box : shown.boxes)
             MESSAGE("a window came up: " << std::string(box.begin(), box.end()));
         CHECK(shown.closedByPress);
-        CHECK(shown.pages >= 1);
+        // The description hides no device page of this printer.
+        CHECK(shown.pages == PagesOfKind(PageKind::DeviceSheet));
         CHECK(shownAnswer == answer);
     }
 }

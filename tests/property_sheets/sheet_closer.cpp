@@ -22,13 +22,19 @@ struct Pressing {
     UINT_PTR timer = 0;
     const std::function<void(HWND)>* beforePress = nullptr;
     UINT_PTR pressAgain = 0;
+    // Killed when the sheet closes: a give-up left running would destroy the frame of a later
+    // sheet on this thread.
+    UINT_PTR giveUp = 0;
     ShownSheet seen;
 };
 Pressing* gPressing = nullptr;
 
 void CALLBACK GiveUp(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
-    if (gPressing != nullptr && IsWindow(gPressing->frame)) {
+    if (gPressing == nullptr || gPressing->giveUp != timer)
+        return;
+    gPressing->giveUp = 0;
+    if (IsWindow(gPressing->frame)) {
         gPressing->seen.closedByPress = false;
         DestroyWindow(gPressing->frame);
     }
@@ -37,6 +43,8 @@ void CALLBACK GiveUp(HWND, UINT, UINT_PTR timer, DWORD) {
 void CALLBACK PressAgain(HWND, UINT, UINT_PTR timer, DWORD) {
     if (gPressing == nullptr || !IsWindow(gPressing->frame)) {
         KillTimer(nullptr, timer);
+        if (gPressing != nullptr && gPressing->pressAgain == timer)
+            gPressing->pressAgain = 0;
         return;
     }
     PostMessageW(gPressing->frame, PSM_PRESSBUTTON, static_cast<WPARAM>(gPressing->button), 0);
@@ -45,6 +53,7 @@ void CALLBACK PressAgain(HWND, UINT, UINT_PTR timer, DWORD) {
 void CALLBACK Press(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     Pressing& pressing = *gPressing;
+    pressing.timer = 0;
     HWND tabs = reinterpret_cast<HWND>(SendMessageW(pressing.frame, PSM_GETTABCONTROL, 0, 0));
     pressing.seen.pages = tabs != nullptr ? static_cast<int>(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0)) : 0;
     wchar_t title[256]{};
@@ -56,7 +65,7 @@ void CALLBACK Press(HWND, UINT, UINT_PTR timer, DWORD) {
     pressing.seen.closedByPress = true;
     PostMessageW(pressing.frame, PSM_PRESSBUTTON, static_cast<WPARAM>(pressing.button), 0);
     pressing.pressAgain = SetTimer(nullptr, 0, kPressAgainMs, PressAgain);
-    SetTimer(nullptr, 0, kGiveUpMs, GiveUp);
+    pressing.giveUp = SetTimer(nullptr, 0, kGiveUpMs, GiveUp);
 }
 
 BOOL CALLBACK AddChildText(HWND child, LPARAM parameter) {
@@ -132,14 +141,17 @@ ShownSheet ShowAndPress(int button, const std::function<void()>& show,
                       .timer = 0,
                       .beforePress = &beforePress,
                       .pressAgain = 0,
+                      .giveUp = 0,
                       .seen = {}};
     gPressing = &pressing;
     HHOOK hook = SetWindowsHookExW(WH_CBT, WatchActivation, nullptr, GetCurrentThreadId());
     const UINT_PTR looking = SetTimer(nullptr, 0, kLookForFrameMs, LookForFrame);
     show();
     KillTimer(nullptr, looking);
-    if (pressing.pressAgain != 0)
-        KillTimer(nullptr, pressing.pressAgain);
+    for (const UINT_PTR timer : {pressing.timer, pressing.pressAgain, pressing.giveUp}) {
+        if (timer != 0)
+            KillTimer(nullptr, timer);
+    }
     UnhookWindowsHookEx(hook);
     gPressing = nullptr;
     return pressing.seen;

@@ -9,6 +9,7 @@
 #include "header_fixture.h"
 #include "kelm/library_traits.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "model/items/item_lookup.h"
 #include "platform/ini.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "settings/extensions/extension_table.h"
@@ -72,7 +73,8 @@ TEST_CASE("a stored profile's file path reaches the header for the item that nam
         context.model.settingsIniName = profiles.iniPath.c_str();
         context.model.modelCode = kPerObjectModel;
         LoadPageExtensions(context);
-        REQUIRE(FindProfilePathControl(context) == nullptr);
+        // The file edit of the add-profile dialog edits the item that its symbol names.
+        REQUIRE(FindProfilePathRow(context) == FindItemRowBySymbol(context, Symbol::KLX_IDC_CMM_EDIT_FILE));
         profiles.Store(context);
         fixture.SetSpecialKind(Item::wdmColorProfilePath, kColourFileByMode);
         fixture.AddOption({.symbol = Symbol::KLX_wdmColorProfilePath,

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
+#include "controls/control_window.h"
+#include "engine/control_lookup.h"
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
+#include "shipped_pages.h"
 
 namespace kelm::test {
 namespace {
@@ -25,20 +30,13 @@ constexpr std::uint16_t kLandscapeButton = Value::IDS_ORIENTATION_LANDSCAPE;
 constexpr std::uint16_t kPortraitButton = Value::IDS_ORIENTATION_PORTRAIT;
 constexpr std::uint16_t kPrinterPicture = 2067;
 constexpr std::uint16_t kPreviewPicture = 2039;
+constexpr std::uint16_t kMaintenanceButton = 2037;
+constexpr std::uint16_t kSavePresetButton = 2038;
 constexpr std::uint32_t kStoredA3 = 8;
 constexpr std::uint32_t kStoredLandscape = 2;
 constexpr std::uint32_t kFitted = 1;
 
 bool IsCombo(std::uint16_t type) { return type == 43 || type == 48; }
-
-// Whether the item's option offers values of its own; a list of stamps or presets is filled by
-// the page's feature module instead.
-bool HasOwnValues(ItemId item) {
-    for (const ValueNameRow& row : GetModelDescriptor().valueNames)
-        if (row.item == item && row.flag == ValueNameKind::Option)
-            return true;
-    return false;
-}
 
 // The index of the combo entry that carries the value id, or -1.
 int EntryOf(HWND combo, std::uint32_t valueId) {
@@ -52,27 +50,16 @@ int EntryOf(HWND combo, std::uint32_t valueId) {
 TEST_CASE("each first page binds its controls and shows the printer's settings") {
     PageHarness harness(L"first pages");
     REQUIRE(harness.ready());
-    for (const std::uint16_t dialog : kFirstPages) {
-        CAPTURE(dialog);
-        REQUIRE(harness.OpenPage(dialog) != nullptr);
-        ui::PageState* page = ui::FindPageState(harness.context(), dialog);
-        REQUIRE(page != nullptr);
-        for (const ui::ControlState& control : page->controls) {
-            CAPTURE(control.id());
-            CHECK(control.window == harness.control(control.id()));
-            if (control.record->item != 0)
-                CHECK(control.itemRow != nullptr);
-            if (!IsCombo(control.type()) || control.option == nullptr || control.itemRow == nullptr ||
-                !HasOwnValues(control.record->item))
-                continue;
-            const std::uint32_t current = GetRowValueId(harness.context(), control.itemRow);
-            CHECK(SendMessageW(control.window, CB_GETCOUNT, 0, 0) > 0);
-            const auto selected = SendMessageW(control.window, CB_GETCURSEL, 0, 0);
-            CHECK(static_cast<std::uint32_t>(SendMessageW(control.window, CB_GETITEMDATA, selected, 0)) ==
-                  current);
-        }
-        harness.Close();
-    }
+    CheckEveryControl(harness, kFirstPages, [&](const ui::ControlState& control) {
+        if (!IsCombo(control.type()) || control.option == nullptr || control.itemRow == nullptr ||
+            !HasOwnValues(control.record->item))
+            return;
+        const std::uint32_t current = GetRowValueId(harness.context(), control.itemRow);
+        CHECK(SendMessageW(control.window, CB_GETCOUNT, 0, 0) > 0);
+        const auto selected = SendMessageW(control.window, CB_GETCURSEL, 0, 0);
+        CHECK(static_cast<std::uint32_t>(SendMessageW(control.window, CB_GETITEMDATA, selected, 0)) ==
+              current);
+    });
 }
 
 TEST_CASE("a choice on the basic page lands in the settings") {
@@ -177,6 +164,92 @@ TEST_CASE("a click on a tray of the printer picture chooses it as the paper sour
         CHECK(GetItemValueId(harness.context(), Item::dmDefaultSource) == click.valueId);
         HWND source = harness.control(kPaperSourceCombo);
         CHECK(EntryOf(source, click.valueId) == SendMessageW(source, CB_GETCURSEL, 0, 0));
+    }
+}
+
+// The finishers and the units that stand between them and the body, each fitting on its own.
+struct Fitting {
+    const char* name;
+    std::vector<ItemId> items;
+};
+
+const Fitting kFinishers[] = {
+    {"100-sheet finisher", {Item::kdmOutputOption2TypeFIN3NoPunch}},
+    {"50-sheet finisher with puncher", {Item::kdmOutputOption2TypeFIN2NE}},
+    {"saddle finisher", {Item::kdmOutputOption2TypeFIN1NA}},
+    {"finisher with booklet tray", {Item::kdmOutputOption2TypeFIN3NA, Item::kdmOutputOptionTypeFinBF}},
+};
+const Fitting kBetweenUnits[] = {
+    {"nothing between", {}},
+    {"cover feeder", {Item::kdmOutputOption2TypeCvrFeeder}},
+    {"folding unit", {Item::kdmOutputOption3TypeFoldingUnit}},
+    {"cover feeder and folding unit",
+     {Item::kdmOutputOption2TypeCvrFeeder, Item::kdmOutputOption3TypeFoldingUnit}},
+};
+
+// Every option of the finishing side taken off the printer.
+void RemoveOutputOptions(PrinterContext& context) {
+    for (const Fitting& fitting : kFinishers)
+        for (ItemId item : fitting.items)
+            SetItemValue(context, item, 0);
+    SetItemValue(context, Item::kdmOutputOption2TypeCvrFeeder, 0);
+    SetItemValue(context, Item::kdmOutputOption3TypeFoldingUnit, 0);
+}
+
+TEST_CASE("each output tray that the printer picture draws is where a click on it picks it") {
+    PageHarness harness(L"finisher regions");
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    for (const Fitting& finisher : kFinishers) {
+        for (const Fitting& between : kBetweenUnits) {
+            CAPTURE(finisher.name);
+            CAPTURE(between.name);
+            RemoveOutputOptions(context);
+            for (const Fitting* fitting : {&finisher, &between})
+                for (ItemId item : fitting->items)
+                    SetItemValue(context, item, kFitted);
+            REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
+            const ControlPixels pixels(harness, harness.control(kPrinterPicture));
+            const COLORREF background = pixels.at(0, 0);
+            int drawnTrays = 0;
+            for (const ui::PictureRegion& region : ui::GetOutputTrayPictureRegions()) {
+                if (region.value == 0)
+                    break;
+                // The region as this fitting moves it, which is only ever to the left: found from a
+                // point on its unmoved top edge, or not at all when the tray is not fitted.
+                RECT box{};
+                const POINT corner{region.rectangle.left, region.rectangle.top};
+                const ui::PictureRegion* found = nullptr;
+                for (int dx = -25; dx <= 0 && found != &region; ++dx)
+                    found = ui::FindPictureRegionAt(context, box, {corner.x + dx, corner.y},
+                                                    std::span(&region, 1));
+                if (found != &region)
+                    continue;  // not a tray of this fitting
+                const POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+                CAPTURE(region.value);
+                CAPTURE(centre.x);
+                CAPTURE(centre.y);
+                CHECK(pixels.at(centre.x, centre.y) != background);
+                harness.Send(kPrinterPicture, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+                CHECK(GetItemValueId(context, Item::kdmOutputTrayID) == region.value);
+                ++drawnTrays;
+            }
+            CHECK(drawnTrays > 0);
+            harness.Close();
+        }
+    }
+    RemoveOutputOptions(context);
+}
+
+TEST_CASE("the favourite-settings buttons show their pictures") {
+    constexpr COLORREF kPictureAccent = RGB(0, 99, 177);
+    PageHarness harness(L"preset buttons");
+    REQUIRE(harness.ready());
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
+    for (const std::uint16_t button : {kMaintenanceButton, kSavePresetButton}) {
+        CAPTURE(button);
+        const ControlPixels pixels(harness, harness.control(button));
+        CHECK(std::count(pixels.colours.begin(), pixels.colours.end(), kPictureAccent) > 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "model/items/item_text.h"
 #include "model/items/text_fields.h"
 #include "model/ui_services/preset_values.h"
+#include "own_machine_folder.h"
 #include "platform/files.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/environment/work_folders.h"
@@ -290,6 +291,8 @@ TEST_CASE("a line break in a list entry's name or comment starts no key or secti
 }
 
 TEST_CASE("a new user settings file takes the first number that no machine file holds") {
+    // Other test programs save user settings files into the shared machine work folder.
+    REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
     ListPrinter printer;
     REQUIRE(printer.printer.ready());
     PrinterContext& context = printer.context;

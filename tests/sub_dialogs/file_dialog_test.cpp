@@ -4,19 +4,24 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
 #include <winspool.h>
 
+#include <array>
 #include <string>
 
 #include "dialog_driver.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/sub_dialogs.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
 #include "platform/ini.h"
 #include "settings/environment/names.h"
 #include "settings/settings_files/settings_files.h"
 #include "test_files.h"
+#include "wide_text.h"
 
 namespace kelm::test {
 namespace {
@@ -84,6 +89,36 @@ TEST_CASE_FIXTURE(DialogFixture,
     CHECK(ReadIniString(printer.name(), L"OpenFilePath", L"", 300, iniPath) == L"D:\\work\\plans");
 }
 
+TEST_CASE("the folder of a chosen file, or of several that the older dialog lists after it") {
+    struct Case {
+        std::wstring_view file;
+        std::size_t nameOffset;
+        std::wstring_view folder;
+    };
+    const Case cases[] = {
+        {L"C:\\work\\plans\\a.kst", 14, L"C:\\work\\plans"},
+        {L"C:\\work\\plans one.kst two.kst", 14, L"C:\\work\\plans"},
+        {L"C:\\work\\plans\\one.kst two.kst", 14, L"C:\\work\\plans"},
+        {L"C:\\work\\plans", 14, L"C:\\work\\plans"},  // the names follow its NUL
+        {L"C:\\a.kst", 3, L"C:\\"},
+        {L"C:\\ one.kst two.kst", 4, L"C:\\"},
+        {L"C:\\work\\a.kst", 0, L"C:\\work"},
+        {L"", 5, L""},
+    };
+    for (const Case& entry : cases) {
+        CAPTURE(entry.nameOffset);
+        CHECK(ui::ChosenFolder(entry.file, entry.nameOffset) == entry.folder);
+    }
+}
+
+TEST_CASE("the hook leaves a dialog without a context to the system") {
+    OPENFILENAMEW plain{};
+    plain.lStructSize = sizeof(plain);
+    CHECK(ui::FileDialogHook(nullptr, WM_INITDIALOG, 0, 0) == TRUE);
+    CHECK(ui::FileDialogHook(nullptr, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&plain)) == TRUE);
+    CHECK(ui::FileDialogHook(nullptr, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0) == FALSE);
+}
+
 TEST_CASE_FIXTURE(DialogFixture, "a file that a preset or quality set lists is in use, by any spelling") {
     const std::wstring preset = File(L"Preset.kst");
     const std::wstring quality = File(L"quality.ksq");
@@ -144,6 +179,18 @@ TEST_CASE_FIXTURE(DialogFixture,
         LoadSettingsFile(context, written, {});
         CHECK(GetItemValue(context, Item::dmCopies) == 9);
     }
+    SUBCASE("a file that another program holds is not written, and that is shown") {
+        HANDLE held = CreateFileW(written.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        REQUIRE(held != INVALID_HANDLE_VALUE);
+        MessageBoxScript boxes;
+        DialogDriver driver({TypeFileName(written), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILESAVE, nullptr) == 1);
+        CloseHandle(held);
+        REQUIRE(MessageBoxScript::shown.size() == 1);
+        CHECK(MessageBoxScript::shown[0].style == MB_ICONWARNING);
+        CHECK(ReadText(written) == before);
+    }
 }
 
 TEST_CASE_FIXTURE(DialogFixture,
@@ -193,6 +240,130 @@ TEST_CASE_FIXTURE(DialogFixture, "a refused New or Delete leaves no action for t
     CHECK(context.work.snapshots.empty());
 }
 
+TEST_CASE_FIXTURE(DialogFixture, "Delete removes a settings file, and tells when the file stays") {
+    const std::wstring file = File(L"plan.kst");
+    struct Case {
+        const char* name;
+        bool marked;     // "Readonly"=1 in the printer's section
+        bool attribute;  // the file system's read-only attribute
+        INT_PTR result;
+        std::size_t boxes;
+        std::wstring_view first;
+        bool deleted;
+    };
+    const Case cases[] = {
+        {"plain", false, false, 1, 1, L"#10028", true},
+        {"marked read-only", true, false, 0, 1, L"#374", false},
+        {"read-only on disk", false, true, 1, 2, L"#10028", false},
+    };
+    for (const Case& entry : cases) {
+        CAPTURE(std::string(entry.name));
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(file.c_str());
+        SaveCopies(context, file, 3);
+        if (entry.marked)
+            WriteIniString(printer.name(), L"Readonly", L"1", file);
+        if (entry.attribute)
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+        MessageBoxScript boxes({IDOK});
+        DialogDriver driver({TypeFileName(file), Press(5003)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KSTOPENSAVE, nullptr) == entry.result);
+        REQUIRE(MessageBoxScript::shown.size() == entry.boxes);
+        CHECK(MessageBoxScript::shown[0].text == entry.first);
+        if (entry.boxes == 2) {
+            // The system's reason, under the printer's name.
+            CHECK(MessageBoxScript::shown[1].style == MB_ICONWARNING);
+            CHECK(MessageBoxScript::shown[1].caption == GetPrinterName(context));
+        }
+        CHECK(Exists(file) != entry.deleted);
+    }
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A 1 x 1 bitmap of 24 bits with its 40-byte information header.
+constexpr std::uint8_t kTinyBitmap[] = {'B', 'M', 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0, 0,   0, 1, 0,
+                                        0,   0,   1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0, 0,   0, 0, 0,
+                                        0,   0,   0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  0, 255, 0};
+
+TEST_CASE_FIXTURE(DialogFixture,
+                  "the stamp and overlay dialogs take only a file they can use, into their field") {
+    const std::wstring bitmap = File(L"stamp.bmp");
+    WriteBytes(bitmap, kTinyBitmap);
+    const std::wstring notBitmap = File(L"text.bmp");
+    WriteText(notBitmap, "not a picture");
+    const std::wstring overlay = File(L"form.kpo");
+    WriteText(overlay, "overlay");
+    const std::wstring namedWrong = File(L"form.txt");
+    WriteText(namedWrong, "overlay");
+    struct Case {
+        std::uint16_t page;
+        std::wstring typed;
+        std::vector<std::wstring> messages;
+        INT_PTR result;
+    };
+    const Case cases[] = {
+        {Dialog::KLX_FILEREFER, bitmap, {}, 1},
+        {Dialog::KLX_FILEREFER, notBitmap, {L"#10043"}, 0},
+        {Dialog::KLX_KPOREFER, overlay, {}, 1},
+        {Dialog::KLX_KPOREFER, File(L"missing.kpo"), {L"#10043"}, 0},
+        {Dialog::KLX_KPOREFER, namedWrong, {L"#10024"}, 0},
+    };
+    for (const Case& entry : cases) {
+        CAPTURE(entry.typed);
+        ui::Sheet(context).dialogs.lastChosenFile.clear();
+        MessageBoxScript boxes;
+        DialogDriver driver({TypeFileName(entry.typed), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, entry.page, nullptr) == entry.result);
+        CHECK(MessageBoxScript::Texts() == entry.messages);
+        CHECK(ui::Sheet(context).dialogs.lastChosenFile == (entry.result == 1 ? entry.typed : L""));
+    }
+}
+
+TEST_CASE_FIXTURE(DialogFixture,
+                  "the overlay save dialog names its file, asks before replacing, and deletes at once") {
+    const std::wstring existing = File(L"old.kpo");
+    WriteText(existing, "overlay");
+    SetCurrentDirectoryW(printer.folder().path().c_str());
+    std::array<wchar_t, 300> path{};
+
+    SUBCASE("a new name gets the extension and is kept") {
+        MessageBoxScript boxes;
+        DialogDriver driver({TypeFileName(L"form"), Shot(L"overlay_save_dialog"), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KPOSAVE, nullptr) == 1);
+        CHECK(MessageBoxScript::Texts().empty());
+        GetRowString(context, FindItemRow(context, Item::wdmOvlPath), path);
+        CHECK(std::wstring(path.data()) == File(L"form.kpo"));
+    }
+    SUBCASE("another extension is asked about, then the replacement of the file it names") {
+        MessageBoxScript boxes({IDOK, IDCANCEL});
+        DialogDriver driver({TypeFileName(L"old.txt"), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KPOSAVE, nullptr) == 0);
+        CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{L"#10060", L"#10026"});
+        CHECK(Exists(existing));
+    }
+    SUBCASE("a name that its extension takes past 258 characters is refused") {
+        std::wstring name = File(L"");
+        name.append(257 - name.size() - 2, L'n').append(L".b");
+        MessageBoxScript boxes({IDOK});
+        DialogDriver driver({TypeFileName(name), Press(IDOK)});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KPOSAVE, nullptr) == 0);
+        CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{L"#10060", L"#10024"});
+    }
+    SUBCASE("Delete") {
+        MessageBoxScript boxes({IDOK});
+        bool shownAgain = false;
+        DialogDriver driver({TypeFileName(existing), Press(5003), [&](HWND dialog) {
+                                 std::array<wchar_t, 32> text{};
+                                 GetDlgItemTextW(dialog, 1152, text.data(), static_cast<int>(text.size()));
+                                 shownAgain = std::wstring_view(text.data()) == L"*.kpo";
+                             }});
+        CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_KPOSAVE, nullptr) == 0);
+        CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{L"#10028"});
+        CHECK_FALSE(Exists(existing));
+        CHECK(shownAgain);
+    }
+}
+
 TEST_CASE_FIXTURE(DialogFixture,
                   "several settings files are taken only while the preset list has room for them") {
     std::wstring names;
@@ -215,6 +386,17 @@ TEST_CASE_FIXTURE(DialogFixture,
         CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILEOPEN, nullptr) == entry.result);
         CHECK(MessageBoxScript::Texts() == entry.messages);
     }
+}
+
+TEST_CASE_FIXTURE(DialogFixture, "a typed name with a blank in it is one file when that file exists") {
+    REQUIRE(SaveSettingsFile(context, File(L"my file.kst"), {.flags = SettingsFileFlag::PresetClass}));
+    // Room for one more file only: the two halves of the name would be refused.
+    WriteIniString(printer.name(), L"Count", L"14", iniPath);
+    SetCurrentDirectoryW(printer.folder().path().c_str());
+    MessageBoxScript boxes;
+    DialogDriver driver({TypeFileName(L"my file.kst"), Press(IDOK)});
+    CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILEOPEN, nullptr) == 1);
+    CHECK(MessageBoxScript::Texts().empty());
 }
 
 std::wstring SpoolFolderData(HANDLE printer) {

@@ -66,11 +66,13 @@ TEST_CASE_FIXTURE(DialogFixture,
 
 TEST_CASE_FIXTURE(DialogFixture, "a dialog that cannot open is not accepted") {
     SetItemValue(context, Item::dmCopies, 2);
+    context.currentPage = Dialog::KLX_IDD_BASIC;
     ui::Sheet(context).engine.accepted = true;  // left over from an earlier dialog
     // The program has no template of this sub-dialog.
     CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_IDD_DIALOG_SORT, nullptr) == -1);
     CHECK_FALSE(ui::Sheet(context).engine.accepted);
     CHECK(context.work.snapshots.empty());
+    CHECK(context.currentPage == Dialog::KLX_IDD_BASIC);
 }
 
 }  // namespace

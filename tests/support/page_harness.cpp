@@ -12,6 +12,7 @@
 
 #include "engine/page_procedures.h"
 #include "engine/sheet_work.h"
+#include "model/items/item_lookup.h"
 #include "settings/context/context_open.h"
 #include "settings/extensions/extension_table.h"
 #include "settings/extensions/page_items.h"
@@ -288,6 +289,13 @@ void PageHarness::Close() {
         host_ = nullptr;
     }
     Pump();
+}
+
+SymbolId ItemSymbol(ItemId item) {
+    PrinterContext context;
+    PrepareContextTables(context, 0, OpenMode::PropertySheets);
+    const ItemRow* row = FindItemRow(context, item);
+    return row != nullptr ? row->symbol : 0;
 }
 
 }  // namespace kelm::test

@@ -34,6 +34,22 @@ struct FixtureControl {
     const wchar_t* text = L"";
 };
 
+// The symbol of the item's row in the library's tables, by which an option or a control row names
+// the item.
+SymbolId ItemSymbol(ItemId item);
+
+// The row of a fixture control by its id, type and item; the fields not given are 0.
+inline ControlRecord MakeRecord(std::uint16_t controlId, std::uint16_t type, ItemId item = 0,
+                                const ControlExtra* extra = nullptr, std::uint32_t flags = 0) {
+    ControlRecord record{};
+    record.controlId = controlId;
+    record.type = type;
+    record.item = item;
+    record.extra = extra;
+    record.flags = flags;
+    return record;
+}
+
 struct FixturePage {
     std::uint16_t dialogId = 0;  // a page of the model with this id is replaced, else one is added
     SymbolId symbol = 0;

@@ -14,8 +14,12 @@ namespace kelm::test {
 // window cannot be read or the file cannot be written.
 bool SaveWindowPng(HWND window, const std::wstring& path);
 
-// The PNG file of an RGB picture, rows from the top, three bytes a pixel, compressed with stored
-// blocks only.
+// Writes the pixels of a top-down 32-bit DIB section (CreateTopDownDib) as an RGB PNG file; false
+// when the file cannot be written.
+bool SaveDibPng(const std::uint32_t* pixels, int width, int height, const std::wstring& path);
+
+// The PNG file of an RGB picture, rows from the top, three bytes a pixel; empty when the pixels do
+// not match the size.
 std::vector<std::uint8_t> EncodePng(std::uint32_t width, std::uint32_t height,
                                     std::span<const std::uint8_t> rgb);
 

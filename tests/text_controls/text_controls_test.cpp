@@ -56,11 +56,6 @@ std::string Narrow(std::wstring_view text) {
     return narrow;
 }
 
-SymbolId SymbolOf(ItemId item) {
-    const PrinterContext context = MakeContextWith(nullptr);
-    return FindItemRow(context, item)->symbol;
-}
-
 NumericValue Numbers(std::int32_t minimum, std::int32_t maximum) {
     NumericValue numeric;
     numeric.maxDigits = 6;
@@ -91,27 +86,24 @@ struct FixtureOptions {
         // A changed paper width sets the copies, so that a test sees when its rules ran.
         const std::int32_t setCopies =
             builder.AddActions({{Item::dmCopies, ActionTarget::Item, kRuledCopies}});
-        builder.AddRule(
-            {.option = SymbolOf(Item::dmPaperWidth), .actions = builder.AddTransacts({{kNone, setCopies}})});
+        builder.AddRule({.option = ItemSymbol(Item::dmPaperWidth),
+                         .actions = builder.AddTransacts({{kNone, setCopies}})});
     }
     void AddNumbers(ItemId item, NumericValue numbers) {
-        builder.AddOption({.symbol = SymbolOf(item), .item = item, .type = UiType::Numeric},
+        builder.AddOption({.symbol = ItemSymbol(item), .item = item, .type = UiType::Numeric},
                           ValueData(numbers));
     }
     void AddText(ItemId item, StringValue text) {
-        builder.AddOption({.symbol = SymbolOf(item), .item = item, .type = UiType::String}, ValueData(text));
+        builder.AddOption({.symbol = ItemSymbol(item), .item = item, .type = UiType::String},
+                          ValueData(text));
     }
     OptionDbBuilder builder;
 };
 
 ControlRecord Row(std::uint16_t controlId, std::uint16_t type, ItemId item, std::uint32_t flags = 0,
                   std::uint16_t linkedControl = 0) {
-    ControlRecord record{};
-    record.symbol = SymbolOf(item);  // a row names its option by the item's symbol
-    record.controlId = controlId;
-    record.type = type;
-    record.item = item;
-    record.flags = flags;
+    ControlRecord record = MakeRecord(controlId, type, item, nullptr, flags);
+    record.symbol = ItemSymbol(item);  // a row names its option by the item's symbol
     record.linkedControl = linkedControl;
     return record;
 }
@@ -212,11 +204,12 @@ public:
         ui::MarkRowChanged(context(), FindItemRow(context(), item));
         Refresh();
     }
-    // The display unit, as its page switches it: every control refreshed.
+    // The display unit, as its page switches it: a partial refresh, which must still rebuild every
+    // length shown in the unit.
     void SetDisplayUnit(std::uint32_t unit) {
         SetItemValueId(context(), Item::kdmDspUnit, unit);
         ui::MarkRowChanged(context(), FindItemRow(context(), Item::kdmDspUnit));
-        Refresh(true);
+        Refresh();
     }
     void Refresh(bool full = false) {
         ui::RefreshPage(context(), &Page(), full);

@@ -60,7 +60,8 @@ struct ProfileFixture : WindowlessContext {
 
 TEST_CASE_FIXTURE(ProfileFixture,
                   "adding a profile stores the edited one as the last entry until the list is full") {
-    REQUIRE(FindProfileNameControl(context) == nullptr);
+    // The name edit of the add-profile dialog edits the item that its symbol names.
+    REQUIRE(FindProfileNameRow(context) == FindItemRowBySymbol(context, Symbol::KLX_IDC_CMM_EDIT_NAME));
     for (const std::uint16_t command : {std::uint16_t{111}, std::uint16_t{123}}) {
         CAPTURE(command);
         SetLimits(2, 16);

@@ -20,6 +20,7 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
+#include "pages/page_modules.h"
 #include "settings/resources/resource_libraries.h"
 #include "window_png.h"
 
@@ -71,7 +72,8 @@ int Run() {
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    test::PageHarness harness(L"shots");
+    // The pages show as in the sheets: with the feature modules of the user-interface library.
+    test::PageHarness harness(L"shots", {.extensions = ui::GetPageModuleTable()});
     HMODULE library = harness.ready() ? GetLanguageResourceLibrary(harness.context()) : nullptr;
     if (library == nullptr) {
         std::fprintf(stderr, "shots: no test printer with the language library\n");

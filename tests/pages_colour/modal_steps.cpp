@@ -1,0 +1,74 @@
+#include "modal_steps.h"
+
+#include <commctrl.h>
+#include <prsht.h>
+
+namespace kelm::test {
+namespace {
+
+constexpr UINT kTickMilliseconds = 60;
+constexpr int kTicks = 500;  // 30 s
+
+bool IsPropertySheet(HWND window) { return SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0) != 0; }
+
+}  // namespace
+
+ModalSteps::ModalSteps(std::vector<ModalStep> steps) : steps_(std::move(steps)), ticksLeft_(kTicks) {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, kTickMilliseconds, Tick);
+}
+
+ModalSteps::~ModalSteps() {
+    if (timer_ != 0)
+        KillTimer(nullptr, timer_);
+    current_ = nullptr;
+}
+
+void CALLBACK ModalSteps::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ModalSteps* self = current_;
+    if (self == nullptr)
+        return;
+    HWND active = GetActiveWindow();
+    if (active == nullptr)
+        return;
+    if (--self->ticksLeft_ < 0) {
+        PostMessageW(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+    }
+    if (self->finished() || !self->steps_[self->next_].ready(active))
+        return;
+    // The action may open a modal loop whose own ticks run the next steps.
+    const ModalStep& step = self->steps_[self->next_++];
+    step.act(active);
+}
+
+HWND ControlHolder(HWND active) {
+    if (IsPropertySheet(active))
+        return reinterpret_cast<HWND>(SendMessageW(active, PSM_GETCURRENTPAGEHWND, 0, 0));
+    return active;
+}
+
+bool HasControl(HWND active, int controlId) {
+    return GetDlgItem(ControlHolder(active), controlId) != nullptr;
+}
+
+void ClickControl(HWND active, int controlId) {
+    HWND holder = ControlHolder(active);
+    HWND control = GetDlgItem(holder, controlId);
+    SendMessageW(holder, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+void TypeText(HWND active, int controlId, const wchar_t* text) {
+    HWND edit = GetDlgItem(ControlHolder(active), controlId);
+    SetFocus(edit);
+    SetWindowTextW(edit, text);
+}
+
+void ChooseEntry(HWND active, int controlId, int entry) {
+    HWND holder = ControlHolder(active);
+    HWND combo = GetDlgItem(holder, controlId);
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageW(holder, WM_COMMAND, MAKEWPARAM(controlId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+}  // namespace kelm::test

@@ -1,0 +1,219 @@
+// The preset maintenance dialog: moving, renaming and deleting presets, which buttons it offers,
+// the files it takes in, and the names it refuses.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include "dialog_driver.h"
+#include "engine/page_refresh.h"
+#include "engine/sheet_work.h"
+#include "kelm/model_ids.h"
+#include "model/items/item_access.h"
+#include "pages/page_modules.h"
+#include "pages/presets/preset_list_entries.h"
+#include "pages/presets/presets_module.h"
+#include "platform/files.h"
+#include "platform/ini.h"
+#include "preset_fixture.h"
+#include "settings/stored_lists/presets.h"
+
+namespace kelm::test {
+namespace {
+
+namespace Control {
+enum : std::uint16_t {
+    List = 2139,
+    Delete = 2140,
+    Load = 2142,
+    Up = 2143,
+    Down = 2144,
+    Name = 2145,
+    Save = 2705,
+    Close = 8,
+};
+}
+
+constexpr std::uint32_t kDeleteQuestion = 10016;
+constexpr std::uint32_t kNameMissing = 10031;
+constexpr std::uint32_t kNameOfAnother = 10052;
+
+const std::vector<PresetSpec> kFourPresets{
+    {L"Driver", 100}, {L"Alpha", 110}, {L"Beta", 120}, {L"Gamma", 130}};
+
+std::vector<std::wstring> ListedNames(PrinterContext& context) {
+    std::vector<std::wstring> names;
+    for (int index = 0; index < GetPresetCount(context); ++index)
+        names.push_back(PresetListKey(context, index, L"Name"));
+    return names;
+}
+
+struct MaintenanceDialog {
+    PageHarness harness{L"preset maintenance",
+                        {.extensions = ui::GetPageModuleTable(), .showsMessages = true}};
+    std::vector<std::wstring> files;
+    HWND dialog = nullptr;
+
+    explicit MaintenanceDialog(const std::vector<PresetSpec>& presets = kFourPresets) {
+        REQUIRE(harness.ready());
+        files = WritePresets(harness, presets);
+        dialog = harness.OpenPage(Dialog::KLX_IDD_MAINTENANCE);
+        REQUIRE(dialog != nullptr);
+    }
+    PrinterContext& context() { return harness.context(); }
+    void Select(int row) {
+        SelectListRow(dialog, Control::List, row);
+        harness.Pump();
+    }
+    int Selection() { return static_cast<int>(harness.Send(Control::List, LB_GETCURSEL)); }
+    bool Enabled(std::uint16_t id) { return IsWindowEnabled(harness.control(id)) != FALSE; }
+};
+
+}  // namespace
+
+TEST_CASE("the maintenance dialog lists the presets and applies the one chosen") {
+    MaintenanceDialog maintenance;
+    CHECK(maintenance.harness.Send(Control::List, LB_GETCOUNT) == 4);
+    maintenance.Select(2);
+    CHECK(GetItemValue(maintenance.context(), Item::kdmScaleH) == 120);
+    std::array<wchar_t, 64> name{};
+    GetDlgItemTextW(maintenance.dialog, Control::Name, name.data(), static_cast<int>(name.size()));
+    CHECK(std::wstring(name.data()) == L"Beta");
+}
+
+TEST_CASE("the first preset never moves, and nothing moves onto it or past the ends") {
+    MaintenanceDialog maintenance;
+    PrinterContext& context = maintenance.context();
+    const std::vector<std::wstring> before = ListedNames(context);
+
+    maintenance.Select(1);
+    maintenance.harness.Command(Control::Up);
+    CHECK(ListedNames(context) == before);
+    maintenance.Select(3);
+    maintenance.harness.Command(Control::Down);
+    CHECK(ListedNames(context) == before);
+    maintenance.Select(0);
+    maintenance.harness.Command(Control::Down);
+    CHECK(ListedNames(context) == before);
+
+    maintenance.Select(1);
+    maintenance.harness.Command(Control::Down);
+    CHECK(ListedNames(context) == std::vector<std::wstring>{L"Driver", L"Beta", L"Alpha", L"Gamma"});
+    CHECK(PresetListKey(context, 2) == maintenance.files[1]);
+    CHECK(maintenance.Selection() == 2);
+    maintenance.harness.Command(Control::Up);
+    CHECK(ListedNames(context) == before);
+    CHECK(maintenance.Selection() == 1);
+}
+
+TEST_CASE("the dialog's buttons are offered as the selected row allows") {
+    MaintenanceDialog maintenance;
+    struct Case {
+        int row;
+        bool up, down, remove, save;
+    };
+    for (const Case& each : {Case{0, false, false, false, true}, Case{1, false, true, true, true},
+                             Case{2, true, true, true, true}, Case{3, true, false, true, true}}) {
+        CAPTURE(each.row);
+        maintenance.Select(each.row);
+        CHECK(maintenance.Enabled(Control::Up) == each.up);
+        CHECK(maintenance.Enabled(Control::Down) == each.down);
+        CHECK(maintenance.Enabled(Control::Delete) == each.remove);
+        CHECK(maintenance.Enabled(Control::Save) == each.save);
+        CHECK(maintenance.Enabled(Control::Load));
+    }
+}
+
+TEST_CASE("a delete asks first, and a confirmed one leaves the preset's file where it was") {
+    MaintenanceDialog maintenance;
+    PrinterContext& context = maintenance.context();
+    maintenance.Select(1);
+    {
+        MessageBoxScript boxes({IDCANCEL});
+        maintenance.harness.Command(Control::Delete);
+        CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{MessageText(context, kDeleteQuestion)});
+        CHECK(GetPresetCount(context) == 4);
+    }
+    {
+        MessageBoxScript boxes({IDOK});
+        maintenance.harness.Command(Control::Delete);
+        CHECK(ListedNames(context) == std::vector<std::wstring>{L"Driver", L"Beta", L"Gamma"});
+        CHECK(PresetListKey(context, 3).empty());
+        CHECK(PresetListKey(context, 3, L"Name").empty());
+        CHECK(FileExists(maintenance.files[1].c_str()));
+        CHECK(maintenance.Selection() == 1);
+        CHECK(GetItemValue(context, Item::kdmScaleH) == 120);
+    }
+    {
+        // The last row gone, the row before it is chosen.
+        MessageBoxScript boxes({IDOK});
+        maintenance.Select(2);
+        maintenance.harness.Command(Control::Delete);
+        CHECK(ListedNames(context) == std::vector<std::wstring>{L"Driver", L"Beta"});
+        CHECK(maintenance.Selection() == 1);
+    }
+}
+
+TEST_CASE("leaving the name field renames the preset, but a protected preset's file stays as it is") {
+    MaintenanceDialog maintenance;
+    PrinterContext& context = maintenance.context();
+    maintenance.Select(1);
+    TypeAndLeave(maintenance.dialog, Control::Name, L"Renamed");
+    maintenance.harness.Pump();
+    CHECK(PresetListKey(context, 1, L"Name") == L"Renamed");
+    CHECK(PresetFileKey(context, maintenance.files[1], L"wdmPresetName") == L"Renamed");
+
+    WriteIniString(GetPrinterSectionName(context), L"Readonly", L"1", maintenance.files[2]);
+    const std::wstring protectedName = PresetFileKey(context, maintenance.files[2], L"wdmPresetName");
+    maintenance.Select(2);
+    TypeAndLeave(maintenance.dialog, Control::Name, L"Mine");
+    maintenance.harness.Pump();
+    CHECK(PresetListKey(context, 2, L"Name") == L"Mine");
+    CHECK(PresetFileKey(context, maintenance.files[2], L"wdmPresetName") == protectedName);
+    CHECK(PresetFileKey(context, maintenance.files[2], L"Readonly") == L"1");
+
+    MessageBoxScript boxes;
+    maintenance.Select(3);
+    TypeAndLeave(maintenance.dialog, Control::Name, L"");
+    maintenance.harness.Pump();
+    CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{MessageText(context, kNameMissing)});
+    CHECK(PresetListKey(context, 3, L"Name") == L"Gamma");
+}
+
+TEST_CASE("two presets of one name keep the dialog open on the later one") {
+    MaintenanceDialog maintenance({{L"Driver", 100}, {L"Same", 110}, {L"Other", 120}, {L"Same", 130}});
+    PrinterContext& context = maintenance.context();
+    CHECK(ui::FindDuplicatePresetName(context) == 3);
+    MessageBoxScript boxes;
+    maintenance.Select(1);
+    maintenance.harness.Command(Control::Close);
+    CHECK(IsWindowVisible(maintenance.dialog));
+    CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{MessageText(context, kNameOfAnother)});
+    CHECK(maintenance.Selection() == 3);
+    CHECK(GetItemValue(context, Item::kdmScaleH) == 130);
+}
+
+TEST_CASE("files taken in are named by their settings, or by their file name without extension") {
+    PageHarness harness(L"preset files", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    const std::wstring folder = harness.printer().folder().path();
+    const std::vector<std::wstring> written = WritePresets(harness, {{L"Driver", 100}, {L"Named", 140}});
+    const std::wstring unnamed = folder + L"\\PLAIN.KST";
+    REQUIRE(CopyFileW(written[1].c_str(), unnamed.c_str(), FALSE));
+    WriteIniString(GetPrinterSectionName(context), L"wdmPresetName", nullptr, unnamed);
+    WritePresets(harness, {{L"Driver", 100}});
+    HWND dialog = harness.OpenPage(Dialog::KLX_IDD_MAINTENANCE);
+    REQUIRE(dialog != nullptr);
+    ui::PageState* page = ui::FindPageState(context, Dialog::KLX_IDD_MAINTENANCE);
+    REQUIRE(page != nullptr);
+    ui::ControlState* list = ui::FindControlState(*page, Control::List);
+    REQUIRE(list != nullptr);
+
+    ui::AddPresetFiles(context, *page, *list, folder + L" NAMED.KST PLAIN.KST", folder.size() + 1);
+    CHECK(ListedNames(context) == std::vector<std::wstring>{L"Driver", L"Named", L"PLAIN"});
+    CHECK(PresetListKey(context, 2) == unnamed);
+    CHECK(harness.Send(Control::List, LB_GETCOUNT) == 3);
+    CHECK(GetItemValue(context, Item::kdmScaleH) == 140);
+}
+
+}  // namespace kelm::test

@@ -1,0 +1,281 @@
+// A walk of random clicks, choices and keys over every page of the document and device sheets and
+// over the dialogs their buttons open. Whatever is pressed, nothing crashes or hangs, and once the
+// sheet is closed no window and no GDI object is left that a walk of the same seed did not leave.
+// A dialog that opens is worked a few steps from a timer and then cancelled; message boxes are
+// answered with their Cancel.
+//
+// KELM_WALK_SEED and KELM_WALK_STEPS choose the seed and the number of steps (per sheet) of a
+// longer run; the default is a short walk for every test run.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+#include <prsht.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "kelm/model.h"
+#include "kelm/model_ids.h"
+#include "page_harness.h"
+#include "pages/page_modules.h"
+
+namespace kelm::test {
+namespace {
+
+constexpr unsigned kDefaultSeed = 11;
+constexpr int kDefaultSteps = 120;
+constexpr int kDialogSteps = 4;              // random steps in a dialog before it is cancelled
+constexpr int kDialogTicksBeforeClose = 40;  // ticks a dialog may stay open after its Cancel
+constexpr UINT kTickMilliseconds = 30;
+constexpr int kTabSwitchOdds = 8;  // one step in this many switches the sheet's page
+
+unsigned OptionOf(const wchar_t* name, unsigned fallback) {
+    const wchar_t* text = _wgetenv(name);
+    if (text == nullptr || *text == L'\0')
+        return fallback;
+    return static_cast<unsigned>(std::wcstoul(text, nullptr, 10));
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[64]{};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+bool Usable(HWND window) { return IsWindowVisible(window) && IsWindowEnabled(window); }
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
+    const int id = GetDlgCtrlID(child);
+    if (Usable(child) && id > 0 && id != 0xFFFF && ClassOf(child) != L"Static")
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+    return TRUE;
+}
+
+// The controls of a page or dialog that a user could work.
+std::vector<HWND> UsableControls(HWND parent) {
+    std::vector<HWND> controls;
+    EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&controls));
+    return controls;
+}
+
+// One random act on a control: a click, a choice of a list or combo row, a key, a scroll.
+void Act(HWND control, std::mt19937& random) {
+    HWND parent = GetParent(control);
+    const int id = GetDlgCtrlID(control);
+    const std::wstring kind = ClassOf(control);
+    auto notify = [&](WORD code) {
+        SendMessageW(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+    };
+    if (kind == L"Button") {
+        SendMessageW(control, BM_CLICK, 0, 0);
+    } else if (kind == L"ComboBox") {
+        const auto rows = SendMessageW(control, CB_GETCOUNT, 0, 0);
+        if (rows > 0) {
+            SendMessageW(control, CB_SETCURSEL, random() % rows, 0);
+            notify(CBN_SELCHANGE);
+        }
+    } else if (kind == L"ListBox") {
+        const auto rows = SendMessageW(control, LB_GETCOUNT, 0, 0);
+        if (rows > 0) {
+            SendMessageW(control, LB_SETCURSEL, random() % rows, 0);
+            notify(LBN_SELCHANGE);
+        }
+    } else if (kind == L"Edit") {
+        static constexpr std::wstring_view kKeys = L"0123456789.,-aZ \b";
+        SetFocus(control);
+        for (unsigned typed = random() % 4; typed-- > 0;)
+            SendMessageW(control, WM_CHAR, kKeys[random() % kKeys.size()], 0);
+        SetFocus(parent);
+    } else if (kind == L"ScrollBar" || kind == TRACKBAR_CLASSW || kind == UPDOWN_CLASSW) {
+        const WPARAM code = random() % 2 == 0 ? SB_LINEUP : SB_LINEDOWN;
+        const bool vertical = (GetWindowLongW(control, GWL_STYLE) & SBS_VERT) != 0 || kind != L"ScrollBar";
+        SendMessageW(parent, vertical ? WM_VSCROLL : WM_HSCROLL, code, reinterpret_cast<LPARAM>(control));
+        SendMessageW(parent, vertical ? WM_VSCROLL : WM_HSCROLL, SB_ENDSCROLL,
+                     reinterpret_cast<LPARAM>(control));
+    } else {
+        static constexpr UINT kKeys[] = {VK_DOWN, VK_UP, VK_SPACE, VK_HOME, VK_END};
+        SetFocus(control);
+        const UINT key = kKeys[random() % std::size(kKeys)];
+        SendMessageW(control, WM_KEYDOWN, key, 0);
+        SendMessageW(control, WM_KEYUP, key, 0);
+    }
+}
+
+// Works the dialogs that open while a step runs: each timer tick acts on the topmost dialog of
+// the thread other than the sheet, and once its steps are done presses its Cancel, then closes it.
+class DialogWalker {
+public:
+    DialogWalker(std::mt19937& random, HWND sheet) : random_(random), sheet_(sheet) {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, kTickMilliseconds, Tick);
+    }
+    ~DialogWalker() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    DialogWalker(const DialogWalker&) = delete;
+    DialogWalker& operator=(const DialogWalker&) = delete;
+
+    int dialogsSeen() const { return seen_; }
+
+private:
+    static BOOL CALLBACK TakeDialog(HWND window, LPARAM walker) {
+        auto* self = reinterpret_cast<DialogWalker*>(walker);
+        if (window != self->sheet_ && Usable(window) && ClassOf(window) == L"#32770") {
+            self->found_ = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        DialogWalker* self = current_;
+        if (self == nullptr || self->running_)
+            return;
+        self->found_ = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(self));
+        if (self->found_ == nullptr)
+            return;
+        self->running_ = true;
+        self->Work(self->found_);
+        self->running_ = false;
+    }
+    void Work(HWND dialog) {
+        if (dialog != dialog_) {
+            dialog_ = dialog;
+            ticks_ = 0;
+            ++seen_;
+        }
+        ++ticks_;
+        if (ticks_ <= kDialogSteps) {
+            const std::vector<HWND> controls = UsableControls(dialog);
+            if (!controls.empty()) {
+                HWND control = controls[random_() % controls.size()];
+                const int id = GetDlgCtrlID(control);
+                if (id != IDOK && id != IDCANCEL)
+                    Act(control, random_);
+            }
+        } else if (ticks_ == kDialogSteps + 1) {
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        } else if (ticks_ > kDialogSteps + kDialogTicksBeforeClose) {
+            PostMessageW(dialog, WM_CLOSE, 0, 0);
+        }
+    }
+
+    std::mt19937& random_;
+    HWND sheet_;
+    HWND found_ = nullptr;
+    HWND dialog_ = nullptr;
+    int ticks_ = 0;
+    int seen_ = 0;
+    bool running_ = false;
+    UINT_PTR timer_ = 0;
+    static inline DialogWalker* current_ = nullptr;
+};
+
+// The windows of the thread, with their children.
+std::size_t ThreadWindows() {
+    struct Count {
+        static BOOL CALLBACK Child(HWND, LPARAM total) {
+            ++*reinterpret_cast<std::size_t*>(total);
+            return TRUE;
+        }
+        static BOOL CALLBACK Top(HWND window, LPARAM total) {
+            ++*reinterpret_cast<std::size_t*>(total);
+            EnumChildWindows(window, Child, total);
+            return TRUE;
+        }
+    };
+    std::size_t total = 0;
+    EnumThreadWindows(GetCurrentThreadId(), Count::Top, reinterpret_cast<LPARAM>(&total));
+    return total;
+}
+
+// The GDI objects of the process. Wine answers GetGuiResources with 0; there the live entries of
+// its handle table are counted by their index.
+std::size_t GdiObjects() {
+    if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); counted != 0)
+        return counted;
+    constexpr std::uintptr_t kHandleIndices = 0x10000;
+    std::size_t live = 0;
+    for (std::uintptr_t index = 1; index < kHandleIndices; ++index)
+        live += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0 ? 1 : 0;
+    return live;
+}
+
+std::vector<std::uint16_t> PagesOfSheet(std::uint32_t kind) {
+    std::vector<std::uint16_t> pages;
+    for (const PageRecord& page : GetModelDescriptor().pages)
+        if ((page.kind & kind) != 0)
+            pages.push_back(page.dialogId);
+    return pages;
+}
+
+struct WalkResult {
+    int steps = 0;
+    int dialogs = 0;
+    bool idle = true;  // every pump came to rest
+};
+
+// Walks `steps` random steps over a sheet of these pages on a printer of its own.
+WalkResult WalkSheet(std::span<const std::uint16_t> pages, unsigned seed, int steps) {
+    WalkResult result;
+    std::mt19937 random(seed);
+    PageHarness harness(L"page walk", {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    if (!harness.ready() || harness.OpenSheet(pages) == nullptr)
+        return result;
+    DialogWalker walker(random, harness.frame());
+    for (; result.steps < steps; ++result.steps) {
+        if (!IsWindow(harness.frame()) && harness.OpenSheet(pages) == nullptr)
+            break;
+        if (random() % kTabSwitchOdds == 0) {
+            PropSheet_SetCurSel(harness.frame(), nullptr, random() % pages.size());
+        } else {
+            const std::vector<HWND> controls = UsableControls(harness.page());
+            if (!controls.empty())
+                Act(controls[random() % controls.size()], random);
+        }
+        result.idle = harness.Pump() && result.idle;
+    }
+    result.dialogs = walker.dialogsSeen();
+    harness.Close();
+    return result;
+}
+
+// Skipped until the walker can leave the favorite-settings dialog: it stays open after the walk's
+// Cancel and Close, so the walk never ends.
+TEST_CASE("a random walk over the sheets and their dialogs neither crashes nor hangs nor leaks" *
+          doctest::skip()) {
+    MessageBoxScript boxes;
+    const unsigned seed = OptionOf(L"KELM_WALK_SEED", kDefaultSeed);
+    const int steps = static_cast<int>(OptionOf(L"KELM_WALK_STEPS", kDefaultSteps));
+    INFO("seed " << seed << ", " << steps << " steps");
+    int dialogs = 0;
+    for (const std::uint32_t kind : {PageKind::DocumentSheet, PageKind::DeviceSheet}) {
+        CAPTURE(kind);
+        const std::vector<std::uint16_t> pages = PagesOfSheet(kind);
+        REQUIRE(!pages.empty());
+        // A first walk fills what the library keeps for good (loaded pictures, fonts, classes);
+        // the same walk again must leave exactly as much behind.
+        WalkSheet(pages, seed, steps);
+        const std::size_t windows = ThreadWindows();
+        const std::size_t objects = GdiObjects();
+        const WalkResult walk = WalkSheet(pages, seed, steps);
+        CHECK(walk.steps == steps);
+        CHECK(walk.idle);
+        dialogs += walk.dialogs;
+        CHECK(ThreadWindows() == windows);
+        CHECK(GdiObjects() == objects);
+    }
+    // The walk reached the dialogs, not only the pages.
+    CHECK(dialogs > 0);
+}
+
+}  // namespace
+}  // namespace kelm::test

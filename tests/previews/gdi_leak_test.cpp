@@ -1,0 +1,121 @@
+// Painting pictures again and again leaves no GDI object behind: every path of the composition
+// (buffered or not, transparent, combined, colour-adjusted, from a file) and the picture controls
+// of a shown page.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "page_harness.h"
+#include "preview/option_pictures.h"
+#include "preview/pictures.h"
+#include "preview_fixture.h"
+#include "test_files.h"
+#include "test_folder.h"
+
+namespace kelm::test {
+namespace {
+
+namespace Placement = ui::Placement;
+
+constexpr int kRounds = 300;
+constexpr std::uint16_t kPreviewPicture = 2039;
+constexpr std::uint16_t kPrinterPicture = 2067;
+constexpr std::uint16_t kLandscapeButton = 2027;
+
+// The GDI objects of the process. Wine answers GetGuiResources with 0; there the live entries of
+// its handle table are counted instead, by the table index alone (a handle whose high word is 0
+// names whatever object lives at that index).
+std::size_t GdiObjects() {
+    if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); counted != 0)
+        return counted;
+    constexpr std::uintptr_t kHandleIndices = 0x10000;
+    std::size_t live = 0;
+    for (std::uintptr_t index = 1; index < kHandleIndices; ++index)
+        live += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0 ? 1 : 0;
+    return live;
+}
+
+TEST_CASE_FIXTURE(PictureFixture, "composing pictures leaves no GDI object behind") {
+    Open();
+    TestFolder folder(L"gdi_leaks");
+    const std::wstring file = folder.path() + L"\\stamp.bmp";
+    WriteBytes(file, MakeBmp(4, 2, 24));
+    DibCanvas canvas(120, 100);
+    const RECT area{10, 10, 110, 90};
+    ui::Sheet(context).balloon.sharedPaintDC = canvas.dc();
+
+    auto paintAll = [&] {
+        preview().adjust[static_cast<std::size_t>(ui::PreviewAdjust::Contrast)] = 70;
+        ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, kPortraitPage, Placement::Background);
+        preview().adjust.fill(ui::kNoAdjustment);
+        for (std::uint32_t flags : {0u, 0x1u, 0x4u, 0x2000u, 0x4000u, 0x1050u})
+            ui::BlitPreviewPicture(context, canvas.dc(), area, 20, 20, kDropDownArrow, flags);
+        ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, std::wstring_view(file),
+                               Placement::Background);
+        ui::BlitPreviewPicture(context, canvas.dc(), area, 5, 5, std::wstring_view(file),
+                               Placement::Transparent);
+
+        ui::BeginPreviewBuffer(context);
+        ui::DrawPreviewPicture(context, nullptr, area, kLandscapePage, 0);
+        ui::DrawPreviewPicture(context, nullptr, area, kLock, Placement::Transparent);
+        ui::EndPreviewBuffer(context, nullptr, &area);
+
+        // A composition that is never shown is let go by the next one.
+        ui::BeginPreviewBuffer(context);
+        ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, kTwoUp, Placement::Background);
+        ui::EndPreviewBuffer(context, nullptr, nullptr);
+        ui::BeginPreviewBuffer(context);
+        ui::EndPreviewBuffer(context, nullptr, &area);
+
+        // A pending picture that a page extension left is drawn once and deleted.
+        preview().pendingBitmap = CreateCompatibleBitmap(canvas.dc(), 8, 8);
+        ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, ui::PendingPicture{}, 0);
+        preview().backgroundDrawn = false;
+    };
+    paintAll();
+    const std::size_t before = GdiObjects();
+    REQUIRE(before > 0);
+    for (int round = 0; round < kRounds; ++round)
+        paintAll();
+    CHECK(GdiObjects() == before);
+    CHECK(preview().bufferDC == nullptr);
+    ui::Sheet(context).balloon.sharedPaintDC = nullptr;
+}
+
+TEST_CASE_FIXTURE(PictureFixture, "dropping the sheet work frees a composition that was never shown") {
+    Open();
+    DibCanvas canvas(120, 100);
+    const RECT area{10, 10, 110, 90};
+    ui::Sheet(context);
+    const std::size_t before = GdiObjects();
+    ui::BeginPreviewBuffer(context);
+    ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, kTwoUp, Placement::Background);
+    preview().pendingBitmap = CreateCompatibleBitmap(canvas.dc(), 8, 8);
+    REQUIRE(GdiObjects() > before);
+    ui::ResetSheet(context);
+    CHECK(GdiObjects() <= before);
+}
+
+TEST_CASE("painting the picture controls of a page leaves no GDI object behind") {
+    PageHarness harness(L"picture paints");
+    REQUIRE(harness.ready());
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
+    harness.Click(kLandscapeButton);
+    auto paint = [&] {
+        for (std::uint16_t control : {kPreviewPicture, kPrinterPicture})
+            RedrawWindow(harness.control(control), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        harness.Pump();
+    };
+    paint();
+    const std::size_t before = GdiObjects();
+    REQUIRE(before > 0);
+    for (int round = 0; round < kRounds; ++round)
+        paint();
+    CHECK(GdiObjects() == before);
+}
+
+}  // namespace
+}  // namespace kelm::test
