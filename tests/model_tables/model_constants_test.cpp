@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <set>
 #include <string_view>
 
@@ -79,23 +78,18 @@ TEST_CASE("the model record") {
 TEST_CASE("the page table") {
     const auto pages = Model().pages;
     REQUIRE(pages.size() == 63);
-    const unsigned controls =
-        std::accumulate(pages.begin(), pages.end(), 0u,
-                        [](unsigned sum, const PageRecord& page) { return sum + page.controlCount; });
-    CHECK(controls == 1114);
     std::set<std::uint16_t> dialogs;
     for (std::size_t row = 0; row < pages.size(); ++row) {
         CAPTURE(row);
         CHECK(pages[row].symbol == Symbol::KLX_IDD_PRESET + row);  // pages hold the symbols 355-417 in order
         CHECK(dialogs.insert(pages[row].dialogId).second);
-        CHECK(pages[row].controls.size() <= pages[row].controlCount);
+        CHECK(pages[row].controls.size() == pages[row].controlCount);
     }
     const PageRecord& basic = PageOf(Dialog::KLX_IDD_BASIC);
     CHECK(basic.dialogId == Dialog::KLX_IDD_BASIC);
     CHECK(std::string_view(basic.name) == "KLX_IDD_BASIC");
     CHECK(basic.kind == (PageKind::DocumentSheet | PageKind::TabView));
     CHECK(basic.helpId == 22001);
-    CHECK(basic.controlCount == 51);
     CHECK(PageOf(Dialog::KLX_IDD_DIALOG_OPTION).kind == (PageKind::DeviceSheet | PageKind::SubDialog));
     CHECK(PageOf(Dialog::KLX_IDD_DIALOG_CREATE_MIDFILES).kind == PageKind::IntermediateFiles);
     CHECK(PageOf(Dialog::KLX_IDD_DIALOG_STATUS).helpId == 0);

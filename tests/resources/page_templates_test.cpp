@@ -266,6 +266,10 @@ TEST_CASE("no control covers another, and a lockable control has room for its lo
                 if ((IsGroupBox(children[a]) && Contains(first, second)) ||
                     (IsGroupBox(children[b]) && Contains(second, first)))
                     continue;
+                // Alternatives that the rules show one at a time share one place exactly.
+                if (EqualRect(&first, &second) &&
+                    SameClass(ClassOf(children[a]), ClassOf(children[b]).c_str()))
+                    continue;
                 CAPTURE(GetDlgCtrlID(children[a]));
                 CAPTURE(GetDlgCtrlID(children[b]));
                 CHECK_FALSE(Overlap(first, second));

@@ -61,7 +61,7 @@ settingsIniName wtext     "a.ini"
 signature       chars[4]  "priv"
 scale           limits    1 1000
 """,
-    "pages.txt": "KLX_IDD_ONE  1001  10  document+tab-view  0  2\n",
+    "pages.txt": "KLX_IDD_ONE  1001  10  document+tab-view  0\n",
     "messages.txt": "KLX_OneMessage  11  200\n",
     "resolutions.txt": "3  600  600\n",
     "languages.txt": '1  0x09  0  1  "us"\n',
@@ -207,9 +207,8 @@ class GeneratorTest(unittest.TestCase):
                            **{"model.txt": SOUND["model.txt"].replace('"priv"', '"pri"')})
         self.assertRefused("pages.txt", 1, "unknown page kind 'tabview'",
                            **{"pages.txt": SOUND["pages.txt"].replace("tab-view", "tabview")})
-        self.assertRefused("controls.txt", 4, "declares 2 controls", **{
-            "controls.txt": SOUND["controls.txt"] + "    IDOKBUTTON 2 4 0 0 0 0 0 0 - 0\n"
-                            "    IDOKBUTTON 3 4 0 0 0 0 0 0 - 0\n"})
+        self.assertRefused("controls.txt", 3, "control id 1 is also given", **{
+            "controls.txt": SOUND["controls.txt"] + "    IDOKBUTTON 1 4 0 0 0 0 0 0 - 0\n"})
         self.assertRefused("messages.txt", 1, "shows string 201, which has no text",
                            **{"messages.txt": SOUND["messages.txt"].replace("200", "201")})
         self.assertRefused("resolutions.txt", 2, "code 3 is also given",

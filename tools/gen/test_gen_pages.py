@@ -23,7 +23,7 @@ from modelgen.source import SourceError  # noqa: E402
 from test_gen_model import SOUND  # noqa: E402
 
 MODEL = dict(SOUND)
-MODEL["pages.txt"] = "KLX_IDD_ONE  1001  10  document+tab-view  500  11\n"
+MODEL["pages.txt"] = "KLX_IDD_ONE  1001  10  document+tab-view  500\n"
 MODEL["controls.txt"] = ""
 MODEL["strings.txt"] = SOUND["strings.txt"] + '905 "Locked."\n'
 
@@ -167,8 +167,6 @@ class PageSourceTest(unittest.TestCase):
                 self.assertRefused(line, message, PAGE.replace(old, new, 1))
         self.assertRefused(0, "no 'caption' line", PAGE.replace('caption 900 "One"', ""))
         self.assertRefused(0, "no page named KLX_IDD_TWO", PAGE.replace("KLX_IDD_ONE", "KLX_IDD_TWO"))
-        self.assertRefused(10, "declares 2 controls",
-                           **{"pages.txt": MODEL["pages.txt"].replace("  11\n", "  2\n")})
 
     def test_summary_lists_read_only_edits_and_list_views(self):
         page = """
@@ -195,6 +193,39 @@ group - labels 0
         self.assertRefused(6, "no symbol named KLX_None", page.replace("905:KLX_Work:-", "905:KLX_None:-"))
         self.assertRefused(7, "carries on an extra record",
                            page.replace(" extra summary 905:-:KLX_First", ""))
+
+    def test_alternatives_share_a_place(self):
+        page = """
+page KLX_IDD_ONE
+size 200 120
+caption 900 "One"
+
+group - labels 40
+    edit 23 KLX_Secret=31 item wdmPath width 60 label 901 "&Path:" balloon 909 "Type."
+    + spin 24 KLX_FirstEdit width 9 linked 23 balloon 909 "Type."
+    edit 25 KLX_Other=32 item wdmPath over 23 balloon 909 "Type."
+    spin 26 KLX_FirstEdit over 24 linked 25 balloon 909 "Type."
+    check 27 KLX_Work caption 912 "&Check" balloon 913 "Check."
+"""
+        _, tables, _, dialog = self.generate(page)
+        rects = {int(m[0]): m[1] for m in re.findall(r'CONTROL "[^"]*", (-?\d+), "\w+", 0x[0-9a-f]+, ([\d, ]+)', dialog)}
+        self.assertEqual(rects[25], rects[23])
+        self.assertEqual(rects[26], rects[24])
+        # the alternative follows its control in tab order, and takes no row of the page
+        order = [int(m) for m in re.findall(r'CONTROL "[^"]*", (-?\d+),', dialog)]
+        self.assertEqual(order, [-1, 23, 25, 24, 26, 27])
+        self.assertIn('CONTROL "&Check", 27, "Button", 0x50030003, 7, 24, 186, 10', dialog)
+        self.assertIn("{32, 25, 61,", tables)
+        cases = [
+            ("over 23 balloon", "over 99 balloon", 8, "names no control placed above it"),
+            ("spin 26 KLX_FirstEdit over 24", "spin 26 KLX_FirstEdit over 23", 9, "spin 26 is laid over edit 23"),
+            ("spin 26 KLX_FirstEdit over 24", "+ spin 26 KLX_FirstEdit over 24", 9, "without '+'"),
+            ("over 23 balloon", "over 23 width 20 balloon", 8, "no 'width'"),
+        ]
+        for old, new, line, message in cases:
+            with self.subTest(message=message):
+                self.assertIn(old, page)
+                self.assertRefused(line, message, page.replace(old, new, 1))
 
     def test_a_page_has_one_source_of_rows(self):
         with self.assertRaises(SourceError) as caught:

@@ -274,7 +274,7 @@ struct PageRecord {
     const char* name;
     std::uint32_t helpId;
     std::span<const ControlRecord> controls;
-    std::uint16_t controlCount;  // controls the page declares; `controls` may hold fewer until authored
+    std::uint16_t controlCount;  // the rows of `controls`
 };
 
 struct ResolutionRow {

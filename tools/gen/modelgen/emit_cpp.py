@@ -132,7 +132,7 @@ def _pages(model):
         kind = " | ".join(f"PageKind::{PAGE_KINDS[k]}" for k in page.kinds)
         controls = f"kControls{page.dialog}" if page.controls else "{}"
         rows.append(f"{{{page.dialog}, {page.symbol}, {kind}, {narrow(page.name)}, {page.help}, "
-                    f"{controls}, {page.control_count}}}")
+                    f"{controls}, {len(page.controls)}}}")
     return _array("PageRecord", "kPages", rows)
 
 

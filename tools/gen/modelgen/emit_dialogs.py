@@ -158,9 +158,19 @@ def _statement(text, control_id, window_class, style, rect, extended):
     return line + (f", {extended:#x}" if extended else "")
 
 
+def _stand_ins(source):
+    """The controls laid over each control, by its id, in file order."""
+    over = {}
+    for control in source.controls:
+        if "over" in control.attributes:
+            over.setdefault(int(control.attributes["over"][0], 0), []).append(control)
+    return over
+
+
 def _page_statements(model, source):
     out = []
     previous_radio = False
+    stand_ins = _stand_ins(source)
     for group in groups(source):
         if group.rect is not None:
             box_id = group.box.id if group.box is not None else STATIC_ID
@@ -168,7 +178,9 @@ def _page_statements(model, source):
                                   BS_GROUPBOX | WS_CHILD | WS_VISIBLE | WS_GROUP, group.rect, 0))
             previous_radio = False
         for row in group.rows:
-            for control in row:
+            # A control's alternatives follow it, so that its label's access key reaches the one
+            # that is shown.
+            for control in [c for first in row for c in [first] + stand_ins.pop(first.id, [])]:
                 if control.label_rect is not None:
                     out.append(_statement(control.attributes["label"][1], STATIC_ID, "Static",
                                           SS_LEFT | WS_CHILD | WS_VISIBLE | WS_GROUP,

@@ -41,6 +41,9 @@ Attributes:
     flags NAME|NAME       ControlFlag names (or numbers)
     width N  height N     the control's size in dialog units (default: the cell it stands in)
     indent N              dialog units left free before the control in its cell
+    over ID               the control takes the place of the earlier control ID instead of a cell
+                          of its own: the two are alternatives that the rules show one at a time
+                          (a row of its own, without label or `+`)
     drop N                the height of a combo box's list (default 120)
     multiline             an edit of several lines
     password              an edit that hides what is typed
@@ -194,7 +197,7 @@ def _text_pair(line, tokens, index, what):
 # Attribute name: number of arguments (None: the rest of the line).
 ATTRIBUTES = {
     "item": 1, "label": 2, "caption": 2, "balloon": 2, "lock": 1, "help": 1, "linked": 1,
-    "action": 1, "flags": 1, "width": 1, "height": 1, "indent": 1, "drop": 1, "multiline": 0,
+    "action": 1, "flags": 1, "width": 1, "height": 1, "indent": 1, "drop": 1, "over": 1, "multiline": 0,
     "password": 0, "readonly": 0, "multiselect": 0, "size": 2, "extra": None,
 }
 TEXT_ATTRIBUTES = ("label", "caption", "balloon")
@@ -244,7 +247,9 @@ def read_page_source(path, display):
                 continue
             beside = tokens[0] == "+"
             control = _read_control(line, tokens[1:] if beside else tokens)
-            if beside:
+            if "over" in control.attributes:
+                _check_stand_in(control, beside)
+            elif beside:
                 if not group.rows:
                     line.fail("'+' puts a control beside another, but the group has no row yet")
                 group.rows[-1].append(control)
@@ -257,6 +262,34 @@ def read_page_source(path, display):
         if value is None:
             raise SourceError(display, f"the page source has no '{what}' line")
     return source
+
+
+LAYOUT_ATTRIBUTES = ("label", "width", "height", "indent")
+
+
+def _check_stand_in(control, beside):
+    """A control laid over another has no cell, so nothing that shapes a cell."""
+    if beside:
+        control.line.fail("a control laid over another stands on a line of its own, without '+'")
+    for name in LAYOUT_ATTRIBUTES:
+        if name in control.attributes:
+            control.line.fail(f"a control laid over another takes its place and size: no '{name}'")
+
+
+def _place_stand_ins(source):
+    placed = {}
+    for control in source.controls:
+        over = control.attributes.get("over")
+        if over is None:
+            if control.rect is not None:
+                placed.setdefault(control.id, control)
+            continue
+        target = placed.get(parse_int(control.line, over[0], "over", 1, U16))
+        if target is None:
+            control.line.fail(f"'over {over[0]}' names no control placed above it on this page")
+        if target.kind != control.kind:
+            control.line.fail(f"{control.kind} {control.id} is laid over {target.kind} {target.id}: alternatives are of one kind")
+        control.rect = target.rect
 
 
 def _continue_extra(source, line, tokens):
@@ -467,6 +500,7 @@ def place_page(source):
         if y > source.size[1] - MARGIN:
             past = y - (source.size[1] - MARGIN)
             band.line.fail(f"the page's content runs {past} dialog units past its foot")
+    _place_stand_ins(source)
 
 
 # --- Taking the page into the model ---------------------------------------------------------
@@ -658,8 +692,6 @@ def take_page(model, source):
             linked=_number(control, "linked", 0, 0, U16), reserved=0,
             action=_number(control, "action", 0, -0x8000, 0x7FFF), item=item,
             flags=_flags(control), extra=_extra(model, control)))
-        if len(page.controls) > page.control_count:
-            control.line.fail(f"page {page.name} declares {page.control_count} controls in pages.txt")
         if "size" in control.attributes:
             width, height = (parse_int(control.line, t, "size", 0, U16) for t in control.attributes["size"])
             model.control_sizes.append(_Row(control.line, control=control.id, width=width, height=height))

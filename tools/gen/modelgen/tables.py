@@ -78,7 +78,7 @@ def read_pages(lines, symbols):
     pages = []
     ids, names = {}, {}
     for line in lines:
-        expect_count(line, line.tokens, 6)
+        expect_count(line, line.tokens, 5)
         name = check_identifier(line, line.tokens[0], "page name")
         dialog = parse_int(line, line.tokens[1], "dialog id", 1, U16)
         symbol = parse_int(line, line.tokens[2], "symbol number", 1, U16)
@@ -87,12 +87,11 @@ def read_pages(lines, symbols):
             if kind not in PAGE_KINDS:
                 line.fail(f"unknown page kind '{kind}' (one of {', '.join(PAGE_KINDS)})")
         help_id = parse_int(line, line.tokens[4], "help id", 0, U32)
-        controls = parse_int(line, line.tokens[5], "control count", 0, U16)
         _unique(line, ids, dialog, "dialog id")
         _unique(line, names, name, "page")
         add_declared_symbol(symbols, line, symbol, name)
         pages.append(Row(line, name=name, dialog=dialog, symbol=symbol, kinds=kinds,
-                         help=help_id, control_count=controls, controls=[]))
+                         help=help_id, controls=[]))
     return pages
 
 
@@ -219,5 +218,3 @@ def read_controls(lines, pages, items, symbols):
         fields["flags"] = parse_int(line, line.tokens[-1], "flags", 0, U32)
         _unique(line, ids, fields["id"], "control id")
         page.controls.append(Row(line, **fields))
-        if len(page.controls) > page.control_count:
-            line.fail(f"page {page.name} declares {page.control_count} controls")
