@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "controls/button_controls.h"
 #include "engine/control_types.h"
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
@@ -147,6 +148,33 @@ TEST_CASE("the profile commands keep the colour-matching selection within the li
         RunActionCode(&context, kDeleteProfile);
         CHECK(GetCmmCount(context) == 2);
         CHECK(GetItemValue(context, Item::kdmColorMatchingMode) == kFirstStoredProfileValue + 1);
+    }
+}
+
+TEST_CASE("the colour-balance buttons step red, green and blue together, each within its range") {
+    REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
+    constexpr std::uint16_t kLessButton = 2502;
+    constexpr std::uint16_t kMoreButton = 2503;
+    constexpr ItemId kBalance[] = {Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB};
+    PageHarness harness(L"colour balance", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_USER_PQC) != nullptr);
+    ui::PageState* page = ui::FindPageState(context, Dialog::KLX_IDD_DIALOG_USER_BALANCE);
+    REQUIRE(page != nullptr);
+    struct Step {
+        std::uint16_t button;
+        std::int32_t expected[3];
+    };
+    const std::int32_t start[] = {-50, 0, 50};
+    for (std::size_t index = 0; index < 3; ++index)
+        SetItemValue(context, kBalance[index], static_cast<std::uint32_t>(start[index]));
+    for (const Step& step : {Step{kLessButton, {-50, -1, 49}}, Step{kMoreButton, {-49, 0, 50}}}) {
+        CAPTURE(step.button);
+        ui::StepRepeatButtonTargets(context, *page,
+                                    ControlOf(context, Dialog::KLX_IDD_DIALOG_USER_BALANCE, step.button));
+        for (std::size_t index = 0; index < 3; ++index)
+            CHECK(static_cast<std::int8_t>(GetItemValue(context, kBalance[index])) == step.expected[index]);
     }
 }
 

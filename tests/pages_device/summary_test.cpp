@@ -152,5 +152,35 @@ TEST_CASE("a summary line shows only while the settings of its label hold") {
     }
 }
 
+TEST_CASE("a line tied to a cover dialog's switch shows while that dialog's feature is on") {
+    constexpr std::uint16_t kTiedLabel = 1145;
+    struct Tie {
+        std::uint16_t dialog;
+        SymbolId symbol;
+        ItemId feature;
+    };
+    constexpr Tie kTies[] = {
+        {Dialog::KLX_IDD_DIALOG_COVER, Symbol::KLX_kdmFuncSelectCover, Item::kdmFuncSelectCover},
+        {Dialog::KLX_IDD_DIALOG_MARK, Symbol::KLX_kdmFuncSelectMark, Item::kdmFuncSelectMark},
+        {Dialog::KLX_IDD_DIALOG_BACKCOVER, Symbol::KLX_kdmFuncSelectBack, Item::kdmFuncSelectBack},
+        {Dialog::KLX_IDD_DIALOG_REVERSECOVER, Symbol::KLX_kdmFuncSelectReverseCover,
+         Item::kdmFuncSelectReverseCover},
+    };
+    PageHarness harness(L"summary ties", kWithModules);
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    for (const Tie& tie : kTies) {
+        CAPTURE(tie.dialog);
+        REQUIRE(harness.OpenPage(tie.dialog) != nullptr);
+        for (std::uint32_t on : {0u, 1u}) {
+            SetItemValue(context, tie.feature, on);
+            CHECK(ui::IsSummaryLineShown(context, kTiedLabel, 0, tie.symbol) == (on == 1));
+        }
+        // A line of another value symbol is left to the other rules.
+        CHECK(ui::IsSummaryLineShown(context, kTiedLabel, 0, Symbol::KLX_kdmDstResolutionW));
+        harness.Close();
+    }
+}
+
 }  // namespace
 }  // namespace kelm::test

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/control_types.h"
+#include "engine/page_refresh.h"
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
 #include "model/items/display_units.h"
@@ -24,6 +25,7 @@
 #include "page_harness.h"
 #include "pages/custom_sizes/custom_size_page.h"
 #include "pages/page_modules.h"
+#include "settings/paper/option_actions.h"
 #include "settings/stored_lists/custom_sizes.h"
 
 namespace kelm::test {
@@ -36,6 +38,8 @@ constexpr std::uint16_t kEntryList = 2364;
 constexpr std::uint16_t kNameEdit = 2365;
 constexpr std::uint16_t kWidthEdit = 2224;
 constexpr std::uint16_t kLengthEdit = 2220;
+constexpr std::uint16_t kInchWidthEdit = 2394;
+constexpr std::uint16_t kInchLengthEdit = 2392;
 constexpr std::uint16_t kUnitButton = 2228;
 constexpr std::uint16_t kInchRadio = 3221;
 constexpr std::uint16_t kFirstStoredSize = 384;  // the paper code of stored size 1
@@ -139,9 +143,12 @@ TEST_CASE("sizes typed in millimetres and in inches are stored and offered by th
     REQUIRE(IsWindowVisible(harness.page()));
     CHECK(GetItemValue(context, Item::kdmDspUnit) == 1);
     CHECK(GetItemValue(context, Item::wdmDspUnit) == 1);
+    // The inch edits now stand where the millimetre edits stood.
+    CHECK(IsWindowVisible(harness.control(kInchWidthEdit)));
+    CHECK_FALSE(IsWindowVisible(harness.control(kWidthEdit)));
     Type(harness, kNameEdit, L"Wide letter");
-    Type(harness, kWidthEdit, L"8.50");
-    Type(harness, kLengthEdit, L"11.00");
+    Type(harness, kInchWidthEdit, L"8.50");
+    Type(harness, kInchLengthEdit, L"11.00");
     harness.Command(IDOK);
     CHECK(ui::FindPageState(context, Dialog::KLX_IDD_DIALOG_FREESIZE)->window == nullptr);
 
@@ -154,6 +161,96 @@ TEST_CASE("sizes typed in millimetres and in inches are stored and offered by th
     CHECK(letter.name.find(L"Wide letter") != std::wstring::npos);
     CHECK(letter.size.x == 2159);
     CHECK(letter.size.y == 2794);
+}
+
+TEST_CASE("each length shows the edit of the unit chosen for lengths, in the one place they share") {
+    struct Alternatives {
+        std::uint16_t dialog;
+        std::array<std::uint16_t, 3> edits;  // millimetres, inches, any other unit
+        std::array<std::uint16_t, 3> spins;
+    };
+    constexpr Alternatives kCases[] = {
+        {Dialog::KLX_IDD_DIALOG_FREESIZE, {2224, 2394, 2398}, {2225, 2395, 2399}},
+        {Dialog::KLX_IDD_DIALOG_FREESIZE, {2220, 2392, 2400}, {2221, 2393, 2401}},
+        {Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT, {2689, 2690, 2691}, {2692, 2693, 2694}},
+        {Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT, {2682, 2683, 2684}, {2685, 2686, 2687}},
+    };
+    PageHarness harness(L"custom size units", kWithPageModules);
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    ui::CustomSizePrivate state;
+    for (const Alternatives& test : kCases) {
+        CAPTURE(test.edits[0]);
+        for (std::uint32_t unit : {0u, 1u}) {
+            CAPTURE(unit);
+            SetItemValue(context, Item::kdmDspUnit, unit);
+            REQUIRE(harness.OpenPage(test.dialog) != nullptr);
+            // The entry shows the custom output size's lengths by the same rules.
+            if (test.dialog == Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT) {
+                ui::CustomSizeOnCommand(context, ui::CustomSizeCommand::BindOutput, &state);
+                ui::RefreshPage(context, ui::FindPageState(context, test.dialog), true);
+            }
+            for (std::size_t shown = 0; shown < test.edits.size(); ++shown) {
+                CAPTURE(shown);
+                RECT edit{}, first{};
+                GetWindowRect(harness.control(test.edits[shown]), &edit);
+                GetWindowRect(harness.control(test.edits[0]), &first);
+                CHECK(EqualRect(&edit, &first));
+                CHECK(IsWindowVisible(harness.control(test.edits[shown])) == (shown == unit));
+                CHECK(IsWindowVisible(harness.control(test.spins[shown])) == (shown == unit));
+            }
+            harness.Close();
+        }
+    }
+}
+
+TEST_CASE("the custom-size dialogs' trays and feed directions run their built-in functions") {
+    constexpr std::uint32_t kTray3 = 2;
+    constexpr std::uint32_t kTray2 = 3;
+    constexpr std::uint32_t kTray7 = 263;
+    constexpr std::uint32_t kAutoSelect = 7;
+    PageHarness harness(L"custom size actions", kWithPageModules);
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+
+    // The entry's tray: the paper source follows the tray of the size that the entry edits.
+    struct Case {
+        std::uint32_t inputType;  // 1 the custom paper, 0 the custom output size
+        std::uint32_t source;
+    };
+    for (const Case& test : {Case{1, kTray3}, Case{0, kTray2}}) {
+        CAPTURE(test.inputType);
+        SetItemValue(context, Item::dmPaperSize, 256);
+        SetItemValue(context, Item::kdmOutPaperSize, 448);
+        SetItemValue(context, Item::kdmPaperFreeSizeTray, kTray3);
+        SetItemValue(context, Item::kdmPrintFreeSizeTray, kTray2);
+        SetItemValue(context, Item::dmDefaultSource, kAutoSelect);
+        SetItemValue(context, Item::wdmInputFreeSizeType, test.inputType);
+        RunOptionTransact(context, FindOptionNodeBySymbol(context, Symbol::KLX_IDC_FREE_CHOICE_SOURCETRAY));
+        CHECK(GetItemValue(context, Item::dmDefaultSource) == test.source);
+    }
+    // A settings take-in runs the options of the items, and leaves the source as it is.
+    SetItemValue(context, Item::dmDefaultSource, kAutoSelect);
+    RunAllOptionActions(context);
+    CHECK(GetItemValue(context, Item::dmDefaultSource) == kAutoSelect);
+
+    // The editor's tray: a stored size's new tray goes into its row at once.
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_FREESIZE) != nullptr);
+    PickStoredSize(harness, 3);
+    SetItemValue(context, Item::wdmFreeSizeTray, kTray7);
+    RunOptionTransact(context, FindOptionNodeBySymbol(context, Symbol::KLX_IDC_FREESIZE_CHOICE_SOURCETRAY));
+    CHECK(context.work.customSizes[3].tray == kTray7);
+    harness.Close();
+
+    // Choosing the feed direction in the entry puts the custom size in portrait order.
+    constexpr std::uint16_t kLandscapeFeed = 2702;
+    SetItemValue(context, Item::kdmPaperFreeSizeLength, 7000);
+    SetItemValue(context, Item::kdmPaperFreeSizeWidth, 9000);
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT) != nullptr);
+    harness.Click(kLandscapeFeed);
+    CHECK(GetItemValue(context, Item::kdmPaperFreeSizeOrient) == 1);
+    CHECK(GetItemValue(context, Item::kdmPaperFreeSizeLength) == 9000);
+    CHECK(GetItemValue(context, Item::kdmPaperFreeSizeWidth) == 7000);
 }
 
 TEST_CASE("the editor keeps its ten rows, and a picked row shows its own stored size") {

@@ -55,20 +55,17 @@ ItemId EntryItemOf(std::uint16_t controlId, const EntryItems& items) {
     return 0;
 }
 
-// Points the size entry's controls at the paper's or the output size's items, with their options.
+// Points the size entry's controls at the paper's or the output size's items. Each keeps its own
+// option: the size edits' rules show them for their unit only, and what the tray and the feed
+// direction run follows from which size the entry edits.
 void BindEntryControls(PrinterContext& context, const EntryItems& items) {
     PageState* page = FindPageState(context, Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT);
     if (page == nullptr)
         return;
     for (ControlState& control : page->controls) {
         const ItemId item = EntryItemOf(control.id(), items);
-        const ItemRow* row = item != 0 ? FindItemRow(context, item) : nullptr;
-        if (row == nullptr)
-            continue;
-        control.itemRow = row;
-        control.symbol = row->symbol;
-        const OptionNode* option = GetOptionNodeForSymbol(context, row->symbol);
-        control.option = option != nullptr ? option : GetOptionNode(context, item);
+        if (const ItemRow* row = item != 0 ? FindItemRow(context, item) : nullptr)
+            control.itemRow = row;
     }
 }
 
