@@ -1,19 +1,25 @@
-// The scaling, sorting, job-type and spool-folder dialogs, each reached by its button on a page of
-// a document sheet: OK keeps what was changed in the dialog, Cancel leaves the settings as the
-// dialog found them.
+// The scaling, sorting, job-type, spool-folder and version dialogs, each reached by its button on a
+// page of a document sheet: OK keeps what was changed in the dialog, Cancel leaves the settings as
+// the dialog found them; and the address book's list.
 #include <doctest/doctest.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "dialog_driver.h"
+#include "engine/control_lookup.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
 #include "page_harness.h"
 #include "pages/page_modules.h"
 
@@ -113,6 +119,63 @@ TEST_CASE("the spool-folder dialog opens from the others page; its Default store
         REQUIRE(dialog != nullptr);
         CHECK(SpoolFolderData(printer) == entry.stored);
     }
+}
+
+std::wstring DialogText(HWND dialog, int controlId) {
+    wchar_t text[128]{};
+    GetDlgItemTextW(dialog, controlId, text, static_cast<int>(std::size(text)));
+    return text;
+}
+
+TEST_CASE("the others page's button shows the driver's version and the printer's as last reported") {
+    constexpr std::uint16_t kVersionButton = 2112;
+    constexpr int kDriverVersion = 3721;
+    constexpr int kSystemVersion = 3722;
+    constexpr int kEmulationVersion = 3723;
+    PageHarness harness(L"version", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    const std::uint16_t pages[] = {Dialog::KLX_IDD_OTHERS};
+    REQUIRE(harness.OpenSheet(pages) != nullptr);
+    SetRowString(context, FindItemRow(context, Item::kdmSystemVersion), L"SYS 2.40");
+    SetRowString(context, FindItemRow(context, Item::kdmEmulationVersion), L"");
+    std::vector<wchar_t> driverVersion(16);
+    REQUIRE(GetRowString(context, FindItemRow(context, Item::wdmDriverVersion), driverVersion));
+    const std::vector<std::uint8_t> before(context.settings->bytes.begin(), context.settings->bytes.end());
+
+    std::uint16_t shown = 0;
+    std::vector<std::wstring> texts;
+    bool readOnly = true;
+    DialogDriver driver({[&](HWND dialog) {
+                             if (const ui::PageState* page = ui::FindPageByWindow(context, dialog))
+                                 shown = page->id();
+                             for (const int edit : {kDriverVersion, kSystemVersion, kEmulationVersion}) {
+                                 texts.push_back(DialogText(dialog, edit));
+                                 readOnly &= (GetWindowLongPtrW(GetDlgItem(dialog, edit), GWL_STYLE) &
+                                              ES_READONLY) != 0;
+                             }
+                         },
+                         Press(IDOK)});
+    harness.Click(kVersionButton);
+    CHECK(driver.finished());
+    CHECK(shown == Dialog::KLX_IDD_DIALOG_VERSION);
+    CHECK(std::wstring(driverVersion.data()) == L"4.88");
+    CHECK(texts == std::vector<std::wstring>{driverVersion.data(), L"SYS 2.40", L""});
+    CHECK(readOnly);
+    // Showing the versions changes nothing.
+    CHECK(std::ranges::equal(context.settings->bytes, before));
+}
+
+TEST_CASE("the address book's list is a list of its own, not the tree of pages and controls") {
+    constexpr std::uint16_t kAddressList = 2490;
+    PageHarness harness(L"address book", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_ADDRESS) != nullptr);
+    wchar_t windowClass[64]{};
+    GetClassNameW(harness.control(kAddressList), windowClass, static_cast<int>(std::size(windowClass)));
+    CHECK(std::wstring(windowClass) == WC_LISTVIEWW);
+    // This model keeps no addresses.
+    CHECK(harness.Send(kAddressList, LVM_GETITEMCOUNT) == 0);
 }
 
 }  // namespace
