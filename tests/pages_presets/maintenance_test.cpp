@@ -4,11 +4,16 @@
 
 #include <windows.h>
 
+#include <array>
+#include <string>
+
 #include "dialog_driver.h"
 #include "engine/page_refresh.h"
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
 #include "pages/page_modules.h"
 #include "pages/presets/preset_list_entries.h"
 #include "pages/presets/presets_module.h"
@@ -16,6 +21,7 @@
 #include "platform/ini.h"
 #include "preset_fixture.h"
 #include "settings/stored_lists/presets.h"
+#include "settings/ui_services/preset_list.h"
 
 namespace kelm::test {
 namespace {
@@ -28,6 +34,7 @@ enum : std::uint16_t {
     Up = 2143,
     Down = 2144,
     Name = 2145,
+    Summary = 2148,
     Save = 2705,
     Close = 8,
 };
@@ -78,6 +85,53 @@ TEST_CASE("the maintenance dialog lists the presets and applies the one chosen")
     std::array<wchar_t, 64> name{};
     GetDlgItemTextW(maintenance.dialog, Control::Name, name.data(), static_cast<int>(name.size()));
     CHECK(std::wstring(name.data()) == L"Beta");
+}
+
+TEST_CASE("the summary shows what the chosen preset prints with and follows each choice") {
+    struct Kept {
+        const wchar_t* name;
+        std::uint32_t frontCover;     // kdmFuncSelectCover
+        std::uint32_t pagesPerSheet;  // kdmFuncSelectNup
+    };
+    PageHarness harness(L"preset summary", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    ClearPresetList(context);
+    for (const Kept& preset : {Kept{L"Driver", 0, 0}, Kept{L"Cover", 1, 0}, Kept{L"Two up", 0, 1}}) {
+        SetRowString(context, FindItemRow(context, Item::wdmPresetName), preset.name);
+        SetItemValue(context, Item::kdmFuncSelectCover, preset.frontCover);
+        SetItemValue(context, Item::kdmFuncSelectNup, preset.pagesPerSheet);
+        AppendPresetEntry(context, harness.printer().folder().File(std::wstring(preset.name) + L".kst"),
+                          preset.name, L"");
+        SavePresetByIndex(context, GetPresetCount(context) - 1);
+    }
+    HWND dialog = harness.OpenPage(Dialog::KLX_IDD_MAINTENANCE);
+    REQUIRE(dialog != nullptr);
+    auto summaryOfRow = [&](int row) {
+        SelectListRow(dialog, Control::List, row);
+        harness.Pump();
+        HWND summary = harness.control(Control::Summary);
+        RedrawWindow(summary, nullptr, nullptr, RDW_UPDATENOW);
+        harness.Pump();
+        std::array<wchar_t, 1024> text{};
+        GetWindowTextW(summary, text.data(), static_cast<int>(text.size()));
+        return std::wstring(text.data());
+    };
+
+    const std::wstring cover = summaryOfRow(1);
+    INFO(std::string(cover.begin(), cover.end()));
+    CHECK(cover.find(L"Front Cover: ") != std::wstring::npos);
+    CHECK(cover.find(L"\r\nFront Cover Tray: ") != std::wstring::npos);
+    CHECK(cover.find(L"Pages per Sheet: ") == std::wstring::npos);
+
+    const std::wstring twoUp = summaryOfRow(2);
+    INFO(std::string(twoUp.begin(), twoUp.end()));
+    CHECK(twoUp.find(L"Pages per Sheet: ") != std::wstring::npos);
+    CHECK(twoUp.find(L"Cover") == std::wstring::npos);
+
+    const std::wstring driver = summaryOfRow(0);
+    CHECK(driver.find(L"Cover") == std::wstring::npos);
+    CHECK(driver.find(L"Pages per Sheet: ") == std::wstring::npos);
 }
 
 TEST_CASE("the first preset never moves, and nothing moves onto it or past the ends") {

@@ -20,6 +20,7 @@
 #include "pages/presets/preset_common.h"
 #include "pages/presets/preset_list_entries.h"
 #include "pages/presets/presets_module.h"
+#include "pages/summary/settings_summary.h"
 #include "platform/ini.h"
 #include "settings/bidi/bidi_client.h"
 #include "settings/environment/names.h"
@@ -43,6 +44,12 @@ constexpr const wchar_t* kCommentKey = L"wdmPresetComment";
 ControlState* MaintenanceList(PageState& page) {
     ControlState* list = FindControlState(page, Control::MaintenanceList);
     return list != nullptr && list->window != nullptr ? list : nullptr;
+}
+
+void InvalidateSummary(PageState& page) {
+    if (const ControlState* summary = FindControlState(page, Control::MaintenanceSummary);
+        summary != nullptr && summary->window != nullptr)
+        InvalidateRect(summary->window, nullptr, FALSE);
 }
 
 void SelectRow(ControlState& list, int row) {
@@ -251,12 +258,22 @@ std::intptr_t PresetMaintenanceOnDialogMessage(PrinterContext& context, PageStat
     if (control == nullptr)
         return OnPageMessage(context, page, message, wParam);
     ControlState* list = MaintenanceList(page);
-    if (list == nullptr || control == list)
+    if (list == nullptr)
         return 0;
-    if (message == WM_PAINT && control->id() == Control::MaintenanceSummary)
+    if (control == list) {
+        if (message == WM_COMMAND)
+            InvalidateSummary(page);
         return 0;
+    }
+    if (message == WM_PAINT && control->id() == Control::MaintenanceSummary) {
+        ShowSettingsSummary(context, *control);
+        return 0;
+    }
     if (message != WM_COMMAND || LOWORD(wParam) != control->id())
         return 0;
+    // Any command may apply another preset; the summary's next paint builds its text again only
+    // when the settings it shows have changed.
+    InvalidateSummary(page);
     switch (control->id()) {
         case Control::MaintenanceMoveUp:
             return MoveSelectedRow(context, page, *list, -1);
@@ -292,8 +309,10 @@ bool PresetsOnEvent(PrinterContext& context, std::uint32_t event, void* argument
     if (list == nullptr || list->itemRow == nullptr || control == nullptr)
         return false;
     const int selected = PresetIndexOfValue(GetRowValueId(context, list->itemRow));
-    const int count = GetPresetCount(context);
-    const int rows = list->window != nullptr ? CountListRows(list->window) : count;
+    // The list was filled with a row for each stored preset and is filled again whenever the list
+    // changes; its rows answer the count, as the settings ini would at every repaint of the page.
+    const int count = list->window != nullptr ? CountListRows(list->window) : GetPresetCount(context);
+    const int rows = count;
     const bool enabled = IsMaintenanceButtonEnabled(id, selected, count, rows);
     control->state = static_cast<std::uint16_t>((control->state & ~ControlStateBit::DisableMask) |
                                                 (enabled ? 0 : ControlStateBit::Disabled));
