@@ -1,5 +1,6 @@
 // The preset icon lists: one row per stored preset, its text the preset's key, drawn as a thumbnail
-// of what the preset prints with its name below.
+// of what the preset prints with its name below. Drawing takes both from the preset value cache,
+// so that a repaint reads no file while the presets stay as they are.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -13,6 +14,8 @@
 #include "kelm/model_ids.h"
 #include "model/extensions/settings_snapshots.h"
 #include "model/items/item_access.h"
+#include "model/items/item_lookup.h"
+#include "model/items/item_text.h"
 #include "pages/preset_entries.h"
 #include "preview/option_pictures.h"
 #include "settings/stored_lists/list_snapshot.h"
@@ -27,6 +30,7 @@ constexpr UINT kSimpleBeep = 0xFFFFFFFF;
 constexpr int kCaptionPadding = 4;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr UINT kCaptionFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+constexpr std::size_t kPresetNameChars = 37;  // wdmPresetName with its terminator
 
 // The selected preset's thumbnail keeps the paper source, media type, output tray and colour that
 // are chosen now.
@@ -59,17 +63,26 @@ COLORREF CaptionColour(COLORREF background) {
     return background == GetSysColor(COLOR_BTNFACE) ? GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0);
 }
 
+// The list name of the preset whose settings the preview took, from the value cache or the
+// preset's file; a preset that could not be read is named from the list itself.
+std::wstring PreviewedPresetName(PrinterContext& context, ControlState& control, int row, bool previewed) {
+    if (!previewed)
+        return ReadPresetEntryText(context, control, row, PresetEntryPart::Name);
+    std::array<wchar_t, kPresetNameChars> name{};
+    if (!GetRowString(context, FindItemRow(context, Item::wdmPresetName), name))
+        return {};
+    return name.data();
+}
+
 // The preset's name in a band at the bottom of the row; the rest of the row is the thumbnail.
 void DrawPresetCell(PrinterContext& context, PageState& page, ControlState& control,
-                    const DRAWITEMSTRUCT& item) {
+                    const DRAWITEMSTRUCT& item, const std::wstring& name) {
     HDC dc = item.hDC;
     const COLORREF background = RowBackground(control, item);
     PreviewState& preview = Sheet(context).preview;
     const COLORREF keptBackground = preview.backgroundColour;
     preview.backgroundColour = background;
 
-    const std::wstring name =
-        ReadPresetEntryText(context, control, static_cast<int>(item.itemID), PresetEntryPart::Name);
     HFONT font = reinterpret_cast<HFONT>(SendMessageW(page.window, WM_GETFONT, 0, 0));
     HGDIOBJ keptFont = font != nullptr ? SelectObject(dc, font) : nullptr;
     const int nameHeight = MeasureText(dc, name.empty() ? nullptr : name.c_str()).cy;
@@ -146,8 +159,10 @@ bool PresetListMessage(PrinterContext& context, PageState& page, ControlState& c
         std::array<std::uint32_t, kCurrentChoiceItems.size()> current{};
         for (std::size_t index = 0; index < kCurrentChoiceItems.size(); ++index)
             current[index] = GetItemValueId(context, kCurrentChoiceItems[index]);
-        PreviewPreset(context, GetListRowText(list, static_cast<int>(item->itemID)));
-        const bool selectedRow = static_cast<int>(item->itemID) == GetListSelection(list);
+        const int row = static_cast<int>(item->itemID);
+        const std::wstring name =
+            PreviewedPresetName(context, control, row, PreviewPreset(context, GetListRowText(list, row)));
+        const bool selectedRow = row == GetListSelection(list);
         if ((item->itemAction & ODA_DRAWENTIRE) != 0 && selectedRow) {
             for (std::size_t index = 0; index < kCurrentChoiceItems.size(); ++index)
                 SetItemValueId(context, kCurrentChoiceItems[index], current[index]);
@@ -155,7 +170,7 @@ bool PresetListMessage(PrinterContext& context, PageState& page, ControlState& c
         // Without a page the rules open no dialog.
         RunOptionRules(context, nullptr, control.option, control.record->actionCode);
         if (item->itemData != 0)
-            DrawPresetCell(context, page, control, *item);
+            DrawPresetCell(context, page, control, *item, name);
     }
     if ((item->itemAction & ODA_FOCUS) != 0 || (item->itemState & ODS_FOCUS) != 0)
         DrawFocusRect(item->hDC, &item->rcItem);
