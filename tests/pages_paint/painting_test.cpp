@@ -1,6 +1,7 @@
 // Painting reads no file: every page and dialog, with favorite settings in its lists and an image
 // stamp on its previews, is painted twice more once it is shown, while the file and profile calls
-// of the program are counted through its import table.
+// of the program are counted through its import table. KELM_PAINTED_HALF (0 or 1) picks the pages
+// of even or odd rows of the page table.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -167,8 +168,10 @@ TEST_CASE("painting a page or dialog again opens no file and reads no ini") {
     REQUIRE(calls.createW.active());
     REQUIRE(calls.profileString.active());
     std::size_t painted = 0;
+    std::size_t index = 0;
     for (const PageRecord& page : GetModelDescriptor().pages) {
-        if (!HasTemplate(library, page))
+        // This program paints every other page of the table.
+        if (index++ % 2 != KELM_PAINTED_HALF || !HasTemplate(library, page))
             continue;
         CAPTURE(page.dialogId);
         HWND shown = harness.OpenPage(page.dialogId);
@@ -185,7 +188,7 @@ TEST_CASE("painting a page or dialog again opens no file and reads no ini") {
         harness.Close();
         ++painted;
     }
-    CHECK(painted > 60);
+    CHECK(painted > 30);
 }
 
 }  // namespace kelm::test
