@@ -10,6 +10,7 @@
 #include "driver_interface.h"
 #include "job_check.h"
 #include "platform/entry_guard.h"
+#include "platform/spooler_reads.h"
 #include "printer_events.h"
 #include "sheets/property_sheets.h"
 
@@ -50,7 +51,9 @@ extern "C" LONG WINAPI DrvAdvancedDocumentProperties(HWND owner, HANDLE printer,
 
 extern "C" DWORD WINAPI DrvDeviceCapabilities(HANDLE printer, wchar_t* deviceName, WORD capability,
                                               void* output, DEVMODEW* devmode) {
+    // An answer shows no window, so what the spooler says holds for the whole call.
     return Guarded(DWORD{GDI_ERROR}, [&] {
+        const kelm::SpoolerReadScope reads;
         return AnswerDeviceCapabilities(printer, deviceName, capability, output, devmode);
     });
 }

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+#include "platform/spooler.h"
+
 namespace kelm {
 
 template <class Traits>
@@ -86,7 +88,10 @@ struct ModuleTraits {
 struct PrinterTraits {
     using Type = HANDLE;
     static Type Invalid() { return nullptr; }
-    static void Close(Type value) { ClosePrinter(value); }
+    static void Close(Type value) {
+        ForgetSpoolerReads();
+        ClosePrinter(value);
+    }
 };
 
 struct SidTraits {

@@ -1,5 +1,9 @@
 #include "platform/spooler.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/printer_data_image.h"
 #include "platform/system_paths.h"
 
 namespace kelm {
@@ -18,6 +22,23 @@ constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\w32x86\\2\\
 // the query is made only when the answer does not fit.
 constexpr DWORD kFirstBlockBytes = 4096;
 
+enum class BlockKind : std::uint8_t { Printer, Driver };
+
+struct KeptBlock {
+    PrinterHandle printer;
+    BlockKind kind;
+    DWORD level;
+    std::shared_ptr<const std::byte[]> block;
+};
+
+struct KeptImage {
+    PrinterHandle printer;
+    std::shared_ptr<const PrinterDataImage> image;
+};
+
+// The outermost scope of the thread, which holds what its inner scopes keep too.
+thread_local SpoolerReadScope* outermostScope = nullptr;
+
 template <class Read>
 std::unique_ptr<std::byte[]> ReadIntoBlock(Read read) {
     auto block = std::make_unique<std::byte[]>(kFirstBlockBytes);
@@ -35,14 +56,79 @@ std::unique_ptr<std::byte[]> ReadIntoBlock(Read read) {
 
 }  // namespace
 
-std::unique_ptr<std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, DWORD level) {
-    return ReadIntoBlock([&](LPBYTE buffer, DWORD size, DWORD* needed) {
+struct SpoolerReadScope::Kept {
+    std::vector<KeptBlock> blocks;
+    std::vector<KeptImage> images;
+};
+
+// What the thread's scopes keep; null outside a scope, or, unless `make`, before the first answer
+// was kept.
+SpoolerReadScope::Kept* KeptReads(bool make) {
+    if (outermostScope == nullptr)
+        return nullptr;
+    if (!outermostScope->kept_ && make)
+        outermostScope->kept_ = std::make_unique<SpoolerReadScope::Kept>();
+    return outermostScope->kept_.get();
+}
+
+namespace {
+
+// The kept block of the question, else the spooler's answer, kept while a scope lives. A failed
+// read is not kept: the next one asks again.
+template <class Read>
+std::shared_ptr<const std::byte[]> KeptOrRead(PrinterHandle printer, BlockKind kind, DWORD level, Read read) {
+    SpoolerReadScope::Kept* kept = KeptReads(true);
+    if (kept != nullptr) {
+        const auto found = std::ranges::find_if(kept->blocks, [&](const KeptBlock& block) {
+            return block.printer == printer && block.kind == kind && block.level == level;
+        });
+        if (found != kept->blocks.end())
+            return found->block;
+    }
+    std::shared_ptr<const std::byte[]> block = ReadIntoBlock(read);
+    if (block && kept != nullptr)
+        kept->blocks.push_back({printer, kind, level, block});
+    return block;
+}
+
+}  // namespace
+
+SpoolerReadScope::SpoolerReadScope() : outermost_(outermostScope == nullptr) {
+    if (outermost_)
+        outermostScope = this;
+}
+
+SpoolerReadScope::~SpoolerReadScope() {
+    if (outermost_)
+        outermostScope = nullptr;
+}
+
+void ForgetSpoolerReads() {
+    if (outermostScope != nullptr)
+        outermostScope->kept_.reset();
+}
+
+std::shared_ptr<const PrinterDataImage> KeptPrinterDataImage(PrinterHandle printer) {
+    const SpoolerReadScope::Kept* kept = KeptReads(false);
+    if (kept == nullptr)
+        return nullptr;
+    const auto found = std::ranges::find(kept->images, printer, &KeptImage::printer);
+    return found != kept->images.end() ? found->image : nullptr;
+}
+
+void KeepPrinterDataImage(PrinterHandle printer, std::shared_ptr<const PrinterDataImage> image) {
+    if (SpoolerReadScope::Kept* kept = KeptReads(true); kept != nullptr && image)
+        kept->images.push_back({printer, std::move(image)});
+}
+
+std::shared_ptr<const std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, DWORD level) {
+    return KeptOrRead(printer, BlockKind::Printer, level, [&](LPBYTE buffer, DWORD size, DWORD* needed) {
         return GetPrinterW(printer, level, buffer, size, needed) != FALSE;
     });
 }
 
-std::unique_ptr<std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level) {
-    return ReadIntoBlock([&](LPBYTE buffer, DWORD size, DWORD* needed) {
+std::shared_ptr<const std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level) {
+    return KeptOrRead(printer, BlockKind::Driver, level, [&](LPBYTE buffer, DWORD size, DWORD* needed) {
         return GetPrinterDriverW(printer, nullptr, level, buffer, size, needed) != FALSE;
     });
 }
@@ -86,10 +172,9 @@ bool IsClientPrinter(const PrinterContext& context) { return IsClientPrinterHand
 
 bool ReadAdminChange(PrinterHandle printer, std::uint32_t* value) {
     DWORD data = 0;
-    DWORD type = 0;
     DWORD needed = 0;
-    if (GetPrinterDataW(printer, const_cast<LPWSTR>(kAdminChangeValue), &type,
-                        reinterpret_cast<LPBYTE>(&data), sizeof data, &needed) != ERROR_SUCCESS)
+    if (ReadPrinterDataBytes(printer, kAdminChangeValue, std::as_writable_bytes(std::span(&data, 1)),
+                             needed) != ERROR_SUCCESS)
         return false;
     if (value != nullptr)
         *value = data;

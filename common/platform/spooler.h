@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kelm/printer_context.h"
+#include "platform/spooler_reads.h"
 
 namespace kelm {
 
@@ -19,20 +20,21 @@ template <class Info>
 class SpoolerInfo {
 public:
     SpoolerInfo() = default;
-    explicit SpoolerInfo(std::unique_ptr<std::byte[]> block) : block_(std::move(block)) {}
+    explicit SpoolerInfo(std::shared_ptr<const std::byte[]> block) : block_(std::move(block)) {}
 
     explicit operator bool() const { return block_ != nullptr; }
     const Info* get() const { return reinterpret_cast<const Info*>(block_.get()); }
     const Info* operator->() const { return get(); }
 
 private:
-    std::unique_ptr<std::byte[]> block_;
+    std::shared_ptr<const std::byte[]> block_;
 };
 
 // The block of GetPrinterW or GetPrinterDriverW (current environment) at `level`; null when the
-// probe does not ask for a buffer or the read fails.
-std::unique_ptr<std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, DWORD level);
-std::unique_ptr<std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level);
+// probe does not ask for a buffer or the read fails. Shared with the current scope, which gives
+// the same block to the next read.
+std::shared_ptr<const std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, DWORD level);
+std::shared_ptr<const std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level);
 
 namespace detail {
 constexpr DWORD InfoLevel(const PRINTER_INFO_1W*) { return 1; }

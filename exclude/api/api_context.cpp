@@ -67,6 +67,7 @@ ApiPrinterScope::~ApiPrinterScope() {
         return;
     PrinterContext& context = *api_.context;
     const DWORD lastError = GetLastError();
+    ForgetSpoolerReads();
     ClosePrinter(context.printer);
     SetLastError(lastError);
     context.printer = nullptr;

@@ -14,6 +14,7 @@
 #include "kelm/printer_context.h"
 #include "kelm/settings_buffer.h"
 #include "kelmapi.h"
+#include "platform/spooler.h"
 
 namespace kelm {
 
@@ -82,6 +83,8 @@ public:
 
 private:
     ApiContext& api_;
+    // One export asks the spooler each question once, on the handle this scope holds.
+    SpoolerReadScope reads_;
     bool open_ = false;
     bool owner_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include "platform/spooler.h"
 #include "settings/context/context_open.h"
 #include "settings/environment/names.h"
 
@@ -61,6 +62,7 @@ void ReportSheetChanged(const SheetFields& sheet) {
 
 void UpdatePublishedPrinter(HANDLE printer) {
     PRINTER_INFO_7W published{.pszObjectGUID = nullptr, .dwAction = DSPRINT_UPDATE};
+    ForgetSpoolerReads();
     SetPrinterW(printer, kPublishedPrinterLevel, reinterpret_cast<BYTE*>(&published), 0);
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "kelm/model_ids.h"
+#include "platform/spooler_reads.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/capabilities/option_value_walk.h"
 #include "settings/paper/custom_size_table.h"
@@ -37,6 +38,7 @@ std::int32_t ListBinNames(PrinterContext& context, wchar_t* names, std::size_t c
 std::int32_t ListPaperNames(PrinterContext& context, wchar_t* names, std::size_t charsPerName, ItemId item) {
     if (!IsPaperListItem(item))
         return kNoCapabilityList;
+    const SpoolerReadScope reads;
     return WalkOptionValues(context, item, UiType::PickPage, false, AnyValue,
                             [&](const ListValue& value, std::size_t index) {
                                 const ValueNameRow* row = FindValueNameByValue(item, value.valueId);

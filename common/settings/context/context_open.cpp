@@ -4,6 +4,7 @@
 
 #include "model/cache/option_database_loader.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "platform/spooler_reads.h"
 #include "settings/bidi/bidi_state.h"
 #include "settings/context/conversion_flag.h"
 #include "settings/context/parked_contexts.h"
@@ -45,6 +46,7 @@ std::unique_ptr<PrinterContext> OpenPrinterContextEx(PrinterHandle printer, Prin
 std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, PrinterHandle secondPrinter,
                                                      std::uint16_t openFlags, std::uint32_t mode) {
     mode = EffectiveMode(mode);
+    const SpoolerReadScope reads;
     if (std::unique_ptr<PrinterContext> parked = TakeParkedPrinterContext(printer, openFlags, mode))
         return parked;
 

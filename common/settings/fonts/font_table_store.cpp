@@ -11,6 +11,8 @@
 
 #include "kelm/library_traits.h"
 #include "model/options/font_lists.h"
+#include "platform/printer_data_image.h"
+#include "platform/spooler.h"
 #include "settings/persistence/printer_data_values.h"
 
 namespace kelm {
@@ -30,6 +32,7 @@ LPWSTR ValueName(const wchar_t* name) { return const_cast<LPWSTR>(name); }
 std::wstring NumberedName(const wchar_t* prefix, std::size_t row) { return prefix + std::to_wstring(row); }
 
 bool WriteBinary(PrinterHandle printer, const wchar_t* name, const void* data, DWORD size) {
+    ForgetSpoolerReads();
     return SetPrinterDataW(printer, ValueName(name), REG_BINARY, static_cast<LPBYTE>(const_cast<void*>(data)),
                            size) == ERROR_SUCCESS;
 }
@@ -41,9 +44,7 @@ bool WriteCount(PrinterHandle printer, const wchar_t* name, std::uint16_t count)
 // Reads a value of at most `size` bytes into `data`, which the caller zero-filled, and its length
 // into `read`; a larger value is not read (ERROR_MORE_DATA).
 DWORD ReadBinary(PrinterHandle printer, const wchar_t* name, void* data, DWORD size, DWORD& read) {
-    DWORD type = 0;
-    read = 0;
-    return GetPrinterDataW(printer, ValueName(name), &type, static_cast<LPBYTE>(data), size, &read);
+    return ReadPrinterDataBytes(printer, name, {static_cast<std::byte*>(data), size}, read);
 }
 
 std::optional<std::uint16_t> ReadCount(PrinterHandle printer, const wchar_t* name) {
@@ -149,6 +150,7 @@ bool LoadSubstitutionTable(PrinterHandle printer, PrinterContext& context) {
 }
 
 void DeleteNamePairs(PrinterHandle printer, std::size_t first, std::size_t last) {
+    ForgetSpoolerReads();
     for (std::size_t row = first; row <= last; ++row) {
         DeletePrinterDataW(printer, ValueName(NumberedName(Name::kFaceNamePrefix, row).c_str()));
         DeletePrinterDataW(printer, ValueName(NumberedName(Name::kDeviceNamePrefix, row).c_str()));

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -135,7 +136,7 @@ struct AreaLoad {
     PrinterHandle printer;
     PrinterContext& context;
     IniPath iniPath;
-    std::optional<PrinterDataImage> image;
+    std::shared_ptr<const PrinterDataImage> image;
     bool imageRead = false;
 
     const PrinterDataImage* Image() {
@@ -143,7 +144,7 @@ struct AreaLoad {
             image = PrinterDataImage::Read(printer);
             imageRead = true;
         }
-        return image ? &*image : nullptr;
+        return image.get();
     }
 };
 
@@ -271,7 +272,7 @@ bool LoadDeviceSettingsArea(PrinterHandle printer, PrinterContext& context, int 
     if (context.tables == nullptr)
         return true;
     DriverMutexHold hold(&context);
-    AreaLoad load{printer, context, IniPath(context), std::nullopt};
+    AreaLoad load{printer, context, IniPath(context), nullptr};
     const ItemRow* firstJobTypeBit = nullptr;
     for (const ItemRow& row : context.tables->items) {
         if (!IsFirstVisitedOnLoad(row.id))

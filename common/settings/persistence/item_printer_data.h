@@ -4,7 +4,7 @@
 
 #include "kelm/model.h"
 #include "kelm/printer_context.h"
-#include "settings/persistence/printer_data_image.h"
+#include "platform/printer_data_image.h"
 
 namespace kelm {
 

@@ -86,6 +86,7 @@ void DeleteProvisioningKey(std::wstring_view ini, std::wstring_view section, con
 
 // Printer data text of exactly the value's characters; an empty value is stored empty.
 void WriteClientFolderValue(PrinterHandle printer, std::wstring_view value) {
+    ForgetSpoolerReads();
     SetPrinterDataW(printer, const_cast<LPWSTR>(PrinterDataName::kClientWorkFolder), REG_SZ,
                     reinterpret_cast<LPBYTE>(const_cast<wchar_t*>(value.data())),
                     static_cast<DWORD>(value.size() * sizeof(wchar_t)));

@@ -14,6 +14,7 @@
 #include "model/items/text_fields.h"
 #include "model/lists/feature_switches.h"
 #include "model/options/option_access.h"
+#include "platform/spooler_reads.h"
 #include "settings/common_settings/common_settings.h"
 #include "settings/devmode/devmode_forms.h"
 #include "settings/devmode/settings_versions.h"
@@ -151,6 +152,7 @@ void RefreshOutputPaper(PrinterContext& context, std::span<std::uint8_t> current
 bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming, std::uint32_t flags) {
     if ((flags & (TakeInFlag::Modify | TakeInFlag::DocumentProperties)) == 0 || !context.settings)
         return true;
+    const SpoolerReadScope reads;
     const std::size_t devmodeSize = GetDevmodeSize();
     std::unique_ptr<std::uint8_t[]> scratchBytes(new (std::nothrow) std::uint8_t[devmodeSize]());
     if (!scratchBytes)

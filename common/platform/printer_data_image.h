@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,8 +16,9 @@ namespace kelm {
 
 class PrinterDataImage {
 public:
-    // The values of the printer's data key; empty when they cannot be enumerated.
-    static std::optional<PrinterDataImage> Read(PrinterHandle printer);
+    // The values of the printer's data key; null when they cannot be enumerated. Within a
+    // SpoolerReadScope the printer is enumerated once and the same image given again.
+    static std::shared_ptr<const PrinterDataImage> Read(PrinterHandle printer);
 
     // Answers as GetPrinterDataW would: ERROR_SUCCESS with the value copied to the start of
     // `buffer` and its length in `read`, ERROR_MORE_DATA for a value longer than the buffer (nothing
@@ -32,7 +33,8 @@ private:
     std::vector<Entry> entries_;  // sorted by `folded`
 };
 
-// Reads a value the same way from the spooler, one call.
+// Reads a value the same way: from the image that the current SpoolerReadScope holds of the
+// printer, else with one GetPrinterDataW.
 DWORD ReadPrinterDataBytes(PrinterHandle printer, const wchar_t* name, std::span<std::byte> buffer,
                            DWORD& read);
 
