@@ -86,6 +86,31 @@ const std::uint8_t* RowOf(const PixelRows& pixels, std::uint32_t row) {
     return pixels.top + pixels.step * static_cast<std::ptrdiff_t>(row);
 }
 
+// All rows into `out` as CopyRow writes them one by one. Rows that lie in the source as they lie
+// in the record (a band, a whole bitmap) are copied in one block, and then each row's bits beyond
+// the width are cleared: a band is hundreds of rows, and one call a row costs more than the copy.
+void CopyRows(std::uint8_t* out, std::size_t rowBytes, const PixelRows& pixels, std::uint32_t bitsPerPixel) {
+    const bool sameLayout =
+        pixels.step == static_cast<std::ptrdiff_t>(rowBytes) && pixels.readable >= rowBytes;
+    if (!sameLayout || rowBytes == 0) {
+        for (std::uint32_t i = 0; i < pixels.rows; ++i, out += rowBytes)
+            CopyRow(out, rowBytes, RowOf(pixels, i), pixels.readable, pixels.width, bitsPerPixel);
+        return;
+    }
+    std::memcpy(out, pixels.top, rowBytes * pixels.rows);
+    const std::size_t bits = std::size_t{pixels.width} * bitsPerPixel;
+    const std::size_t whole = bits / 8;
+    const unsigned restBits = bits % 8;
+    const auto keep = static_cast<std::uint8_t>(0xFF00u >> restBits);
+    const std::size_t kept = whole + (restBits != 0 ? 1 : 0);
+    for (std::uint32_t i = 0; i < pixels.rows; ++i, out += rowBytes) {
+        if (restBits != 0)
+            out[whole] &= keep;
+        for (std::size_t at = kept; at < rowBytes; ++at)
+            out[at] = 0;
+    }
+}
+
 }  // namespace
 
 std::uint32_t BitsOfDepthCode(std::uint16_t depthCode) {
@@ -133,11 +158,7 @@ std::uint8_t* WriteImageRecord(OutputContext& output, const ImagePlacement& plac
     std::memset(space + layout.dataBytes, 0, length - layout.dataBytes);
     RecordFields record(space, length);
     PutHeader(record, layout, length, placement, pixels, palette);
-    const std::uint32_t bits = BitsOfDepthCode(formatWord & ImageFormat::DepthMask);
-    std::uint8_t* row = space + rowsAt;
-    for (std::uint32_t i = 0; i < pixels.rows; ++i, row += layout.rowBytes) {
-        CopyRow(row, layout.rowBytes, RowOf(pixels, i), pixels.readable, pixels.width, bits);
-    }
+    CopyRows(space + rowsAt, layout.rowBytes, pixels, BitsOfDepthCode(formatWord & ImageFormat::DepthMask));
     return record.record();
 }
 
