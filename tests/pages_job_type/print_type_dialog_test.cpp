@@ -1,7 +1,8 @@
 // The job-type dialog on screen: a changed password is typed again before OK and must match; an
-// unchanged one is not asked for; passwords hold four digits; the owner and document names take no
-// double quote; a merge file name is checked against the merge folder; and after a refused change
-// the focus goes to the edit the refusal was about.
+// unchanged one is not asked for; passwords hold four digits; each edit is open for the job types
+// that use it; the owner and document names take no double quote; a merge file name is checked
+// against the merge folder; and after a refused change the focus goes to the edit the refusal was
+// about.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -33,7 +34,9 @@ enum : std::uint16_t {
 }
 
 // Stored values of kdmPrnMethod.
+constexpr std::uint32_t kNormalPrint = 0;
 constexpr std::uint32_t kLockedPrint = 1;
+constexpr std::uint32_t kProofPrint = 2;
 constexpr std::uint32_t kStoredJob = 3;
 constexpr std::uint32_t kMergeToFile = 5;
 
@@ -121,16 +124,54 @@ TEST_CASE("a password left as it was is not asked again, and Cancel drops a pend
 }
 
 TEST_CASE("a password edit hides its text and holds four digits, as many as the confirmation") {
+    struct Case {
+        std::uint32_t jobType;
+        std::uint16_t edit;
+        ItemId item;
+    };
+    const Case cases[] = {{kLockedPrint, JobControl::LockedPassword, Item::kdmJOBPassword},
+                          {kStoredJob, JobControl::StoredPassword, Item::kdmStoredPassword}};
     PrintTypeDialog dialog(L"password length");
     REQUIRE(dialog.harness.ready());
-    REQUIRE(dialog.Open(kLockedPrint));
-    for (const std::uint16_t edit : {JobControl::LockedPassword, JobControl::StoredPassword}) {
-        CAPTURE(edit);
-        CHECK((GetWindowLongPtrW(dialog.harness.control(edit), GWL_STYLE) & ES_PASSWORD) != 0);
+    for (const Case& c : cases) {
+        CAPTURE(c.edit);
+        REQUIRE(dialog.Open(c.jobType));
+        CHECK((GetWindowLongPtrW(dialog.harness.control(c.edit), GWL_STYLE) & ES_PASSWORD) != 0);
+        dialog.Type(c.edit, L"123456");
+        CHECK(dialog.WindowText(c.edit) == L"1234");
+        CHECK(dialog.ItemText(c.item) == L"1234");
+        dialog.harness.Close();
     }
-    dialog.Type(JobControl::LockedPassword, L"123456");
-    CHECK(dialog.WindowText(JobControl::LockedPassword) == L"1234");
-    CHECK(dialog.ItemText(Item::kdmJOBPassword) == L"1234");
+}
+
+TEST_CASE("each edit of the details is open for the job types that use it; a normal print has no user id") {
+    struct Case {
+        std::uint32_t jobType;
+        bool userId;
+        bool lockedPassword;
+        bool storedPassword;
+        bool mergeName;
+    };
+    constexpr Case kCases[] = {
+        {kNormalPrint, false, false, false, false}, {kLockedPrint, true, true, false, false},
+        {kProofPrint, true, false, false, false},   {kStoredJob, true, false, true, false},
+        {kMergeToFile, true, false, false, true},
+    };
+    PrintTypeDialog dialog(L"open edits");
+    REQUIRE(dialog.harness.ready());
+    for (const Case& c : kCases) {
+        CAPTURE(c.jobType);
+        REQUIRE(dialog.Open(c.jobType));
+        const auto open = [&](std::uint16_t edit) {
+            return IsWindowEnabled(dialog.harness.control(edit)) != 0;
+        };
+        CHECK(open(JobControl::UserId) == c.userId);
+        CHECK(open(JobControl::LockedPassword) == c.lockedPassword);
+        CHECK(open(JobControl::StoredPassword) == c.storedPassword);
+        CHECK(open(JobControl::MergeName) == c.mergeName);
+        CHECK(open(JobControl::Owner));
+        dialog.harness.Close();
+    }
 }
 
 TEST_CASE("a double quote typed into the owner or document name is dropped") {

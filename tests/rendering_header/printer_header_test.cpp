@@ -1,5 +1,6 @@
 // The header texts that read the printer and the system: date and time, the driver's and the
-// printer's names, the log file, and the shipped description's headers on a printer's context.
+// printer's names, the log file, and the shipped description's headers on a printer's context, with
+// the job type and the identity texts of each type.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -11,9 +12,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "header_fixture.h"
 #include "import_patch.h"
+#include "model/items/item_text.h"
 #include "platform/text.h"
 #include "settings/context/context_open.h"
 #include "settings/context/parked_contexts.h"
@@ -132,6 +135,63 @@ TEST_CASE("the shipped description's headers on a printer's default settings") {
           "@PJL SET APLPAGESIZE = A4 \r\n@PJL SET APLPAGELAYOUT = PORTRAIT \r\n");
     CHECK(SlotText(*context, TemplateSlot::PageEnd).empty());
     ClosePrinterContext(std::move(context));
+}
+
+TEST_CASE("the job type leads the job's identity, of which each type carries what it uses") {
+    const FixedClock clock;
+    // Stored values of kdmPrnMethod.
+    constexpr std::uint32_t kNormal = 0, kLocked = 1, kProof = 2, kStored = 3, kMerge = 5;
+    struct Case {
+        std::uint32_t jobType;
+        const wchar_t* userId;
+        const wchar_t* password;
+        const wchar_t* storedPassword;
+        const wchar_t* owner;
+        const wchar_t* document;
+        const wchar_t* mergeName;
+        const char* lines;  // from the job type up to the copies
+    };
+    const Case cases[] = {
+        {kNormal, L"user1", L"1234", L"5678", L"Ann", L"Minutes", L"monthly",
+         "@PJL SET JOBTYPE = NORMAL \r\n"},
+        {kLocked, L"user1", L"1234", L"5678", L"Ann", L"Minutes", L"monthly",
+         "@PJL SET JOBTYPE = LOCKED \r\n@PJL SET USERID = \"user1\" \r\n"
+         "@PJL SET JOBPASSWORD = \"1234\" \r\n"},
+        // What is missing is left out; the header is still written.
+        {kLocked, L"", L"", L"", L"", L"", L"", "@PJL SET JOBTYPE = LOCKED \r\n"},
+        {kProof, L"user1", L"1234", L"", L"", L"", L"",
+         "@PJL SET JOBTYPE = PROOF \r\n@PJL SET USERID = \"user1\" \r\n"},
+        {kStored, L"user1", L"1234", L"5678", L"Ann", L"Minutes", L"monthly",
+         "@PJL SET JOBTYPE = STORED \r\n@PJL SET USERID = \"user1\" \r\n"
+         "@PJL SET STOREDPASSWORD = \"5678\" \r\n@PJL SET OWNERNAME = \"Ann\" \r\n"
+         "@PJL SET DOCUMENTNAME = \"Minutes\" \r\n"},
+        {kMerge, L"user1", L"1234", L"", L"", L"", L"monthly",
+         "@PJL SET JOBTYPE = MERGE \r\n@PJL SET MERGEFILENAME = \"monthly\" \r\n"},
+    };
+    TestPrinter printer(L"header job type");
+    REQUIRE(printer.ready());
+    for (const Case& c : cases) {
+        CAPTURE(c.jobType);
+        std::unique_ptr<PrinterContext> context = OpenRenderingContext(printer);
+        REQUIRE(context != nullptr);
+        SetItemValue(*context, Item::kdmPrnMethod, c.jobType);
+        const std::pair<ItemId, const wchar_t*> texts[] = {{Item::kdmUserID, c.userId},
+                                                           {Item::kdmJOBPassword, c.password},
+                                                           {Item::kdmStoredPassword, c.storedPassword},
+                                                           {Item::kdmOwnerName, c.owner},
+                                                           {Item::kdmDocumentName, c.document},
+                                                           {Item::kdmMergeFileName, c.mergeName}};
+        for (const auto& [item, text] : texts)
+            SetRowString(*context, FindItemRow(*context, item), text);
+
+        const std::string job = SlotText(*context, TemplateSlot::JobStart);
+        const std::size_t first = job.find("@PJL SET JOBTYPE = ");
+        const std::size_t copies = job.find("@PJL SET COPIES = ");
+        REQUIRE(first != std::string::npos);
+        REQUIRE(copies > first);
+        CHECK(job.substr(first, copies - first) == c.lines);
+        ClosePrinterContext(std::move(context));
+    }
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ bool JobTypeOnEvent(PrinterContext& context, std::uint32_t event, void* argument
         OpenHiddenFunctions(context, *static_cast<const PageControlNotice*>(argument));
         return true;
     }
+    if (event == ExtensionEvent::ControlStateQuery &&
+        AnswerPrintTypeControlState(context, *static_cast<ControlStateQuery*>(argument)))
+        return true;
     return ApiJobTypeOnEvent(context, event, argument, privateData);
 }
 

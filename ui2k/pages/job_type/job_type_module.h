@@ -17,7 +17,7 @@ bool JobTypeOnCommand(PrinterContext& context, std::uint16_t command, void* priv
 std::intptr_t JobTypeOnDialogMessage(PrinterContext& context, const PageRecord* page,
                                      const ControlRecord* control, std::uint32_t message,
                                      std::uintptr_t wParam, std::intptr_t lParam, void* privateData);
-// The hidden-functions dialog; the core's events.
+// The hidden-functions dialog and the job-type dialog's greyed user id; the core's events.
 bool JobTypeOnEvent(PrinterContext& context, std::uint32_t event, void* argument, void* privateData);
 
 }  // namespace kelm::ui

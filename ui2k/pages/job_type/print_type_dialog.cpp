@@ -28,6 +28,7 @@ constexpr std::uint16_t kDocumentEdit = 2532;        // KLX_IDC_PRINTTYPE_EDIT_D
 constexpr std::uint16_t kStoredPasswordEdit = 2533;  // KLX_IDC_PRINTTYPE_EDIT_PASSWORD_STORED
 
 // Stored values of kdmPrnMethod.
+constexpr std::uint32_t kNormalPrint = 0;
 constexpr std::uint32_t kLockedPrint = 1;
 constexpr std::uint32_t kMergeToFile = 5;
 
@@ -185,6 +186,19 @@ void FocusAfterRefusal(PrinterContext& context, PageState& page, SymbolId messag
         FocusControl(page, kUserIdEdit);
     else
         ClearAndFocus(page, PasswordEdit(context));
+}
+
+bool AnswerPrintTypeControlState(PrinterContext& context, ControlStateQuery& query) {
+    if (query.page == nullptr || query.page->dialogId != Dialog::KLX_IDD_DIALOG_PRINTTYPE ||
+        query.control->controlId != kUserIdEdit)
+        return false;
+    ControlState* control = ControlStateOf(context, query.page, query.control);
+    if (control != nullptr && GetItemValue(context, Item::kdmPrnMethod) == kNormalPrint) {
+        control->state = static_cast<std::uint16_t>((control->state & ~ControlStateBit::DisableMask) |
+                                                    ControlStateBit::Disabled);
+        query.claimed = 1;
+    }
+    return true;
 }
 
 }  // namespace kelm::ui

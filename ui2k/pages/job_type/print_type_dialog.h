@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/sheet_work.h"
+#include "settings/extensions/extension_events.h"
 
 namespace kelm::ui {
 
@@ -20,5 +21,10 @@ INT_PTR HandlePrintTypeMessage(PrinterContext& context, PageState& page, Control
 // id; about anything else the password edit is emptied and focused. `messageSymbol` names the
 // refusal's message row; without a row nothing moves.
 void FocusAfterRefusal(PrinterContext& context, PageState& page, SymbolId messageSymbol);
+
+// The user id edit of the dialog is greyed while the job is a normal print, which carries no user
+// id. The description has no rule for it, as programs set the user id whatever the job type.
+// True when the query was about that edit.
+bool AnswerPrintTypeControlState(PrinterContext& context, ControlStateQuery& query);
 
 }  // namespace kelm::ui
