@@ -74,6 +74,13 @@ DialogDriver::Step Press(int controlId) {
     };
 }
 
+DialogDriver::Step PressLater(int controlId) {
+    return [controlId](HWND dialog) {
+        PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, controlId)));
+    };
+}
+
 void SaveDialogShot(HWND window, const wchar_t* name) {
     const wchar_t* folder = _wgetenv(L"KELM_DIALOG_SHOTS");
     if (folder != nullptr && *folder != L'\0')

@@ -45,6 +45,9 @@ private:
 // Steps.
 DialogDriver::Step TypeFileName(std::wstring name);
 DialogDriver::Step Press(int controlId);
+// Posts the press, for a button that opens a dialog of its own: that dialog's modal loop then runs
+// the next steps, which a press sent from this step would hold up until the dialog closed.
+DialogDriver::Step PressLater(int controlId);
 // A picture of the window as name.png in the folder that KELM_DIALOG_SHOTS names, if it names one.
 void SaveDialogShot(HWND window, const wchar_t* name);
 DialogDriver::Step Shot(const wchar_t* name);

@@ -5,8 +5,9 @@
 // Installs the driver from this build's package on the printer "KELM Sample", whose port is
 // FOLDER\sample.prn, prints the sample document through the spooler with the rendering library
 // driven by the stand-in graphics engine, then reads the job back: shows its job header (the
-// job-start texts and the job-name line), checks the framing of every record, and writes a
-// picture of each page, FOLDER\sample-N.png. Exits with 1, naming the step, when one fails.
+// job-start texts, passwords starred, and the job-name line), checks the framing of every record,
+// and writes a picture of each page, FOLDER\sample-N.png. Exits with 1, naming the step, when one
+// fails.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -128,6 +129,23 @@ std::string Readable(std::string_view text) {
     return shown;
 }
 
+// The header text with the value of each password line starred: the passwords of locked and
+// stored jobs belong in the printer's job only.
+std::string HidePasswords(std::string_view text) {
+    constexpr std::string_view kPasswordLines[] = {"@PJL SET JOBPASSWORD = ", "@PJL SET STOREDPASSWORD = "};
+    constexpr std::string_view kLineEnd = " \r\n";
+    std::string shown(text);
+    for (const std::string_view start : kPasswordLines) {
+        for (std::size_t at = shown.find(start); at != std::string::npos; at = shown.find(start, at + 1)) {
+            const std::size_t value = at + start.size();
+            const std::size_t end = shown.find(kLineEnd, value);
+            if (end != std::string::npos)
+                shown.replace(value, end - value, "\"****\"");
+        }
+    }
+    return shown;
+}
+
 // Prints the document as an application does, through a job of the spooler.
 bool PrintSampleDocument(HANDLE printer, const std::vector<std::uint8_t>& devmode, std::string& fault) {
     test::engine::PrintJob job(
@@ -155,7 +173,7 @@ bool PrintSampleDocument(HANDLE printer, const std::vector<std::uint8_t>& devmod
 void ShowJobHeader(const decoder::DecodedJob& job) {
     for (std::size_t i = 0; i < job.jobStartTexts.size(); ++i) {
         std::printf(i == 0 ? "job header:\n" : "job header after the change of settings:\n");
-        std::printf("%s", Readable(job.jobStartTexts[i]).c_str());
+        std::printf("%s", Readable(HidePasswords(job.jobStartTexts[i])).c_str());
         if (i == 0 && job.jobName)
             std::printf("@PJL SET JOBNAME = \"%s\"\n", Readable(*job.jobName).c_str());
     }

@@ -1,0 +1,132 @@
+// The user's road to a job that carries its identity: a locked print whose user id and password
+// are typed in the job type's details, opened from the basic page, and a job counted under a user
+// code of its own on a printer that uses user codes; each printed, its job header read back.
+#include <doctest/doctest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_device.h"
+#include "job_type_fixture.h"
+#include "kelm/settings_buffer.h"
+#include "output_recording.h"
+#include "sheets/sheet_commit.h"
+#include "stream_decoder.h"
+
+namespace kelm::test {
+namespace {
+
+namespace Control {
+enum : std::uint16_t {
+    JobType = 2041,         // basic page
+    JobTypeDetails = 2040,  // basic page, beside the job type
+    UserId = 2241,
+    Password = 2245,
+    UserCodeButton = 3702,
+    Confirmation = 2527,  // password dialog
+    JobUserCode = 3713,   // job user-code dialog
+    UseUserCodes = 2155,  // the printer's user-code page
+};
+}
+
+int RowOf(HWND combo, std::uint32_t valueId) {
+    const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+        if (static_cast<std::uint32_t>(SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(row), 0)) ==
+            valueId)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+// The job-start header of a one-page job printed on the printer with `devmode` through the
+// package's rendering library.
+std::string PrintedJobHeader(const TestPrinter& printer, const std::vector<std::uint8_t>& devmode) {
+    engine::RenderingLibrary& library = engine::RenderingLibrary::Instance();
+    RecordingOutput recording;
+    CompanionRedirect redirect(library.module(), recording.path());
+    REQUIRE(library.ready());
+    REQUIRE(recording.ready());
+    REQUIRE(redirect.active());
+    {
+        engine::EngineDevice device(
+            library, printer.handle(),
+            {.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data()), .deviceName = printer.name()});
+        REQUIRE(device.ready());
+        REQUIRE(device.StartDoc(L"job identity", 0));
+        REQUIRE(device.StartPage());
+        REQUIRE(device.SendPage());
+        REQUIRE(device.EndDoc());
+    }
+    const ::test::decoder::DecodedJob job = ::test::decoder::DecodeStream(recording.bytes());
+    REQUIRE(job.jobStartTexts.size() == 1);
+    return job.jobStartTexts.front();
+}
+
+struct JobRoad : ModulePage {
+    using ModulePage::ModulePage;
+
+    // Chooses the job type on the basic page, then runs `steps` in the details that its button
+    // opens; whether every step ran.
+    bool GiveDetails(std::uint32_t jobType, std::vector<DialogDriver::Step> steps) {
+        REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
+        const int row = RowOf(harness.control(Control::JobType), jobType);
+        REQUIRE(row >= 0);
+        harness.SelectComboEntry(Control::JobType, row);
+        DialogDriver driver(std::move(steps));
+        harness.Click(Control::JobTypeDetails);
+        const bool finished = driver.finished();
+        harness.Close();
+        return finished;
+    }
+    // OK of the document sheet, then the job printed with its DEVMODE.
+    std::string Print() {
+        ui::CommitDocumentSettings(context(), ui::CommitMode::SheetClosed);
+        const std::vector<std::uint8_t> devmode(context().settings->bytes.begin(),
+                                                context().settings->bytes.begin() + kDevmodeSize);
+        return PrintedJobHeader(harness.printer(), devmode);
+    }
+};
+
+bool Has(const std::string& header, const char* line) { return header.find(line) != std::string::npos; }
+
+TEST_CASE("a locked print's user id and password, and a job's own user code, reach the job header") {
+    constexpr std::uint16_t kUserIdForLockedPrint = 10004;
+    JobRoad road(L"job identity road", {IDOK});
+    REQUIRE(road.harness.ready());
+
+    // A locked print chosen before its details are given is kept, and the user is told what it
+    // needs.
+    CHECK(road.GiveDetails(Value::IDS_PRNMETHOD_SECURE,
+                           {TypeInto(Control::UserId, L"user1"), TypeInto(Control::Password, L"1234"),
+                            PressLater(IDOK), TypeInto(Control::Confirmation, L"1234"), Press(IDOK)}));
+    CHECK(road.Shown() == std::vector<std::wstring>{road.Text(kUserIdForLockedPrint)});
+    CHECK(GetItemValueId(road.context(), Item::kdmPrnMethod) == Value::IDS_PRNMETHOD_SECURE);
+    CHECK(road.ItemText(Item::kdmUserID) == L"user1");
+    // The header is not logged here: it holds the password.
+    const std::string locked = road.Print();
+    CHECK(Has(locked,
+              "@PJL SET JOBTYPE = LOCKED \r\n@PJL SET USERID = \"user1\" \r\n"
+              "@PJL SET JOBPASSWORD = \"1234\" \r\n"));
+    CHECK_FALSE(Has(locked, "@PJL SET USERCODE"));
+
+    // The printer counts its jobs by user code; this job is counted under a code of its own.
+    REQUIRE(road.harness.OpenPage(Dialog::KLX_IDD_USER_CODE) != nullptr);
+    road.harness.Click(Control::UseUserCodes);
+    road.harness.Close();
+    ui::CommitDeviceSettings(road.context());
+    REQUIRE(GetItemValue(road.context(), Item::kdmLogCodeUse) == 1);
+    CHECK(road.GiveDetails(Value::IDS_PRNMETHOD_NORMAL,
+                           {PressLater(Control::UserCodeButton), TypeInto(Control::JobUserCode, L"12345678"),
+                            Press(IDOK), Press(IDOK)}));
+    const std::string counted = road.Print();
+    INFO(counted);
+    CHECK(Has(counted, "@PJL SET USERCODE = \"12345678\" \r\n@PJL SET JOBTYPE = NORMAL \r\n"));
+    CHECK_FALSE(Has(counted, "@PJL SET USERID"));
+    CHECK_FALSE(Has(counted, "PASSWORD"));
+}
+
+}  // namespace
+}  // namespace kelm::test
