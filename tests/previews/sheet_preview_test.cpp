@@ -26,9 +26,12 @@ constexpr std::uint32_t kPortrait = 1;  // dmOrientation
 constexpr std::uint32_t kLandscape = 2;
 
 // Stored values of the layout, binding, punch and staple items.
-constexpr std::uint32_t kTwoUp = 1, kFourUp = 2;
+constexpr std::uint32_t kTwoUp = 1, kFourUp = 2, kNineUp = 3, kSixteenUp = 4, kPoster = 9;
 constexpr std::uint32_t kLeftToRight = 1, kRightToLeft = 2, kRightThenDown = 33, kDownThenLeft = 38;
-constexpr std::uint32_t kBindTop = 1, kBindLeft = 3, kBookletRight = 18;
+constexpr std::uint32_t kNineRightThenDown = 65, kSixteenDownThenLeft = 102;
+constexpr std::uint32_t kPosterTwoByTwo = 32770, kPosterFourByFour = 32772;
+constexpr std::uint32_t kBindTop = 1, kBindLeft = 3, kBookletTop = 17, kBookletRight = 18;
+constexpr std::uint32_t kFoldedBookletLeft = 22;
 constexpr std::uint32_t kPunchLeft = 3, kPunch4Top = 33;
 constexpr std::uint32_t kStapleTopLeft = 50, kStapleAngledRight = 33, kStaplesLeft = 67;
 
@@ -129,10 +132,39 @@ TEST_CASE("the preview shows the sheet with its layout, binding, holes and stapl
          {6002, 6441},
          true,
          {{30, 1, kAccent}, {1, 30, kWhite}}},
-        {{"booklet bound on the right", kPortrait, 0, 0, kBookletRight},
-         {6001, 6433},
+        {{"9 up, right then down", kPortrait, kNineUp, kNineRightThenDown},
+         {6019},
          false,
-         {{48, 30, kAccent}}},
+         {{10, 14, kAccent}, {40, 56, kAccent}, {41, 20, kWhite}}},
+        {{"16 up, down then left, landscape", kLandscape, kSixteenUp, kSixteenDownThenLeft},
+         {6034},
+         true,
+         {{58, 9, kAccent}, {58, 42, kAccent}, {62, 20, kWhite}}},
+        {{"poster on 2 x 2 sheets", kPortrait, kPoster, kPosterTwoByTwo},
+         {6040},
+         false,
+         {{25, 5, kEdge}, {5, 34, kEdge}, {22, 40, kAccent}, {8, 8, kWhite}}},
+        {{"poster on 4 x 4 sheets, landscape", kLandscape, kPoster, kPosterFourByFour},
+         {6044},
+         true,
+         {{17, 5, kEdge}, {5, 25, kEdge}, {30, 30, kAccent}}},
+        // A booklet lays two pages on a turned sheet; the fold is its binding.
+        {{"booklet bound on the right", kPortrait, 0, 0, kBookletRight},
+         {6018},
+         true,
+         {{34, 10, kAccent}, {18, 25, kAccent}, {49, 25, kWhite}}},
+        {{"folded booklet bound on the left", kPortrait, 0, 0, kFoldedBookletLeft},
+         {6015},
+         true,
+         {{49, 25, kAccent}, {18, 25, kWhite}}},
+        {{"booklet bound at the top, landscape", kLandscape, 0, 0, kBookletTop},
+         {6016},
+         false,
+         {{10, 34, kAccent}, {25, 50, kAccent}, {25, 18, kWhite}}},
+        {{"booklet bound at the top", kPortrait, 0, 0, kBookletTop},
+         {6036},
+         true,
+         {{34, 40, kAccent}, {49, 25, kAccent}, {11, 20, kWhite}}},
         {{"punched on the left", kPortrait, 0, 0, 0, kPunchLeft}, {6001, 6435}, false, {{6, 27, kInk}}},
         {{"4 holes at the top, 2 up", kPortrait, kTwoUp, kLeftToRight, 0, kPunch4Top},
          {6003, 6444},
