@@ -54,6 +54,9 @@ struct StampPreviewFixture : PictureFixture {
 
     StampPreviewFixture() {
         builder.AddList(0, kPictureItem, {kPortraitPage}, 0, UiType::PickOne);
+        // The copy guard's pattern text is tinted at the option's default density.
+        builder.AddOption({.symbol = 0, .item = Item::kdmCopyProtectDensity, .type = UiType::Numeric},
+                          ValueData(NumericValue{.defaultValue = 3, .minimum = 0, .maximum = 5}));
         Open();
         const PageExtensionRow stamps = ui::GetPageModuleTable()[ui::PageModule::Stamps];
         context.work.pageExtensions = {{stamps, {}}};
@@ -75,6 +78,17 @@ struct StampPreviewFixture : PictureFixture {
         SetItemValue(context, Item::wdmWmFontScale, 100);
         // The page alone, without a stamp, for comparison.
         PaintInto(bare, false);
+    }
+
+    // A picture file of black pixels in the printer's folder.
+    std::wstring WriteBmp(const wchar_t* name, int width, int height) {
+        const std::wstring path = printer.folder().File(name);
+        const std::vector<std::uint8_t> bytes = MakeBmp(width, height, 8);
+        if (FILE* file = _wfopen(path.c_str(), L"wb")) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+        return path;
     }
 
     void SetText(ItemId item, const std::wstring& text) {
@@ -149,12 +163,7 @@ TEST_CASE_FIXTURE(StampPreviewFixture,
 
 TEST_CASE_FIXTURE(StampPreviewFixture,
                   "an image stamp is read once and kept; a file that cannot be read draws nothing") {
-    const std::wstring path = printer.folder().File(L"stamp.bmp");
-    const std::vector<std::uint8_t> bytes = MakeBmp(400, 400, 8);  // black pixels, four inches
-    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
+    const std::wstring path = WriteBmp(L"stamp.bmp", 400, 400);  // four inches
     SetItemValue(context, Item::kdmWmKind, 2);
     SetText(Item::wdmWmImage, path);
     const Change first = Paint();
@@ -167,6 +176,20 @@ TEST_CASE_FIXTURE(StampPreviewFixture,
 
     SetText(Item::wdmWmImage, path + L".missing");
     CHECK(Paint().inside == 0);
+}
+
+TEST_CASE_FIXTURE(StampPreviewFixture, "an image scaled far past the page covers it, tiled or not") {
+    SetItemValue(context, Item::kdmWmKind, 2);
+    SetText(Item::wdmWmImage, WriteBmp(L"large.bmp", 400, 400));
+    SetItemValue(context, Item::wdmWmFontScale, 65535);
+    for (const std::uint32_t tiled : {0u, 1u}) {
+        CAPTURE(tiled);
+        SetItemValue(context, Item::wdmWmPosiTile, tiled);
+        const Change change = Paint();
+        CHECK(change.outside == 0);
+        CHECK(canvas.Pixel(40, 20) == RGB(0, 0, 0));
+        CHECK(canvas.Pixel(80, 80) == RGB(0, 0, 0));
+    }
 }
 
 TEST_CASE_FIXTURE(StampPreviewFixture,
@@ -184,6 +207,46 @@ TEST_CASE_FIXTURE(StampPreviewFixture,
     SetItemValue(context, Item::kdmFuncSelectCopyProtect, 0);
     PaintInto(canvas, true);
     CHECK(canvas.Pixel(60, 50) == bare.Pixel(60, 50));
+}
+
+TEST_CASE_FIXTURE(StampPreviewFixture,
+                  "the pattern text shows on its own preview, on the tint only while the copy guard is on") {
+    record.controlId = ui::CopyGuardPreview::PatternText;
+    SetItemValue(context, Item::kdmFuncSelectWaterMark, 0);
+    SetItemValue(context, Item::kdmFuncSelectCopyProtect, 1);
+    SetText(Item::kdmCopyProtectChar, L"COPY");
+    SetText(Item::kdmCopyProtectFontName, L"Liberation Sans");
+    SetItemValue(context, Item::kdmCopyProtectFontPoint, 300);
+    SetItemValue(context, Item::kdmCopyProtectDensity, 5);
+    const Change text = Paint();
+    CHECK(text.inside > 0);
+    CHECK(text.outside == 0);
+    CHECK(canvas.Pixel(40, 80) == bare.Pixel(40, 80));  // a corner of the page away from the text
+
+    SetItemValue(context, Item::kdmCopyProtectFuncSelectCopyGuard, 1);
+    const Change tinted = Paint();
+    CHECK(tinted.inside > text.inside);
+    CHECK(tinted.outside == 0);
+    CHECK(canvas.Pixel(40, 80) == RGB(102, 102, 102));  // the default density, 3 of 5
+
+    // Rows of the text at any gap and angle, every second one turned, end within the page.
+    SetItemValue(context, Item::kdmCopyProtectFuncSelectRepeat, 1);
+    for (const std::uint32_t reverse : {0u, 1u}) {
+        for (const std::uint32_t pitch : {0u, 700u, 65535u}) {
+            for (const std::uint32_t angle : {0u, 90u, 200u, 359u, 65535u}) {
+                CAPTURE(reverse);
+                CAPTURE(pitch);
+                CAPTURE(angle);
+                SetItemValue(context, Item::kdmCopyProtectFuncSelectReverse, reverse);
+                SetItemValue(context, Item::kdmCopyProtectLinePitch, pitch);
+                SetItemValue(context, Item::kdmCopyProtectAngle, angle);
+                SetItemValue(context, Item::kdmCopyProtectFuncSelectCopyGuard, 0);
+                const Change rows = Paint();
+                CHECK(rows.inside > 0);
+                CHECK(rows.outside == 0);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -343,15 +343,19 @@ void DrawImageStamp(PrinterContext& context, const StampSettings& stamp, HDC dra
         StretchBlt(drawing, at.x, at.y, width, height, source.get(), 0, 0, size.cx, size.cy, SRCCOPY);
         return;
     }
+    // No more of a tile than the drawing's size is ever seen, so a picture scaled far past the
+    // page still makes a small tile.
+    const int tileWidth = std::min(width, area.width);
+    const int tileHeight = std::min(height, area.height);
     MemoryDC tile(drawing);
-    GdiObject<HBITMAP> tileBitmap(CreateCompatibleBitmap(drawing, width, height));
+    GdiObject<HBITMAP> tileBitmap(CreateCompatibleBitmap(drawing, tileWidth, tileHeight));
     if (!tile || !tileBitmap)
         return;
     tile.Select(tileBitmap.get());
     SetStretchBltMode(tile.get(), COLORONCOLOR);
     StretchBlt(tile.get(), 0, 0, width, height, source.get(), 0, 0, size.cx, size.cy, SRCCOPY);
     ForEachPlace(true, 0, width, height, width, height, area, [&](StampPoint at) {
-        BitBlt(drawing, at.x, at.y, width, height, tile.get(), 0, 0, SRCCOPY);
+        BitBlt(drawing, at.x, at.y, tileWidth, tileHeight, tile.get(), 0, 0, SRCCOPY);
     });
 }
 
