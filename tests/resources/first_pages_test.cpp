@@ -267,5 +267,33 @@ TEST_CASE("the preview shows the page upright or turned with the orientation") {
     }
 }
 
+TEST_CASE("the layout page's preview turns its sheet for two pages a sheet and shows their order") {
+    constexpr std::uint16_t kCombinePages = 2081;
+    constexpr COLORREF kPictureAccent = RGB(0, 99, 177);
+    PageHarness harness(L"layout preview");
+    REQUIRE(harness.ready());
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_EDIT) != nullptr);
+    struct Shown {
+        bool upright;
+        bool ordered;  // the line through the pages in their order
+    };
+    auto shown = [&] {
+        const ControlPixels pixels(harness, harness.control(kPreviewPicture));
+        const RECT page = pixels.ink();
+        REQUIRE(page.right > page.left);
+        return Shown{page.bottom - page.top > page.right - page.left,
+                     std::count(pixels.colours.begin(), pixels.colours.end(), kPictureAccent) > 0};
+    };
+    const Shown single = shown();
+    CHECK(single.upright);
+    CHECK_FALSE(single.ordered);
+    harness.Click(kCombinePages);  // two pages, left to right, on a turned sheet
+    const Shown twoUp = shown();
+    CHECK_FALSE(twoUp.upright);
+    CHECK(twoUp.ordered);
+    harness.Click(kCombinePages);
+    CHECK(shown().upright);
+}
+
 }  // namespace
 }  // namespace kelm::test
