@@ -182,6 +182,7 @@ TEST_CASE_FIXTURE(StampPreviewFixture, "an image scaled far past the page covers
     SetItemValue(context, Item::kdmWmKind, 2);
     SetText(Item::wdmWmImage, WriteBmp(L"large.bmp", 400, 400));
     SetItemValue(context, Item::wdmWmFontScale, 65535);
+    SetItemValue(context, Item::kdmDstPaperWidthDot, 100);  // a page under an inch: the largest side
     for (const std::uint32_t tiled : {0u, 1u}) {
         CAPTURE(tiled);
         SetItemValue(context, Item::wdmWmPosiTile, tiled);
