@@ -113,6 +113,7 @@ TEST_CASE("each button of the pages names the dialog it opens") {
     };
     constexpr Case kCases[] = {
         {Symbol::KLX_IDC_TAB_BUTTON_MAINTENANCE, Dialog::KLX_IDD_MAINTENANCE},
+        {Symbol::KLX_IDC_BASIC_BUTTON_PRINTTYPE, Dialog::KLX_IDD_DIALOG_PRINTTYPE},
         {Symbol::KLX_IDC_EDIT_BUTTON_MARGIN, Dialog::KLX_IDD_DIALOG_MARGIN},
         {Symbol::KLX_IDC_EDIT_BUTTON_HFSTRING, Dialog::KLX_IDD_DIALOG_INPUT_HFSTRING},
         {Symbol::KLX_IDC_EDIT_BUTTON_CHARSTAMP, Dialog::KLX_IDD_DIALOG_STAMP_CHAR},
