@@ -93,8 +93,14 @@ void Close(HWND active, bool accept) {
 // The entry of the custom size makes the document's paper the custom size before it opens: it is
 // opened and cancelled once first, so that what a run's entry finds is only what the run did.
 void OpenCustomSizeOnce(PageHarness& harness) {
-    ModalSteps steps({{[](HWND) { return true; }, [](HWND active) { Close(active, false); }}});
+    PrinterContext& context = harness.context();
+    auto isEntry = [&context](HWND active) {
+        const ui::PageState* page = ui::FindPageByWindow(context, ControlHolder(active));
+        return page != nullptr && page->id() == Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT;
+    };
+    ModalSteps steps({{isEntry, [](HWND active) { Close(active, false); }}});
     harness.Click(Control::CustomSize);
+    REQUIRE(steps.finished());
 }
 
 const Change kOrientation{Change::Radio, {2701, 2702}};
