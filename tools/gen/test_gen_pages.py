@@ -227,6 +227,23 @@ group - labels 40
                 self.assertIn(old, page)
                 self.assertRefused(line, message, page.replace(old, new, 1))
 
+    def test_right_puts_the_rest_of_a_row_at_its_end(self):
+        page = """
+page KLX_IDD_ONE
+size 200 60
+caption 900 "One"
+
+group - labels 0
+    pushbutton 3 - width 40 caption 901 "&Defaults"
+    + defbutton 1 - right width 50 caption 902 "OK"
+    + pushbutton 2 - width 50 caption 903 "Cancel"
+"""
+        dialog = self.generate(page)[3]
+        # 200 - 7 = 193 is the right margin; the first button keeps its place
+        self.assertIn('CONTROL "&Defaults", 3, "Button", 0x50030000, 7, 7, 40, 14', dialog)
+        self.assertIn('CONTROL "OK", 1, "Button", 0x50030001, 89, 7, 50, 14', dialog)
+        self.assertIn('CONTROL "Cancel", 2, "Button", 0x50030000, 143, 7, 50, 14', dialog)
+
     def test_a_page_has_one_source_of_rows(self):
         with self.assertRaises(SourceError) as caught:
             self.generate(**{"controls.txt": SOUND["controls.txt"]})

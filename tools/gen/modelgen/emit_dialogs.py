@@ -109,10 +109,13 @@ LISTVIEW_STYLE = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDRAWF
 KIND_CLASSES = {
     "listview": ("SysListView32", LISTVIEW_STYLE, WS_EX_CLIENTEDGE),
 }
+HDS_HORZ = 0x0
 TEMPLATE_BUTTONS = {
     "pushbutton": ("Button", BS_PUSHBUTTON | WS_TABSTOP, 0),
     "defbutton": ("Button", BS_DEFPUSHBUTTON | WS_TABSTOP, 0),
 }
+# Template-only controls that are no buttons: column titles, which take no focus.
+TEMPLATE_CONTROLS = dict(TEMPLATE_BUTTONS, header=("SysHeader32", HDS_HORZ, 0))
 
 PAGE_STYLE = DS_SHELLFONT | DS_3DLOOK | DS_CONTROL | WS_CHILD | WS_CAPTION
 DIALOG_STYLE = DS_SHELLFONT | DS_3DLOOK | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -122,7 +125,7 @@ STATIC_ID = -1
 
 def control_style(control):
     """(class, style, extended style) of a control of a page source."""
-    window_class, style, extended = (TEMPLATE_BUTTONS.get(control.kind) or KIND_CLASSES.get(control.kind)
+    window_class, style, extended = (TEMPLATE_CONTROLS.get(control.kind) or KIND_CLASSES.get(control.kind)
                                      or TYPE_CLASSES[control.type])
     if control.type in (61, 62, 63):
         if "multiline" in control.attributes:

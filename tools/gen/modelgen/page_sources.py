@@ -44,6 +44,8 @@ Attributes:
     over ID               the control takes the place of the earlier control ID instead of a cell
                           of its own: the two are alternatives that the rules show one at a time
                           (a row of its own, without label or `+`)
+    right                 the control and those after it in its row stand at the row's right end
+                          (a dialog's OK and Cancel)
     drop N                the height of a combo box's list (default 120)
     multiline             an edit of several lines
     password              an edit that hides what is typed
@@ -97,11 +99,13 @@ CONTROL_KINDS = {
     # A report-style list view of owner-drawn rows, filled by its page's own code; the model gives
     # it the tree-view type, whose handlers leave a list view alone.
     "listview": (105, 40),
-    # Buttons of the template alone, drawn by the system: a dialog's OK, Cancel and the like.
+    # Controls of the template alone, drawn by the system: a dialog's OK, Cancel and the like, and
+    # the column titles over a list whose rows draw columns (the list's page code fills them).
     "pushbutton": (0, 14),
     "defbutton": (0, 14),
+    "header": (0, 10),
 }
-TEMPLATE_ONLY_KINDS = ("pushbutton", "defbutton")
+TEMPLATE_ONLY_KINDS = ("pushbutton", "defbutton", "header")
 
 CENTRED_KINDS = ("check", "radio", "text")
 
@@ -198,7 +202,7 @@ def _text_pair(line, tokens, index, what):
 ATTRIBUTES = {
     "item": 1, "label": 2, "caption": 2, "balloon": 2, "lock": 1, "help": 1, "linked": 1,
     "action": 1, "flags": 1, "width": 1, "height": 1, "indent": 1, "drop": 1, "over": 1, "multiline": 0,
-    "password": 0, "readonly": 0, "multiselect": 0, "size": 2, "extra": None,
+    "password": 0, "readonly": 0, "multiselect": 0, "right": 0, "size": 2, "extra": None,
 }
 TEXT_ATTRIBUTES = ("label", "caption", "balloon")
 
@@ -438,7 +442,22 @@ def _place_row(source, group, row, x, y, width, lock_gutter):
         cx += control_width + CELL_GAP
     if cx - CELL_GAP > x + width:
         first.line.fail(f"the row's controls run {cx - CELL_GAP - x - width} dialog units past the group")
+    _push_right(row, x + width - (cx - CELL_GAP))
     return top - y + height
+
+
+def _push_right(row, leftover):
+    """Moves the first control marked `right`, and every control after it, by what the row leaves
+    free at its end."""
+    pushed = False
+    for control in row:
+        pushed = pushed or "right" in control.attributes
+        if pushed:
+            cx, cy, cw, ch = control.rect
+            control.rect = (cx + leftover, cy, cw, ch)
+            if control.label_rect is not None:
+                lx, ly, lw, lh = control.label_rect
+                control.label_rect = (lx + leftover, ly, lw, lh)
 
 
 def _place_group(source, group, x, y, width):
