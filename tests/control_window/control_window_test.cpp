@@ -630,23 +630,32 @@ int TrayLabelInk(FixtureScope& scope, std::uint16_t controlId, std::uint32_t tra
     return painted ? ink : -1;
 }
 
-TEST_CASE("a tray label draws the tray's feed picture after its paper, the paper-only tray none") {
+TEST_CASE("a tray label draws the tray's paper and feed picture, the paper-only tray no picture") {
     constexpr std::uint16_t kPaperChoice = 2168;  // its presence asks for the paper
+    constexpr ItemId kChosenTrayPaper = 1169;     // the device page's paper choice: a work item without a map
+    constexpr std::uint32_t kStoredA4 = 9;
+    constexpr std::uint32_t kUnnamedPaper = 0xfff0;  // in no map and without a string
     FixtureScope scope(PageOf({
         {MakeRecord(kFifthTrayLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 10, 150, 10}},
         {MakeRecord(kPaperOnlyLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {10, 30, 150, 10}},
-        {MakeRecord(kPaperChoice, ui::ControlType::ComboBox, Item::dmPaperSize),
+        {MakeRecord(kPaperChoice, ui::ControlType::ComboBox, kChosenTrayPaper),
          L"COMBOBOX",
          CBS_DROPDOWNLIST | WS_VSCROLL,
          {10, 50, 100, 80}},
     }));
-    SetItemValue(scope.harness.context(), static_cast<ItemId>(Item::kdmTray1Paper + 4), 0);
-    SetItemValue(scope.harness.context(), static_cast<ItemId>(Item::kdmTray1Paper + 29), 0);
+    PrinterContext& context = scope.harness.context();
+    const auto fifthTrayPaper = static_cast<ItemId>(Item::kdmTray1Paper + 4);
+    SetItemValue(context, fifthTrayPaper, kUnnamedPaper);
+    SetItemValue(context, static_cast<ItemId>(Item::kdmTray1Paper + 29), kUnnamedPaper);
     REQUIRE(scope.Open());
     const int withPicture = TrayLabelInk(scope, kFifthTrayLabel, 4);
     const int paperOnly = TrayLabelInk(scope, kPaperOnlyLabel, 29);
     CHECK(paperOnly >= 0);
     CHECK(withPicture > paperOnly);
+    // The paper's name comes from the tray's own item, whatever map the choice control has.
+    constexpr int kNameInk = 100;  // pixels of "A4 (210 x 297 mm)" at the least
+    SetItemValue(context, fifthTrayPaper, kStoredA4);
+    CHECK(TrayLabelInk(scope, kFifthTrayLabel, 4) > withPicture + kNameInk);
 }
 
 }  // namespace

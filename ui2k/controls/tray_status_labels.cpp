@@ -35,9 +35,8 @@ constexpr TrayLabel kTrayLabels[] = {
     {2719, 4},  {2811, 29},
 };
 
-constexpr std::uint32_t kPaperOnlyTray = 29;         // shows its paper size alone
-constexpr std::uint16_t kPaperSizeChoiceId = 2168;   // KLX_IDC_OPTION_CHOICE_PAPERSIZE
-constexpr std::uint16_t kPaperMediaChoiceId = 2170;  // KLX_IDC_OPTION_CHOICE_PAPERMEDIA
+constexpr std::uint32_t kPaperOnlyTray = 29;        // shows its paper size alone
+constexpr std::uint16_t kPaperSizeChoiceId = 2168;  // KLX_IDC_OPTION_CHOICE_PAPERSIZE
 constexpr std::uint16_t kLabelSeparatorText = 854;
 constexpr std::uint16_t kFeedEdgeFirstPicture = 6193;
 constexpr std::uint16_t kFeedLongEdgePicture = 6194;
@@ -51,17 +50,6 @@ std::wstring WindowText(HWND window) {
     GetWindowTextW(window, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length));
     return text;
-}
-
-// The text of an item's stored value, read through the value map of the choice control's item.
-std::wstring ValueText(PrinterContext& context, std::uint16_t choiceId, ItemId item) {
-    for (PageState& page : Sheet(context).pages) {
-        if (ControlState* choice = FindControlState(page, choiceId);
-            choice != nullptr && choice->itemRow != nullptr)
-            return LoadControlString(
-                context, MapValueToValueId(context, choice->itemRow, GetItemValue(context, item)));
-    }
-    return {};
 }
 
 bool ContextHasControl(PrinterContext& context, std::uint16_t controlId) {
@@ -93,11 +81,13 @@ struct LabelLine {
 
 void DrawPaperAndFeed(PrinterContext& context, LabelLine& line, std::uint32_t tray,
                       TrayStatusVariant variant) {
+    // The tray's own items name their papers by the same value ids as the device page's choices.
     const std::wstring paper =
-        ValueText(context, kPaperSizeChoiceId, static_cast<ItemId>(Item::kdmTray1Paper + tray));
+        LoadControlString(context, GetItemValueId(context, static_cast<ItemId>(Item::kdmTray1Paper + tray)));
     const std::wstring media =
         variant == TrayStatusVariant::WithMedia
-            ? ValueText(context, kPaperMediaChoiceId, static_cast<ItemId>(Item::kdmTray1Media + tray))
+            ? LoadControlString(context,
+                                GetItemValueId(context, static_cast<ItemId>(Item::kdmTray1Media + tray)))
             : std::wstring{};
     const bool withPicture = tray != kPaperOnlyTray;
     int room = 0;
