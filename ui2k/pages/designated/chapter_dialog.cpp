@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "controls/column_header.h"
 #include "controls/control_values.h"
 #include "engine/page_refresh.h"
 #include "kelm/model_ids.h"
@@ -41,12 +42,27 @@ constexpr std::array<std::uint16_t, 3> kKindTexts = {906, 907, 908};   // copy, 
 constexpr std::array<std::uint16_t, 3> kPrintTexts = {915, 909, 910};  // blank, one-sided, two-sided
 constexpr std::uint8_t kCopyKind = 0;
 
-// Where the columns start, in 320ths of a row's width: page, kind, tray, printing.
-constexpr std::array<int, 4> kColumnStarts = {18, 42, 142, 246};
+// The list's columns, starting in 320ths of a row's width: the row number, page, kind, tray and
+// printing, with their titles in the header above the list.
+constexpr std::array<ListColumn, 5> kListColumns = {{
+    {38030, 0},
+    {38031, 18},
+    {38032, 42},
+    {38033, 142},
+    {38034, 246},
+}};
 constexpr int kColumnScale = 320;
+constexpr std::uint16_t kDialogListHeader = 2801;
+constexpr std::uint16_t kCoversListHeader = 2814;
 
 HWND ListWindow(const PageState& page) {
     const std::uint16_t id = page.id() == Dialog::KLX_IDD_DIALOG_CHAPTER ? kDialogList : kCoversList;
+    return page.window != nullptr ? GetDlgItem(page.window, id) : nullptr;
+}
+
+HWND ListHeader(const PageState& page) {
+    const std::uint16_t id =
+        page.id() == Dialog::KLX_IDD_DIALOG_CHAPTER ? kDialogListHeader : kCoversListHeader;
     return page.window != nullptr ? GetDlgItem(page.window, id) : nullptr;
 }
 
@@ -174,10 +190,10 @@ void DrawEntryRow(PrinterContext& context, const PageState& page, const DRAWITEM
     const int width = item.rcItem.left + item.rcItem.right;
     RECT cell = item.rcItem;
     for (std::size_t column = 0; column < cells.size(); ++column) {
-        cell.right =
-            column < kColumnStarts.size() ? width * kColumnStarts[column] / kColumnScale : item.rcItem.right;
+        const bool last = column + 1 == cells.size();
+        cell.right = last ? item.rcItem.right : ListColumnEnd(kListColumns, column, width, kColumnScale);
         DrawCell(dc, cell, *cells[column]);
-        if (column < kColumnStarts.size()) {
+        if (!last) {
             MoveToEx(dc, cell.right - 1, item.rcItem.top, nullptr);
             LineTo(dc, cell.right - 1, item.rcItem.bottom);
         }
@@ -199,8 +215,10 @@ std::optional<INT_PTR> HandleEntryList(PrinterContext& context, PageState& page,
                                        UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            if (HWND list = ControlWindow(page, control))
+            if (HWND list = ControlWindow(page, control)) {
                 FillEntryList(context, list);
+                FillColumnHeader(context, ListHeader(page), list, kListColumns, kColumnScale);
+            }
             return TRUE;
         case WM_COMMAND:
             if (HIWORD(wParam) != LBN_SELCHANGE)
