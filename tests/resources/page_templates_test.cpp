@@ -2,13 +2,16 @@
 // every page that has a template is created from it, and its windows are held against the control
 // rows (window, class and style by control type, texts and pictures of the values offered) and
 // against the layout (no control covers another, no caption is cut off, a lockable control has
-// room for its lock picture).
+// room for its lock picture, a plain combo box shows its longest choice whole), and a dialog's
+// closing buttons stand at its bottom right corner.
 #include <doctest/doctest.h>
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cwctype>
 #include <string>
 #include <vector>
@@ -330,6 +333,112 @@ TEST_CASE("no caption is cut off") {
             }
         }
     }
+}
+
+// The longest text among the values a control offers, in the control's font.
+int WidestValueText(HWND window, const ControlRecord& control) {
+    int widest = 0;
+    for (const ValueNameRow& row : GetModelDescriptor().valueNames) {
+        if (row.item != control.item || row.flag != ValueNameKind::Option ||
+            row.valueId == kUnsupportedValueId)
+            continue;
+        wchar_t text[256] = {};
+        if (LoadStringW(LanguageLibrary(), static_cast<UINT>(row.valueId), text, 256) > 0)
+            widest = std::max<int>(widest, MeasureText(window, text, 0).cx);
+    }
+    return widest;
+}
+
+TEST_CASE("a plain combo box shows the longest of its choices whole") {
+    constexpr std::uint16_t kPlainCombo = 43;
+    constexpr int kFieldMargins = 8;  // pixels of the border and the text's inset
+    for (const PageRecord* page : TemplatePages()) {
+        OpenedPage opened(*page);
+        CAPTURE(page->dialogId);
+        for (const ControlRecord& control : page->controls) {
+            if (control.type != kPlainCombo || control.item == 0)
+                continue;
+            CAPTURE(control.controlId);
+            HWND window = GetDlgItem(opened.dialog, control.controlId);
+            COMBOBOXINFO parts{};
+            parts.cbSize = sizeof(parts);
+            REQUIRE(GetComboBoxInfo(window, &parts));
+            const int room = parts.rcItem.right - parts.rcItem.left - kFieldMargins;
+            CHECK(WidestValueText(window, control) <= room);
+        }
+    }
+}
+
+// The windows of a dialog's buttons that close it: OK, Cancel, Yes, No and Close.
+std::vector<HWND> ClosingButtons(const OpenedPage& opened) {
+    std::vector<HWND> buttons;
+    for (const int id : {IDOK, IDCANCEL, IDYES, IDNO, IDCLOSE})
+        if (HWND button = GetDlgItem(opened.dialog, id);
+            button != nullptr && SameClass(ClassOf(button), L"Button"))
+            buttons.push_back(button);
+    return buttons;
+}
+
+TEST_CASE("a dialog's closing buttons stand in one row at its bottom right corner, all of one size") {
+    constexpr std::uint32_t kFileDialogs =
+        PageKind::FileOpen | PageKind::SettingsOpenSave | PageKind::FileReference | PageKind::OverlaySave |
+        PageKind::OverlayReference | PageKind::FileSave | PageKind::IntermediateFiles;
+    constexpr std::uint32_t kSheetPages = PageKind::DocumentSheet | PageKind::DeviceSheet;
+    constexpr int kMarginUnits = 7;
+    constexpr int kRounding = 1;  // pixels: a control's edge is its place and its size, each rounded
+    int checked = 0;
+    for (const PageRecord* page : TemplatePages()) {
+        // The file dialogs keep the system's own layout, their buttons beside the folder list.
+        if ((page->kind & kFileDialogs) != 0)
+            continue;
+        OpenedPage opened(*page);
+        const auto buttons = ClosingButtons(opened);
+        if (buttons.empty())
+            continue;
+        CAPTURE(page->dialogId);
+        ++checked;
+        RECT margin{kMarginUnits, kMarginUnits, kMarginUnits, kMarginUnits};
+        MapDialogRect(opened.dialog, &margin);
+        RECT client{};
+        GetClientRect(opened.dialog, &client);
+        RECT last = opened.RectOf(buttons.front());
+        for (HWND button : buttons) {
+            const RECT rect = opened.RectOf(button);
+            CHECK(rect.top == last.top);
+            CHECK(rect.bottom - rect.top == last.bottom - last.top);
+            CHECK(rect.right - rect.left == last.right - last.left);
+            if (rect.right > last.right)
+                last = rect;
+        }
+        CHECK(std::abs(last.right - (client.right - margin.right)) <= kRounding);
+        // A page of a sheet keeps the sheet's size; a dialog of its own ends below its buttons.
+        if ((page->kind & kSheetPages) == 0)
+            CHECK(std::abs(last.bottom - (client.bottom - margin.bottom)) <= kRounding);
+    }
+    CHECK(checked > 0);
+}
+
+TEST_CASE("column titles stand just above their list, as wide as it") {
+    int headers = 0;
+    for (const PageRecord* page : TemplatePages()) {
+        OpenedPage opened(*page);
+        CAPTURE(page->dialogId);
+        for (HWND child : opened.Children()) {
+            if (!SameClass(ClassOf(child), WC_HEADERW))
+                continue;
+            ++headers;
+            HWND list = GetWindow(child, GW_HWNDNEXT);
+            REQUIRE(list != nullptr);
+            CHECK(SameClass(ClassOf(list), L"ListBox"));
+            const RECT header = opened.RectOf(child);
+            const RECT below = opened.RectOf(list);
+            CHECK(header.left == below.left);
+            CHECK(header.right == below.right);
+            CHECK(header.bottom <= below.top);
+            CHECK(below.top - header.bottom <= 6);  // one row gap
+        }
+    }
+    CHECK(headers > 0);
 }
 
 }  // namespace
