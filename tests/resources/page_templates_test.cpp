@@ -418,7 +418,7 @@ TEST_CASE("a dialog's closing buttons stand in one row at its bottom right corne
     CHECK(checked > 0);
 }
 
-TEST_CASE("column titles stand just above their list, as wide as it") {
+TEST_CASE("column titles stand on their list, as wide as it") {
     int headers = 0;
     for (const PageRecord* page : TemplatePages()) {
         OpenedPage opened(*page);
@@ -434,8 +434,7 @@ TEST_CASE("column titles stand just above their list, as wide as it") {
             const RECT below = opened.RectOf(list);
             CHECK(header.left == below.left);
             CHECK(header.right == below.right);
-            CHECK(header.bottom <= below.top);
-            CHECK(below.top - header.bottom <= 6);  // one row gap
+            CHECK(std::abs(below.top - header.bottom) <= 1);  // rounded apart at most
         }
     }
     CHECK(headers > 0);

@@ -26,7 +26,10 @@ void FillColumnHeader(PrinterContext& context, HWND header, HWND list, std::span
     GetWindowRect(header, &headerFrame);
     const int border = rowOrigin.x - headerFrame.left;
     int left = 0;
+    int position = 0;
     for (std::size_t index = 0; index < columns.size(); ++index) {
+        if (columns[index].titleId == 0)
+            continue;
         const int end = index + 1 < columns.size() ? border + ListColumnEnd(columns, index, rows.right, scale)
                                                    : headerFrame.right - headerFrame.left;
         std::wstring title = LoadControlString(context, columns[index].titleId);
@@ -35,7 +38,8 @@ void FillColumnHeader(PrinterContext& context, HWND header, HWND list, std::span
         item.fmt = HDF_LEFT | HDF_STRING;
         item.cxy = end - left;
         item.pszText = title.data();
-        SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(header, HDM_INSERTITEMW, static_cast<WPARAM>(position++),
+                     reinterpret_cast<LPARAM>(&item));
         left = end;
     }
 }

@@ -468,7 +468,8 @@ def _place_group(source, group, x, y, width):
     foot = source.size[1] - MARGIN
     cy = y + (GROUP_PAD_TOP if boxed else 0)
     for index, row in enumerate(group.rows):
-        if index:
+        # Column titles sit on their list.
+        if index and group.rows[index - 1][0].kind != "header":
             cy += ROW_GAP
         cy += _place_row(source, group, row, inner_x, cy, inner_width, lock_gutter)
         if cy > foot:

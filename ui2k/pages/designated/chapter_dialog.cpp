@@ -43,9 +43,10 @@ constexpr std::array<std::uint16_t, 3> kPrintTexts = {915, 909, 910};  // blank,
 constexpr std::uint8_t kCopyKind = 0;
 
 // The list's columns, starting in 320ths of a row's width: the row number, page, kind, tray and
-// printing, with their titles in the header above the list.
+// printing, with their titles in the header above the list; the page's title covers the narrow
+// row number too.
 constexpr std::array<ListColumn, 5> kListColumns = {{
-    {38030, 0},
+    {0, 0},
     {38031, 18},
     {38032, 42},
     {38033, 142},

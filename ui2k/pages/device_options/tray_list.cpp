@@ -44,11 +44,14 @@ void InsertColumns(PrinterContext& context, HWND view) {
         return;
     RECT client{};
     GetClientRect(view, &client);
+    // The columns leave the vertical scroll bar its room, so that a longer list needs no
+    // horizontal one.
+    const int rowWidth = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
     for (int column = 0; column < kColumns; ++column) {
         std::wstring title = LoadControlString(context, kFirstColumnTitle + column);
         LVCOLUMNW entry{};
         entry.mask = LVCF_TEXT | LVCF_WIDTH;
-        entry.cx = (client.right - client.left) / kColumns;
+        entry.cx = rowWidth / kColumns;
         entry.pszText = title.data();
         SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&entry));
     }
