@@ -21,8 +21,8 @@ struct ListColumn {
 int ListColumnEnd(std::span<const ListColumn> columns, std::size_t index, int width, int scale);
 
 // Gives `header` one item a titled column, each as wide as the rows of `list` draw it with the
-// untitled columns before it; the first item also covers the list's border. Does nothing when the header has
-// its items or a window is missing.
+// untitled columns before it; the first item also covers the list's border. Does nothing when
+// the header has its items or a window is missing.
 void FillColumnHeader(PrinterContext& context, HWND header, HWND list, std::span<const ListColumn> columns,
                       int scale);
 

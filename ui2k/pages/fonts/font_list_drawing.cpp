@@ -45,7 +45,8 @@ void DrawFontListRow(const DRAWITEMSTRUCT& item, bool trueTypeList) {
     const std::wstring line = RowText(item.hwndItem, item.itemID);
     RECT box = item.rcItem;
     if (trueTypeList) {
-        const LONG middle = (box.left + box.right) / 2;
+        const LONG middle =
+            box.left + ListColumnEnd(kSubstitutionColumns, 0, box.right - box.left, kSubstitutionColumnScale);
         DrawPart(item.hDC, FacePartOf(line), RECT{box.left, box.top, middle - 1, box.bottom});
         DrawPart(item.hDC, DevicePartOf(line), RECT{middle, box.top, box.right, box.bottom});
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_GRAYTEXT));

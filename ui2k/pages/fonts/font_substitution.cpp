@@ -23,6 +23,7 @@ constexpr std::uint16_t kSelectedFaceText = 2383;      // the page's
 constexpr std::uint16_t kUserSelectedFaceText = 2291;  // the user dialog's
 constexpr std::uint16_t kDeviceFontList = 2384;
 constexpr std::uint16_t kTrueTypeList = 2385;
+constexpr std::uint16_t kTrueTypeListHeader = 2387;
 constexpr std::uint16_t kDefaultButton = 2386;
 constexpr std::wstring_view kSeparator = L" > ";
 constexpr wchar_t kVerticalFaceMark = L'@';
@@ -154,9 +155,12 @@ std::intptr_t ListMessage(PrinterContext& context, PageState& page, ControlState
     const bool trueType = control.id() == kTrueTypeList;
     switch (message) {
         case WM_INITDIALOG:
-            if (trueType)
+            if (trueType) {
                 FillTrueTypeList(context, page, control.window);
-            else
+                if (page.window != nullptr)
+                    FillColumnHeader(context, GetDlgItem(page.window, kTrueTypeListHeader), control.window,
+                                     kSubstitutionColumns, kSubstitutionColumnScale);
+            } else
                 FillDeviceFontList(context, control.window);
             return 1;
         case WM_COMMAND:

@@ -9,10 +9,12 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "controls/column_header.h"
 #include "kelm/printer_context.h"
 
 namespace kelm::ui {
@@ -42,6 +44,11 @@ std::wstring DevicePartOf(std::wstring_view line);
 // with the first device font needs no row. Rows of faces that this machine does not have, and so
 // are not in the list, are kept.
 void SaveSubstitutionList(PrinterContext& context, HWND list);
+
+// The TrueType list's two columns, the face and the printer font that prints it, in halves of a
+// row's width, with their titles in the header above the list.
+inline constexpr std::array<ListColumn, 2> kSubstitutionColumns = {{{37380, 0}, {37381, 1}}};
+inline constexpr int kSubstitutionColumnScale = 2;
 
 // Draws a row of the TrueType list (face part, a separator in the middle, device part) or of the
 // device-font list.
