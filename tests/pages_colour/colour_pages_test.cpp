@@ -15,7 +15,6 @@
 #include "model/ui_services/action_code.h"
 #include "own_machine_folder.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "platform/ini.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "settings/environment/settings_paths.h"
@@ -83,7 +82,7 @@ TEST_CASE(
     for (const Case& each : cases) {
         CAPTURE(each.mode);
         CAPTURE(each.object);
-        PageHarness harness(L"colour binding", {.extensions = ui::GetPageModuleTable()});
+        PageHarness harness(L"colour binding");
         REQUIRE(harness.ready());
         PrinterContext& context = harness.context();
         SetItemValue(context, Item::kdmAdjustMode, each.mode);
@@ -95,7 +94,7 @@ TEST_CASE(
         CHECK(FirstSampleItem(context) == each.brightness);
     }
 
-    PageHarness harness(L"colour binding", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"colour binding");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_USER_PQC) != nullptr);
@@ -116,7 +115,7 @@ TEST_CASE(
 
 TEST_CASE("the profile commands keep the colour-matching selection within the list") {
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
-    PageHarness harness(L"colour profiles", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"colour profiles");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     const ProfileList list{context};
@@ -156,7 +155,7 @@ TEST_CASE("the colour-balance buttons step red, green and blue together, each wi
     constexpr std::uint16_t kLessButton = 2502;
     constexpr std::uint16_t kMoreButton = 2503;
     constexpr ItemId kBalance[] = {Item::kdmColorBalanceR, Item::kdmColorBalanceG, Item::kdmColorBalanceB};
-    PageHarness harness(L"colour balance", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"colour balance");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_USER_PQC) != nullptr);
@@ -180,7 +179,7 @@ TEST_CASE("the colour-balance buttons step red, green and blue together, each wi
 
 TEST_CASE("the quality-set switch reacts to a change of its state only") {
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
-    PageHarness harness(L"colour switch", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"colour switch");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_PRINTQUALITY) != nullptr);

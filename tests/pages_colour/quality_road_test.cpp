@@ -17,7 +17,6 @@
 #include "model/items/item_access.h"
 #include "own_machine_folder.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "platform/ini.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "settings/environment/settings_paths.h"
@@ -75,7 +74,7 @@ std::wstring IniText(PrinterContext& context, std::wstring_view section, const w
 
 TEST_CASE("a new user keeps a quality set with a colour profile of its own") {
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
-    PageHarness harness(L"colour road", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"colour road");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     const int setsBefore = GetQualitySetCount(context);

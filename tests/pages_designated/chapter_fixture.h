@@ -14,7 +14,6 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "platform/ini.h"
 #include "settings/designated_pages/designated_pages.h"
 #include "settings/environment/names.h"
@@ -51,16 +50,12 @@ enum : std::uint16_t {
 };
 }
 
-inline PageHarnessOptions ModuleOptions() {
-    return {.extensions = ui::GetPageModuleTable(), .showsMessages = true};
-}
-
 struct ChapterDialog {
     PageHarness harness;
     MessageBoxScript boxes;
 
     explicit ChapterDialog(std::wstring_view hint, std::vector<int> answers = {})
-        : harness(hint, ModuleOptions()), boxes(std::move(answers)) {}
+        : harness(hint, {.showsMessages = true}), boxes(std::move(answers)) {}
 
     PrinterContext& context() { return harness.context(); }
 

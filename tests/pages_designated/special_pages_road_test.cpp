@@ -12,10 +12,8 @@
 
 #include "chapter_fixture.h"
 #include "engine/control_lookup.h"
-#include "engine_device.h"
 #include "kelm/settings_buffer.h"
-#include "output_recording.h"
-#include "stream_decoder.h"
+#include "printed_job.h"
 
 namespace kelm::test {
 namespace {
@@ -50,30 +48,6 @@ DialogDriver::Step TypePages(std::wstring text) {
         for (const wchar_t character : text)
             SendMessageW(edit, WM_CHAR, character, 0);
     };
-}
-
-// The job-start header of a one-page job printed on the printer with `devmode` through the
-// package's rendering library.
-std::string PrintedJobHeader(const TestPrinter& printer, const std::vector<std::uint8_t>& devmode) {
-    engine::RenderingLibrary& library = engine::RenderingLibrary::Instance();
-    RecordingOutput recording;
-    CompanionRedirect redirect(library.module(), recording.path());
-    REQUIRE(library.ready());
-    REQUIRE(recording.ready());
-    REQUIRE(redirect.active());
-    {
-        engine::EngineDevice device(
-            library, printer.handle(),
-            {.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data()), .deviceName = printer.name()});
-        REQUIRE(device.ready());
-        REQUIRE(device.StartDoc(L"designated pages", 0));
-        REQUIRE(device.StartPage());
-        REQUIRE(device.SendPage());
-        REQUIRE(device.EndDoc());
-    }
-    const ::test::decoder::DecodedJob job = ::test::decoder::DecodeStream(recording.bytes());
-    REQUIRE(job.jobStartTexts.size() == 1);
-    return job.jobStartTexts.front();
 }
 
 // The covers page in a document sheet of a test printer.
@@ -135,7 +109,11 @@ TEST_CASE(
     // sheets travel in the DEVMODE.
     const std::vector<std::uint8_t> devmode(context.settings->bytes.begin(),
                                             context.settings->bytes.begin() + kDevmodeSize);
-    const std::string header = PrintedJobHeader(sheet.harness.printer(), devmode);
+    const PrintedJob printed =
+        PrintOnePage(sheet.harness.printer(), devmode, {.documentName = L"designated pages"});
+    REQUIRE(printed.printed);
+    REQUIRE(printed.job.jobStartTexts.size() == 1);
+    const std::string& header = printed.header;
     for (const char* line : {"@PJL SET CHAPTER = ON \r\n", "@PJL SET CHAPTERPAGENUMBER1 = 2 \r\n",
                              "@PJL SET CHAPTERPAGENUMBER2 = 3 \r\n", "@PJL SET CHAPTERPAGENUMBER3 = 6 \r\n",
                              "@PJL SET CHAPTERPAGE1 = COPY \r\n"}) {

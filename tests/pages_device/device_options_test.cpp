@@ -13,13 +13,9 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 
 namespace kelm::test {
 namespace {
-
-// The library's own feature modules, as the sheets have them.
-const PageHarnessOptions kWithModules{.extensions = ui::GetPageModuleTable()};
 
 namespace Control {
 enum : std::uint16_t {
@@ -140,7 +136,7 @@ TEST_CASE("switching options keeps one finisher at most, and what a finisher car
     };
     for (const Case& test : cases) {
         CAPTURE(test.what);
-        PageHarness harness(L"options finishers", kWithModules);
+        PageHarness harness(L"options finishers");
         REQUIRE(harness.ready());
         REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_OPTION) != nullptr);
         for (const std::uint16_t option : test.clicks)
@@ -155,7 +151,7 @@ TEST_CASE("switching options keeps one finisher at most, and what a finisher car
 
 TEST_CASE(
     "the duplex unit is declared with its copy in the device mode, and the default button takes all off") {
-    PageHarness harness(L"options defaults", kWithModules);
+    PageHarness harness(L"options defaults");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_OPTION) != nullptr);
@@ -170,7 +166,7 @@ TEST_CASE(
 }
 
 TEST_CASE("the tray list shows the trays whose units are installed and marks the others not installed") {
-    PageHarness harness(L"options trays", kWithModules);
+    PageHarness harness(L"options trays");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_OPTION) != nullptr);
@@ -184,7 +180,7 @@ TEST_CASE("the tray list shows the trays whose units are installed and marks the
 }
 
 TEST_CASE("the chosen tray's paper size, media type, orientation and lock go into that tray's items") {
-    PageHarness harness(L"options tray paper", kWithModules);
+    PageHarness harness(L"options tray paper");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_OPTION) != nullptr);

@@ -9,15 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine_device.h"
 #include "kelm/model_ids.h"
 #include "kelm/settings_buffer.h"
 #include "model/items/item_access.h"
-#include "output_recording.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
+#include "printed_job.h"
 #include "sheets/sheet_commit.h"
-#include "stream_decoder.h"
 
 namespace kelm::test {
 namespace {
@@ -56,31 +53,9 @@ void SwitchOption(PageHarness& harness, std::uint16_t option) {
     harness.Send(Control::OptionList, WM_CHAR, L' ');
 }
 
-std::string PrintedJobHeader(const TestPrinter& printer, const std::vector<std::uint8_t>& devmode) {
-    engine::RenderingLibrary& library = engine::RenderingLibrary::Instance();
-    RecordingOutput recording;
-    CompanionRedirect redirect(library.module(), recording.path());
-    REQUIRE(library.ready());
-    REQUIRE(recording.ready());
-    REQUIRE(redirect.active());
-    {
-        engine::EngineDevice device(
-            library, printer.handle(),
-            {.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data()), .deviceName = printer.name()});
-        REQUIRE(device.ready());
-        REQUIRE(device.StartDoc(L"finished job", 0));
-        REQUIRE(device.StartPage());
-        REQUIRE(device.SendPage());
-        REQUIRE(device.EndDoc());
-    }
-    const ::test::decoder::DecodedJob job = ::test::decoder::DecodeStream(recording.bytes());
-    REQUIRE(job.jobStartTexts.size() == 1);
-    return job.jobStartTexts.front();
-}
-
 TEST_CASE(
     "a finisher and a tray's paper declared on the device page serve a stapled, punched, two-sided job") {
-    PageHarness harness(L"finisher road", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"finisher road");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
 
@@ -117,7 +92,10 @@ TEST_CASE(
     ui::CommitDocumentSettings(context, ui::CommitMode::SheetClosed);
     const std::vector<std::uint8_t> devmode(context.settings->bytes.begin(),
                                             context.settings->bytes.begin() + kDevmodeSize);
-    const std::string header = PrintedJobHeader(harness.printer(), devmode);
+    const PrintedJob printed = PrintOnePage(harness.printer(), devmode, {.documentName = L"finished job"});
+    REQUIRE(printed.printed);
+    REQUIRE(printed.job.jobStartTexts.size() == 1);
+    const std::string& header = printed.header;
     INFO(header);
     for (const char* line :
          {"@PJL SET TRAY = TRAY2", "@PJL SET DUPLEX = ON", "@PJL SET STAPLE = ", "@PJL SET PUNCH = "}) {

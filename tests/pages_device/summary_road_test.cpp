@@ -11,7 +11,6 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 
 namespace kelm::test {
 namespace {
@@ -29,9 +28,8 @@ std::wstring SummaryText(PageHarness& harness) {
 }
 
 TEST_CASE("settings saved to a file on one printer show in the summary of another that reads the file") {
-    const PageHarnessOptions modules{.extensions = ui::GetPageModuleTable()};
-    PageHarness first(L"summary road saved", modules);
-    PageHarness second(L"summary road read", modules);
+    PageHarness first(L"summary road saved");
+    PageHarness second(L"summary road read");
     REQUIRE(first.ready());
     REQUIRE(second.ready());
     const std::wstring path = first.printer().folder().File(L"quality.kst");

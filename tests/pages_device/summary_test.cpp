@@ -10,14 +10,10 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "pages/summary/summary_rules.h"
 
 namespace kelm::test {
 namespace {
-
-// The library's own feature modules, as the sheets have them.
-const PageHarnessOptions kWithModules{.extensions = ui::GetPageModuleTable()};
 
 constexpr std::uint16_t kStatusList = 2248;
 constexpr std::size_t kSummaryChars = 10240;
@@ -43,7 +39,7 @@ std::size_t CountLines(const std::wstring& text) {
 }
 
 TEST_CASE("the summary dialog lists the quality settings, the bold-text line only on the systems it serves") {
-    PageHarness harness(L"summary", kWithModules);
+    PageHarness harness(L"summary");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     SetItemValue(context, Item::KLX_kdmOSKind, 2);
@@ -72,7 +68,7 @@ TEST_CASE("the summary dialog lists the quality settings, the bold-text line onl
 }
 
 TEST_CASE("a repaint with the settings unchanged leaves the summary's text alone") {
-    PageHarness harness(L"summary kept", kWithModules);
+    PageHarness harness(L"summary kept");
     REQUIRE(harness.ready());
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_STATUS) != nullptr);
     Repaint(harness);
@@ -91,7 +87,7 @@ TEST_CASE("a repaint with the settings unchanged leaves the summary's text alone
 }
 
 TEST_CASE("a summary too long for its room ends with the continuation mark") {
-    PageHarness harness(L"summary long", kWithModules);
+    PageHarness harness(L"summary long");
     REQUIRE(harness.ready());
     static const std::vector<SummaryEntry> entries(2000, SummaryEntry{1114, 0, Symbol::KLX_kdmBrightness});
     static const ControlExtra list{SummaryList{entries}};
@@ -140,7 +136,7 @@ TEST_CASE("a summary line shows only while the settings of its label hold") {
         {1148, 0, {{Item::KLX_kdmOSKind, 3}}, false},
         {240, 0, {}, true},
     };
-    PageHarness harness(L"summary rules", kWithModules);
+    PageHarness harness(L"summary rules");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     for (const Case& test : cases) {
@@ -166,7 +162,7 @@ TEST_CASE("a line tied to a cover dialog's switch shows while that dialog's feat
         {Dialog::KLX_IDD_DIALOG_REVERSECOVER, Symbol::KLX_kdmFuncSelectReverseCover,
          Item::kdmFuncSelectReverseCover},
     };
-    PageHarness harness(L"summary ties", kWithModules);
+    PageHarness harness(L"summary ties");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     for (const Tie& tie : kTies) {

@@ -18,14 +18,10 @@
 #include "model/devmode/environment_bytes.h"
 #include "page_harness.h"
 #include "pages/fonts/font_substitution.h"
-#include "pages/page_modules.h"
 #include "sheets/sheet_commit.h"
 
 namespace kelm::test {
 namespace {
-
-// The context runs the user-interface library's own feature modules.
-const PageHarnessOptions kWithPageModules{.extensions = ui::GetPageModuleTable()};
 
 constexpr std::uint16_t kTrueTypeList = 2385;
 constexpr std::uint16_t kDeviceFontList = 2384;
@@ -91,7 +87,7 @@ TEST_CASE("lines join each face and its printer font; each face comes once, and 
     CHECK(ui::DevicePartOf(ui::FormatSubstitutionLine(longest, L"Mincho")) == L"Mincho");
     CHECK(ui::FacePartOf(ui::FormatSubstitutionLine(longest, L"Mincho")) == longest);
 
-    PageHarness harness(L"font lines", kWithPageModules);
+    PageHarness harness(L"font lines");
     REQUIRE(harness.ready());
     SetCallSource(harness.context(), kFromPropertySheet);
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_TTF) != nullptr);
@@ -110,7 +106,7 @@ TEST_CASE("lines join each face and its printer font; each face comes once, and 
 }
 
 TEST_CASE("a substitute chosen on the font page is stored in the printer's data; missing faces keep theirs") {
-    PageHarness harness(L"font road", kWithPageModules);
+    PageHarness harness(L"font road");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     SetCallSource(context, kFromPropertySheet);
@@ -162,7 +158,7 @@ TEST_CASE(
     for (const Case& test : kCases) {
         CAPTURE(test.dialog);
         CAPTURE(static_cast<int>(test.callSource));
-        PageHarness harness(L"font greyed", kWithPageModules);
+        PageHarness harness(L"font greyed");
         REQUIRE(harness.ready());
         SetCallSource(harness.context(), test.callSource);
         harness.context().fonts.substitution.clear();
@@ -175,7 +171,7 @@ TEST_CASE(
 }
 
 TEST_CASE("the default button puts back the printer's own table") {
-    PageHarness harness(L"font defaults", kWithPageModules);
+    PageHarness harness(L"font defaults");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     SetCallSource(context, kFromPropertySheet);

@@ -15,7 +15,6 @@
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "settings/resources/resource_libraries.h"
 
 namespace kelm::test {
@@ -25,8 +24,7 @@ struct ModulePage {
     MessageBoxScript boxes;
 
     explicit ModulePage(std::wstring_view hint, std::vector<int> answers = {})
-        : harness(hint, {.extensions = ui::GetPageModuleTable(), .showsMessages = true}),
-          boxes(std::move(answers)) {
+        : harness(hint, {.showsMessages = true}), boxes(std::move(answers)) {
         MessageBoxScript::shown.clear();
     }
 

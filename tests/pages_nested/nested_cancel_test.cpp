@@ -17,7 +17,6 @@
 #include "kelm/settings_buffer.h"
 #include "modal_steps.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 
 namespace kelm::test {
 namespace {
@@ -190,7 +189,7 @@ TEST_CASE("a Cancel at any depth of nested dialogs undoes exactly that depth and
         for (std::size_t cancelled = 0; cancelled < road.depths.size(); ++cancelled) {
             CAPTURE(road.name);
             CAPTURE(cancelled);
-            PageHarness harness(L"nested cancel", {.extensions = ui::GetPageModuleTable()});
+            PageHarness harness(L"nested cancel");
             REQUIRE(harness.ready());
             const std::uint16_t pages[] = {road.page};
             REQUIRE(harness.OpenSheet(pages) != nullptr);

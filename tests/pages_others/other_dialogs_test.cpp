@@ -21,7 +21,6 @@
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 
 namespace kelm::test {
 namespace {
@@ -55,7 +54,7 @@ DialogDriver::Step NoteDialog(HWND& seen) {
 TEST_CASE("each dialog opens from its page's button; OK keeps a change and Cancel undoes one") {
     for (const DialogRoad& road : kRoads) {
         CAPTURE(road.name);
-        PageHarness harness(L"other dialogs", {.extensions = ui::GetPageModuleTable()});
+        PageHarness harness(L"other dialogs");
         REQUIRE(harness.ready());
         const std::uint16_t pages[] = {road.page};
         REQUIRE(harness.OpenSheet(pages) != nullptr);
@@ -98,7 +97,7 @@ TEST_CASE("the spool-folder dialog opens from the others page; its Default store
     constexpr std::uint16_t kSpoolFolderButton = 2974;
     constexpr std::uint16_t kDefaultFolderButton = 2887;
     constexpr wchar_t kUnchanged[] = L"unchanged";
-    PageHarness harness(L"spool folder", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"spool folder");
     REQUIRE(harness.ready());
     const std::uint16_t pages[] = {Dialog::KLX_IDD_OTHERS};
     REQUIRE(harness.OpenSheet(pages) != nullptr);
@@ -132,7 +131,7 @@ TEST_CASE("the others page's button shows the driver's version and the printer's
     constexpr int kDriverVersion = 3721;
     constexpr int kSystemVersion = 3722;
     constexpr int kEmulationVersion = 3723;
-    PageHarness harness(L"version", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"version");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     const std::uint16_t pages[] = {Dialog::KLX_IDD_OTHERS};
@@ -168,7 +167,7 @@ TEST_CASE("the others page's button shows the driver's version and the printer's
 
 TEST_CASE("the address book's list is a list of its own, not the tree of pages and controls") {
     constexpr std::uint16_t kAddressList = 2490;
-    PageHarness harness(L"address book", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"address book");
     REQUIRE(harness.ready());
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_ADDRESS) != nullptr);
     wchar_t windowClass[64]{};

@@ -18,7 +18,6 @@
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/presets.h"
 #include "settings/ui_services/preset_list.h"
@@ -152,7 +151,7 @@ void Paint(PageHarness& harness, HWND window) {
 
 TEST_CASE("painting a page or dialog again opens no file and reads no ini") {
     constexpr std::uint32_t kImageStamp = 2;  // kdmWmKind
-    PageHarness harness(L"painting", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"painting");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     HMODULE library = GetLanguageResourceLibrary(context);

@@ -14,7 +14,6 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
-#include "pages/page_modules.h"
 #include "pages/presets/preset_list_entries.h"
 #include "pages/presets/presets_module.h"
 #include "platform/files.h"
@@ -55,8 +54,7 @@ std::vector<std::wstring> ListedNames(PrinterContext& context) {
 }
 
 struct MaintenanceDialog {
-    PageHarness harness{L"preset maintenance",
-                        {.extensions = ui::GetPageModuleTable(), .showsMessages = true}};
+    PageHarness harness{L"preset maintenance", {.showsMessages = true}};
     std::vector<std::wstring> files;
     HWND dialog = nullptr;
 
@@ -93,7 +91,7 @@ TEST_CASE("the summary shows what the chosen preset prints with and follows each
         std::uint32_t frontCover;     // kdmFuncSelectCover
         std::uint32_t pagesPerSheet;  // kdmFuncSelectNup
     };
-    PageHarness harness(L"preset summary", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"preset summary");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     ClearPresetList(context);
@@ -247,7 +245,7 @@ TEST_CASE("two presets of one name keep the dialog open on the later one") {
 }
 
 TEST_CASE("files taken in are named by their settings, or by their file name without extension") {
-    PageHarness harness(L"preset files", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"preset files");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     const std::wstring folder = harness.printer().folder().path();

@@ -7,7 +7,6 @@
 #include "dialog_driver.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
-#include "pages/page_modules.h"
 #include "platform/files.h"
 #include "preset_fixture.h"
 #include "settings/stored_lists/presets.h"
@@ -41,7 +40,7 @@ std::uint32_t ChooseScaling(PageHarness& harness, int entry) {
 }  // namespace
 
 TEST_CASE("a favorite is saved, chosen again, renamed, moved and deleted") {
-    PageHarness harness(L"preset road", {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    PageHarness harness(L"preset road", {.showsMessages = true});
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     const std::vector<std::wstring> files = WritePresets(harness, {{L"Driver", 100}, {L"Other", 110}});

@@ -9,7 +9,6 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
-#include "pages/page_modules.h"
 #include "platform/ini.h"
 #include "preset_fixture.h"
 #include "settings/stored_lists/presets.h"
@@ -44,7 +43,7 @@ struct SaveCase {
 }  // namespace
 
 TEST_CASE("the save-preset dialog takes a name only where a save can go") {
-    PageHarness harness(L"save preset", {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    PageHarness harness(L"save preset", {.showsMessages = true});
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     const std::vector<std::wstring> files =
@@ -84,7 +83,7 @@ TEST_CASE("the save-preset dialog takes a name only where a save can go") {
 }
 
 TEST_CASE("a full list takes no new preset") {
-    PageHarness harness(L"full presets", {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    PageHarness harness(L"full presets", {.showsMessages = true});
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     std::vector<PresetSpec> sixteen;
@@ -103,7 +102,7 @@ TEST_CASE("a full list takes no new preset") {
 }
 
 TEST_CASE("the dialog proposes a copy's name when the current name is a stored preset's") {
-    PageHarness harness(L"preset proposal", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"preset proposal");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     WritePresets(harness, {{L"Driver", 100}, {L"Alpha", 110}});

@@ -24,15 +24,11 @@
 #include "model/rules/action_lists.h"
 #include "page_harness.h"
 #include "pages/custom_sizes/custom_size_page.h"
-#include "pages/page_modules.h"
 #include "settings/paper/option_actions.h"
 #include "settings/stored_lists/custom_sizes.h"
 
 namespace kelm::test {
 namespace {
-
-// The context runs the user-interface library's own feature modules.
-const PageHarnessOptions kWithPageModules{.extensions = ui::GetPageModuleTable()};
 
 constexpr std::uint16_t kEntryList = 2364;
 constexpr std::uint16_t kNameEdit = 2365;
@@ -119,7 +115,7 @@ OfferedPaper FindOfferedPaper(const std::wstring& printer, WORD code) {
 bool Near(LONG value, LONG expected) { return std::labs(value - expected) <= 1; }
 
 TEST_CASE("sizes typed in millimetres and in inches are stored and offered by the capability answers") {
-    PageHarness harness(L"custom size road", kWithPageModules);
+    PageHarness harness(L"custom size road");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     SetItemValue(context, Item::kdmDspUnit, 0);
@@ -175,7 +171,7 @@ TEST_CASE("each length shows the edit of the unit chosen for lengths, in the one
         {Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT, {2689, 2690, 2691}, {2692, 2693, 2694}},
         {Dialog::KLX_IDD_DIALOG_FREESIZE_INPUT, {2682, 2683, 2684}, {2685, 2686, 2687}},
     };
-    PageHarness harness(L"custom size units", kWithPageModules);
+    PageHarness harness(L"custom size units");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     ui::CustomSizePrivate state;
@@ -209,7 +205,7 @@ TEST_CASE("the custom-size dialogs' trays and feed directions run their built-in
     constexpr std::uint32_t kTray2 = 3;
     constexpr std::uint32_t kTray7 = 263;
     constexpr std::uint32_t kAutoSelect = 7;
-    PageHarness harness(L"custom size actions", kWithPageModules);
+    PageHarness harness(L"custom size actions");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
 
@@ -254,7 +250,7 @@ TEST_CASE("the custom-size dialogs' trays and feed directions run their built-in
 }
 
 TEST_CASE("the editor keeps its ten rows, and a picked row shows its own stored size") {
-    PageHarness harness(L"custom size rows", kWithPageModules);
+    PageHarness harness(L"custom size rows");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_FREESIZE) != nullptr);
@@ -277,7 +273,7 @@ TEST_CASE("the editor keeps its ten rows, and a picked row shows its own stored 
 }
 
 TEST_CASE("the built-in functions put lengths in portrait order and rebind the entry") {
-    PageHarness harness(L"custom size commands", kWithPageModules);
+    PageHarness harness(L"custom size commands");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     ui::CustomSizePrivate state;
@@ -307,7 +303,7 @@ TEST_CASE("the built-in functions put lengths in portrait order and rebind the e
 }
 
 TEST_CASE("a change to inches keeps the custom paper inch-exact, and back to millimetres takes it over") {
-    PageHarness harness(L"custom size unit", kWithPageModules);
+    PageHarness harness(L"custom size unit");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     constexpr std::uint32_t kCustomPaper = 256;
@@ -345,7 +341,7 @@ TEST_CASE("the document size's button opens the entry, which leads on to the sto
         {Symbol::KLX_IDC_FREE_BUTTON_UNIT, Dialog::KLX_IDD_DIALOG_UNIT},
         {Symbol::KLX_IDC_FREESIZE_BUTTON_UNIT, Dialog::KLX_IDD_DIALOG_UNIT},
     };
-    PageHarness harness(L"custom size buttons", kWithPageModules);
+    PageHarness harness(L"custom size buttons");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     for (const Case& row : kCases) {

@@ -16,7 +16,6 @@
 #include "model/items/item_text.h"
 #include "own_machine_folder.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "pages/stamps/stamp_pages.h"
 #include "settings/stored_lists/stamps.h"
 
@@ -61,7 +60,7 @@ bool Enabled(PageHarness& harness, std::uint16_t controlId) {
 
 struct StampPage {
     bool ownFolder = UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)});
-    PageHarness harness{L"stamps", {.extensions = ui::GetPageModuleTable(), .showsMessages = true}};
+    PageHarness harness{L"stamps", {.showsMessages = true}};
 
     explicit StampPage(int stamps) {
         REQUIRE(ownFolder);

@@ -14,15 +14,12 @@
 
 #include "../previews/preview_fixture.h"
 #include "../sub_dialogs/dialog_driver.h"
-#include "decoder/stream_decoder.h"
-#include "engine_device.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
-#include "output_recording.h"
 #include "own_machine_folder.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 #include "pages/stamps/stamp_pages.h"
+#include "printed_job.h"
 #include "rendering_library.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/stored_lists/stamps.h"
@@ -49,18 +46,11 @@ void WriteFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes)
     }
 }
 
-std::string JobStartText(const decoder::DecodedJob& job) {
-    std::string text;
-    for (const std::string& part : job.jobStartTexts)
-        text += part;
-    return text;
-}
-
 TEST_CASE("a text stamp and an image stamp are added, one is edited, and the job prints with it") {
     engine::RenderingLibrary& library = engine::RenderingLibrary::Instance();
     REQUIRE(library.ready());
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr), library.module()}));
-    PageHarness harness(L"stamp road", {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    PageHarness harness(L"stamp road", {.showsMessages = true});
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_EDIT) != nullptr);
@@ -101,25 +91,14 @@ TEST_CASE("a text stamp and an image stamp are added, one is edited, and the job
 
     const std::vector<std::uint8_t> devmode(context.settings->bytes.begin(),
                                             context.settings->bytes.begin() + kDevmodeSize);
-    RecordingOutput recording;
-    REQUIRE(recording.ready());
-    CompanionRedirect redirect(library.module(), recording.path());
-    REQUIRE(redirect.active());
-    {
-        engine::EngineDevice device(library, harness.printer().handle(),
-                                    {.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data()),
-                                     .deviceName = harness.printer().name()});
-        REQUIRE(device.ready());
-        REQUIRE(device.StartDoc(L"stamped", 3));
-        engine::Scene scene;
-        scene.Add(engine::SolidFill{{100, 100, 300, 200}, RGB(0, 0, 0)});
-        REQUIRE((device.StartPage() && device.Draw(scene) && device.SendPage()));
-        REQUIRE(device.EndDoc());
-    }
-    const decoder::DecodedJob job = decoder::DecodeStream(recording.bytes());
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
-    const std::string header = JobStartText(job);
+    engine::Scene scene;
+    scene.Add(engine::SolidFill{{100, 100, 300, 200}, RGB(0, 0, 0)});
+    const PrintedJob printed =
+        PrintOnePage(harness.printer(), devmode, {.documentName = L"stamped", .jobId = 3, .scene = &scene});
+    REQUIRE(printed.printed);
+    INFO(decoder::DescribeErrors(printed.job));
+    CHECK(printed.job.Ok());
+    const std::string& header = printed.header;
     INFO(header);
     CHECK(header.find("@PJL SET WMKCHAR = \"DRAFT COPY\"") != std::string::npos);
 }

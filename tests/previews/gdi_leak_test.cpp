@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "gdi_object_count.h"
 #include "page_harness.h"
 #include "preview/option_pictures.h"
 #include "preview/pictures.h"
@@ -24,19 +25,6 @@ constexpr int kRounds = 300;
 constexpr std::uint16_t kPreviewPicture = 2039;
 constexpr std::uint16_t kPrinterPicture = 2067;
 constexpr std::uint16_t kLandscapeButton = 2027;
-
-// The GDI objects of the process. Wine answers GetGuiResources with 0; there the live entries of
-// its handle table are counted instead, by the table index alone (a handle whose high word is 0
-// names whatever object lives at that index).
-std::size_t GdiObjects() {
-    if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); counted != 0)
-        return counted;
-    constexpr std::uintptr_t kHandleIndices = 0x10000;
-    std::size_t live = 0;
-    for (std::uintptr_t index = 1; index < kHandleIndices; ++index)
-        live += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0 ? 1 : 0;
-    return live;
-}
 
 TEST_CASE_FIXTURE(PictureFixture, "composing pictures leaves no GDI object behind") {
     Open();
@@ -76,11 +64,11 @@ TEST_CASE_FIXTURE(PictureFixture, "composing pictures leaves no GDI object behin
         preview().backgroundDrawn = false;
     };
     paintAll();
-    const std::size_t before = GdiObjects();
+    const std::size_t before = CountGdiObjects();
     REQUIRE(before > 0);
     for (int round = 0; round < kRounds; ++round)
         paintAll();
-    CHECK(GdiObjects() == before);
+    CHECK(CountGdiObjects() == before);
     CHECK(preview().bufferDC == nullptr);
     ui::Sheet(context).balloon.sharedPaintDC = nullptr;
 }
@@ -90,13 +78,13 @@ TEST_CASE_FIXTURE(PictureFixture, "dropping the sheet work frees a composition t
     DibCanvas canvas(120, 100);
     const RECT area{10, 10, 110, 90};
     ui::Sheet(context);
-    const std::size_t before = GdiObjects();
+    const std::size_t before = CountGdiObjects();
     ui::BeginPreviewBuffer(context);
     ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, kTwoUp, Placement::Background);
     preview().pendingBitmap = CreateCompatibleBitmap(canvas.dc(), 8, 8);
-    REQUIRE(GdiObjects() > before);
+    REQUIRE(CountGdiObjects() > before);
     ui::ResetSheet(context);
-    CHECK(GdiObjects() <= before);
+    CHECK(CountGdiObjects() <= before);
 }
 
 TEST_CASE("painting the picture controls of a page leaves no GDI object behind") {
@@ -110,11 +98,11 @@ TEST_CASE("painting the picture controls of a page leaves no GDI object behind")
         harness.Pump();
     };
     paint();
-    const std::size_t before = GdiObjects();
+    const std::size_t before = CountGdiObjects();
     REQUIRE(before > 0);
     for (int round = 0; round < kRounds; ++round)
         paint();
-    CHECK(GdiObjects() == before);
+    CHECK(CountGdiObjects() == before);
 }
 
 }  // namespace

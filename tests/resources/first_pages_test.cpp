@@ -17,6 +17,7 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
+#include "settings/stored_lists/presets.h"
 #include "shipped_pages.h"
 
 namespace kelm::test {
@@ -54,6 +55,11 @@ TEST_CASE("each first page binds its controls and shows the printer's settings")
         if (!IsCombo(control.type()) || control.option == nullptr || control.itemRow == nullptr ||
             !HasOwnValues(control.record->item))
             return;
+        // The favorite-settings combos list the stored presets, of which a new printer has none.
+        if (control.record->item == Item::kdmPresetNo) {
+            CHECK(SendMessageW(control.window, CB_GETCOUNT, 0, 0) == GetPresetCount(harness.context()));
+            return;
+        }
         const std::uint32_t current = GetRowValueId(harness.context(), control.itemRow);
         CHECK(SendMessageW(control.window, CB_GETCOUNT, 0, 0) > 0);
         const auto selected = SendMessageW(control.window, CB_GETCURSEL, 0, 0);

@@ -13,8 +13,8 @@
 #include "engine/page_procedures.h"
 #include "engine/sheet_work.h"
 #include "model/items/item_lookup.h"
+#include "pages/page_modules.h"
 #include "settings/context/context_open.h"
-#include "settings/extensions/extension_table.h"
 #include "settings/extensions/page_items.h"
 #include "settings/resources/resource_libraries.h"
 
@@ -75,7 +75,7 @@ std::vector<WORD> BuildTemplate(const FixturePage& page) {
 PageHarness::PageHarness(std::wstring_view hint, PageHarnessOptions options)
     : printer_(hint.empty() ? std::wstring_view(L"page") : hint, kSetUpPrinter) {
     traits_ = LibraryTraits{
-        .pageExtensions = options.extensions.empty() ? GetWindowlessPageExtensionTable() : options.extensions,
+        .pageExtensions = options.extensions.empty() ? ui::GetPageModuleTable() : options.extensions,
         .pageExtensionItems = EvaluatePageDerivedItem,
         .actionsRunBuiltInFunctions = true,
         .showsMessages = options.showsMessages,

@@ -62,7 +62,8 @@ struct FixturePage {
 };
 
 struct PageHarnessOptions {
-    // The page-extension rows of the context; empty: the user-interface library's own rows.
+    // The page-extension rows of the context; empty: the feature modules of the user-interface
+    // library, as its sheets have them.
     std::span<const PageExtensionRow> extensions{};
     bool showsMessages = false;
     const LibraryDialogs* dialogs = nullptr;
