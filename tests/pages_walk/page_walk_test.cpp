@@ -13,24 +13,28 @@
 #include <commctrl.h>
 #include <prsht.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dialog_driver.h"
+#include "gdi_object_count.h"
 #include "kelm/model.h"
 #include "kelm/model_ids.h"
 #include "page_harness.h"
-#include "pages/page_modules.h"
 
 namespace kelm::test {
 namespace {
 
 constexpr unsigned kDefaultSeed = 11;
-constexpr int kDefaultSteps = 120;
+// Every dialog that closes costs Wine two seconds without a window manager, so the default walk is
+// short; it still reaches the favorite settings, the file dialog that they open and the covers.
+constexpr int kDefaultSteps = 40;
 constexpr int kDialogSteps = 4;              // random steps in a dialog before it is cancelled
 constexpr int kDialogTicksBeforeClose = 40;  // ticks a dialog may stay open after its Cancel
 constexpr UINT kTickMilliseconds = 30;
@@ -110,6 +114,8 @@ void Act(HWND control, std::mt19937& random) {
 
 // Works the dialogs that open while a step runs: each timer tick acts on the topmost dialog of
 // the thread other than the sheet, and once its steps are done presses its Cancel, then closes it.
+// An act may open a dialog of its own whose modal loop runs the ticks again: that dialog is worked
+// the same way while the one beneath waits, and only a dialog already being acted on is passed over.
 class DialogWalker {
 public:
     DialogWalker(std::mt19937& random, HWND sheet) : random_(random), sheet_(sheet) {
@@ -126,55 +132,58 @@ public:
     int dialogsSeen() const { return seen_; }
 
 private:
-    static BOOL CALLBACK TakeDialog(HWND window, LPARAM walker) {
-        auto* self = reinterpret_cast<DialogWalker*>(walker);
-        if (window != self->sheet_ && Usable(window) && ClassOf(window) == L"#32770") {
-            self->found_ = window;
+    struct Search {
+        DialogWalker* walker;
+        HWND found = nullptr;
+    };
+    static BOOL CALLBACK TakeDialog(HWND window, LPARAM search) {
+        auto& self = *reinterpret_cast<Search*>(search);
+        if (window != self.walker->sheet_ && Usable(window) && ClassOf(window) == L"#32770") {
+            self.found = window;
             return FALSE;
         }
         return TRUE;
     }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
         DialogWalker* self = current_;
-        if (self == nullptr || self->running_)
+        if (self == nullptr)
             return;
-        self->found_ = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(self));
-        if (self->found_ == nullptr)
+        Search search{self};
+        EnumThreadWindows(GetCurrentThreadId(), TakeDialog, reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr || std::ranges::find(self->acting_, search.found) != self->acting_.end())
             return;
-        self->running_ = true;
-        self->Work(self->found_);
-        self->running_ = false;
+        self->Work(search.found);
     }
     void Work(HWND dialog) {
-        if (dialog != dialog_) {
-            dialog_ = dialog;
-            ticks_ = 0;
+        // A closed dialog's handle may come back for a new one.
+        std::erase_if(ticks_, [](const auto& entry) { return !IsWindow(entry.first); });
+        const auto [entry, isNew] = ticks_.try_emplace(dialog, 0);
+        if (isNew)
             ++seen_;
-        }
-        ++ticks_;
-        if (ticks_ <= kDialogSteps) {
+        const int ticks = ++entry->second;
+        if (ticks <= kDialogSteps) {
             const std::vector<HWND> controls = UsableControls(dialog);
             if (!controls.empty()) {
                 HWND control = controls[random_() % controls.size()];
                 const int id = GetDlgCtrlID(control);
-                if (id != IDOK && id != IDCANCEL)
+                if (id != IDOK && id != IDCANCEL) {
+                    acting_.push_back(dialog);
                     Act(control, random_);
+                    acting_.pop_back();
+                }
             }
-        } else if (ticks_ == kDialogSteps + 1) {
+        } else if (ticks == kDialogSteps + 1) {
             PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        } else if (ticks_ > kDialogSteps + kDialogTicksBeforeClose) {
+        } else if (ticks > kDialogSteps + kDialogTicksBeforeClose) {
             PostMessageW(dialog, WM_CLOSE, 0, 0);
         }
     }
 
     std::mt19937& random_;
     HWND sheet_;
-    HWND found_ = nullptr;
-    HWND dialog_ = nullptr;
-    int ticks_ = 0;
+    std::map<HWND, int> ticks_;  // the ticks each open dialog has had
+    std::vector<HWND> acting_;   // the dialogs whose act has not returned, innermost last
     int seen_ = 0;
-    bool running_ = false;
     UINT_PTR timer_ = 0;
     static inline DialogWalker* current_ = nullptr;
 };
@@ -197,18 +206,6 @@ std::size_t ThreadWindows() {
     return total;
 }
 
-// The GDI objects of the process. Wine answers GetGuiResources with 0; there the live entries of
-// its handle table are counted by their index.
-std::size_t GdiObjects() {
-    if (const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); counted != 0)
-        return counted;
-    constexpr std::uintptr_t kHandleIndices = 0x10000;
-    std::size_t live = 0;
-    for (std::uintptr_t index = 1; index < kHandleIndices; ++index)
-        live += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0 ? 1 : 0;
-    return live;
-}
-
 std::vector<std::uint16_t> PagesOfSheet(std::uint32_t kind) {
     std::vector<std::uint16_t> pages;
     for (const PageRecord& page : GetModelDescriptor().pages)
@@ -227,7 +224,7 @@ struct WalkResult {
 WalkResult WalkSheet(std::span<const std::uint16_t> pages, unsigned seed, int steps) {
     WalkResult result;
     std::mt19937 random(seed);
-    PageHarness harness(L"page walk", {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    PageHarness harness(L"page walk", {.showsMessages = true});
     if (!harness.ready() || harness.OpenSheet(pages) == nullptr)
         return result;
     DialogWalker walker(random, harness.frame());
@@ -248,8 +245,8 @@ WalkResult WalkSheet(std::span<const std::uint16_t> pages, unsigned seed, int st
     return result;
 }
 
-// Skipped until the walker can leave the favorite-settings dialog: it stays open after the walk's
-// Cancel and Close, so the walk never ends.
+// Skipped while the second walk over the document sheet leaves GDI objects that the first did not
+// (214 after the first walk of seed 11, 235 after the second); it no longer hangs.
 TEST_CASE("a random walk over the sheets and their dialogs neither crashes nor hangs nor leaks" *
           doctest::skip()) {
     MessageBoxScript boxes;
@@ -265,13 +262,13 @@ TEST_CASE("a random walk over the sheets and their dialogs neither crashes nor h
         // the same walk again must leave exactly as much behind.
         WalkSheet(pages, seed, steps);
         const std::size_t windows = ThreadWindows();
-        const std::size_t objects = GdiObjects();
+        const std::size_t objects = CountGdiObjects();
         const WalkResult walk = WalkSheet(pages, seed, steps);
         CHECK(walk.steps == steps);
         CHECK(walk.idle);
         dialogs += walk.dialogs;
         CHECK(ThreadWindows() == windows);
-        CHECK(GdiObjects() == objects);
+        CHECK(CountGdiObjects() == objects);
     }
     // The walk reached the dialogs, not only the pages.
     CHECK(dialogs > 0);
