@@ -244,6 +244,33 @@ TEST_CASE("two presets of one name keep the dialog open on the later one") {
     CHECK(GetItemValue(context, Item::kdmScaleH) == 130);
 }
 
+TEST_CASE("Close, Escape and the title bar's close box end the dialog, unless two presets share a name") {
+    struct Way {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+    };
+    const Way ways[] = {
+        {"Close", WM_COMMAND, MAKEWPARAM(Control::Close, BN_CLICKED)},
+        {"Escape", WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED)},
+        {"close box", WM_CLOSE, 0},
+    };
+    const std::vector<PresetSpec> twoOfOneName{{L"Driver", 100}, {L"Same", 110}, {L"Same", 120}};
+    for (const Way& way : ways) {
+        CAPTURE(way.name);
+        for (const bool duplicate : {false, true}) {
+            CAPTURE(duplicate);
+            MaintenanceDialog maintenance(duplicate ? twoOfOneName : kFourPresets);
+            MessageBoxScript boxes;
+            maintenance.Select(1);
+            SendMessageW(maintenance.dialog, way.message, way.wParam, 0);
+            maintenance.harness.Pump();
+            CHECK((IsWindowVisible(maintenance.dialog) != FALSE) == duplicate);
+            CHECK(MessageBoxScript::Texts().size() == (duplicate ? 1u : 0u));
+        }
+    }
+}
+
 TEST_CASE("files taken in are named by their settings, or by their file name without extension") {
     PageHarness harness(L"preset files");
     REQUIRE(harness.ready());
