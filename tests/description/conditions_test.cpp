@@ -1,10 +1,13 @@
 // Condition expressions: postfix cells without operator precedence, Judges inlined by name, and
 // the validity of the result.
 #include <string>
+#include <string_view>
 
 #include <doctest/doctest.h>
 
 #include "description_fixture.h"
+#include "model/rules/condition_evaluator.h"
+#include "option_db_builder.h"
 
 namespace kelm::test {
 namespace {
@@ -76,6 +79,50 @@ TEST_CASE("conditions apply their operators from left to right") {
         } else {
             REQUIRE(database.conditions.size() == 1);
             CHECK(database.conditions[0] == caseOf.cells);
+        }
+    }
+}
+
+// Every operand is a number here, so the compiled Judge evaluates without settings.
+std::string WithOperands(std::string_view expression, bool a, bool b, bool c) {
+    std::string text;
+    for (char ch : expression)
+        text += ch == 'A' ? (a ? '1' : '0') : ch == 'B' ? (b ? '1' : '0') : ch == 'C' ? (c ? '1' : '0') : ch;
+    return text;
+}
+
+TEST_CASE("a not before a group negates the group within a longer condition") {
+    struct Case {
+        const char* expression;
+        bool (*truth)(bool a, bool b, bool c);  // null: the Judge is refused
+    };
+    // A "!" straight after a binary operator makes that operator take its operands too early, as
+    // in "a == !b"; a group of its own keeps the order.
+    const Case cases[] = {
+        {"!(A) && B", [](bool a, bool b, bool) { return !a && b; }},
+        {"!(A && B) || C", [](bool a, bool b, bool c) { return !(a && b) || c; }},
+        {"!(A || B) && C", [](bool a, bool b, bool c) { return !(a || b) && c; }},
+        {"A && (!(B || C))", [](bool a, bool b, bool c) { return a && !(b || c); }},
+        {"(!(B || C)) && A", [](bool a, bool b, bool c) { return a && !(b || c); }},
+        {"!(!(A) || B) && (!C)", [](bool a, bool b, bool c) { return !(!a || b) && !c; }},
+        {"A && !(B || C)", nullptr},
+        {"A || !(B)", nullptr},
+    };
+    PrinterContext context = MakeContextWith(nullptr);
+    for (const Case& caseOf : cases) {
+        for (const int operands : {0, 1, 2, 3, 4, 5, 6, 7}) {
+            const bool a = (operands & 1) != 0;
+            const bool b = (operands & 2) != 0;
+            const bool c = (operands & 4) != 0;
+            const std::string expression = WithOperands(caseOf.expression, a, b, c);
+            CAPTURE(expression);
+            const OptionDatabase database = CompileDatabase("*Judge 1: " + expression + "\n");
+            if (caseOf.truth == nullptr) {
+                CHECK(database.conditions.empty());
+                continue;
+            }
+            REQUIRE(database.conditions.size() == 1);
+            CHECK(EvaluateCondition(database.conditions[0], context) == (caseOf.truth(a, b, c) ? 1u : 0u));
         }
     }
 }
