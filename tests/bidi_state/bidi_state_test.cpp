@@ -277,12 +277,12 @@ TEST_CASE("a per-user record that cannot be loaded leaves the function bits as t
     CHECK(GetBidiFunctions(*f.context) == 0x11);
 }
 
-// A page extension that answers the fallback question with the value it was asked for plus one.
+// A page extension that answers the fallback question with the owner it was given plus one.
 bool AnswerFallback(PrinterContext&, std::uint32_t event, void* argument, void*) {
     if (event != ExtensionEvent::BidiFallback)
         return false;
     auto* query = static_cast<BidiFallbackQuery*>(argument);
-    query->answer = query->value + 1;
+    query->answer = query->owner + 1;
     return true;
 }
 constexpr PageExtensionRow kFallbackRow{.event = AnswerFallback};

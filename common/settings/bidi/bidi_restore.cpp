@@ -48,7 +48,7 @@ bool RestoreForInterface(PrinterContext& context, std::uint32_t value) {
 }  // namespace
 
 std::uint32_t AskModulesBidiFallback(PrinterContext& context, std::uint32_t value) {
-    BidiFallbackQuery query{.value = value};
+    BidiFallbackQuery query{.owner = value};
     BroadcastPageEvent(context, ExtensionEvent::BidiFallback, &query);
     return query.answer;
 }

@@ -77,7 +77,8 @@ void RecordBidiResults(PrinterContext& context);
 // false.
 bool RestoreBidiState(PrinterContext& context, std::uint32_t value);
 
-// Asks the page extensions (event 17) what to do without valid results; their answer.
+// Asks the page extensions (event 17) what to do without valid results, `value` standing for the
+// owner window of the progress window that a query shows; their answer.
 std::uint32_t AskModulesBidiFallback(PrinterContext& context, std::uint32_t value);
 
 // Drops the context's font tables (the substitution, device-font and option-font rows). Nothing

@@ -72,8 +72,10 @@ struct SettingsIniMigration {
     std::uint32_t keepCount;
 };
 
+// The owner window of the progress window that a query shows, as a 32-bit window handle; 0 for
+// none.
 struct BidiFallbackQuery {
-    std::uint32_t value;
+    std::uint32_t owner;
     std::uint32_t answer = 0;
 };
 

@@ -35,10 +35,12 @@ void ReplaceResolution(PrinterContext& context, ResolutionRequest& request) {
 // Without valid results the printer is asked again, with the progress window.
 bool OnBidiEvent(PrinterContext& context, std::uint32_t event, void* argument) {
     switch (event) {
-        case ExtensionEvent::BidiFallback:
-            static_cast<BidiFallbackQuery*>(argument)->answer =
-                QueryBidiWithProgress(context, nullptr) ? 1 : 0;
+        case ExtensionEvent::BidiFallback: {
+            auto& query = *static_cast<BidiFallbackQuery*>(argument);
+            HWND owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(query.owner));
+            query.answer = QueryBidiWithProgress(context, owner) ? 1 : 0;
             return true;
+        }
         case ExtensionEvent::TrayDetails:
             static_cast<AnswerWord*>(argument)->answer = kHasTrayDetails;
             return true;
