@@ -14,7 +14,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/options/option_access.h"
-#include "pages/preset_entries.h"
+#include "pages/presets/preset_list_entries.h"
 #include "platform/files.h"
 #include "settings/extensions/extension_events.h"
 #include "settings/stored_lists/presets.h"

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "controls/button_controls.h"
+#include "dialogs/file_kinds.h"
+#include "dialogs/sub_dialogs.h"
 #include "engine/control_types.h"
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
+#include "modal_steps.h"
 #include "model/items/item_access.h"
 #include "model/ui_services/action_code.h"
 #include "own_machine_folder.h"
@@ -34,6 +37,7 @@ constexpr std::uint16_t kUseSetSwitch = 2133;
 
 constexpr std::uint16_t kAddProfileThroughTable = 123;
 constexpr std::uint16_t kDeleteProfile = 112;
+constexpr std::uint16_t kProfileFileButton = 2826;
 
 ui::ControlState& ControlOf(PrinterContext& context, std::uint16_t dialog, std::uint16_t control) {
     ui::PageState* page = ui::FindPageState(context, dialog);
@@ -175,6 +179,39 @@ TEST_CASE("the colour-balance buttons step red, green and blue together, each wi
         for (std::size_t index = 0; index < 3; ++index)
             CHECK(static_cast<std::int8_t>(GetItemValue(context, kBalance[index])) == step.expected[index]);
     }
+}
+
+TEST_CASE("the profile dialog's file button opens the file-reference dialog for colour profiles only") {
+    REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
+    PageHarness harness(L"profile file", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_CMMADDPROFILE) != nullptr);
+    // The old-style file dialog holds the file name field 1152; it is cancelled once its kind is noted.
+    constexpr int kFileNameField = 1152;
+    std::uint32_t kindShown = 0;
+    auto cancelNoting = [&] {
+        return std::vector<ModalStep>{
+            {[](HWND active) { return GetDlgItem(active, kFileNameField) != nullptr; },
+             [&](HWND active) {
+                 kindShown = ui::Sheet(context).dialogs.fileKind;
+                 PostMessageW(active, WM_COMMAND, IDCANCEL, 0);
+             }}};
+    };
+    {
+        ModalSteps steps(cancelNoting());
+        harness.Click(kProfileFileButton);
+        CHECK(steps.finished());
+    }
+    CHECK((kindShown & ui::kColourRenderingFileKind) != 0);
+    kindShown = 0;
+    {
+        ModalSteps steps(cancelNoting());
+        ui::OpenSubDialog(context, 4, Dialog::KLX_FILEREFER, nullptr);
+        CHECK(steps.finished());
+    }
+    CHECK((kindShown & PageKind::FileReference) != 0);
+    CHECK((kindShown & ui::kColourRenderingFileKind) == 0);
 }
 
 TEST_CASE("the quality-set switch reacts to a change of its state only") {

@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "preset_fixture.h"
+#include "settings/environment/settings_paths.h"
 #include "settings/stored_lists/presets.h"
 #include "settings/ui_services/preset_list.h"
 
@@ -42,6 +43,9 @@ enum : std::uint16_t {
 constexpr std::uint32_t kDeleteQuestion = 10016;
 constexpr std::uint32_t kNameMissing = 10031;
 constexpr std::uint32_t kNameOfAnother = 10052;
+constexpr std::uint32_t kListFull = 10049;
+constexpr std::uint32_t kProtected = 10024;
+constexpr std::uint32_t kFirstPresetFixed = 34901;
 
 const std::vector<PresetSpec> kFourPresets{
     {L"Driver", 100}, {L"Alpha", 110}, {L"Beta", 120}, {L"Gamma", 130}};
@@ -293,6 +297,60 @@ TEST_CASE("files taken in are named by their settings, or by their file name wit
     CHECK(PresetListKey(context, 2) == unnamed);
     CHECK(harness.Send(Control::List, LB_GETCOUNT) == 3);
     CHECK(GetItemValue(context, Item::kdmScaleH) == 140);
+}
+
+TEST_CASE("the save button writes the current settings into the chosen preset, but never the first") {
+    MaintenanceDialog maintenance;
+    PrinterContext& context = maintenance.context();
+    WriteIniString(GetPrinterSectionName(context), L"Readonly", L"1", maintenance.files[3]);
+    struct Case {
+        int row;
+        std::uint32_t message;  // 0: saved
+    };
+    for (const Case& each : {Case{2, 0}, Case{0, kFirstPresetFixed}, Case{3, kProtected}}) {
+        CAPTURE(each.row);
+        maintenance.Select(each.row);
+        const std::uint32_t stored = GetItemValue(context, Item::kdmScaleH);
+        SetItemValue(context, Item::kdmScaleH, 175);
+        MessageBoxScript boxes;
+        maintenance.harness.Command(Control::Save);
+        std::vector<std::wstring> expected;
+        if (each.message != 0)
+            expected.push_back(MessageText(context, each.message));
+        CHECK(MessageBoxScript::Texts() == expected);
+        CHECK(GetPresetCount(context) == 4);
+        maintenance.Select(1);
+        maintenance.Select(each.row);
+        CHECK(GetItemValue(context, Item::kdmScaleH) == (each.message == 0 ? 175 : stored));
+    }
+}
+
+TEST_CASE("files taken in stop at the sixteenth preset, the last one taken made current") {
+    PageHarness harness(L"preset files full",
+                        {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    std::vector<PresetSpec> fourteen;
+    for (int index = 0; index < 14; ++index)
+        fourteen.push_back({L"P" + std::to_wstring(index), static_cast<std::uint32_t>(100 + index)});
+    const std::vector<std::wstring> written = WritePresets(harness, fourteen);
+    const std::wstring folder = harness.printer().folder().path();
+    for (const wchar_t* name : {L"A.KST", L"B.KST", L"C.KST", L"D.KST"})
+        REQUIRE(CopyFileW(written[13].c_str(), (folder + L"\\" + name).c_str(), FALSE));
+    HWND dialog = harness.OpenPage(Dialog::KLX_IDD_MAINTENANCE);
+    REQUIRE(dialog != nullptr);
+    ui::PageState* page = ui::FindPageState(context, Dialog::KLX_IDD_MAINTENANCE);
+    REQUIRE(page != nullptr);
+    ui::ControlState* list = ui::FindControlState(*page, Control::List);
+    REQUIRE(list != nullptr);
+
+    MessageBoxScript boxes;
+    ui::AddPresetFiles(context, *page, *list, folder + L" A.KST B.KST C.KST D.KST", folder.size() + 1);
+    CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{MessageText(context, kListFull)});
+    CHECK(ReadIniString(GetPrinterSectionName(context), L"Count", L"", 8, GetSettingsIniPath(context)) ==
+          L"16");
+    CHECK(PresetListKey(context, 15) == folder + L"\\B.KST");
+    CHECK(GetRowValueId(context, list->itemRow) == Value::IDS_PRESETLIST15);
 }
 
 }  // namespace kelm::test

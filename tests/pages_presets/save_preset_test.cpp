@@ -52,7 +52,8 @@ TEST_CASE("the save-preset dialog takes a name only where a save can go") {
 
     const SaveCase cases[] = {
         {"the first preset's name with none current", -1, L"Driver", {}, 34900, false, -1},
-        {"the first preset's name while it is current", 0, L"Driver", {}, 34900, false, 0},
+        {"the first preset's name while it is current", 0, L"Driver", {}, 34901, false, 0},
+        {"a new name while the first preset is current", 0, L"New", {}, 34901, false, 0},
         {"a new name with none current", -1, L"New", {}, 0, true, -1},
         {"another preset's name while one is current", 1, L"Beta", {}, 10052, false, 1},
         {"the current preset's own name", 1, L"Alpha", {}, 0, true, 1},

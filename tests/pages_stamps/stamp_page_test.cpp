@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <array>
+#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "../sub_dialogs/dialog_driver.h"
+#include "engine/page_refresh.h"
 #include "engine/sheet_work.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
@@ -204,6 +206,87 @@ TEST_CASE("turning the stamp on loads the chosen stamp") {
     page.harness.Click(Switch);
     CHECK(GetItemValue(page.context(), Item::kdmFuncSelectWaterMark) == 1);
     CHECK(ItemText(page.context(), Item::wdmWmChar) == L"Text 4");
+}
+
+TEST_CASE("a stamp of no known kind is listed as a read error") {
+    REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
+    PageHarness harness(L"unread stamp", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    StoreTextStamps(context, 6);
+    ClearStampItems(context);
+    SetItemValue(context, Item::kdmWmKind, 0);
+    SaveStamp(context, 5);
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_EDIT) != nullptr);
+    CHECK(EntryText(harness.control(List), 4) == L"Stamp 4");
+    CHECK(EntryText(harness.control(List), 5) == L"read error");
+}
+
+TEST_CASE("the chosen stamp is tested again at first binding and after a cancelled sheet") {
+    StampPage page(7);
+    PrinterContext& context = page.context();
+    using enum ui::UnknownStampKind;
+    struct Case {
+        const char* label;
+        std::uint32_t on, index, kind;
+        ui::UnknownStampKind unknownKind;
+        std::uint32_t onAfter, indexAfter;
+    };
+    const Case cases[] = {
+        {"a stored stamp is loaded", 1, 5, 1, SwitchOff, 1, 5},
+        {"an index past the stamps", 1, 7, 1, Keep, 0, 0},
+        {"the switch off", 0, 3, 1, Keep, 0, 0},
+        {"no stored kind at first binding", 1, 5, 0, Keep, 1, 5},
+        {"no stored kind after a cancelled sheet", 1, 5, 0, SwitchOff, 0, 0},
+    };
+    for (const Case& each : cases) {
+        CAPTURE(each.label);
+        SetItemValue(context, Item::kdmFuncSelectWaterMark, each.on);
+        SetItemValue(context, Item::kdmWmID, each.index);
+        SetItemValue(context, Item::kdmWmKind, each.kind);
+        SetRowString(context, FindItemRow(context, Item::wdmWmChar), L"");
+        ui::ReloadSelectedStamp(context, each.unknownKind);
+        CHECK(GetItemValue(context, Item::kdmFuncSelectWaterMark) == each.onAfter);
+        CHECK(GetItemValue(context, Item::kdmWmID) == each.indexAfter);
+        CHECK(ItemText(context, Item::wdmWmChar) == (each.kind == 1 && each.onAfter == 1 ? L"Text 5" : L""));
+    }
+}
+
+TEST_CASE("a font picker keeps a stored face only when a family carries exactly that name") {
+    REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
+    PageHarness harness(L"font picker", {.extensions = ui::GetPageModuleTable()});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    struct Picked {
+        std::wstring shown, stored, lastFamily;
+    };
+    auto pick = [&](const std::wstring& face) {
+        SetRowString(context, FindItemRow(context, Item::wdmWmFontName), face);
+        REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_STAMP_CHAR) != nullptr);
+        HWND picker = harness.control(ui::StampControl::FontPicker);
+        const auto count = static_cast<int>(SendMessageW(picker, CB_GETCOUNT, 0, 0));
+        REQUIRE(count > 1);
+        Picked picked{EntryText(picker, static_cast<int>(SendMessageW(picker, CB_GETCURSEL, 0, 0))),
+                      ItemText(context, Item::wdmWmFontName), EntryText(picker, count - 1)};
+        harness.Close();
+        return picked;
+    };
+    const Picked fallback = pick(L"");
+    REQUIRE_FALSE(fallback.stored.empty());
+    CHECK(fallback.shown == fallback.stored);
+    const std::wstring family = fallback.lastFamily;
+    REQUIRE(family != fallback.stored);
+
+    const Picked exact = pick(family);
+    CHECK(exact.shown == family);
+    CHECK(exact.stored == family);
+    std::wstring otherCase = family;
+    for (wchar_t& letter : otherCase)
+        letter = static_cast<wchar_t>(std::towlower(letter));
+    REQUIRE(otherCase != family);
+    const Picked unmatched = pick(otherCase);
+    CHECK(unmatched.stored == fallback.stored);
+    CHECK(unmatched.shown == fallback.stored);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "controls/control_values.h"
 #include "controls/control_window.h"
 #include "controls/control_window_parts.h"
+#include "controls/list_rows.h"
 #include "engine/control_types.h"
-#include "pages/preset_entries.h"
+#include "pages/presets/preset_list_entries.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/list_snapshot.h"
 
@@ -101,14 +102,7 @@ std::wstring ComboEntryText(PrinterContext& context, ControlState& control, int 
     }
     if (control.textId != 0)
         return LoadControlString(context, control.textId);
-    const LRESULT length = SendMessageW(control.window, CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0);
-    if (length == CB_ERR)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(control.window, CB_GETLBTEXT, static_cast<WPARAM>(entry),
-                 reinterpret_cast<LPARAM>(text.data()));
-    text.resize(wcslen(text.c_str()));
-    return text;
+    return GetComboRowText(control.window, entry);
 }
 
 // The comment of the preset under the pointer, with the anchor moved to the cell's centre.

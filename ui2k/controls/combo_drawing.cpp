@@ -6,6 +6,7 @@
 
 #include "controls/combo_controls.h"
 #include "controls/control_window.h"
+#include "controls/list_rows.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
 #include "model/rules/rule_queries.h"
@@ -13,16 +14,6 @@
 
 namespace kelm::ui {
 namespace {
-
-std::wstring EntryText(HWND combo, UINT entry) {
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, entry, 0);
-    if (length == CB_ERR)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, entry, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(wcslen(text.c_str()));
-    return text;
-}
 
 // The picture centred in the square at the entry's left.
 void DrawEntryPicture(PrinterContext& context, HDC dc, const RECT& item, std::uint16_t pictureId) {
@@ -69,7 +60,7 @@ bool DrawOwnerDrawnComboItem(PrinterContext& context, PageState& page, ControlSt
     }
     const COLORREF oldBackground = SetBkColor(dc, GetSysColor(background));
     if (item.itemID != static_cast<UINT>(-1)) {
-        const std::wstring text = EntryText(item.hwndItem, item.itemID);
+        const std::wstring text = GetComboRowText(item.hwndItem, static_cast<int>(item.itemID));
         const auto valueId = static_cast<std::uint32_t>(item.itemData);
         const int side = item.rcItem.bottom - item.rcItem.top;
         const ComboLock* lock = GetControlExtra<ComboLock>(control);

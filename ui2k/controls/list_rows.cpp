@@ -33,6 +33,26 @@ std::wstring GetListRowText(HWND list, int row) {
     return copied > 0 ? std::wstring(text.data(), static_cast<std::size_t>(copied)) : std::wstring();
 }
 
+std::wstring GetComboRowText(HWND combo, int entry) {
+    const auto length = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0));
+    if (length <= 0)
+        return {};
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    const auto copied = static_cast<int>(
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text.data())));
+    return copied > 0 ? std::wstring(text.data(), static_cast<std::size_t>(copied)) : std::wstring();
+}
+
+RowColours GetRowColours(bool greyed, bool highlighted) {
+    enum Look { Greyed, Highlighted, Plain };
+    static constexpr RowColours kLooks[] = {
+        {COLOR_BTNFACE, COLOR_GRAYTEXT},
+        {COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT},
+        {COLOR_WINDOW, COLOR_MENUTEXT},
+    };
+    return kLooks[greyed ? Greyed : highlighted ? Highlighted : Plain];
+}
+
 int FindListRow(HWND list, std::uint32_t valueId) {
     const int count = CountListRows(list);
     for (int row = 0; row < count; ++row) {

@@ -18,9 +18,19 @@ int CountListRows(HWND list);
 // The value id of row `row`; 0 for a row without one.
 std::uint32_t GetListRowValue(HWND list, int row);
 std::wstring GetListRowText(HWND list, int row);
+// The text of a combo box's entry `entry`; empty for an entry that is not there.
+std::wstring GetComboRowText(HWND combo, int entry);
 // The first row that carries the value id; -1 for none.
 int FindListRow(HWND list, std::uint32_t valueId);
 int GetListSelection(HWND list);
+// The system colours (COLOR_ indexes) of an owner-drawn row of the feature lists.
+struct RowColours {
+    int background;
+    int text;
+};
+// Greyed while the list is disabled, highlighted for the selected (or current) row, else plain.
+RowColours GetRowColours(bool greyed, bool highlighted);
+
 // The row that a list's LBN_SELCHANGE notification (the high word of wParam) picked; nothing for
 // another notification, without a list or without a selection.
 std::optional<int> PickedListRow(HWND list, WPARAM wParam);

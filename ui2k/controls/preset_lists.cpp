@@ -16,7 +16,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
-#include "pages/preset_entries.h"
+#include "pages/presets/preset_list_entries.h"
 #include "preview/option_pictures.h"
 #include "settings/stored_lists/list_snapshot.h"
 #include "settings/stored_lists/presets.h"
@@ -36,15 +36,6 @@ constexpr std::size_t kPresetNameChars = 37;  // wdmPresetName with its terminat
 // are chosen now.
 constexpr std::array<ItemId, 4> kCurrentChoiceItems{Item::dmDefaultSource, Item::dmMediaType,
                                                     Item::kdmOutputTrayID, Item::dmColor};
-
-// A control with `id` on any page.
-std::pair<PageState*, ControlState*> FindControlOnAnyPage(PrinterContext& context, std::uint16_t id) {
-    for (PageState& page : Sheet(context).pages) {
-        if (ControlState* control = FindControlState(page, id))
-            return {&page, control};
-    }
-    return {nullptr, nullptr};
-}
 
 void ApplyPresetOfRow(PrinterContext& context, ControlState& control, HWND list, int row) {
     ApplyPreset(context, GetListRowText(list, row));

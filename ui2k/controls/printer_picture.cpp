@@ -131,11 +131,9 @@ ControlState* FindClickTarget(PrinterContext& context, PageState& page, ControlS
         return &control;
     if (ControlState* target = FindControlState(page, linked))
         return target;
-    for (PageState& other : Sheet(context).pages) {
-        if (ControlState* target = FindControlState(other, linked)) {
-            targetPage = &other;
-            return target;
-        }
+    if (auto [other, target] = FindControlOnAnyPage(context, linked); target != nullptr) {
+        targetPage = other;
+        return target;
     }
     // No control has the id: it names a symbol, and the click moves on to its next choice.
     for (PageState& other : Sheet(context).pages) {

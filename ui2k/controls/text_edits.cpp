@@ -44,12 +44,6 @@ std::wstring ToStored(HWND window, std::wstring text) {
     return IsMultiLine(window) ? ReplaceAll(std::move(text), kShownBreak, kStoredBreak) : text;
 }
 
-std::wstring RowText(const PrinterContext& context, const ItemRow* row) {
-    std::array<wchar_t, kTextChars> buffer{};
-    GetRowString(context, row, buffer);
-    return buffer.data();
-}
-
 // With the suffix rules the unit strings of lengths name the display unit in use.
 std::wstring UnitText(PrinterContext& context, const NumericValue* record) {
     if (record == nullptr || record->unitStringId == 0)
@@ -255,7 +249,7 @@ void RefreshTextEdit(PrinterContext& context, PageState&, ControlState& control)
         return;
     // A text without an item is the window's own, whatever its length.
     const auto shownLength = static_cast<std::size_t>(std::max(GetWindowTextLengthW(control.window), 0));
-    std::wstring text = HasStorage(control.itemRow) ? RowText(context, control.itemRow)
+    std::wstring text = HasStorage(control.itemRow) ? ReadRowText(context, control.itemRow)
                                                     : WindowText(control.window, shownLength);
     if (IsMultiLine(control.window))
         text = ReplaceAll(std::move(text), kStoredBreak, kShownBreak);
@@ -291,7 +285,7 @@ bool TextEditCommand(PrinterContext& context, PageState&, ControlState& control,
             std::string narrow(control.itemRow->size, '\0');
             narrow.resize(WideToAnsi(narrow, text));
             text = AnsiToWide(narrow);
-            if (text != RowText(context, control.itemRow))
+            if (text != ReadRowText(context, control.itemRow))
                 SetRowString(context, control.itemRow, text);
             return true;
         }

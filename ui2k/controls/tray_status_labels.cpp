@@ -53,11 +53,7 @@ std::wstring WindowText(HWND window) {
 }
 
 bool ContextHasControl(PrinterContext& context, std::uint16_t controlId) {
-    for (PageState& page : Sheet(context).pages) {
-        if (FindControlState(page, controlId) != nullptr)
-            return true;
-    }
-    return false;
+    return FindControlOnAnyPage(context, controlId).control != nullptr;
 }
 
 int TextWidth(HDC dc, const std::wstring& text) {

@@ -16,6 +16,9 @@ struct DialogState {
     // The file dialog that runs: its page's kind bits (with the colour-rendering bit a caller may
     // add) and the action its hook chose.
     std::uint32_t fileKind = 0;
+    // Kind bits that the file-reference page carries besides its own while they are set: a control
+    // whose own command opens that page sets them around the command.
+    std::uint32_t addedReferenceKind = 0;
     FileDialogAction fileAction = FileDialogAction::None;
     // The file last chosen in a file dialog (other than the spool folder), and where its name
     // starts; the presets page takes several files in from them.

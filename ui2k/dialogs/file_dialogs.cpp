@@ -59,29 +59,17 @@ void FillFilter(PrinterContext& context, const FileKindRow& row, std::vector<wch
     std::copy_n(filter.begin(), std::min(filter.size(), buffer.size() - 2), buffer.begin());
 }
 
-std::wstring ControlText(PrinterContext& context, std::uint16_t controlId) {
-    std::array<wchar_t, kFileDialogChars> text{};
-    GetControlString(context, controlId, text);
-    return text.data();
-}
-
-std::wstring RowText(PrinterContext& context, ItemId item) {
-    std::array<wchar_t, kFileDialogChars> text{};
-    GetRowString(context, FindItemRow(context, item), text);
-    return text.data();
-}
-
 // The file the dialog starts from: the field it fills in, or its pattern.
 std::wstring InitialFileName(PrinterContext& context, const FileKindRow& row) {
     std::wstring name;
     if (row.kind == kColourRenderingFileKind)
-        name = ControlText(context, kColourDataFileField);
+        name = ReadControlText(context, kColourDataFileField);
     else if (row.kind == PageKind::FileReference)
-        name = ControlText(context, kStampImageFileField);
+        name = ReadControlText(context, kStampImageFileField);
     else if (row.kind == PageKind::OverlaySave)
-        name = RowText(context, Item::wdmOvlPath);
+        name = ReadItemText(context, Item::wdmOvlPath);
     else if (row.kind == PageKind::OverlayReference)
-        name = ControlText(context, kOverlayFileField);
+        name = ReadControlText(context, kOverlayFileField);
     return name.empty() ? std::wstring(row.pattern) : name;
 }
 
@@ -234,9 +222,11 @@ void PerformFileAction(PrinterContext& context, FileDialogAction action, std::ws
 }  // namespace
 
 INT_PTR RunFileDialogPage(PrinterContext& context, const PageRecord& page, std::uint32_t mode, HWND parent) {
-    const std::uint32_t kind = page.kind | (mode & kColourRenderingFileKind);
-    const FileKindRow& row = FindFileKind(kind);
     DialogState& state = Sheet(context).dialogs;
+    std::uint32_t kind = page.kind | (mode & kColourRenderingFileKind);
+    if ((page.kind & PageKind::FileReference) != 0)
+        kind |= state.addedReferenceKind;
+    const FileKindRow& row = FindFileKind(kind);
     state.fileKind = kind;
     state.fileAction = FileDialogAction::None;
 

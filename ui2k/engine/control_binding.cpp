@@ -109,17 +109,18 @@ bool IsBound(const PageState& page) {
 
 }  // namespace
 
-void ReloadSelectedStamp(PrinterContext& context) {
+void ReloadSelectedStamp(PrinterContext& context, UnknownStampKind unknownKind) {
     const std::uint32_t stamp = GetItemValue(context, Item::kdmWmID);
     const bool valid = GetItemValue(context, Item::kdmFuncSelectWaterMark) != 0 &&
                        stamp < static_cast<std::uint32_t>(std::max(0, GetStampCount(context)));
-    if (!valid) {
+    const bool storedKind = std::ranges::find(kStoredStampKinds, GetItemValue(context, Item::kdmWmKind)) !=
+                            std::end(kStoredStampKinds);
+    if (!valid || (!storedKind && unknownKind == UnknownStampKind::SwitchOff)) {
         SetItemValue(context, Item::kdmFuncSelectWaterMark, 0);
         SetItemValue(context, Item::kdmWmID, 0);
         return;
     }
-    if (std::ranges::find(kStoredStampKinds, GetItemValue(context, Item::kdmWmKind)) !=
-        std::end(kStoredStampKinds))
+    if (storedKind)
         LoadStamp(context, static_cast<int>(stamp));
 }
 
@@ -146,7 +147,7 @@ void BindPageControls(PrinterContext& context, PageState* page) {
 
     PrepareEngineResources(context);
     ReadPresetNames(context);
-    ReloadSelectedStamp(context);
+    ReloadSelectedStamp(context, UnknownStampKind::Keep);
     if (GetItemValue(context, Item::kdmUseUserMacro) == 1)
         ApplyQualitySetByIndex(
             context, static_cast<int>(GetItemValue(context, Item::kdmUserPrintMacro) - kFirstUserQualitySet));

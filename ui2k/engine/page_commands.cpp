@@ -40,8 +40,6 @@ constexpr std::uint32_t kSavePresetDialogMode = 4;
 constexpr std::uint32_t kNameMissingMessage = 10031;
 constexpr std::uint32_t kPresetProtectedMessage = 10024;
 constexpr std::uint32_t kPresetExistsQuestion = 10032;
-// The first preset is the driver's own and is never saved into.
-constexpr std::uint32_t kFirstPresetFixedMessage = 34900;
 constexpr std::uint16_t kPresetsPage = 1001;
 constexpr std::uint16_t kPresetIconList = 2001;
 constexpr int kLastSavedPreset = 15;
@@ -53,12 +51,6 @@ const ControlRecord kEmptyControlRecord{};
 int CurrentPresetIndex(const PrinterContext& context) {
     return static_cast<int>(GetItemValueId(context, Item::kdmPresetNo)) -
            static_cast<int>(kFirstPresetNumber);
-}
-
-std::wstring ItemText(PrinterContext& context, ItemId item) {
-    std::array<wchar_t, kPathChars> text{};
-    GetRowString(context, FindItemRow(context, item), text);
-    return text.data();
 }
 
 // The pages of the sheet whose dialogs exist: each of them gets PSN_APPLY.
@@ -181,12 +173,9 @@ bool ChooseOverwrittenPreset(PrinterContext& context, PageState& page, HWND wind
     const int found = FindPresetByName(context, name, current);
     if (found < 0)
         return true;
-    if (!IsPresetWritable(context, found)) {
+    // The first preset is the driver's own and is never overwritten, as a protected one.
+    if (found == 0 || !IsPresetWritable(context, found)) {
         ShowWarning(context, window, kPresetProtectedMessage);
-        return StopPresetSave(context, page);
-    }
-    if (found == 0) {
-        ShowWarning(context, window, kFirstPresetFixedMessage);
         return StopPresetSave(context, page);
     }
     if (found != current) {
@@ -201,7 +190,8 @@ bool ChooseOverwrittenPreset(PrinterContext& context, PageState& page, HWND wind
 void EnsureWritablePresetFile(PrinterContext& context) {
     if (GetItemValueId(context, Item::kdmPresetNo) < kFirstPresetNumber) {
         AppendPresetEntry(context, MakeNewUserSettingsFileName(context),
-                          ItemText(context, Item::wdmPresetName), ItemText(context, Item::wdmPresetComment));
+                          ReadItemText(context, Item::wdmPresetName),
+                          ReadItemText(context, Item::wdmPresetComment));
         SetItemValueId(context, Item::kdmPresetNo,
                        static_cast<std::uint32_t>(GetPresetCount(context)) + kFirstPresetNumber - 1);
         return;

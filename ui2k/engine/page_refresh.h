@@ -30,8 +30,13 @@ void ReinitOutputTrayControls(PrinterContext& context);
 void ReinitLayoutTypeControls(PrinterContext& context);
 void ReinitPresetControls(PrinterContext& context);
 void ReinitStampListControl(PrinterContext& context);
+// What becomes of a selected stamp whose kind is none of the stored kinds (text, image, overlay).
+enum class UnknownStampKind {
+    Keep,       // the switch and the index stay as they are
+    SwitchOff,  // the switch and the index become 0
+};
 // The selected stamp is loaded again from its stored definition; a stamp switched on past the
 // stored stamps is switched off.
-void ReloadSelectedStamp(PrinterContext& context);
+void ReloadSelectedStamp(PrinterContext& context, UnknownStampKind unknownKind);
 
 }  // namespace kelm::ui

@@ -1,5 +1,9 @@
 #include "engine/sheet_work.h"
 
+#include <windows.h>
+
+#include <prsht.h>
+
 #include <algorithm>
 
 #include "preview/pictures.h"
@@ -79,6 +83,29 @@ ControlState* FindControlState(PageState& page, std::uint16_t controlId) {
     const auto found = std::ranges::find_if(
         page.controls, [&](const ControlState& control) { return control.id() == controlId; });
     return found != page.controls.end() ? &*found : nullptr;
+}
+
+void TellSheetPageChanged(const PageState& page) {
+    if (page.sheetTab && page.window != nullptr)
+        SendMessageW(GetParent(page.window), PSM_CHANGED, reinterpret_cast<WPARAM>(page.window), 0);
+}
+
+ControlOnPage FindControlOnAnyPage(PrinterContext& context, std::uint16_t controlId) {
+    for (PageState& page : Sheet(context).pages) {
+        if (ControlState* control = FindControlState(page, controlId))
+            return {&page, control};
+    }
+    return {};
+}
+
+ControlOnPage FindControlOnAnyPage(PrinterContext& context, const ControlRecord* record) {
+    if (record == nullptr)
+        return {};
+    for (PageState& page : Sheet(context).pages) {
+        if (ControlState* control = ControlStateOf(context, page.record, record))
+            return {&page, control};
+    }
+    return {};
 }
 
 }  // namespace kelm::ui

@@ -116,4 +116,18 @@ ControlState* ControlStateOf(PrinterContext& context, const PageRecord* page, co
 // The control with `controlId` on the page; null when the page has none.
 ControlState* FindControlState(PageState& page, std::uint16_t controlId);
 
+// Tells the property sheet that the page changed (PSM_CHANGED), so that Apply is offered. A page
+// open as a dialog has no sheet: its owner may be the host's own window, which is told nothing.
+void TellSheetPageChanged(const PageState& page);
+
+// A control's state and the page that holds it; both null when no page does.
+struct ControlOnPage {
+    PageState* page = nullptr;
+    ControlState* control = nullptr;
+};
+// The control with `controlId` on the first page, in page order, that has one.
+ControlOnPage FindControlOnAnyPage(PrinterContext& context, std::uint16_t controlId);
+// The state of the control row `record`, on whichever page holds the row.
+ControlOnPage FindControlOnAnyPage(PrinterContext& context, const ControlRecord* record);
+
 }  // namespace kelm::ui

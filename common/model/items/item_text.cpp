@@ -1,6 +1,7 @@
 #include "model/items/item_text.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/items/item_access.h"
 #include "model/items/text_fields.h"
@@ -42,6 +43,24 @@ bool GetRowString(const PrinterContext& context, const ItemRow* row, std::span<w
 
 bool GetControlString(const PrinterContext& context, std::uint16_t controlId, std::span<wchar_t> buffer) {
     return GetRowString(context, RowOfControl(context, controlId), buffer);
+}
+
+std::wstring ReadRowText(const PrinterContext& context, const ItemRow* row) {
+    // A field of n bytes holds at most n characters, and any field can read as kNotText.
+    const std::size_t fieldSize = GetRowValueAddress(context, row).size();
+    std::vector<wchar_t> buffer(std::max(fieldSize, kNotText.size()) + 1, L'\0');
+    if (!GetRowString(context, row, buffer))
+        return {};
+    buffer.back() = L'\0';
+    return buffer.data();
+}
+
+std::wstring ReadItemText(const PrinterContext& context, ItemId id) {
+    return ReadRowText(context, FindItemRow(context, id));
+}
+
+std::wstring ReadControlText(const PrinterContext& context, std::uint16_t controlId) {
+    return ReadRowText(context, RowOfControl(context, controlId));
 }
 
 bool SetRowString(PrinterContext& context, const ItemRow* row, std::wstring_view text) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "kelm/model.h"
@@ -17,6 +18,11 @@ namespace kelm {
 bool GetRowString(const PrinterContext& context, const ItemRow* row, std::span<wchar_t> buffer);
 // The same for the item of a control, searched on every page.
 bool GetControlString(const PrinterContext& context, std::uint16_t controlId, std::span<wchar_t> buffer);
+// The whole text that GetRowString reads, of a row, an item or a control's item; empty where it
+// answers false.
+std::wstring ReadRowText(const PrinterContext& context, const ItemRow* row);
+std::wstring ReadItemText(const PrinterContext& context, ItemId id);
+std::wstring ReadControlText(const PrinterContext& context, std::uint16_t controlId);
 
 // Clears the row's field (marking it changed), then stores `text` in it, converted to the ANSI
 // code page for 8-bit rows and cut to fit with its terminator; rows of other types stay

@@ -91,13 +91,6 @@ const ControlRecord* FindDialogControl(const PrinterContext& context, std::uint1
     return page != nullptr ? FindControl(context, page, controlId) : nullptr;
 }
 
-std::wstring RowText(const PrinterContext& context, const ItemRow* row) {
-    std::array<wchar_t, kProfileTextChars> buffer{};
-    GetRowString(context, row, buffer);
-    buffer.back() = L'\0';
-    return buffer.data();
-}
-
 // The entry's texts into the two rows; a negative index empties them, one past the list reads
 // entry 0. A null row is passed over.
 void LoadEntryIntoRows(PrinterContext& context, int index, const ItemRow* nameRow, const ItemRow* pathRow) {
@@ -237,9 +230,9 @@ void SaveProfileEntry(PrinterContext& context, int index) {
     const ProfileList list = OpenProfileList(context);
     const std::wstring section = FormatProfileSection(context, index);
     if (const ItemRow* nameRow = FindProfileNameRow(context))
-        WriteIniString(section, kNameKey, RowText(context, nameRow).c_str(), list.iniPath);
+        WriteIniString(section, kNameKey, ReadRowText(context, nameRow).c_str(), list.iniPath);
     if (const ItemRow* pathRow = FindProfilePathRow(context))
-        WriteIniString(section, kPathKey, RowText(context, pathRow).c_str(), list.iniPath);
+        WriteIniString(section, kPathKey, ReadRowText(context, pathRow).c_str(), list.iniPath);
 }
 
 // The later entries move up in the ini itself, so that the list stays whole whether or not a
@@ -355,7 +348,7 @@ std::uint32_t EvaluateColorProfileItem(PrinterContext& context, ItemId item) {
             const ItemRow* pathRow = FindProfilePathRow(context);
             if (pathRow == nullptr)
                 return 0;
-            return CheckColorProfileHeader(context, RowText(context, pathRow)) ? 1 : 0;
+            return CheckColorProfileHeader(context, ReadRowText(context, pathRow)) ? 1 : 0;
         }
     }
     return 0;

@@ -138,14 +138,6 @@ bool IsKept(const DefaultFile& file, std::span<const KeptPreset> kept) {
     });
 }
 
-std::wstring ReadItemText(PrinterContext& context, ItemId item) {
-    std::wstring text(kListTextChars, L'\0');
-    if (!GetRowString(context, FindItemRow(context, item), text))
-        return {};
-    text.resize(std::wcslen(text.c_str()));
-    return text;
-}
-
 // Lists the installed copy under the file's name and comment, filling a missing one from the
 // current preset.
 void AddDefaultPresetEntry(const DefaultFile& file, std::wstring_view name, std::wstring_view comment,

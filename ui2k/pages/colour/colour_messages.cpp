@@ -36,8 +36,6 @@ constexpr std::uint16_t kSelectFirstObject = 104;  // 104-106: text, line art, p
 constexpr std::uint32_t kAdjustAll = 0;
 // The stored profiles in the colour-matching combo: value id kFirstProfileValue + n is profile n.
 constexpr std::uint32_t kFirstProfileValue = Value::IDS_COLORPROFILE1;
-// The file dialog opened as the colour-profile dialog.
-constexpr std::uint32_t kProfileFileDialogMode = 4 | kColourRenderingFileKind;
 constexpr std::size_t kNameChars = 261;
 
 // The user-quality dialog starts bound to the target its settings name.
@@ -104,11 +102,16 @@ std::intptr_t ProfileComboMessage(PrinterContext& context, PageState& page, Cont
     return 1;
 }
 
-// The file button opens the file-reference dialog as the colour-profile dialog.
-std::intptr_t ChooseProfileFile(PrinterContext& context, PageState& page, UINT message, WPARAM wParam) {
+// The file button's own command opens the file-reference dialog, which is the colour-profile
+// dialog while the button's command runs.
+std::intptr_t ChooseProfileFile(PrinterContext& context, PageState& page, ControlState& button, UINT message,
+                                WPARAM wParam, LPARAM lParam) {
     if (message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED)
         return 0;
-    OpenSubDialog(context, kProfileFileDialogMode, Dialog::KLX_FILEREFER, page.window);
+    std::uint32_t& addedKind = Sheet(context).dialogs.addedReferenceKind;
+    addedKind = kColourRenderingFileKind;
+    DispatchControlCommand(context, page, button, wParam, lParam);
+    addedKind = 0;
     return 1;
 }
 
@@ -166,7 +169,7 @@ std::intptr_t ControlMessageOf(PrinterContext& context, PageState& page, Control
     if (page.id() == Dialog::KLX_IDD_DIALOG_USER_ICMMODE && control.id() == ColourControl::MatchingMode)
         return ProfileComboMessage(context, page, control, message, wParam, lParam);
     if (IsProfileDialog(page.id()) && control.id() == ColourControl::ProfileFileButton)
-        return ChooseProfileFile(context, page, message, wParam);
+        return ChooseProfileFile(context, page, control, message, wParam, lParam);
     return 0;
 }
 

@@ -79,10 +79,7 @@ void ReadSetNames(PrinterContext& context, UserQualityNames& names) {
 void DrawRow(PrinterContext& context, const ControlState& control, const DRAWITEMSTRUCT& item,
              const UserQualityNames& names) {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const int background = control.disabled() ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
-    const int foreground = control.disabled() ? COLOR_GRAYTEXT
-                           : selected         ? COLOR_HIGHLIGHTTEXT
-                                              : COLOR_MENUTEXT;
+    const auto [background, foreground] = GetRowColours(control.disabled(), selected);
     HBRUSH brush = GetSysColorBrush(background);
     FillRect(item.hDC, &item.rcItem, brush);
 

@@ -103,8 +103,7 @@ void DrawRow(PrinterContext& context, const DRAWITEMSTRUCT& item, const CustomSi
         return;
     const bool disabled = !IsWindowEnabled(item.hwndItem);
     const bool current = item.itemData == kFirstSizeString + state.currentRow;
-    const int background = disabled ? COLOR_BTNFACE : current ? COLOR_HIGHLIGHT : COLOR_WINDOW;
-    const int foreground = disabled ? COLOR_GRAYTEXT : current ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+    const auto [background, foreground] = GetRowColours(disabled, current);
     std::array<wchar_t, kNameChars> text{};
     LoadResourceString(context, static_cast<std::uint32_t>(item.itemData), text, true);
     RECT box = item.rcItem;

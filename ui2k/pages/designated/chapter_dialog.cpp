@@ -6,6 +6,7 @@
 
 #include "controls/column_header.h"
 #include "controls/control_values.h"
+#include "controls/list_rows.h"
 #include "engine/page_refresh.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
@@ -181,10 +182,9 @@ void DrawEntryRow(PrinterContext& context, const PageState& page, const DRAWITEM
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     HDC dc = item.hDC;
     const int saved = SaveDC(dc);
-    SetBkColor(dc, GetSysColor(readOnly ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    SetTextColor(dc, GetSysColor(readOnly   ? COLOR_GRAYTEXT
-                                 : selected ? COLOR_HIGHLIGHTTEXT
-                                            : COLOR_MENUTEXT));
+    const RowColours colours = GetRowColours(readOnly, selected);
+    SetBkColor(dc, GetSysColor(colours.background));
+    SetTextColor(dc, GetSysColor(colours.text));
     const RowTexts texts = TextsOfRow(context, item.itemID);
     const std::array<const std::wstring*, 5> cells = {&texts.number, &texts.page, &texts.kind, &texts.tray,
                                                       &texts.print};

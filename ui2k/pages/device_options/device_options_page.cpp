@@ -82,7 +82,7 @@ std::intptr_t TrayEditorCommand(PrinterContext& context, PageState& page, Contro
     DispatchControlCommand(context, page, control, wParam, lParam);
     SetItemValueId(context, firstTrayItem + ChosenTrayIndex(context, page), ShownValueId(context, control));
     RedrawTrayList(page);
-    NotifySheetOfChange(page);
+    TellSheetPageChanged(page);
     return kAnswerHandled;
 }
 
@@ -104,7 +104,7 @@ std::intptr_t OrientationMessage(PrinterContext& context, PageState& page, Contr
     }
     DispatchControlCommand(context, page, control, wParam, lParam);
     StoreTrayOrientation(context, page, control, true);
-    NotifySheetOfChange(page);
+    TellSheetPageChanged(page);
     RefreshPage(context, &page, true);
     return kAnswerHandled;
 }
@@ -113,7 +113,7 @@ std::intptr_t DefaultsCommand(PrinterContext& context, PageState& page, ControlS
                               LPARAM lParam) {
     DispatchControlCommand(context, page, control, wParam, lParam);
     RunInstalledOptionActions(context);
-    NotifySheetOfChange(page);
+    TellSheetPageChanged(page);
     if (ControlState* options = FindControlState(page, Id::OptionList); options != nullptr && options->window)
         InvalidateRect(options->window, nullptr, TRUE);
     RebuildTrayList(context, page);

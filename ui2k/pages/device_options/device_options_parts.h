@@ -44,7 +44,4 @@ std::uint32_t ChosenTrayIndex(const PrinterContext& context, PageState& page);
 // Shows tray n's paper size, media type, orientation and lock in the editing controls.
 void ShowTrayInEditors(PrinterContext& context, PageState& page, std::uint32_t tray);
 
-// Tells the sheet that the page changed; a page opened as a dialog has no sheet to tell.
-void NotifySheetOfChange(const PageState& page);
-
 }  // namespace kelm::ui

@@ -60,7 +60,7 @@ void ClickOptionList(PrinterContext& context, PageState& page, ControlState& con
     // The list holds no choice of its own: its item names the option last clicked, under its rules.
     SetRowValueId(context, control.itemRow, 0);
     DispatchControlCommand(context, page, control, MAKEWPARAM(0, LBN_SELCHANGE), 0);
-    NotifySheetOfChange(page);
+    TellSheetPageChanged(page);
     RefreshPage(context, &page, false);
 }
 

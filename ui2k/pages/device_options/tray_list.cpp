@@ -10,6 +10,7 @@
 
 #include "controls/control_values.h"
 #include "controls/control_window.h"
+#include "controls/list_rows.h"
 #include "engine/control_types.h"
 #include "engine/page_refresh.h"
 #include "kelm/model_ids.h"
@@ -152,15 +153,10 @@ bool DrawTrayRow(PrinterContext& context, const ControlState& control, const DRA
     const auto trayValue = static_cast<std::uint32_t>(item.itemData);
     const std::uint32_t tray = GetTrayIndex(trayValue);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const COLORREF background = GetSysColor(control.disabled() ? COLOR_BTNFACE
-                                            : selected         ? COLOR_HIGHLIGHT
-                                                               : COLOR_WINDOW);
-    const COLORREF text = GetSysColor(control.disabled() ? COLOR_GRAYTEXT
-                                      : selected         ? COLOR_HIGHLIGHTTEXT
-                                                         : COLOR_MENUTEXT);
+    const RowColours colours = GetRowColours(control.disabled(), selected);
     HDC dc = item.hDC;
-    SetBkColor(dc, background);
-    SetTextColor(dc, text);
+    SetBkColor(dc, GetSysColor(colours.background));
+    SetTextColor(dc, GetSysColor(colours.text));
     ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &item.rcItem, nullptr, 0, nullptr);
     // The feed picture shows the paper upright when its lie agrees with the printer's feed.
     const bool landscape = GetItemValue(context, Landscape(tray)) != 0;
@@ -222,11 +218,6 @@ void ShowTrayInEditors(PrinterContext& context, PageState& page, std::uint32_t t
                                              ? DeviceOptionsControl::Landscape
                                              : DeviceOptionsControl::Portrait);
     show(DeviceOptionsControl::TrayLock, GetItemValueId(context, Lock(tray)));
-}
-
-void NotifySheetOfChange(const PageState& page) {
-    if (page.window != nullptr && (GetWindowLongPtrW(page.window, GWL_STYLE) & WS_CHILD) != 0)
-        SendMessageW(GetParent(page.window), PSM_CHANGED, reinterpret_cast<WPARAM>(page.window), 0);
 }
 
 }  // namespace kelm::ui

@@ -6,21 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/list_rows.h"
 #include "pages/fonts/font_substitution.h"
 
 namespace kelm::ui {
 namespace {
 
 constexpr UINT kTextFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-
-std::wstring RowText(HWND list, UINT row) {
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, row, 0);
-    if (length <= 0)
-        return {};
-    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(text.data()));
-    return text.data();
-}
 
 void DrawPart(HDC dc, std::wstring_view text, RECT box) {
     const std::wstring shown(text);
@@ -38,11 +30,10 @@ void DrawFontListRow(const DRAWITEMSTRUCT& item, bool trueTypeList) {
     }
     const bool disabled = !IsWindowEnabled(item.hwndItem);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    const int background = disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW;
-    const int foreground = disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+    const auto [background, foreground] = GetRowColours(disabled, selected);
     const COLORREF oldBack = SetBkColor(item.hDC, GetSysColor(background));
     const COLORREF oldText = SetTextColor(item.hDC, GetSysColor(foreground));
-    const std::wstring line = RowText(item.hwndItem, item.itemID);
+    const std::wstring line = GetListRowText(item.hwndItem, static_cast<int>(item.itemID));
     RECT box = item.rcItem;
     if (trueTypeList) {
         const LONG middle =

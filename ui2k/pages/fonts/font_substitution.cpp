@@ -1,7 +1,5 @@
 #include "pages/fonts/font_substitution.h"
 
-#include <prsht.h>
-
 #include <algorithm>
 #include <cwchar>
 #include <optional>
@@ -122,11 +120,6 @@ void FollowTrueTypeSelection(PageState& page, HWND list) {
         SendMessageW(devices, LB_SETTOPINDEX, static_cast<WPARAM>(row), 0);
 }
 
-void NotifyChanged(PageState& page) {
-    if (page.window != nullptr)
-        SendMessageW(GetParent(page.window), PSM_CHANGED, reinterpret_cast<WPARAM>(page.window), 0);
-}
-
 void ChooseDeviceFont(PrinterContext& context, PageState& page, HWND devices) {
     HWND list = ControlWindow(page, kTrueTypeList);
     const int row = list != nullptr ? GetListSelection(list) : -1;
@@ -139,14 +132,14 @@ void ChooseDeviceFont(PrinterContext& context, PageState& page, HWND devices) {
     SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row + 1), 0);
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     SaveSubstitutionList(context, list);
-    NotifyChanged(page);
+    TellSheetPageChanged(page);
 }
 
 void RestoreDefaultTable(PrinterContext& context, PageState& page) {
     ReplaceFontTable(context, std::nullopt);
     if (ControlState* list = FindControlState(page, kTrueTypeList))
         InitControl(context, page, *list);
-    NotifyChanged(page);
+    TellSheetPageChanged(page);
     RefreshPage(context, &page, true);
 }
 

@@ -60,11 +60,6 @@ bool IsComboSelection(UINT message, WPARAM wParam) {
     return message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE;
 }
 
-void TellSheetChanged(const PageState& page) {
-    if (page.sheetTab && page.window != nullptr)
-        SendMessageW(GetParent(page.window), PSM_CHANGED, reinterpret_cast<WPARAM>(page.window), 0);
-}
-
 void HandToTrayLabels(PrinterContext& context, PageState& page, UINT message) {
     for (const std::uint16_t id : kTrayStatusLabels) {
         if (ControlState* label = FindControlState(page, id))
@@ -144,7 +139,7 @@ INT_PTR HandlePaperPageMessage(PrinterContext& context, PageState& page, Control
         std::ranges::find(kPaperCombos, control->id()) == kPaperCombos.end())
         return 0;
     DispatchControlCommand(context, page, *control, wParam, lParam);
-    TellSheetChanged(page);
+    TellSheetPageChanged(page);
     RefreshPage(context, &page, true);
     return 1;
 }

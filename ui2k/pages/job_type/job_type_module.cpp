@@ -26,8 +26,8 @@ void OpenHiddenFunctions(PrinterContext& context, const PageControlNotice& notic
     PageState* page = PageStateOf(context, notice.page);
     HWND window = page != nullptr ? page->window : nullptr;
     if (OpenSubDialog(context, kSubDialogMode, Dialog::KLX_IDD_DIALOG_HIDDEN_FUNC, window) == IDOK &&
-        window != nullptr && page->sheetTab)
-        SendMessageW(GetParent(window), PSM_CHANGED, reinterpret_cast<WPARAM>(window), 0);
+        page != nullptr)
+        TellSheetPageChanged(*page);
 }
 
 INT_PTR RoutePageMessage(PrinterContext& context, PageState& page, ControlState* control, UINT message,

@@ -29,24 +29,10 @@ void SetCurrentPresetIndex(PrinterContext& context, int index) {
     SetItemValueId(context, Item::kdmPresetNo, PresetValueOfIndex(index));
 }
 
-std::pair<PageState*, ControlState*> FindControlAnywhere(PrinterContext& context, std::uint16_t controlId) {
-    for (PageState& page : Sheet(context).pages) {
-        if (ControlState* control = FindControlState(page, controlId))
-            return {&page, control};
-    }
-    return {nullptr, nullptr};
-}
-
 void RunPresetListRules(PrinterContext& context, PageState* page) {
-    auto [listPage, list] = FindControlAnywhere(context, Control::PresetsPageList);
+    auto [listPage, list] = FindControlOnAnyPage(context, Control::PresetsPageList);
     if (list != nullptr)
         ApplyControlValue(context, page, *list, 0, false);
-}
-
-std::wstring ControlItemText(PrinterContext& context, std::uint16_t controlId) {
-    std::array<wchar_t, kPathChars * 2> text{};
-    GetControlString(context, controlId, text);
-    return text.data();
 }
 
 int ShowPresetWarning(PrinterContext& context, HWND owner, std::uint32_t textId, UINT buttons) {

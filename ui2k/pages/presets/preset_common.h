@@ -46,12 +46,8 @@ void SetCurrentPresetIndex(PrinterContext& context, int index);
 int PresetIndexOfValue(std::uint32_t valueId);
 std::uint32_t PresetValueOfIndex(int index);
 
-// The control's state on whichever page holds it, with that page; nulls when no page does.
-std::pair<PageState*, ControlState*> FindControlAnywhere(PrinterContext& context, std::uint16_t controlId);
 // The rules of the presets page's icon list, run for `page`.
 void RunPresetListRules(PrinterContext& context, PageState* page);
-// The text of a control's item, searched on every page.
-std::wstring ControlItemText(PrinterContext& context, std::uint16_t controlId);
 // A warning with the printer's name as caption; the answer pressed.
 int ShowPresetWarning(PrinterContext& context, HWND owner, std::uint32_t textId, UINT buttons = MB_OK);
 // Focus on a control of the dialog, its text selected.

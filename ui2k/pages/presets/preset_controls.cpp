@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <prsht.h>
 
 #include <algorithm>
 #include <array>
@@ -74,11 +73,6 @@ std::uint16_t NameFieldOfPage(std::uint16_t pageId) {
     return row != nullptr ? row->nameField : 0;
 }
 
-void NotifySheetChanged(PageState& page) {
-    if (page.window != nullptr)
-        SendMessageW(GetParent(page.window), PSM_CHANGED, reinterpret_cast<WPARAM>(page.window), 0);
-}
-
 // One entry a stored preset, its text the preset's name and its data the preset's value id.
 void FillPresetCombo(PrinterContext& context, PageState& page, ControlState& combo) {
     HWND window = ControlWindow(page, combo);
@@ -123,7 +117,7 @@ void ApplyComboSelection(PrinterContext& context, PageState& page, ControlState&
     RunPresetListRules(context, &page);
     ReinitPresetControls(context);
     RefreshPage(context, &page, true);
-    NotifySheetChanged(page);
+    TellSheetPageChanged(page);
 }
 
 std::intptr_t OnPresetCombo(PrinterContext& context, PageState& page, ControlState& combo, UINT message,
@@ -167,7 +161,7 @@ void RestoreSavedConfiguration(PrinterContext& context) {
 
 std::intptr_t OnMaintenanceButton(PrinterContext& context, PageState& page, ControlState& button,
                                   WPARAM wParam, LPARAM lParam) {
-    auto [listPage, list] = FindControlAnywhere(context, Control::MaintenanceList);
+    auto [listPage, list] = FindControlOnAnyPage(context, Control::MaintenanceList);
     if (list != nullptr)
         SetRowValueId(context, list->itemRow, GetItemValueId(context, Item::kdmPresetNo));
     ApplyPresetByIndex(context, CurrentPresetIndex(context));
@@ -234,8 +228,11 @@ std::intptr_t OnIconList(PrinterContext& context, PageState& page, ControlState&
     }
 }
 
-// A stamp that the cancelled sheet pointed past the stored stamps is switched off.
-void CheckStampAfterCancel(PrinterContext& context) { ReloadSelectedStamp(context); }
+// A stamp that the cancelled sheet left past the stored stamps, or of no stored kind, is switched
+// off.
+void CheckStampAfterCancel(PrinterContext& context) {
+    ReloadSelectedStamp(context, UnknownStampKind::SwitchOff);
+}
 
 std::intptr_t OnChangeButton(PrinterContext& context, PageState& page, ControlState& button) {
     const int count = GetPresetCount(context);
@@ -244,7 +241,7 @@ std::intptr_t OnChangeButton(PrinterContext& context, PageState& page, ControlSt
     if (IsPresetWritable(context, current))
         requests = count >= kPresetLimit ? PageRequest::OverwriteButton : kPresetButtonRequests;
     PostPageRequest(context, requests);
-    auto [listPage, list] = FindControlAnywhere(context, Control::PresetsPageList);
+    auto [listPage, list] = FindControlOnAnyPage(context, Control::PresetsPageList);
     if (current < 0 && list != nullptr)
         RunOptionRules(context, &page, list->option, list->record->actionCode);
 
@@ -277,7 +274,7 @@ std::intptr_t OnPresetsPageRequest(PrinterContext& context) {
     const std::uint32_t requests = GetPageRequests(context);
     if ((requests & kRunControlRulesRequest) == 0)
         return 0;
-    auto [page, control] = FindControlAnywhere(context, static_cast<std::uint16_t>(requests & 0xffffu));
+    auto [page, control] = FindControlOnAnyPage(context, static_cast<std::uint16_t>(requests & 0xffffu));
     if (control != nullptr)
         RunOptionRules(context, page, control->option, control->record->actionCode);
     ClearPageRequests(context, kRunControlRulesRequest);

@@ -26,6 +26,17 @@ std::wstring ReadListKey(PrinterContext& context, std::wstring_view section, con
 
 }  // namespace
 
+std::wstring ReadPresetEntryText(PrinterContext& context, ControlState& list, int row, PresetEntryPart part) {
+    std::wstring key = RowKey(list, row);
+    if (key.empty())
+        return {};
+    if (part == PresetEntryPart::Name)
+        key += kNameSuffix;
+    else if (part == PresetEntryPart::Comment)
+        key += kCommentSuffix;
+    return ReadListKey(context, GetPrinterSectionName(context), key, kControlTextChars + 1);
+}
+
 void SwapIniValues(PrinterContext& context, std::wstring_view section, const std::wstring& first,
                    const std::wstring& second) {
     const std::wstring iniPath = GetSettingsIniPath(context);

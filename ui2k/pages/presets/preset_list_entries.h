@@ -1,6 +1,6 @@
-// The preset list's entries as the maintenance dialog edits them: each list row's text is the
-// preset's key ("PresetList<n>") in the printer's section of the settings ini, beside which stand
-// its name and comment keys.
+// The preset list's entries as the preset lists show them and the maintenance dialog edits them:
+// each list row's text is the preset's key ("PresetList<n>") in the printer's section of the
+// settings ini, beside which stand its name and comment keys.
 #pragma once
 
 #include <string>
@@ -9,6 +9,12 @@
 #include "engine/sheet_work.h"
 
 namespace kelm::ui {
+
+// What a list row's preset key names in the settings ini: the name, the comment, or the key itself.
+enum class PresetEntryPart { Key = 0, Name = 1, Comment = 2 };
+
+// The text of `part` for row `row` of the list; at most 1025 characters, empty when missing.
+std::wstring ReadPresetEntryText(PrinterContext& context, ControlState& list, int row, PresetEntryPart part);
 
 // Exchanges the values of two keys of `section` in the settings ini (at most 1025 characters each).
 void SwapIniValues(PrinterContext& context, std::wstring_view section, const std::wstring& first,

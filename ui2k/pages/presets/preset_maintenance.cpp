@@ -16,7 +16,6 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
-#include "pages/preset_entries.h"
 #include "pages/presets/preset_common.h"
 #include "pages/presets/preset_list_entries.h"
 #include "pages/presets/presets_module.h"
@@ -39,6 +38,9 @@ using namespace presets;
 constexpr UINT kDuplicateNameMessage = 0x8004;
 constexpr std::uint32_t kNameMissingMessage = 10031;
 constexpr std::uint32_t kNameOfAnotherPresetMessage = 10052;
+constexpr std::uint32_t kListFullMessage = 10049;
+constexpr std::uint32_t kPresetProtectedMessage = 10024;
+constexpr std::uint32_t kFirstPresetFixedMessage = 34901;
 constexpr const wchar_t* kCommentKey = L"wdmPresetComment";
 
 ControlState* MaintenanceList(PageState& page) {
@@ -212,8 +214,30 @@ std::intptr_t OnNameOrComment(PrinterContext& context, PageState& page, ControlS
     if (IsPresetWritable(context, row))
         SavePresetByIndex(context, row);
     else
-        SetPresetNameAndComment(context, list, row, ControlItemText(context, Control::MaintenanceName),
-                                ControlItemText(context, Control::MaintenanceComment));
+        SetPresetNameAndComment(context, list, row, ReadControlText(context, Control::MaintenanceName),
+                                ReadControlText(context, Control::MaintenanceComment));
+    return 1;
+}
+
+// The save button's own command runs first (its option's rules); then the current settings go into
+// the selected preset, as leaving its name field stores them. The first preset and a protected one
+// are never written.
+std::intptr_t SaveIntoSelectedRow(PrinterContext& context, PageState& page, ControlState& list,
+                                  ControlState& button, WPARAM wParam, LPARAM lParam) {
+    DispatchControlCommand(context, page, button, wParam, lParam);
+    const int row = GetListSelection(list.window);
+    if (row < 0)
+        return 1;
+    if (row == 0) {
+        ShowPresetWarning(context, page.window, kFirstPresetFixedMessage);
+        return 1;
+    }
+    if (!IsPresetWritable(context, row)) {
+        ShowPresetWarning(context, page.window, kPresetProtectedMessage);
+        return 1;
+    }
+    if (!CheckPresetNameNotEmpty(context, page, list, row))
+        SavePresetByIndex(context, row);
     return 1;
 }
 
@@ -285,6 +309,8 @@ std::intptr_t PresetMaintenanceOnDialogMessage(PrinterContext& context, PageStat
             return LoadPresetFiles(context, page, *list, *control, wParam, lParam);
         case Control::MaintenanceRefresh:
             return RebuildPresetList(context, page, *list);
+        case Control::MaintenanceSave:
+            return SaveIntoSelectedRow(context, page, *list, *control, wParam, lParam);
         case Control::MaintenanceName:
         case Control::MaintenanceComment:
             return OnNameOrComment(context, page, *list, *control, wParam, lParam);
@@ -328,7 +354,7 @@ int ReportDuplicatePresetName(PrinterContext& context, HWND dialog) {
 }
 
 bool CheckPresetNameNotEmpty(PrinterContext& context, PageState& page, ControlState& list, int row) {
-    if (!ControlItemText(context, Control::MaintenanceName).empty())
+    if (!ReadControlText(context, Control::MaintenanceName).empty())
         return false;
     ShowPresetWarning(context, page.window, kNameMissingMessage);
     FocusField(page.window, Control::MaintenanceName);
@@ -347,8 +373,15 @@ void AddPresetFiles(PrinterContext& context, PageState& page, ControlState& list
     std::wstring_view names = choice.substr(firstName);
     while (!names.empty()) {
         const std::size_t end = std::min(names.find(L' '), names.size());
-        if (end > 0)
+        if (end > 0) {
+            // The list has sixteen places; the names past them are not taken, and the last one
+            // taken stays current.
+            if (GetPresetCount(context) >= kPresetLimit) {
+                ShowPresetWarning(context, page.window, kListFullMessage);
+                return;
+            }
             AddPresetFile(context, page, list, folder + std::wstring(names.substr(0, end)));
+        }
         names.remove_prefix(std::min(end + 1, names.size()));
     }
 }

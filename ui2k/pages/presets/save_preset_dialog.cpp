@@ -23,7 +23,11 @@ constexpr std::uint32_t kPresetProtectedMessage = 10024;
 constexpr std::uint32_t kPresetExistsQuestion = 10032;
 constexpr std::uint32_t kListFullMessage = 10049;
 constexpr std::uint32_t kNameOfAnotherPresetMessage = 10052;
-constexpr std::uint32_t kFirstPresetFixedMessage = 34900;
+// The first preset is the driver's own: nothing is ever saved into it. The message tells a name
+// that only the first preset carries from a save while the first preset is current, where no other
+// name would help.
+constexpr std::uint32_t kFirstPresetNameMessage = 34900;
+constexpr std::uint32_t kFirstPresetFixedMessage = 34901;
 
 // Why the name cannot be saved under, as the string of the message; 0 when it can. `index` is
 // the preset the name stands for (-1 for a new one); a question answered No is a refusal too.
@@ -42,9 +46,8 @@ std::uint32_t CheckSaveName(PrinterContext& context, HWND dialog, const std::wst
     }
     if (index >= 0 && !IsPresetWritable(context, index))
         return kPresetProtectedMessage;
-    // The first preset is the driver's own: nothing is ever saved into it.
     if (index == 0)
-        return kFirstPresetFixedMessage;
+        return current == 0 ? kFirstPresetFixedMessage : kFirstPresetNameMessage;
     if (index >= 1 && current < 0 &&
         ShowPresetWarning(context, dialog, kPresetExistsQuestion, MB_YESNO) != IDYES)
         return kPresetExistsQuestion;
@@ -56,7 +59,7 @@ std::uint32_t CheckSaveName(PrinterContext& context, HWND dialog, const std::wst
 void ProposeSavePresetName(PrinterContext& context) {
     std::array<wchar_t, kPathChars> prefix{};
     LoadResourceString(context, kCopyOfText, prefix, true);
-    const std::wstring name = ControlItemText(context, Control::EditPageName);
+    const std::wstring name = ReadControlText(context, Control::EditPageName);
     if (FindPresetByName(context, name, CurrentPresetIndex(context)) >= 0)
         SetControlString(context, Control::SaveDialogName, std::wstring(prefix.data()) + name);
 }
@@ -76,7 +79,7 @@ std::intptr_t SavePresetDialogMessage(PrinterContext& context, PageState& page, 
         return 0;
     int index = -1;
     const std::uint32_t refusal =
-        CheckSaveName(context, page.window, ControlItemText(context, Control::MaintenanceName), index);
+        CheckSaveName(context, page.window, ReadControlText(context, Control::MaintenanceName), index);
     if (refusal != 0) {
         if (refusal != kPresetExistsQuestion)
             ShowPresetWarning(context, page.window, refusal);

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "controls/list_rows.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
@@ -14,21 +15,17 @@
 namespace kelm::ui {
 namespace {
 
-std::wstring EntryText(HWND combo, LRESULT index) {
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (length < 0)
-        return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
-
-LRESULT FindEntry(HWND combo, const std::wstring& text) {
-    if (text.empty())
+// The entry whose face is exactly `face`, letter case included: a stored name that differs only
+// in case is not the installed face, so it is replaced like any other missing one.
+LRESULT FindEntry(HWND combo, const std::wstring& face) {
+    if (face.empty())
         return CB_ERR;
-    return SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                        reinterpret_cast<LPARAM>(text.c_str()));
+    const auto count = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int entry = 0; entry < count; ++entry) {
+        if (GetComboRowText(combo, entry) == face)
+            return entry;
+    }
+    return CB_ERR;
 }
 
 void SelectEntry(PrinterContext& context, ControlState& picker, LRESULT index) {
@@ -42,7 +39,8 @@ void SelectDefaultFace(PrinterContext& context, ControlState& picker, ItemId fon
     if (index < 0)
         index = 0;
     SelectEntry(context, picker, index);
-    SetRowString(context, FindItemRow(context, fontItem), EntryText(picker.window, index));
+    SetRowString(context, FindItemRow(context, fontItem),
+                 GetComboRowText(picker.window, static_cast<int>(index)));
 }
 
 }  // namespace
@@ -76,7 +74,8 @@ void StoreFontPickerChoice(PrinterContext& context, PageState&, ControlState& pi
     if (index < 0)
         return;
     SetControlValueId(context, picker.record, static_cast<std::uint32_t>(index));
-    SetRowString(context, FindItemRow(context, fontItem), EntryText(picker.window, index));
+    SetRowString(context, FindItemRow(context, fontItem),
+                 GetComboRowText(picker.window, static_cast<int>(index)));
 }
 
 void ResetFontPicker(PrinterContext& context, PageState& page, std::uint16_t pickerId, ItemId fontItem) {

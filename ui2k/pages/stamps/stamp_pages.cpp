@@ -24,7 +24,7 @@ namespace {
 
 // What the stamp dialogs open with: a dialog edits one kind of stamp.
 constexpr std::uint32_t kStampDialogMode = 4;
-constexpr std::uint16_t kUnknownStampText = 96;
+constexpr std::uint16_t kUnreadStampText = 35900;
 constexpr std::uint16_t kBuiltInStampMessage = 10041;
 constexpr std::uint16_t kDeleteStampQuestion = 10063;
 constexpr std::uint16_t kDeleteStampOrOverlayQuestion = 10029;
@@ -63,29 +63,13 @@ const StampKindRow* KindOfStamp(std::uint32_t kind) {
     return FindKind([kind](const StampKindRow& row) { return row.kind == kind; });
 }
 
-std::wstring ControlText(PrinterContext& context, std::uint16_t controlId) {
-    std::array<wchar_t, kNameChars + 1> text{};
-    GetControlString(context, controlId, text);
-    return text.data();
-}
-
 // The list entry of the stamp now in the settings: its name, or the text of a stamp that failed.
 std::wstring CurrentStampName(PrinterContext& context) {
     if (const StampKindRow* row = KindOfStamp(GetItemValue(context, Item::kdmWmKind)))
-        return ControlText(context, row->nameField);
+        return ReadControlText(context, row->nameField);
     std::array<wchar_t, kNameChars + 1> text{};
-    LoadResourceString(context, kUnknownStampText, text, false);
+    LoadResourceString(context, kUnreadStampText, text, false);
     return text.data();
-}
-
-ControlState* FindOnAnyPage(PrinterContext& context, std::uint16_t controlId, PageState** found) {
-    for (PageState& page : Sheet(context).pages) {
-        if (ControlState* control = FindControlState(page, controlId)) {
-            *found = &page;
-            return control;
-        }
-    }
-    return nullptr;
 }
 
 LRESULT ComboCount(const ControlState& combo) { return SendMessageW(combo.window, CB_GETCOUNT, 0, 0); }
@@ -111,8 +95,7 @@ void SelectStamp(PrinterContext& context, ControlState& combo, LRESULT index) {
 
 // A new stamp starts from the defaults that its dialog's default button sets, without a name.
 void PrepareNewStamp(PrinterContext& context, PageState& dialog, std::uint16_t rulesControl) {
-    PageState* owner = nullptr;
-    if (ControlState* control = FindOnAnyPage(context, rulesControl, &owner); control != nullptr)
+    if (auto [owner, control] = FindControlOnAnyPage(context, rulesControl); control != nullptr)
         RunOptionRules(context, owner, control->option, control->record->actionCode);
     for (std::uint16_t field : kNewStampEmptyFields)
         SetControlString(context, field, L"");
@@ -176,7 +159,7 @@ void DeleteSelectedStamp(PrinterContext& context, PageState& page, ControlState&
     SendMessageW(combo.window, CB_DELETESTRING, static_cast<WPARAM>(selected), 0);
     DeleteStamp(context, static_cast<int>(selected));
     RenumberEntries(combo);
-    // The current stamp keeps its place in the list: a later one moved up with the others.
+    // The current stamp stays current: one after the deleted stamp moved up with the others.
     LRESULT current = GetControlValueId(context, combo.record);
     if (current > selected)
         --current;
@@ -201,7 +184,7 @@ void EditOrCreateStamp(PrinterContext& context, PageState& page, ControlState& c
             PostPageRequest(context, StampRequest::Caption + row->editCaption);
             accepted = OpenSubDialog(context, kStampDialogMode, row->dialog, page.window) == IDOK;
             if (accepted)
-                SetEntryText(combo, selected, ControlText(context, row->nameField));
+                SetEntryText(combo, selected, ReadControlText(context, row->nameField));
         }
     } else if (const StampKindRow* row =
                    FindKind([button](const StampKindRow& kind) { return kind.newButton == button; })) {
@@ -209,7 +192,7 @@ void EditOrCreateStamp(PrinterContext& context, PageState& page, ControlState& c
         accepted = OpenSubDialog(context, kStampDialogMode, row->dialog, page.window) == IDOK;
         if (accepted) {
             SetItemValue(context, Item::kdmWmKind, row->kind);
-            const std::wstring name = ControlText(context, row->nameField);
+            const std::wstring name = ReadControlText(context, row->nameField);
             selected = SendMessageW(combo.window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
             ++count;
         }

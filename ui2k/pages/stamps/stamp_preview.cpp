@@ -28,7 +28,6 @@ constexpr int kHalfTurn = 1800;  // tenths of a degree
 constexpr int kTenthsPerDegree = 10;
 constexpr int kCopyGuardPitchUnit = 70;
 constexpr BYTE kStampCharSet = DEFAULT_CHARSET;
-constexpr std::size_t kTextChars = 520;
 
 namespace StampKind {
 enum : std::uint32_t { Text = 1, Image = 2 };
@@ -60,25 +59,11 @@ enum : std::size_t {
 };
 }
 
-ControlState* FindBoundControl(PrinterContext& context, const ControlRecord* record) {
-    for (PageState& page : Sheet(context).pages)
-        for (ControlState& control : page.controls)
-            if (control.record == record)
-                return &control;
-    return nullptr;
-}
-
 // The stamp items of the control as bound, or of its row when no page holds it.
 const StampItems* StampItemsOf(const ControlState* control, const ControlRecord* record) {
     if (control != nullptr)
         return GetControlExtra<StampItems>(*control);
     return record != nullptr && record->extra != nullptr ? std::get_if<StampItems>(record->extra) : nullptr;
-}
-
-std::wstring ItemText(PrinterContext& context, ItemId item) {
-    std::array<wchar_t, kTextChars + 1> text{};
-    GetRowString(context, FindItemRow(context, item), text);
-    return text.data();
 }
 
 // The page's geometry on the preview: the drawing's size and where it goes.
@@ -284,12 +269,13 @@ void DrawTextStamp(PrinterContext& context, const ControlState* control, const S
                       kStampDensityLevels);
     TextInk ink(drawing, area.width, area.height, colour);
     HDC dc = ink.dc();
-    GdiObject<HFONT> font = MakeFont(
-        context, control,
-        {ItemText(context, items[StampItem::FontName]), GetItemValue(context, items[StampItem::FontPoint]),
-         angle * kTenthsPerDegree, GetItemValue(context, items[StampItem::FontStyle])});
+    GdiObject<HFONT> font =
+        MakeFont(context, control,
+                 {ReadItemText(context, items[StampItem::FontName]),
+                  GetItemValue(context, items[StampItem::FontPoint]), angle * kTenthsPerDegree,
+                  GetItemValue(context, items[StampItem::FontStyle])});
     HGDIOBJ keptFont = SelectObject(dc, font.get());
-    const std::wstring text = ItemText(context, items[StampItem::Text]);
+    const std::wstring text = ReadItemText(context, items[StampItem::Text]);
     if (const std::optional<SIZE> extent = MeasureText(dc, text)) {
         const bool circle = effect == StampEffect::Circle;
         const TurnedBox box = TurnTextBox(extent->cx + 2, extent->cy + 10, angle, {1, 5},
@@ -324,7 +310,7 @@ void DrawTextStamp(PrinterContext& context, const ControlState* control, const S
 void DrawImageStamp(PrinterContext& context, const StampSettings& stamp, HDC drawing, const PageArea& area) {
     const auto& items = stamp.items->items;
     SIZE size{};
-    HBITMAP picture = GetStampPicture(context, ItemText(context, items[StampItem::Image]), size);
+    HBITMAP picture = GetStampPicture(context, ReadItemText(context, items[StampItem::Image]), size);
     if (picture == nullptr)
         return;
     const std::uint32_t shortSide = std::min(GetItemValue(context, Item::kdmDstPaperWidthDot),
@@ -370,7 +356,7 @@ PatternFont MakePatternFont(PrinterContext& context, const ControlState* control
                             const std::wstring& text, int tenths) {
     PatternFont made;
     made.font = MakeFont(context, control,
-                         {ItemText(context, Item::kdmCopyProtectFontName),
+                         {ReadItemText(context, Item::kdmCopyProtectFontName),
                           GetItemValue(context, Item::kdmCopyProtectFontPoint), tenths,
                           GetItemValue(context, Item::kdmCopyProtectFontStyle)});
     HGDIOBJ kept = SelectObject(dc, made.font.get());
@@ -390,7 +376,7 @@ void DrawPatternLine(HDC dc, const PatternFont& font, int x, int y, const std::w
 
 // The pattern text, tiled in rows (every second row turned about when reversed) or in one place.
 void DrawPatternText(PrinterContext& context, const ControlState* control, HDC dc, const PageArea& area) {
-    const std::wstring text = ItemText(context, Item::kdmCopyProtectChar);
+    const std::wstring text = ReadItemText(context, Item::kdmCopyProtectChar);
     const int tenths =
         static_cast<int>(GetItemValue(context, Item::kdmCopyProtectAngle) % 360) * kTenthsPerDegree;
     const PatternFont font = MakePatternFont(context, control, dc, text, tenths);
@@ -447,7 +433,7 @@ HBITMAP GetStampPicture(PrinterContext& context, const std::wstring& path, SIZE&
 
 void DrawStampPreview(PrinterContext& context, const ControlRecord* record, int pageWidth, int pageHeight,
                       const RECT& rectangle) {
-    const ControlState* control = FindBoundControl(context, record);
+    const ControlState* control = FindControlOnAnyPage(context, record).control;
     const StampItems* items = StampItemsOf(control, record);
     HDC preview = Sheet(context).preview.bufferDC;
     if (items == nullptr || preview == nullptr || GetItemValue(context, Item::kdmFuncSelectWaterMark) == 0)
@@ -508,7 +494,7 @@ void DrawCopyGuardPreview(PrinterContext& context, const ControlRecord* record, 
         FillWith(drawing.dc(), area.width, area.height, colour);
     if (patternText) {
         TextInk ink(drawing.dc(), area.width, area.height, colour);
-        DrawPatternText(context, FindBoundControl(context, record), ink.dc(), area);
+        DrawPatternText(context, FindControlOnAnyPage(context, record).control, ink.dc(), area);
         ink.Finish(true);
     }
     BitBlt(preview, area.target.left, area.target.top, area.width, area.height, drawing.dc(), 0, 0, SRCCOPY);
