@@ -183,7 +183,7 @@ TEST_CASE("the colour-balance buttons step red, green and blue together, each wi
 
 TEST_CASE("the profile dialog's file button opens the file-reference dialog for colour profiles only") {
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
-    PageHarness harness(L"profile file", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"profile file");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_CMMADDPROFILE) != nullptr);

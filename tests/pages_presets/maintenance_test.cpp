@@ -326,8 +326,7 @@ TEST_CASE("the save button writes the current settings into the chosen preset, b
 }
 
 TEST_CASE("files taken in stop at the sixteenth preset, the last one taken made current") {
-    PageHarness harness(L"preset files full",
-                        {.extensions = ui::GetPageModuleTable(), .showsMessages = true});
+    PageHarness harness(L"preset files full", {.showsMessages = true});
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     std::vector<PresetSpec> fourteen;

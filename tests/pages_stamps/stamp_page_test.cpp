@@ -210,7 +210,7 @@ TEST_CASE("turning the stamp on loads the chosen stamp") {
 
 TEST_CASE("a stamp of no known kind is listed as a read error") {
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
-    PageHarness harness(L"unread stamp", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"unread stamp");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     StoreTextStamps(context, 6);
@@ -254,7 +254,7 @@ TEST_CASE("the chosen stamp is tested again at first binding and after a cancell
 
 TEST_CASE("a font picker keeps a stored face only when a family carries exactly that name") {
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
-    PageHarness harness(L"font picker", {.extensions = ui::GetPageModuleTable()});
+    PageHarness harness(L"font picker");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
     struct Picked {
