@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine_device.h"
 #include "job_type_fixture.h"
 #include "kelm/settings_buffer.h"
-#include "output_recording.h"
+#include "printed_job.h"
 #include "sheets/sheet_commit.h"
-#include "stream_decoder.h"
 
 namespace kelm::test {
 namespace {
@@ -41,30 +39,6 @@ int RowOf(HWND combo, std::uint32_t valueId) {
     return -1;
 }
 
-// The job-start header of a one-page job printed on the printer with `devmode` through the
-// package's rendering library.
-std::string PrintedJobHeader(const TestPrinter& printer, const std::vector<std::uint8_t>& devmode) {
-    engine::RenderingLibrary& library = engine::RenderingLibrary::Instance();
-    RecordingOutput recording;
-    CompanionRedirect redirect(library.module(), recording.path());
-    REQUIRE(library.ready());
-    REQUIRE(recording.ready());
-    REQUIRE(redirect.active());
-    {
-        engine::EngineDevice device(
-            library, printer.handle(),
-            {.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data()), .deviceName = printer.name()});
-        REQUIRE(device.ready());
-        REQUIRE(device.StartDoc(L"job identity", 0));
-        REQUIRE(device.StartPage());
-        REQUIRE(device.SendPage());
-        REQUIRE(device.EndDoc());
-    }
-    const ::test::decoder::DecodedJob job = ::test::decoder::DecodeStream(recording.bytes());
-    REQUIRE(job.jobStartTexts.size() == 1);
-    return job.jobStartTexts.front();
-}
-
 struct JobRoad : ModulePage {
     using ModulePage::ModulePage;
 
@@ -86,7 +60,10 @@ struct JobRoad : ModulePage {
         ui::CommitDocumentSettings(context(), ui::CommitMode::SheetClosed);
         const std::vector<std::uint8_t> devmode(context().settings->bytes.begin(),
                                                 context().settings->bytes.begin() + kDevmodeSize);
-        return PrintedJobHeader(harness.printer(), devmode);
+        const PrintedJob printed =
+            PrintOnePage(harness.printer(), devmode, {.documentName = L"job identity"});
+        REQUIRE(printed.printed);
+        return printed.header;
     }
 };
 
