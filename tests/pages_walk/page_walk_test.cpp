@@ -245,10 +245,7 @@ WalkResult WalkSheet(std::span<const std::uint16_t> pages, unsigned seed, int st
     return result;
 }
 
-// Skipped while the second walk over the document sheet leaves GDI objects that the first did not
-// (214 after the first walk of seed 11, 235 after the second); it no longer hangs.
-TEST_CASE("a random walk over the sheets and their dialogs neither crashes nor hangs nor leaks" *
-          doctest::skip()) {
+TEST_CASE("a random walk over the sheets and their dialogs neither crashes nor hangs nor leaks") {
     MessageBoxScript boxes;
     const unsigned seed = OptionOf(L"KELM_WALK_SEED", kDefaultSeed);
     const int steps = static_cast<int>(OptionOf(L"KELM_WALK_STEPS", kDefaultSteps));
