@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <cwchar>
 #include <vector>
 
 #include "kelm/model_ids.h"
@@ -177,6 +178,38 @@ TEST_CASE("the tray list shows the trays whose units are installed and marks the
     SwitchOption(harness, Option::LargeCapacityTrays);
     CHECK(TrayRows(harness) == 6);
     CHECK(GetItemValue(context, Item::kdmTrayField0 + kLargeTray4) == 1);
+}
+
+// The width the list's own font gives a text, with the room its cells keep left of their text.
+int CellTextWidth(HWND list, const wchar_t* text) {
+    constexpr int kCellInset = 4;
+    HDC dc = GetDC(list);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(std::wcslen(text)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    return size.cx + kCellInset;
+}
+
+TEST_CASE("the tray list's columns hold the longest tray name and a paper size with its measures") {
+    PageHarness harness(L"options tray columns");
+    REQUIRE(harness.ready());
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_OPTION) != nullptr);
+    SwitchOption(harness, Option::LargeCapacityTrays);
+    HWND list = harness.control(Control::TrayList);
+    const auto columnWidth = [&](int column) {
+        return static_cast<int>(SendMessageW(list, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(column), 0));
+    };
+    CHECK(columnWidth(0) >= CellTextWidth(list, L"Tray 4 (Large Capacity)"));
+    CHECK(columnWidth(1) >= CellTextWidth(list, L"A4 (210 x 297 mm)"));
+    CHECK(columnWidth(3) >= CellTextWidth(list, L"Plain Paper"));
+    RECT client{};
+    GetClientRect(list, &client);
+    int total = 0;
+    for (int column = 0; column < 4; ++column)
+        total += columnWidth(column);
+    CHECK(total <= client.right);
 }
 
 TEST_CASE("the chosen tray's paper size, media type, orientation and lock go into that tray's items") {

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <numeric>
 #include <span>
 #include <string>
 
@@ -25,7 +26,13 @@ namespace {
 
 constexpr std::uint32_t kFirstTray = 2;  // IDS_SOURCE_TRAY1
 constexpr std::uint16_t kFirstColumnTitle = 6001;
-constexpr int kColumns = 4;
+// Each column's share, in hundredths of the row, of the tray name, the paper size, the feed
+// picture and the media type: the name column holds "Tray 4 (Large Capacity)", the paper column a
+// size with its measures, "A4 (210 x 297 mm)", and the picture column no more than its picture.
+constexpr std::array kColumnShares{39, 31, 11, 19};
+constexpr int kColumns = static_cast<int>(kColumnShares.size());
+constexpr int kWholeRow = 100;
+static_assert(std::accumulate(kColumnShares.begin(), kColumnShares.end(), 0) == kWholeRow);
 // Paper lying upright and sideways, as the printer feeds it.
 constexpr std::uint16_t kFeedPicture = 6193;
 constexpr int kCellInset = 4;  // pixels left of a cell's text
@@ -52,7 +59,7 @@ void InsertColumns(PrinterContext& context, HWND view) {
         std::wstring title = LoadControlString(context, kFirstColumnTitle + column);
         LVCOLUMNW entry{};
         entry.mask = LVCF_TEXT | LVCF_WIDTH;
-        entry.cx = rowWidth / kColumns;
+        entry.cx = rowWidth * kColumnShares[static_cast<std::size_t>(column)] / kWholeRow;
         entry.pszText = title.data();
         SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&entry));
     }
