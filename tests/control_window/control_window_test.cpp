@@ -521,6 +521,14 @@ private:
     ImportPatch patch_;
 };
 
+// A paper-source combo that carries a lock message; it is locked while the copies are
+// kCopiesLockingSource.
+FixturePage LockedComboPage() {
+    ControlRecord combo = MakeRecord(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource);
+    combo.lockMessageId = kLockMessage;
+    return PageOf({{combo, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {40, 10, 100, 80}}});
+}
+
 HWND FindLockPictureOf(HWND page) {
     for (HWND child = GetWindow(page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         if (GetWindowLongPtrW(child, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&ui::LockPictureProc))
@@ -531,9 +539,7 @@ HWND FindLockPictureOf(HWND page) {
 
 TEST_CASE(
     "a click on a lock picture, or Space on it, tells the control's lock message under the printer's name") {
-    ControlRecord combo = MakeRecord(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource);
-    combo.lockMessageId = kLockMessage;
-    FixtureScope scope(PageOf({{combo, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {40, 10, 100, 80}}}));
+    FixtureScope scope(LockedComboPage());
     SetItemValue(scope.harness.context(), Item::dmCopies, kCopiesLockingSource);
     REQUIRE(scope.Open());
     HWND lock = FindLockPictureOf(scope.harness.page());
@@ -585,9 +591,7 @@ int PrintedPixelsOf(HWND window, UINT message, LPARAM options, COLORREF colour) 
 
 TEST_CASE("a lock picture draws itself when asked to print, as a window capture does") {
     constexpr COLORREF kLockBrass = RGB(222, 170, 48);
-    ControlRecord combo = MakeRecord(kSourceCombo, ui::ControlType::ComboBox, Item::dmDefaultSource);
-    combo.lockMessageId = kLockMessage;
-    FixtureScope scope(PageOf({{combo, L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, {40, 10, 100, 80}}}));
+    FixtureScope scope(LockedComboPage());
     SetItemValue(scope.harness.context(), Item::dmCopies, kCopiesLockingSource);
     REQUIRE(scope.Open());
     HWND lock = FindLockPictureOf(scope.harness.page());
