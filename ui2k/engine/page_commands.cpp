@@ -20,6 +20,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
 #include "model/options/option_access.h"
+#include "pages/presets/preset_messages.h"
 #include "platform/environment.h"
 #include "platform/ini.h"
 #include "settings/environment/settings_paths.h"
@@ -37,9 +38,6 @@ constexpr std::uint32_t kFirstPresetNumber = 119;
 constexpr std::uint16_t kPresetNameField = 2145;
 constexpr std::uint16_t kSavePresetDialog = 1032;
 constexpr std::uint32_t kSavePresetDialogMode = 4;
-constexpr std::uint32_t kNameMissingMessage = 10031;
-constexpr std::uint32_t kPresetProtectedMessage = 10024;
-constexpr std::uint32_t kPresetExistsQuestion = 10032;
 constexpr std::uint16_t kPresetsPage = 1001;
 constexpr std::uint16_t kPresetIconList = 2001;
 constexpr int kLastSavedPreset = 15;
@@ -166,7 +164,7 @@ bool ChooseOverwrittenPreset(PrinterContext& context, PageState& page, HWND wind
         return std::wstring(text.data());
     }();
     if (name.empty()) {
-        ShowWarning(context, window, kNameMissingMessage);
+        ShowWarning(context, window, presets::Message::NameMissing);
         return StopPresetSave(context, page);
     }
     const int current = CurrentPresetIndex(context);
@@ -175,11 +173,12 @@ bool ChooseOverwrittenPreset(PrinterContext& context, PageState& page, HWND wind
         return true;
     // The first preset is the driver's own and is never overwritten, as a protected one.
     if (found == 0 || !IsPresetWritable(context, found)) {
-        ShowWarning(context, window, kPresetProtectedMessage);
+        ShowWarning(context, window, presets::Message::PresetProtected);
         return StopPresetSave(context, page);
     }
     if (found != current) {
-        if (ShowStyledMessage(context, window, kPresetExistsQuestion, MB_ICONWARNING, MB_YESNO) != IDYES)
+        if (ShowStyledMessage(context, window, presets::Message::PresetExists, MB_ICONWARNING, MB_YESNO) !=
+            IDYES)
             return StopPresetSave(context, page);
         SetItemValueId(context, Item::kdmPresetNo, static_cast<std::uint32_t>(found) + kFirstPresetNumber);
     }

@@ -18,6 +18,7 @@
 #include "model/items/item_text.h"
 #include "pages/presets/preset_common.h"
 #include "pages/presets/preset_list_entries.h"
+#include "pages/presets/preset_messages.h"
 #include "pages/presets/presets_module.h"
 #include "pages/summary/settings_summary.h"
 #include "platform/ini.h"
@@ -36,11 +37,6 @@ using namespace presets;
 
 // To the maintenance dialog: two presets share a name; wParam the later one's index.
 constexpr UINT kDuplicateNameMessage = 0x8004;
-constexpr std::uint32_t kNameMissingMessage = 10031;
-constexpr std::uint32_t kNameOfAnotherPresetMessage = 10052;
-constexpr std::uint32_t kListFullMessage = 10049;
-constexpr std::uint32_t kPresetProtectedMessage = 10024;
-constexpr std::uint32_t kFirstPresetFixedMessage = 34901;
 constexpr const wchar_t* kCommentKey = L"wdmPresetComment";
 
 ControlState* MaintenanceList(PageState& page) {
@@ -229,11 +225,11 @@ std::intptr_t SaveIntoSelectedRow(PrinterContext& context, PageState& page, Cont
     if (row < 0)
         return 1;
     if (row == 0) {
-        ShowPresetWarning(context, page.window, kFirstPresetFixedMessage);
+        ShowPresetWarning(context, page.window, Message::FirstPresetFixed);
         return 1;
     }
     if (!IsPresetWritable(context, row)) {
-        ShowPresetWarning(context, page.window, kPresetProtectedMessage);
+        ShowPresetWarning(context, page.window, Message::PresetProtected);
         return 1;
     }
     if (!CheckPresetNameNotEmpty(context, page, list, row))
@@ -249,7 +245,7 @@ std::intptr_t OnPageMessage(PrinterContext& context, PageState& page, UINT messa
     ControlState* list = MaintenanceList(page);
     if (message != kDuplicateNameMessage || list == nullptr)
         return 0;
-    ShowPresetWarning(context, page.window, kNameOfAnotherPresetMessage);
+    ShowPresetWarning(context, page.window, Message::NameOfAnotherPreset);
     const int row = static_cast<int>(wParam);
     FocusField(page.window, Control::MaintenanceName, true);
     SelectRow(*list, row);
@@ -356,7 +352,7 @@ int ReportDuplicatePresetName(PrinterContext& context, HWND dialog) {
 bool CheckPresetNameNotEmpty(PrinterContext& context, PageState& page, ControlState& list, int row) {
     if (!ReadControlText(context, Control::MaintenanceName).empty())
         return false;
-    ShowPresetWarning(context, page.window, kNameMissingMessage);
+    ShowPresetWarning(context, page.window, Message::NameMissing);
     FocusField(page.window, Control::MaintenanceName);
     if (list.window != nullptr)
         SelectRow(list, row);
@@ -377,7 +373,7 @@ void AddPresetFiles(PrinterContext& context, PageState& page, ControlState& list
             // The list has sixteen places; the names past them are not taken, and the last one
             // taken stays current.
             if (GetPresetCount(context) >= kPresetLimit) {
-                ShowPresetWarning(context, page.window, kListFullMessage);
+                ShowPresetWarning(context, page.window, Message::ListFull);
                 return;
             }
             AddPresetFile(context, page, list, folder + std::wstring(names.substr(0, end)));

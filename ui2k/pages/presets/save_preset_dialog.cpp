@@ -8,6 +8,7 @@
 #include "model/items/context_words.h"
 #include "model/items/item_text.h"
 #include "pages/presets/preset_common.h"
+#include "pages/presets/preset_messages.h"
 #include "pages/presets/presets_module.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/presets.h"
@@ -18,39 +19,29 @@ namespace {
 using namespace presets;
 
 constexpr std::uint32_t kCopyOfText = 564;
-constexpr std::uint32_t kNameMissingMessage = 10031;
-constexpr std::uint32_t kPresetProtectedMessage = 10024;
-constexpr std::uint32_t kPresetExistsQuestion = 10032;
-constexpr std::uint32_t kListFullMessage = 10049;
-constexpr std::uint32_t kNameOfAnotherPresetMessage = 10052;
-// The first preset is the driver's own: nothing is ever saved into it. The message tells a name
-// that only the first preset carries from a save while the first preset is current, where no other
-// name would help.
-constexpr std::uint32_t kFirstPresetNameMessage = 34900;
-constexpr std::uint32_t kFirstPresetFixedMessage = 34901;
 
 // Why the name cannot be saved under, as the string of the message; 0 when it can. `index` is
 // the preset the name stands for (-1 for a new one); a question answered No is a refusal too.
 std::uint32_t CheckSaveName(PrinterContext& context, HWND dialog, const std::wstring& name, int& index) {
     if (name.empty())
-        return kNameMissingMessage;
+        return Message::NameMissing;
     const int current = CurrentPresetIndex(context);
     index = FindPresetByName(context, name, current);
     if (current >= 0) {
         if (index < 0)
             index = current;
         else if (index != current)
-            return kNameOfAnotherPresetMessage;
+            return Message::NameOfAnotherPreset;
     } else if (index < 0 && GetPresetCount(context) >= kPresetLimit) {
-        return kListFullMessage;
+        return Message::ListFull;
     }
     if (index >= 0 && !IsPresetWritable(context, index))
-        return kPresetProtectedMessage;
+        return Message::PresetProtected;
     if (index == 0)
-        return current == 0 ? kFirstPresetFixedMessage : kFirstPresetNameMessage;
+        return current == 0 ? Message::FirstPresetFixed : Message::FirstPresetName;
     if (index >= 1 && current < 0 &&
-        ShowPresetWarning(context, dialog, kPresetExistsQuestion, MB_YESNO) != IDYES)
-        return kPresetExistsQuestion;
+        ShowPresetWarning(context, dialog, Message::PresetExists, MB_YESNO) != IDYES)
+        return Message::PresetExists;
     return 0;
 }
 
@@ -81,7 +72,7 @@ std::intptr_t SavePresetDialogMessage(PrinterContext& context, PageState& page, 
     const std::uint32_t refusal =
         CheckSaveName(context, page.window, ReadControlText(context, Control::MaintenanceName), index);
     if (refusal != 0) {
-        if (refusal != kPresetExistsQuestion)
+        if (refusal != Message::PresetExists)
             ShowPresetWarning(context, page.window, refusal);
         FocusField(page.window, Control::SaveDialogName);
         return 1;
