@@ -192,7 +192,20 @@ int CellTextWidth(HWND list, const wchar_t* text) {
     return size.cx + kCellInset;
 }
 
-TEST_CASE("the tray list's columns hold the longest tray name and a paper size with its measures") {
+// The width a column needs for its title whole: the header keeps three edges free on either side.
+int TitleWidth(HWND list, int column) {
+    HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    wchar_t title[64] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = title;
+    item.cchTextMax = static_cast<int>(std::size(title));
+    SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+    constexpr int kCellInset = 4;
+    return CellTextWidth(list, title) - kCellInset + 2 * 3 * GetSystemMetrics(SM_CXEDGE);
+}
+
+TEST_CASE("the tray list's columns hold their titles, the longest tray name and a paper with its measures") {
     PageHarness harness(L"options tray columns");
     REQUIRE(harness.ready());
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_OPTION) != nullptr);
@@ -207,8 +220,11 @@ TEST_CASE("the tray list's columns hold the longest tray name and a paper size w
     RECT client{};
     GetClientRect(list, &client);
     int total = 0;
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < 4; ++column) {
+        CAPTURE(column);
+        CHECK(columnWidth(column) >= TitleWidth(list, column));
         total += columnWidth(column);
+    }
     CHECK(total <= client.right);
 }
 

@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <span>
@@ -26,13 +27,15 @@ namespace {
 
 constexpr std::uint32_t kFirstTray = 2;  // IDS_SOURCE_TRAY1
 constexpr std::uint16_t kFirstColumnTitle = 6001;
-// Each column's share, in hundredths of the row, of the tray name, the paper size, the feed
-// picture and the media type: the name column holds "Tray 4 (Large Capacity)", the paper column a
-// size with its measures, "A4 (210 x 297 mm)", and the picture column no more than its picture.
-constexpr std::array kColumnShares{39, 31, 11, 19};
-constexpr int kColumns = static_cast<int>(kColumnShares.size());
-constexpr int kWholeRow = 100;
-static_assert(std::accumulate(kColumnShares.begin(), kColumnShares.end(), 0) == kWholeRow);
+// The feed picture's column is as wide as its title; the tray name, the paper size and the media
+// type share the rest of the row by these weights, so that the name column holds "Tray 4 (Large
+// Capacity)", the paper column a size with its measures, "A4 (210 x 297 mm)", and the media column
+// "Plain Paper".
+constexpr int kFeedColumn = 2;
+constexpr std::array kColumnWeights{39, 31, 0, 19};
+constexpr int kColumns = static_cast<int>(kColumnWeights.size());
+constexpr int kTotalWeight = std::accumulate(kColumnWeights.begin(), kColumnWeights.end(), 0);
+constexpr int kTitleEdges = 3;  // edges the header keeps free on either side of a title
 // Paper lying upright and sideways, as the printer feeds it.
 constexpr std::uint16_t kFeedPicture = 6193;
 constexpr int kCellInset = 4;  // pixels left of a cell's text
@@ -46,20 +49,36 @@ ItemId Lock(std::uint32_t tray) { return Item::kdmTrayLock0 + tray; }
 
 ControlState* PageControl(PageState& page, std::uint16_t id) { return FindControlState(page, id); }
 
+int TitleWidth(HWND view, const std::wstring& title) {
+    HDC dc = GetDC(view);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(view, WM_GETFONT, 0, 0)));
+    const int width = MeasureText(dc, title.c_str()).cx;
+    SelectObject(dc, old);
+    ReleaseDC(view, dc);
+    return width + 2 * kTitleEdges * GetSystemMetrics(SM_CXEDGE);
+}
+
 void InsertColumns(PrinterContext& context, HWND view) {
     HWND header = reinterpret_cast<HWND>(SendMessageW(view, LVM_GETHEADER, 0, 0));
     if (header != nullptr && SendMessageW(header, HDM_GETITEMCOUNT, 0, 0) > 0)
         return;
+    std::array<std::wstring, kColumns> titles;
+    for (int column = 0; column < kColumns; ++column)
+        titles[static_cast<std::size_t>(column)] = LoadControlString(context, kFirstColumnTitle + column);
     RECT client{};
     GetClientRect(view, &client);
     // The columns leave the vertical scroll bar its room, so that a longer list needs no
     // horizontal one.
     const int rowWidth = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
+    const int feedWidth = TitleWidth(view, titles[kFeedColumn]);
+    const int shared = std::max(0, rowWidth - feedWidth);
     for (int column = 0; column < kColumns; ++column) {
-        std::wstring title = LoadControlString(context, kFirstColumnTitle + column);
+        std::wstring& title = titles[static_cast<std::size_t>(column)];
         LVCOLUMNW entry{};
         entry.mask = LVCF_TEXT | LVCF_WIDTH;
-        entry.cx = rowWidth * kColumnShares[static_cast<std::size_t>(column)] / kWholeRow;
+        entry.cx = column == kFeedColumn
+                       ? feedWidth
+                       : shared * kColumnWeights[static_cast<std::size_t>(column)] / kTotalWeight;
         entry.pszText = title.data();
         SendMessageW(view, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&entry));
     }
