@@ -190,7 +190,9 @@ void RefreshSpinScrollBar(PrinterContext& context, PageState&, ControlState& con
             SendMessageW(control.window, SBM_SETRANGE, static_cast<WPARAM>(range.minimum), range.maximum);
         position = static_cast<int>(ItemToDisplayUnits(context, 0, position));
     }
-    SendMessageW(control.window, SBM_SETPOS, static_cast<WPARAM>(position), TRUE);
+    // Setting a position redraws the bar at once; an unchanged one is left to the bar's own paint.
+    if (Position(control.window) != position)
+        SendMessageW(control.window, SBM_SETPOS, static_cast<WPARAM>(position), TRUE);
 }
 
 bool SpinScrollBarMessage(PrinterContext& context, PageState& page, ControlState& control, UINT message,
