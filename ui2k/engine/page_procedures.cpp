@@ -10,6 +10,7 @@
 #include "engine/page_refresh.h"
 #include "engine/rule_interaction.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "platform/spooler_reads.h"
 #include "settings/environment/names.h"
 #include "settings/resources/resource_libraries.h"
 
@@ -250,6 +251,11 @@ INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     if (context == nullptr)
         return FALSE;
+    // A page's opening binds and fills its controls in one go: the spooler is asked each question
+    // once for it, and nothing is kept for the messages after it.
+    std::optional<SpoolerReadScope> openingReads;
+    if (message == WM_INITDIALOG)
+        openingReads.emplace();
     PageState* page = nullptr;
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(window, DWLP_USER, lParam);

@@ -15,6 +15,7 @@
 #include "model/devmode/environment_bytes.h"
 #include "model/items/item_lookup.h"
 #include "platform/environment.h"
+#include "platform/spooler_reads.h"
 #include "settings/bidi/bidi_state.h"
 #include "settings/context/context_open.h"
 #include "settings/environment/registry_settings.h"
@@ -109,6 +110,9 @@ std::unique_ptr<PrinterContext> OpenDocumentContext(const DocumentPropertyHeader
 }
 
 LONG InitDocumentSheets(PROPSHEETUI_INFO& info, const DocumentPropertyHeader& header) {
+    // INIT returns before the sheet's message loop starts: within it the spooler is asked each
+    // question once.
+    const SpoolerReadScope reads;
     bool takesTrayResults = false;
     std::unique_ptr<PrinterContext> context = OpenDocumentContext(header, takesTrayResults);
     if (!context)
