@@ -606,10 +606,25 @@ TEST_CASE("a lock picture draws itself when asked to print, as a window capture 
 constexpr std::uint16_t kFifthTrayLabel = 2717;  // tray index 4
 constexpr std::uint16_t kPaperOnlyLabel = 2809;  // tray index 29
 
-// The pixels other than the button face that a tray label paints into a bitmap of the test's own.
-int TrayLabelInk(FixtureScope& scope, std::uint16_t controlId, std::uint32_t trayIndex) {
-    constexpr int kWidth = 300;
-    constexpr int kHeight = 24;
+// What a tray label paints into a bitmap of the test's own: whether each pixel is other than the
+// button face, row by row; empty when the label painted nothing.
+struct TrayLabelPixels {
+    static constexpr int kWidth = 300;
+    static constexpr int kHeight = 60;
+    std::vector<bool> inked;
+
+    int Ink(int firstRow, int endRow, int endColumn = kWidth) const {
+        int ink = 0;
+        for (int row = firstRow; row < endRow; ++row)
+            for (int column = 0; column < endColumn; ++column)
+                ink += inked[static_cast<std::size_t>(row * kWidth + column)] ? 1 : 0;
+        return ink;
+    }
+};
+
+TrayLabelPixels PaintTrayLabel(FixtureScope& scope, std::uint16_t controlId, std::uint32_t trayIndex) {
+    constexpr int kWidth = TrayLabelPixels::kWidth;
+    constexpr int kHeight = TrayLabelPixels::kHeight;
     HDC dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     HBITMAP bitmap = CreateTopDownDib(dc, kWidth, kHeight, &bits);
@@ -625,13 +640,20 @@ int TrayLabelInk(FixtureScope& scope, std::uint16_t controlId, std::uint32_t tra
     ui::Sheet(context).balloon.sharedPaintDC = nullptr;
     GdiFlush();
     const std::uint32_t faceBits = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
-    int ink = 0;
-    for (int at = 0; at < kWidth * kHeight; ++at)
-        ink += (pixels[at] & 0xffffff) != faceBits ? 1 : 0;
+    TrayLabelPixels result;
+    if (painted)
+        for (int at = 0; at < kWidth * kHeight; ++at)
+            result.inked.push_back((pixels[at] & 0xffffff) != faceBits);
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
-    return painted ? ink : -1;
+    return result;
+}
+
+// The pixels other than the button face that a tray label paints, or -1 when it paints nothing.
+int TrayLabelInk(FixtureScope& scope, std::uint16_t controlId, std::uint32_t trayIndex) {
+    const TrayLabelPixels pixels = PaintTrayLabel(scope, controlId, trayIndex);
+    return pixels.inked.empty() ? -1 : pixels.Ink(0, TrayLabelPixels::kHeight);
 }
 
 TEST_CASE("a tray label draws the tray's paper and feed picture, the paper-only tray no picture") {
@@ -660,6 +682,38 @@ TEST_CASE("a tray label draws the tray's paper and feed picture, the paper-only 
     constexpr int kNameInk = 100;  // pixels of "A4 (210 x 297 mm)" at the least
     SetItemValue(context, fifthTrayPaper, kStoredA4);
     CHECK(TrayLabelInk(scope, kFifthTrayLabel, 4) > withPicture + kNameInk);
+}
+
+TEST_CASE(
+    "a tray label two lines tall names the tray on the first and shows its paper from the left on the "
+    "second") {
+    constexpr std::uint16_t kPaperChoice = 2168;
+    constexpr ItemId kChosenTrayPaper = 1169;
+    constexpr std::uint32_t kStoredA4 = 9;
+    // Dialog units: about four lines of the page's font, and as wide as a column of a page.
+    FixtureScope scope(PageOf({
+        {MakeRecord(kFifthTrayLabel, ui::ControlType::StaticText), L"STATIC", SS_LEFT, {0, 0, 120, 30}},
+        {MakeRecord(kPaperChoice, ui::ControlType::ComboBox, kChosenTrayPaper),
+         L"COMBOBOX",
+         CBS_DROPDOWNLIST | WS_VSCROLL,
+         {0, 40, 100, 80}},
+    }));
+    SetItemValue(scope.harness.context(), static_cast<ItemId>(Item::kdmTray1Paper + 4), kStoredA4);
+    REQUIRE(scope.Open());
+    RECT client{};
+    GetClientRect(scope.harness.control(kFifthTrayLabel), &client);
+    REQUIRE(client.bottom <= TrayLabelPixels::kHeight);
+    const int third = client.bottom / 3;
+    const TrayLabelPixels pixels = PaintTrayLabel(scope, kFifthTrayLabel, 4);
+    REQUIRE_FALSE(pixels.inked.empty());
+    // The name's line stands at the top and the paper's at the bottom, with nothing between.
+    CHECK(pixels.Ink(0, third) > 0);
+    CHECK(pixels.Ink(third, client.bottom - third) == 0);
+    constexpr int kNameInk = 100;  // pixels of "A4 (210 x 297 mm)" at the least
+    CHECK(pixels.Ink(client.bottom - third, client.bottom) > kNameInk);
+    // The paper begins at the label's left edge, not after the tray's name.
+    constexpr int kFirstLetter = 4;
+    CHECK(pixels.Ink(client.bottom - third, client.bottom, kFirstLetter) > 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The tray labels of the designated-pages and job-type pages: the tray's name, then the paper it
-// holds, the way it feeds and its media, on one line. Also the hook every page's messages pass
-// before the page extensions see them.
+// The tray labels of the designated-pages, job-type and printer settings pages: the tray's name,
+// then the paper it holds, the way it feeds and its media, on one line, or on two when the label
+// is tall enough for them: the name above and the paper below. Also the hook every page's
+// messages pass before the page extensions see them.
 #include <windows.h>
 
 #include <array>
@@ -135,6 +136,8 @@ bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState
     GetClientRect(control.window, &client);
     FillSolidRectangle(dc, client, GetSysColor(COLOR_BTNFACE));
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    // The two lines of a label may share a pixel row of their leading; neither paints over the other.
+    SetBkMode(dc, TRANSPARENT);
     std::wstring label;
     if (page.id() == Dialog::KLX_IDD_DIALOG_INIT) {
         label = WindowText(control.window);
@@ -143,11 +146,22 @@ bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState
         if (variant != TrayStatusVariant::LabelOnly)
             label += LoadControlString(context, kLabelSeparatorText);
     }
+    const bool withPaper =
+        variant != TrayStatusVariant::LabelOnly && ContextHasControl(context, kPaperSizeChoiceId);
+    const int lineHeight = MeasureText(dc, nullptr).cy;
+    // A label at least one and a half lines tall gives the paper a line of its own, so that a long
+    // tray name leaves the paper and its media the label's whole width.
+    const bool twoLines = withPaper && client.bottom - client.top >= lineHeight + lineHeight / 2;
     RECT labelArea = client;
+    if (twoLines)
+        labelArea.bottom = client.top + lineHeight;
     DrawTextW(dc, label.c_str(), -1, &labelArea, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    if (variant != TrayStatusVariant::LabelOnly && ContextHasControl(context, kPaperSizeChoiceId)) {
-        LabelLine line{dc, client, MeasureText(dc, nullptr).cy};
-        line.area.left = std::min(client.right, client.left + TextWidth(dc, label));
+    if (withPaper) {
+        LabelLine line{dc, client, lineHeight};
+        if (twoLines)
+            line.area.top = client.bottom - lineHeight;
+        else
+            line.area.left = std::min(client.right, client.left + TextWidth(dc, label));
         DrawPaperAndFeed(context, line, trayIndex, variant);
     }
     RestoreDC(dc, saved);
