@@ -2,8 +2,11 @@
 """Runs the doctest programs of a build under Wine, in parallel, and counts their test cases.
 
 Each program runs with a time limit in a process group of its own. A program that crashes, hangs
-or exits with a failure but reports no failed case counts as one failed case. The last line of
-the output is "N passed, N failed"; the exit status is 0 only when nothing failed.
+or exits with a failure but reports no failed case counts as one failed case. A program that never
+reached its main (on a loaded machine Wine can fail to start a process before anything of the
+program ran: no output, exit 1) is started once more, and counts as one failed case when it does
+not start again. A program whose cases the filter all skips counts nothing. The last line of the
+output is "N passed, N failed"; the exit status is 0 only when nothing failed.
 
 A filter selects programs whose name holds it; in the other programs it selects the test cases
 whose name holds it (doctest's own matching, without regard to case). Wine's settings (prefix,
@@ -24,6 +27,8 @@ from pathlib import Path
 
 SUMMARY = re.compile(r"test cases:\s*(\d+)\s*\|\s*(\d+) passed\s*\|\s*(\d+) failed")
 START_MARKER = "kelm-test-case-start: "
+PROGRAM_MARKER = "kelm-test-program-start"
+STARTS_ALLOWED = 2
 
 
 @dataclass
@@ -35,6 +40,7 @@ class Outcome:
     note: str
     seconds: float
     output: str
+    started: bool = True  # the program reached its main, or at least reported its cases
 
 
 def parse_args():
@@ -68,12 +74,20 @@ def command_for(program, wine, text_filter):
 
 
 def run_program(program, args, running):
+    if not program.exists():
+        return Outcome(program.stem, 0, 1, True, "missing", 0.0, f"{program} was not built\n")
+    for _ in range(STARTS_ALLOWED):
+        outcome = run_once(program, args, running)
+        if outcome.started:
+            break
+    return outcome
+
+
+def run_once(program, args, running):
     """Runs one program with its output in a log file: Wine may start helper processes that keep
     inherited handles open, so the end of the program is its exit, not the end of its output."""
     started = time.monotonic()
     name = program.stem
-    if not program.exists():
-        return Outcome(name, 0, 1, True, "missing", 0.0, f"{program} was not built\n")
     log = args.logs / f"{name}.log"
     with open(log, "wb") as output:
         process = subprocess.Popen(
@@ -99,14 +113,21 @@ def run_program(program, args, running):
     return judge(name, text, process.returncode, timed_out, time.monotonic() - started)
 
 
+def is_marker(line):
+    return line.startswith(START_MARKER) or line.strip() == PROGRAM_MARKER
+
+
 def judge(name, marked_text, returncode, timed_out, seconds):
     lines = marked_text.splitlines(keepends=True)
     starts = [line[len(START_MARKER) :].strip() for line in lines if line.startswith(START_MARKER)]
-    text = "".join(line for line in lines if not line.startswith(START_MARKER))
+    reached_main = any(line.strip() == PROGRAM_MARKER for line in lines)
+    text = "".join(line for line in lines if not is_marker(line))
     last_case = f' in "{starts[-1]}"' if starts else ""
     summaries = SUMMARY.findall(text)
     if timed_out:
         return Outcome(name, 0, 1, True, f"timed out{last_case}", seconds, text)
+    if not summaries and not reached_main:
+        return Outcome(name, 0, 1, True, f"did not start (exit {returncode})", seconds, text, started=False)
     if not summaries:
         return Outcome(name, 0, 1, True, f"crashed (exit {returncode}){last_case}", seconds, text)
     selected, passed, failed = (int(value) for value in summaries[-1])

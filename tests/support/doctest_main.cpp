@@ -1,8 +1,9 @@
 // The main of every test program.
 //
 // A crash ends the program with a line that names the test case it happened in; the test runner
-// counts the program as failed. Under the test runner (KELM_TEST_RUNNER set) each test case's
-// start is marked in the output too, so that a program that hangs can be told where.
+// counts the program as failed. Under the test runner (KELM_TEST_RUNNER set) the program's own
+// start and each test case's start are marked in the output too, so that a program that hangs can
+// be told where, and one that Wine never got as far as this main can be told from one that crashed.
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 #include <windows.h>
@@ -17,13 +18,17 @@ namespace {
 
 std::string gCurrentTestCase;
 
-// The line that marks a test case's start; the runner takes these lines out of what it shows.
+// The lines that mark the program's and a test case's start; the runner takes these lines out of
+// what it shows.
+constexpr char kProgramStartMarker[] = "kelm-test-program-start";
 constexpr char kStartMarker[] = "kelm-test-case-start: ";
+
+bool UnderTestRunner() { return std::getenv("KELM_TEST_RUNNER") != nullptr; }
 
 // Keeps the name of the test case that runs.
 struct CurrentTestCaseListener : doctest::IReporter {
     explicit CurrentTestCaseListener(const doctest::ContextOptions& /*options*/)
-        : markStarts_(std::getenv("KELM_TEST_RUNNER") != nullptr) {}
+        : markStarts_(UnderTestRunner()) {}
 
     void test_case_start(const doctest::TestCaseData& testCase) override {
         gCurrentTestCase = testCase.m_name;
@@ -65,6 +70,8 @@ int main(int argc, char** argv) {
     // A fault must end the process with a report; no dialog may wait for a click.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
     SetUnhandledExceptionFilter(kelm::test::ReportCrash);
+    if (kelm::test::UnderTestRunner())
+        std::cout << kelm::test::kProgramStartMarker << std::endl;
     doctest::Context context(argc, argv);
     return context.run();
 }
