@@ -78,5 +78,4 @@ class StartAgainTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + [a for a in sys.argv[1:] if a != "-q"],
-                  verbosity=0 if "-q" in sys.argv else 1)
+    unittest.main()

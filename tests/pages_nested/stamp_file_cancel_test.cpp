@@ -78,8 +78,50 @@ struct Seen {
     Settings settingsBefore, settingsAfter;
 };
 
+// Opens the stamp's dialog from the new-image button, types a name and a picture, opens the file
+// dialog, chooses another picture there and closes both as the case says.
+Seen Visit(PageHarness& harness, const Case& run, const std::wstring& typed, const std::wstring& chosen) {
+    PrinterContext& context = harness.context();
+    Seen seen;
+    ModalSteps steps({
+        {IsStampDialog(context),
+         [&](HWND active) {
+             SetDlgItemTextW(active, ui::StampControl::ImageName, L"Logo");
+             SetDlgItemTextW(active, ui::StampControl::ImageFile, typed.c_str());
+             seen.pictureBefore = ControlText(active, ui::StampControl::ImageFile);
+             seen.settingsBefore = Current(context);
+             ClickControl(active, kPictureButton);
+         }},
+        {IsFileDialog,
+         [&](HWND active) {
+             SetDlgItemTextW(active, kFileNameEdit, chosen.c_str());
+             ClickControl(active, run.fileAccepted ? IDOK : IDCANCEL);
+         }},
+        {IsStampDialog(context),
+         [&](HWND active) {
+             seen.pictureAfter = ControlText(active, ui::StampControl::ImageFile);
+             seen.settingsAfter = Current(context);
+             ClickControl(active, run.stampAccepted ? IDOK : IDCANCEL);
+         }},
+    });
+    harness.Click(ui::StampControl::NewImage);
+    REQUIRE(steps.finished());
+    return seen;
+}
+
 TEST_CASE("a Cancel of the stamp picture's file dialog leaves the stamp's dialog as it was") {
     REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
+    PageHarness harness(L"nested stamp file", {.showsMessages = true});
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    const std::wstring typed = harness.printer().folder().File(L"typed.bmp");
+    const std::wstring chosen = harness.printer().folder().File(L"chosen.bmp");
+    WriteFile(typed, MakeBmp(32, 32, 8));
+    WriteFile(chosen, MakeBmp(64, 32, 8));
+    const std::uint16_t pages[] = {Dialog::KLX_IDD_EDIT};
+    REQUIRE(harness.OpenSheet(pages) != nullptr);
+
+    // The cases run in turn on one sheet; each accepted stamp is a new one in the list.
     const Case cases[] = {
         {"the file dialog cancelled, the stamp kept", false, true},
         {"a file chosen, the stamp cancelled", true, false},
@@ -88,44 +130,9 @@ TEST_CASE("a Cancel of the stamp picture's file dialog leaves the stamp's dialog
     for (const Case& run : cases) {
         const std::string name = run.name;
         CAPTURE(name);
-        PageHarness harness(L"nested stamp file", {.showsMessages = true});
-        REQUIRE(harness.ready());
-        PrinterContext& context = harness.context();
-        const std::wstring typed = harness.printer().folder().File(L"typed.bmp");
-        const std::wstring chosen = harness.printer().folder().File(L"chosen.bmp");
-        WriteFile(typed, MakeBmp(32, 32, 8));
-        WriteFile(chosen, MakeBmp(64, 32, 8));
-        const std::uint16_t pages[] = {Dialog::KLX_IDD_EDIT};
-        REQUIRE(harness.OpenSheet(pages) != nullptr);
         const int stampsBefore = GetStampCount(context);
         const Settings beforeStamp = Current(context);
-
-        Seen seen;
-        {
-            ModalSteps steps({
-                {IsStampDialog(context),
-                 [&](HWND active) {
-                     SetDlgItemTextW(active, ui::StampControl::ImageName, L"Logo");
-                     SetDlgItemTextW(active, ui::StampControl::ImageFile, typed.c_str());
-                     seen.pictureBefore = ControlText(active, ui::StampControl::ImageFile);
-                     seen.settingsBefore = Current(context);
-                     ClickControl(active, kPictureButton);
-                 }},
-                {IsFileDialog,
-                 [&](HWND active) {
-                     SetDlgItemTextW(active, kFileNameEdit, chosen.c_str());
-                     ClickControl(active, run.fileAccepted ? IDOK : IDCANCEL);
-                 }},
-                {IsStampDialog(context),
-                 [&](HWND active) {
-                     seen.pictureAfter = ControlText(active, ui::StampControl::ImageFile);
-                     seen.settingsAfter = Current(context);
-                     ClickControl(active, run.stampAccepted ? IDOK : IDCANCEL);
-                 }},
-            });
-            harness.Click(ui::StampControl::NewImage);
-            REQUIRE(steps.finished());
-        }
+        const Seen seen = Visit(harness, run, typed, chosen);
 
         REQUIRE(seen.pictureBefore == typed);
         if (run.fileAccepted) {
