@@ -132,9 +132,16 @@ std::optional<INT_PTR> InitSpecialTrayList(PrinterContext& context, PageState& p
 
 std::optional<INT_PTR> PaintSpecialTrayLabel(PrinterContext& context, PageState& page, ControlState& control,
                                              UINT message) {
-    const auto label = std::ranges::find(kTrayLabels, control.id(), &TrayLabel::controlId);
-    if (!IsSpecialTrayPage(page.id()) || label == kTrayLabels.end())
+    if (!IsSpecialTrayPage(page.id()))
         return std::nullopt;
+    const auto label = std::ranges::find(kTrayLabels, control.id(), &TrayLabel::controlId);
+    if (label == kTrayLabels.end()) {
+        // The labels of the other trays show only while their own tray is chosen, so the tray
+        // they were made for is the chosen one.
+        if (TrayStatusLabelHook(context, &page, &control, message) != 0)
+            return 1;
+        return std::nullopt;
+    }
     const std::uint32_t tray = GetTrayIndex(GetControlValueId(context, control.record));
     return PaintTrayStatusLabel(context, page, control, message, tray, label->variant) ? 1 : 0;
 }
