@@ -425,4 +425,30 @@ TEST_CASE("the classification wires this model's pages: list rebuilds, control f
     ui::ResetSheet(context);
 }
 
+TEST_CASE("the pages name the presets by value id, while the DEVMODE keeps the preset index") {
+    PrinterContext context = MakeContextWith(nullptr);
+    ui::ClassifyItemsAndControls(context);
+    struct Case {
+        std::uint32_t valueId;
+        std::uint8_t stored;  // the item's low byte: the index, 0xff for no preset
+    };
+    const Case cases[] = {{Value::IDS_PRESET_NONE, 0xff},
+                          {Value::IDS_PRESETLIST0, 0},
+                          {Value::IDS_PRESETLIST0 + 9, 9},
+                          {Value::IDS_PRESETLIST0 + 15, 15}};
+    const ItemRow* rows[] = {FindItemRow(context, Item::kdmPresetNo),
+                             FindItemRowBySymbol(context, Symbol::KLX_IDC_MAINTENANCE_ICONLIST)};
+    for (const ItemRow* row : rows) {
+        REQUIRE(row != nullptr);
+        for (const Case& c : cases) {
+            CAPTURE(row->id);
+            CAPTURE(c.valueId);
+            SetRowValueId(context, row, c.valueId);
+            CHECK(GetRowValueAddress(context, row)[0] == c.stored);
+            CHECK(GetRowValueId(context, row) == c.valueId);
+        }
+    }
+    ui::ResetSheet(context);
+}
+
 }  // namespace kelm::test

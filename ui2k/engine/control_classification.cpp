@@ -183,6 +183,11 @@ void ClassifyItems(PrinterContext& context) {
         for (ItemId item = range.first; item <= range.last; ++item)
             SetItemRuntimeFlags(context, item, ItemRuntimeFlag::DisplayInUnits);
     }
+    // The pages name the presets by value id; the two items keep the preset index.
+    SetItemRuntimeFlags(context, Item::kdmPresetNo, ItemRuntimeFlag::PresetValueMap);
+    if (ItemState* state =
+            ItemStateOf(context, FindItemRowBySymbol(context, Symbol::KLX_IDC_MAINTENANCE_ICONLIST)))
+        state->runtimeFlags |= ItemRuntimeFlag::PresetValueMap;
 }
 
 bool RuleApplies(const ControlFlagRule& rule, const PageState& page, const ControlState& control) {

@@ -89,6 +89,7 @@ enum : std::uint16_t {
 
 namespace ItemRuntimeFlag {
 enum : std::uint32_t {
+    PresetValueMap = 0x00000001,   // the item takes the preset lists' value map (user interface)
     PageRequestMask = 0x011f0000,  // posted as page requests when the item is written
     DisplayInUnits = 0x80000000,   // show the value in millimetres or inches
 };

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include "kelm/model_ids.h"
@@ -152,10 +153,38 @@ bool UsesLandscapeList(const PrinterContext& context, const ItemRow& row) {
     return false;
 }
 
-std::span<const ValuePair> ChooseList(const PrinterContext& context, const ItemRow& row) {
-    if (!row.map->landscape.empty() && UsesLandscapeList(context, row))
-        return row.map->landscape;
-    return row.map->portrait;
+// The value map of the preset lists: kdmPresetNo and the maintenance list's item keep the preset
+// index, -1 for none, and the pages name the presets by the value ids of their strings. Only the
+// user interface gives an item this map, when it binds its controls; the other libraries read the
+// index as it is.
+constexpr std::uint32_t kPresetCount = Value::IDS_PRESETLIST15 - Value::IDS_PRESETLIST0 + 1;
+constexpr std::uint32_t kNoPresetIndex = 0xffffffff;  // -1 as the signed item reads it
+constexpr auto kPresetValuePairs = [] {
+    std::array<ValuePair, kPresetCount + 2> pairs{};  // the last pair {0, 0} ends the list
+    pairs[0] = {kNoPresetIndex, Value::IDS_PRESET_NONE};
+    for (std::uint32_t index = 0; index < kPresetCount; ++index)
+        pairs[index + 1] = {index, Value::IDS_PRESETLIST0 + index};
+    return pairs;
+}();
+constexpr ValueMap kPresetValueMap{kPresetValuePairs, {}};
+
+const ValueMap* MapOf(const PrinterContext& context, const ItemRow* row) {
+    if (!row || row->map)
+        return row ? row->map : nullptr;
+    const std::span<const ItemRow> rows = context.tables ? context.tables->items : std::span<const ItemRow>{};
+    if (std::less<>{}(row, rows.data()) || !std::less<>{}(row, rows.data() + rows.size()))
+        return nullptr;
+    const auto index = static_cast<std::size_t>(row - rows.data());
+    const bool preset = index < context.itemStates.size() &&
+                        (context.itemStates[index].runtimeFlags & ItemRuntimeFlag::PresetValueMap) != 0;
+    return preset ? &kPresetValueMap : nullptr;
+}
+
+std::span<const ValuePair> ChooseList(const PrinterContext& context, const ItemRow& row,
+                                      const ValueMap& map) {
+    if (!map.landscape.empty() && UsesLandscapeList(context, row))
+        return map.landscape;
+    return map.portrait;
 }
 
 // The pairs of a list up to its terminator.
@@ -165,9 +194,10 @@ std::span<const ValuePair> PairsOf(std::span<const ValuePair> list) {
 }
 
 const ValuePair* FindSupportedPair(const PrinterContext& context, const ItemRow* row, std::uint32_t value) {
-    if (!row || !row->map)
+    const ValueMap* map = MapOf(context, row);
+    if (!map)
         return nullptr;
-    for (const ValuePair& pair : PairsOf(ChooseList(context, *row))) {
+    for (const ValuePair& pair : PairsOf(ChooseList(context, *row, *map))) {
         if (pair.value == value && pair.valueId != kUnsupportedValueId)
             return &pair;
     }
@@ -232,9 +262,10 @@ std::uint32_t MapValueToValueId(const PrinterContext& context, const ItemRow* ro
 }
 
 std::uint32_t MapValueIdToValue(const PrinterContext& context, const ItemRow* row, std::uint32_t valueId) {
-    if (!row || !row->map)
+    const ValueMap* map = MapOf(context, row);
+    if (!map)
         return valueId;
-    for (const ValuePair& pair : PairsOf(ChooseList(context, *row))) {
+    for (const ValuePair& pair : PairsOf(ChooseList(context, *row, *map))) {
         if (static_cast<std::uint16_t>(pair.valueId) == static_cast<std::uint16_t>(valueId))
             return pair.value;
     }
