@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gdi_object_count.h"
+#include "import_patch.h"
 #include "page_harness.h"
 #include "preview/option_pictures.h"
 #include "preview/pictures.h"
@@ -71,6 +72,42 @@ TEST_CASE_FIXTURE(PictureFixture, "composing pictures leaves no GDI object behin
     CHECK(CountGdiObjects() == before);
     CHECK(preview().bufferDC == nullptr);
     ui::Sheet(context).balloon.sharedPaintDC = nullptr;
+}
+
+// Windows deletes no bitmap that a DC still holds, and Wine only puts such a delete off until the DC
+// lets go: a bitmap can be selected into one DC at a time, so one that a fresh DC cannot take is
+// still held when it is deleted.
+struct HeldBitmapDeletes {
+    using DeleteFunction = BOOL WINAPI(HGDIOBJ);
+    static inline int count = 0;
+    static inline ImportPatch* patch = nullptr;
+    static BOOL WINAPI DeleteObjectChecked(HGDIOBJ object) {
+        if (GetObjectType(object) == OBJ_BITMAP) {
+            HDC probe = CreateCompatibleDC(nullptr);
+            if (HGDIOBJ previous = SelectObject(probe, object))
+                SelectObject(probe, previous);
+            else
+                ++count;
+            DeleteDC(probe);
+        }
+        return patch->original<DeleteFunction>()(object);
+    }
+};
+
+TEST_CASE_FIXTURE(PictureFixture, "a composition deletes each bitmap only once its DC has let go of it") {
+    Open();
+    DibCanvas canvas(120, 100);
+    const RECT area{10, 10, 110, 90};
+    ImportPatch patch(GetModuleHandleW(nullptr), "gdi32.dll", "DeleteObject",
+                      &HeldBitmapDeletes::DeleteObjectChecked);
+    REQUIRE(patch.active());
+    HeldBitmapDeletes::patch = &patch;
+    HeldBitmapDeletes::count = 0;
+    ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, kPortraitPage, Placement::Background);
+    for (std::uint32_t flags : {0u, 0x1u, 0x2000u})
+        ui::BlitPreviewPicture(context, canvas.dc(), area, 20, 20, kDropDownArrow, flags);
+    CHECK(HeldBitmapDeletes::count == 0);
+    HeldBitmapDeletes::patch = nullptr;
 }
 
 TEST_CASE_FIXTURE(PictureFixture, "dropping the sheet work frees a composition that was never shown") {

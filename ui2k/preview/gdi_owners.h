@@ -30,7 +30,9 @@ private:
     Handle handle_ = nullptr;
 };
 
-// A memory DC compatible with another, holding one selected object until its scope ends.
+// A memory DC compatible with another, holding one selected object until its scope ends. The
+// owner of that object is declared before the DC, so that the DC lets go of it first: Windows
+// refuses to delete a bitmap that a DC still holds, and it would stay for the life of the process.
 class MemoryDC {
 public:
     explicit MemoryDC(HDC compatibleWith) : dc_(CreateCompatibleDC(compatibleWith)) {}

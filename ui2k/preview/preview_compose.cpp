@@ -124,8 +124,8 @@ bool DrawAdjustedResource(PrinterContext& context, HDC dc, std::uint16_t resourc
 // Background mode: the picture fills the area at its own size, colour-adjusted when it comes from
 // the resource libraries; a file picture is stretched over the area.
 void DrawBackground(PrinterContext& context, HDC target, const RECT& area, const LoadedPicture& picture) {
-    MemoryDC work(target);
     GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(target, picture.size.cx, picture.size.cy));
+    MemoryDC work(target);
     if (!work || !canvas)
         return;
     work.Select(canvas.get());
@@ -178,13 +178,13 @@ void ComposePicture(PrinterContext& context, HDC target, const RECT& area, int x
                     const LoadedPicture& picture, std::uint32_t flags) {
     const int width = picture.size.cx;
     const int height = picture.size.cy;
-    MemoryDC work(target);
     GdiObject<HBITMAP> canvas(CreateCompatibleBitmap(target, Width(area), Height(area)));
     // The masking below changes the picture: it works on a copy, as a caller's bitmap may be
     // drawn again.
+    GdiObject<HBITMAP> copy(CreateCompatibleBitmap(target, width, height));
+    MemoryDC work(target);
     MemoryDC given(target);
     MemoryDC source(target);
-    GdiObject<HBITMAP> copy(CreateCompatibleBitmap(target, width, height));
     if (!work || !canvas || !given || !source || !copy)
         return;
     work.Select(canvas.get());
@@ -197,8 +197,8 @@ void ComposePicture(PrinterContext& context, HDC target, const RECT& area, int x
     } else {
         // The mask is white where the picture is transparent; the picture turns black there, so
         // that OR-ing it leaves what the mask kept.
-        MemoryDC mask(target);
         GdiObject<HBITMAP> maskBits(CreateBitmap(width, height, 1, 1, nullptr));
+        MemoryDC mask(target);
         if (!mask || !maskBits)
             return;
         mask.Select(maskBits.get());

@@ -87,8 +87,8 @@ PageArea StampArea(int pageWidth, int pageHeight, const RECT& rectangle, int lef
 class Drawing {
 public:
     Drawing(HDC preview, const PageArea& area)
-        : dc_(preview),
-          bitmap_(CreateCompatibleBitmap(preview, std::max(area.width, 1), std::max(area.height, 1))) {
+        : bitmap_(CreateCompatibleBitmap(preview, std::max(area.width, 1), std::max(area.height, 1))),
+          dc_(preview) {
         if (dc_ && bitmap_)
             dc_.Select(bitmap_.get());
     }
@@ -96,8 +96,8 @@ public:
     HDC dc() const { return dc_.get(); }
 
 private:
+    GdiObject<HBITMAP> bitmap_;  // outlives the DC that it is selected into
     MemoryDC dc_;
-    GdiObject<HBITMAP> bitmap_;
 };
 
 void FillWith(HDC dc, int width, int height, COLORREF colour) {
@@ -166,8 +166,8 @@ private:
     int height_;
     COLORREF colour_;
     bool exact_;
+    GdiObject<HBITMAP> maskBitmap_;  // outlives the DC that it is selected into
     MemoryDC mask_;
-    GdiObject<HBITMAP> maskBitmap_;
     GdiObject<HPEN> pen_;
     HGDIOBJ keptPen_ = nullptr;
     HGDIOBJ keptBrush_ = nullptr;
@@ -333,8 +333,8 @@ void DrawImageStamp(PrinterContext& context, const StampSettings& stamp, HDC dra
     // page still makes a small tile.
     const int tileWidth = std::min(width, area.width);
     const int tileHeight = std::min(height, area.height);
-    MemoryDC tile(drawing);
     GdiObject<HBITMAP> tileBitmap(CreateCompatibleBitmap(drawing, tileWidth, tileHeight));
+    MemoryDC tile(drawing);
     if (!tile || !tileBitmap)
         return;
     tile.Select(tileBitmap.get());
