@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dialog_driver.h"
+#include "dialogs/sub_dialogs.h"
 #include "gdi_object_count.h"
 #include "kelm/model.h"
 #include "kelm/model_ids.h"
@@ -39,6 +40,10 @@ constexpr int kDialogSteps = 4;              // random steps in a dialog before 
 constexpr int kDialogTicksBeforeClose = 40;  // ticks a dialog may stay open after its Cancel
 constexpr UINT kTickMilliseconds = 30;
 constexpr int kTabSwitchOdds = 8;  // one step in this many switches the sheet's page
+constexpr std::uint32_t kFileDialogKinds = PageKind::FileOpen | PageKind::SettingsOpenSave |
+                                           PageKind::FileReference | PageKind::OverlaySave |
+                                           PageKind::OverlayReference | PageKind::FileSave;
+constexpr std::uint32_t kSubDialogMode = 4;
 
 unsigned OptionOf(const wchar_t* name, unsigned fallback) {
     const wchar_t* text = _wgetenv(name);
@@ -245,12 +250,29 @@ WalkResult WalkSheet(std::span<const std::uint16_t> pages, unsigned seed, int st
     return result;
 }
 
+// The common file dialog keeps what it shows the first time (the icons of folders and drives, three
+// bitmaps each) for the life of the process: a file dialog of the sheets is opened and cancelled
+// before anything is counted, so that a walk which opens the first file dialog counts none of that.
+void OpenFileDialogOnce(std::span<const std::uint16_t> pages) {
+    const auto table = GetModelDescriptor().pages;
+    const auto first = std::ranges::find_if(
+        table, [](const PageRecord& page) { return (page.kind & kFileDialogKinds) != 0; });
+    std::mt19937 random(kDefaultSeed);
+    PageHarness harness(L"page walk", {.showsMessages = true});
+    if (first == table.end() || !harness.ready() || harness.OpenSheet(pages) == nullptr)
+        return;
+    DialogWalker walker(random, harness.frame());
+    ui::OpenSubDialog(harness.context(), kSubDialogMode, first->dialogId, harness.page());
+    harness.Close();
+}
+
 TEST_CASE("a random walk over the sheets and their dialogs neither crashes nor hangs nor leaks") {
     MessageBoxScript boxes;
     const unsigned seed = OptionOf(L"KELM_WALK_SEED", kDefaultSeed);
     const int steps = static_cast<int>(OptionOf(L"KELM_WALK_STEPS", kDefaultSteps));
     INFO("seed " << seed << ", " << steps << " steps");
     int dialogs = 0;
+    OpenFileDialogOnce(PagesOfSheet(PageKind::DocumentSheet));
     for (const std::uint32_t kind : {PageKind::DocumentSheet, PageKind::DeviceSheet}) {
         CAPTURE(kind);
         const std::vector<std::uint16_t> pages = PagesOfSheet(kind);
