@@ -1,5 +1,6 @@
-// The user's road to the settings summary: settings saved to a file on one printer, read in on
-// another through the settings-file dialog, and found in the summary dialog there.
+// The user's road to the settings summary: settings written to a file from the others page of one
+// printer, read in on another through the settings-file dialog of its others page, and found in
+// the summary dialog there.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -7,7 +8,6 @@
 #include <string>
 
 #include "dialog_driver.h"
-#include "dialogs/sub_dialogs.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::uint16_t kStatusList = 2248;
 constexpr int kReadButton = 5002;
+// The others page's buttons of the settings files: all the settings written to a file, and the
+// settings-file dialog that reads one.
+constexpr std::uint16_t kExportButton = 3730;
+constexpr std::uint16_t kSettingsFilesButton = 3731;
 
 std::wstring SummaryText(PageHarness& harness) {
     HWND list = harness.control(kStatusList);
@@ -34,21 +38,24 @@ TEST_CASE("settings saved to a file on one printer show in the summary of anothe
     REQUIRE(second.ready());
     const std::wstring path = first.printer().folder().File(L"quality.kst");
 
+    REQUIRE(first.OpenPage(Dialog::KLX_IDD_OTHERS) != nullptr);
     SetItemValue(first.context(), Item::kdmBrightness, 9);
     SetItemValue(first.context(), Item::kdmContrast, 4);
     {
         DialogDriver driver({TypeFileName(path), Press(IDOK)});
-        CHECK(ui::OpenSubDialog(first.context(), 0, Dialog::KLX_FILESAVE, nullptr) == 1);
+        first.Click(kExportButton);
         CHECK(driver.finished());
     }
     REQUIRE(GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
 
     REQUIRE(GetItemValue(second.context(), Item::kdmBrightness) != 9);
+    REQUIRE(second.OpenPage(Dialog::KLX_IDD_OTHERS) != nullptr);
     {
         DialogDriver driver({TypeFileName(path), Press(kReadButton)});
-        CHECK(ui::OpenSubDialog(second.context(), 0, Dialog::KLX_KSTOPENSAVE, nullptr) == 1);
+        second.Click(kSettingsFilesButton);
         CHECK(driver.finished());
     }
+    CHECK(GetItemValue(second.context(), Item::kdmBrightness) == 9);
     REQUIRE(second.OpenPage(Dialog::KLX_IDD_DIALOG_STATUS) != nullptr);
     const std::wstring text = SummaryText(second);
     CHECK(text.find(L"Brightness: 9") != std::wstring::npos);
