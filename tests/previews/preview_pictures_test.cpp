@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "model/tables/model_tables.h"
+#include "preview/option_pictures.h"
 #include "preview/pictures.h"
 #include "preview_fixture.h"
 #include "settings/resources/resource_libraries.h"
@@ -80,6 +82,25 @@ TEST_CASE_FIXTURE(PictureFixture, "every row of the picture table has its pictur
         ++rows;
     }
     CHECK(rows > 100);
+}
+
+TEST_CASE_FIXTURE(PictureFixture, "every picture that shows a sheet is in a library, of its sheet's size") {
+    Open();
+    constexpr std::uint32_t kFirstPicture = 6001, kLastPicture = 10000;
+    std::size_t sheets = 0;
+    for (std::uint32_t pictureId = kFirstPicture; pictureId <= kLastPicture; ++pictureId) {
+        const std::optional<SIZE> sheet = ui::PageSizeOfPicture(pictureId);
+        if (!sheet)
+            continue;
+        CAPTURE(pictureId);
+        HBITMAP picture = ui::LoadResourceBitmap(context, static_cast<std::uint16_t>(pictureId));
+        REQUIRE(picture != nullptr);
+        const SIZE size = MeasureBitmap(picture);
+        CHECK(size.cx == sheet->cx);
+        CHECK(size.cy == sheet->cy);
+        ++sheets;
+    }
+    CHECK(sheets == 48);
 }
 
 TEST_CASE_FIXTURE(PictureFixture, "a picture is placed and combined as its flags say") {

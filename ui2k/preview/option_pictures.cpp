@@ -30,6 +30,13 @@ constexpr std::array<std::uint16_t, 26> kLandscapePagePictures{
 constexpr SIZE kPortraitPage{50, 69};
 constexpr SIZE kLandscapePage{68, 50};
 
+std::uint8_t AdjustmentLevel(PrinterContext& context, ItemId item) {
+    const auto level = static_cast<std::int32_t>(GetItemValueId(context, item)) + kNoAdjustment;
+    return static_cast<std::uint8_t>(std::clamp(level, 0, 2 * static_cast<std::int32_t>(kNoAdjustment)));
+}
+
+}  // namespace
+
 std::optional<SIZE> PageSizeOfPicture(std::uint32_t pictureId) {
     auto holds = [pictureId](const auto& list) {
         return std::find(list.begin(), list.end(), pictureId) != list.end();
@@ -40,13 +47,6 @@ std::optional<SIZE> PageSizeOfPicture(std::uint32_t pictureId) {
         return kLandscapePage;
     return std::nullopt;
 }
-
-std::uint8_t AdjustmentLevel(PrinterContext& context, ItemId item) {
-    const auto level = static_cast<std::int32_t>(GetItemValueId(context, item)) + kNoAdjustment;
-    return static_cast<std::uint8_t>(std::clamp(level, 0, 2 * static_cast<std::int32_t>(kNoAdjustment)));
-}
-
-}  // namespace
 
 void PaintOptionPicture(PrinterContext& context, PageState& page, ControlState& control, HDC dc,
                         const RECT* rectangle) {

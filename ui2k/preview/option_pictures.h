@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "engine/sheet_work.h"
 
 namespace kelm::ui {
@@ -12,5 +15,9 @@ namespace kelm::ui {
 // `rectangle` (the preset thumbnails).
 void PaintOptionPicture(PrinterContext& context, PageState& page, ControlState& control, HDC dc,
                         const RECT* rectangle);
+
+// The size of the sheet of paper that a picture shows (50 x 69 or 68 x 50 pixels), or none for a
+// picture that shows no sheet. The page extensions draw their overlays on that sheet.
+std::optional<SIZE> PageSizeOfPicture(std::uint32_t pictureId);
 
 }  // namespace kelm::ui
