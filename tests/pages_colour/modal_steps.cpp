@@ -66,9 +66,13 @@ void TypeText(HWND active, int controlId, const wchar_t* text) {
 
 void ChooseEntry(HWND active, int controlId, int entry) {
     HWND holder = ControlHolder(active);
-    HWND combo = GetDlgItem(holder, controlId);
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-    SendMessageW(holder, WM_COMMAND, MAKEWPARAM(controlId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    HWND choice = GetDlgItem(holder, controlId);
+    wchar_t windowClass[16] = {};
+    GetClassNameW(choice, windowClass, 16);
+    const bool list = lstrcmpiW(windowClass, L"ListBox") == 0;
+    SendMessageW(choice, list ? LB_SETCURSEL : CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    const WORD notice = list ? LBN_SELCHANGE : CBN_SELCHANGE;
+    SendMessageW(holder, WM_COMMAND, MAKEWPARAM(controlId, notice), reinterpret_cast<LPARAM>(choice));
 }
 
 }  // namespace kelm::test

@@ -46,7 +46,7 @@ bool HasControl(HWND active, int controlId);
 void ClickControl(HWND active, int controlId);
 // Puts the text into the edit with the focus in it, as typing does.
 void TypeText(HWND active, int controlId, const wchar_t* text);
-// Selects the combo box entry and tells its parent.
+// Selects the entry of the combo box or list box and tells its parent.
 void ChooseEntry(HWND active, int controlId, int entry);
 
 }  // namespace kelm::test

@@ -38,7 +38,7 @@ constexpr int kProfileName = 2823;
 constexpr int kProfileFile = 2825;
 constexpr int kProfileFileButton = 2826;
 constexpr int kSaveName = 2455;
-constexpr int kSlotCombo = 2454;
+constexpr int kSlotList = 2457;
 constexpr std::size_t kTextChars = 260;
 
 // A printer profile of this driver: the header fields that the list checks, in 128 bytes.
@@ -114,7 +114,7 @@ TEST_CASE("a new user keeps a quality set with a colour profile of its own") {
          [](HWND active) { ClickControl(active, kSaveAsButton); }},
         {[](HWND active) { return HasControl(active, kSaveName); },
          [](HWND active) {
-             ChooseEntry(active, kSlotCombo, 2);
+             ChooseEntry(active, kSlotList, 2);
              ClickControl(active, IDOK);
          }},
         {[](HWND active) { return HasControl(active, kSaveAsButton); },
