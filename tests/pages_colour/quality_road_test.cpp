@@ -9,7 +9,6 @@
 #include <prsht.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "kelm/model_ids.h"
@@ -18,6 +17,7 @@
 #include "own_machine_folder.h"
 #include "page_harness.h"
 #include "platform/ini.h"
+#include "profile_file.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/stored_lists/presets.h"
@@ -40,20 +40,6 @@ constexpr int kProfileFileButton = 2826;
 constexpr int kSaveName = 2455;
 constexpr int kSlotList = 2457;
 constexpr std::size_t kTextChars = 260;
-
-// A printer profile of this driver: the header fields that the list checks, in 128 bytes.
-void WriteProfileFile(const std::wstring& path) {
-    std::string header(128, '\0');
-    header.replace(4, 4, "TKMS");
-    header.replace(12, 4, "prtr");
-    header.replace(20, 4, "RGB ");
-    header.replace(36, 4, "acsp");
-    header.replace(48, 4, "TOVK");
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    REQUIRE(file != nullptr);
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::fclose(file);
-}
 
 std::wstring ComboText(HWND active, int controlId) {
     HWND combo = GetDlgItem(ControlHolder(active), controlId);
@@ -81,7 +67,7 @@ TEST_CASE("a new user keeps a quality set with a colour profile of its own") {
     // The machine's settings ini, where the profiles are kept, is this program's own.
     const int profilesBefore = GetCmmCount(context);
     const std::wstring profile = harness.printer().folder().File(L"office.kcm");
-    WriteProfileFile(profile);
+    REQUIRE(WriteProfileFile(profile));
 
     REQUIRE(harness.OpenPage(Dialog::KLX_IDD_PRINTQUALITY) != nullptr);
     harness.Send(kSetList, LB_SETCURSEL, 1);
