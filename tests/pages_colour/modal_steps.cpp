@@ -11,6 +11,25 @@ constexpr int kTicks = 500;  // 30 s
 
 bool IsPropertySheet(HWND window) { return SendMessageW(window, PSM_GETCURRENTPAGEHWND, 0, 0) != 0; }
 
+BOOL CALLBACK FindModalWindow(HWND window, LPARAM found) {
+    const auto style = GetWindowLongW(window, GWL_STYLE);
+    if (!IsWindowVisible(window) || !IsWindowEnabled(window) || (style & WS_CAPTION) != WS_CAPTION)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The thread's active window; while another program's window has taken the activation away (the
+// test programs share one display), the topmost enabled captioned window of this thread, which is
+// the innermost modal dialog since each modal loop disables its owner.
+HWND ModalWindow() {
+    if (HWND active = GetActiveWindow())
+        return active;
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindModalWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 }  // namespace
 
 ModalSteps::ModalSteps(std::vector<ModalStep> steps) : steps_(std::move(steps)), ticksLeft_(kTicks) {
@@ -28,14 +47,12 @@ void CALLBACK ModalSteps::Tick(HWND, UINT, UINT_PTR, DWORD) {
     ModalSteps* self = current_;
     if (self == nullptr)
         return;
-    HWND active = GetActiveWindow();
-    if (active == nullptr)
-        return;
-    if (--self->ticksLeft_ < 0) {
+    HWND active = ModalWindow();
+    if (--self->ticksLeft_ < 0 && active != nullptr) {
         PostMessageW(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return;
     }
-    if (self->finished() || !self->steps_[self->next_].ready(active))
+    if (active == nullptr || self->finished() || !self->steps_[self->next_].ready(active))
         return;
     // The action may open a modal loop whose own ticks run the next steps.
     const ModalStep& step = self->steps_[self->next_++];
