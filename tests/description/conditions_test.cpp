@@ -83,6 +83,45 @@ TEST_CASE("conditions apply their operators from left to right") {
     }
 }
 
+TEST_CASE("a condition goes on over line ends only inside parentheses; a rest outside them is refused") {
+    struct Case {
+        const char* condition;  // the value of the second statement, and any lines after it
+        bool compiles;
+    };
+    const Case cases[] = {
+        {"a == b && (c == d)\n", true},
+        {"(a == b &&\n    (c == d))\n", true},
+        {"a == b && (c == d)\n   \n*% c == d\n  \"note\"\n", true},
+        {"a == b\n    && (c == d)\n", false},
+        {"a == b\r\n    && (c == d)\r\n", false},
+        {"a == b &&\n    (c == d)\n", false},
+        {"a == b\n&& (c == d)\n", false},
+    };
+    const Condition whole{I(Item::dmPaperSize),
+                          L(Value::IDS_PAPERSIZE_A4),
+                          O(Op::Equal),
+                          I(Item::dmOrientation),
+                          L(Value::IDS_ORIENTATION_PORTRAIT),
+                          O(Op::Equal),
+                          O(Op::And),
+                          kEnd};
+    for (const Case& caseOf : cases) {
+        const std::string condition = caseOf.condition;
+        CAPTURE(condition);
+        const CompileResult result = Compile("*Judge 1: KLX_dmCopies == 1\n*Judge 2: " + Names(condition) +
+                                             "*Judge 3: KLX_dmCopies == 2\n");
+        const std::vector<Condition>& conditions = result.database.conditions;
+        if (caseOf.compiles) {
+            CHECK(result.skipped.empty());
+            REQUIRE(conditions.size() == 3);
+            CHECK(conditions[1] == whole);
+        } else {
+            CHECK(result.skipped == std::vector<SkippedStatement>{{2, "Judge", SkipReason::Refused}});
+            CHECK(conditions.size() == 2);
+        }
+    }
+}
+
 // Every operand is a number here, so the compiled Judge evaluates without settings.
 std::string WithOperands(std::string_view expression, bool a, bool b, bool c) {
     std::string text;

@@ -167,6 +167,8 @@ struct Statement {
     std::string_view optionWord;
     std::string_view qualifier;
     std::string_view value;
+    // The bare comment line right after the value, if any (StatementReader::FollowingLine).
+    std::string_view followingLine;
 };
 
 enum class Outcome : std::uint8_t { Accepted, Refused, NoEffect };

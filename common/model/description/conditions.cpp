@@ -137,6 +137,22 @@ std::optional<Condition> CompileCondition(CompileState& state, std::string_view 
     }
 }
 
+bool ContinuesCondition(std::string_view line) {
+    TextCursor cursor(line);
+    const Token token = ScanConditionToken(cursor);
+    switch (token.kind) {
+        case TokenKind::Name:
+        case TokenKind::Number:
+        case TokenKind::Operator:
+            return true;
+        case TokenKind::Bracket:
+            return token.text == "(" || token.text == ")";
+        case TokenKind::Other:
+            return false;
+    }
+    return false;
+}
+
 bool IsValidCondition(const Condition& cells) {
     std::size_t values = 0;
     for (const ConditionCell& cell : cells) {

@@ -45,6 +45,11 @@ std::uint16_t LookupOperator(std::string_view word);
 // these, a parenthesis is unmatched, or the condition grows beyond its bounds.
 std::optional<Condition> CompileCondition(CompileState& state, std::string_view text);
 
+// True when `line` begins, after blanks, with a token that could carry a condition on: a name, a
+// number, an operator or a parenthesis. A condition ends at its line end unless a parenthesis is
+// open, so such a line after it is its rest left outside the parentheses, not a comment.
+bool ContinuesCondition(std::string_view line);
+
 // True when the cells evaluate to exactly one value without running short of operands or beyond
 // kMaxConditionStack values, and end with the end cell.
 bool IsValidCondition(const Condition& cells);

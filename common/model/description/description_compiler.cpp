@@ -103,8 +103,8 @@ CompileResult CompileAll(std::span<const std::uint8_t> bytes, const CodePage& co
             Dispatcher::Skip(state, reader.Keyword(), SkipReason::Malformed);
             continue;
         }
-        dispatcher.Dispatch(state,
-                            {reader.Keyword(), reader.OptionWord(), reader.Qualifier(), reader.Value()});
+        dispatcher.Dispatch(state, {reader.Keyword(), reader.OptionWord(), reader.Qualifier(), reader.Value(),
+                                    reader.FollowingLine()});
     }
     CompileResult result;
     result.database = PackDatabase(state);

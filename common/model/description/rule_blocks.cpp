@@ -263,6 +263,8 @@ Outcome CompileJudge(CompileState& state, const Statement& statement) {
     if (number == 0)
         return Outcome::Refused;
     AddBlockName(state, BlockKind::Judge, statement.optionWord, static_cast<std::uint32_t>(number));
+    if (ContinuesCondition(statement.followingLine))
+        return Outcome::Refused;
     std::optional<Condition> cells = CompileCondition(state, statement.value);
     if (!cells || !IsValidCondition(*cells))
         return Outcome::Refused;

@@ -45,6 +45,19 @@ std::string_view StatementReader::Slice(std::size_t begin, std::size_t end) cons
     return {reinterpret_cast<const char*>(bytes_.data()) + begin, end - begin};
 }
 
+// The line from `begin` when it does not begin with "*", without its line end; `begin` is just
+// behind a line end, which when it is the CR of a CR LF pair is passed over first.
+std::string_view StatementReader::BareLineAt(std::size_t begin) const {
+    if (begin > 0 && bytes_[begin - 1] == '\r' && begin < bytes_.size() && bytes_[begin] == '\n')
+        ++begin;
+    if (begin >= bytes_.size() || bytes_[begin] == '*')
+        return {};
+    std::size_t end = begin;
+    while (end < bytes_.size() && !IsLineEnd(static_cast<char>(bytes_[end])))
+        ++end;
+    return Slice(begin, end);
+}
+
 bool StatementReader::ReadByte(char& byte) {
     if (position_ >= bytes_.size())
         return false;
@@ -142,6 +155,7 @@ ReadResult StatementReader::ReadValue() {
             position_ = next;
             value_ = Slice(begin, at);
             value_ = value_.substr(0, value_.find('\0'));
+            followingLine_ = BareLineAt(next);
             return ReadResult::Statement;
         }
         if (leadBytes_[bytes_[at]]) {
@@ -165,7 +179,7 @@ ReadResult StatementReader::ReadValue() {
 }
 
 ReadResult StatementReader::Next() {
-    keyword_ = optionWord_ = qualifier_ = value_ = {};
+    keyword_ = optionWord_ = qualifier_ = value_ = followingLine_ = {};
     char byte = '\0';
     if (ReadResult found = FindKeyword(byte); found != ReadResult::Statement)
         return found;

@@ -4,6 +4,8 @@
 // qualifier word, then ":" and the value up to the line end. The value continues over line ends
 // inside double quotes, braces and parentheses. Lines that do not begin with "*", and lines
 // that begin with "*%", are comments. A statement cut off by the end of the file is lost.
+// The reader also keeps the line right after each value when it is such a bare comment line, so
+// that a statement can tell a value that was meant to go on from one that ended.
 #pragma once
 
 #include <array>
@@ -37,6 +39,9 @@ public:
     std::string_view OptionWord() const { return optionWord_; }
     std::string_view Qualifier() const { return qualifier_; }
     std::string_view Value() const { return value_; }
+    // The line after the value, without its line end, when it does not begin with "*"; empty
+    // when it does, and at the end of the file.
+    std::string_view FollowingLine() const { return followingLine_; }
     // Offset in the file of the statement's "*".
     std::size_t Offset() const { return offset_; }
 
@@ -49,6 +54,7 @@ private:
     ReadResult ReadWords(char& byte);
     ReadResult ReadValue();
     std::string_view Slice(std::size_t begin, std::size_t end) const;
+    std::string_view BareLineAt(std::size_t begin) const;
 
     std::span<const std::uint8_t> bytes_;
     // Bytes the value loop must look at: line ends, quotes, brackets, "%" and lead bytes.
@@ -60,6 +66,7 @@ private:
     std::string_view optionWord_;
     std::string_view qualifier_;
     std::string_view value_;
+    std::string_view followingLine_;
 };
 
 // The line numbers of a file, counted from 1: CR, LF and CR LF each end one line.
