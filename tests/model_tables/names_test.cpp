@@ -65,7 +65,7 @@ TEST_CASE("a control's symbol finds the item it edits; items with a fallback kee
         {Symbol::KLX_IDC_USER_QUALITY_SCROLL_BRIGHTNESS, Item::kdmBrightness, false},
         {Symbol::KLX_IDC_FREESIZE_SPIN_LENGTH_MM, Item::wdmFreeSizeLength, false},
         {Symbol::KLX_IDC_FREE_SPIN_WIDTH3, Item::kdmPaperFreeSizeWidth, false},
-        {Symbol::KLX_IDC_CHAPTER_STATIC_TRAY2_COVER, Item::wdmChapterTray, false},
+        {Symbol::KLX_IDC_FREESIZE_CHOICE_SOURCETRAY, Item::wdmFreeSizeTray, false},
     };
     for (const auto& test : cases) {
         CAPTURE(test.symbol);

@@ -126,7 +126,7 @@ std::wstring DialogText(HWND dialog, int controlId) {
     return text;
 }
 
-TEST_CASE("the others page's button shows the driver's version and the printer's as last reported") {
+TEST_CASE("the version button shows the driver's version and the printer's as last reported") {
     constexpr std::uint16_t kVersionButton = 2112;
     constexpr int kDriverVersion = 3721;
     constexpr int kSystemVersion = 3722;
@@ -134,7 +134,13 @@ TEST_CASE("the others page's button shows the driver's version and the printer's
     PageHarness harness(L"version");
     REQUIRE(harness.ready());
     PrinterContext& context = harness.context();
-    const std::uint16_t pages[] = {Dialog::KLX_IDD_OTHERS};
+    // The others page and the printer settings page both carry the button; the latter asks the
+    // printer first, and the dialog shows what the printer answered.
+    std::uint16_t pageId = Dialog::KLX_IDD_OTHERS;
+    SUBCASE("others page") {}
+    SUBCASE("printer settings page") { pageId = Dialog::KLX_IDD_DIALOG_INIT; }
+    CAPTURE(pageId);
+    const std::uint16_t pages[] = {pageId};
     REQUIRE(harness.OpenSheet(pages) != nullptr);
     SetRowString(context, FindItemRow(context, Item::kdmSystemVersion), L"SYS 2.40");
     SetRowString(context, FindItemRow(context, Item::kdmEmulationVersion), L"");
@@ -159,10 +165,14 @@ TEST_CASE("the others page's button shows the driver's version and the printer's
     CHECK(driver.finished());
     CHECK(shown == Dialog::KLX_IDD_DIALOG_VERSION);
     CHECK(std::wstring(driverVersion.data()) == L"4.88");
-    CHECK(texts == std::vector<std::wstring>{driverVersion.data(), L"SYS 2.40", L""});
     CHECK(readOnly);
-    // Showing the versions changes nothing.
-    CHECK(std::ranges::equal(context.settings->bytes, before));
+    REQUIRE(texts.size() == 3);
+    CHECK(texts.front() == driverVersion.data());
+    if (pageId == Dialog::KLX_IDD_OTHERS) {
+        // Showing the versions as last reported changes nothing.
+        CHECK(texts == std::vector<std::wstring>{driverVersion.data(), L"SYS 2.40", L""});
+        CHECK(std::ranges::equal(context.settings->bytes, before));
+    }
 }
 
 TEST_CASE("the address book's list is a list of its own, not the tree of pages and controls") {

@@ -115,8 +115,9 @@ INT_PTR OnInitPageCommand(PrinterContext& context, PageState& page, ControlState
             ShowBidiQueryFailed(context, page.window);
             return 1;
         case kVersionButton:
+            // The versions are asked for first, so that the dialog the button opens shows them.
             QueryDeviceDataAndUserCode(context);
-            return 1;
+            return 0;
         case kPrintAreaCombo:
             if (HIWORD(wParam) == CBN_SELCHANGE)
                 WarnOfPrintAreaChange(context, page, control);
