@@ -55,15 +55,16 @@ def parse_args():
 
 
 def read_manifest(manifest):
-    """Gives the programs that may run side by side and those that must run alone: a manifest
-    line is a program's path, followed by a tab and "exclusive" for the latter."""
-    shared, exclusive = [], []
+    """Gives the programs in the three phases of a run: those that may run side by side with any
+    other, those marked "apart" that run side by side only with each other, and those marked
+    "exclusive" that run alone. A manifest line is a program's path, then a tab and its mark."""
+    phases = {"": [], "apart": [], "exclusive": []}
     for line in manifest.read_text().splitlines():
         if not line.strip():
             continue
         path, _, mark = line.partition("\t")
-        (exclusive if mark.strip() == "exclusive" else shared).append(Path(path))
-    return shared, exclusive
+        phases.get(mark.strip(), phases[""]).append(Path(path))
+    return phases[""], phases["apart"], phases["exclusive"]
 
 
 def command_for(program, wine, text_filter):
@@ -180,7 +181,7 @@ def report(outcome):
 def main():
     args = parse_args()
     args.logs.mkdir(parents=True, exist_ok=True)
-    shared, exclusive = read_manifest(args.manifest)
+    shared, apart, exclusive = read_manifest(args.manifest)
     running = RunningSet()
 
     def interrupted(signum, _frame):
@@ -198,10 +199,11 @@ def main():
         passed += outcome.passed
         failed += outcome.failed
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        futures = [pool.submit(run_program, program, args, running) for program in shared]
-        for future in concurrent.futures.as_completed(futures):
-            count(future.result())
+    for side_by_side in (shared, apart):
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            futures = [pool.submit(run_program, program, args, running) for program in side_by_side]
+            for future in concurrent.futures.as_completed(futures):
+                count(future.result())
     for program in exclusive:
         count(run_program(program, args, running))
     print(f"{passed} passed, {failed} failed", flush=True)

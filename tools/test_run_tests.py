@@ -5,6 +5,7 @@ only a program that never reached its main is started again. Run: python3 tools/
 
 import os
 import sys
+import tempfile
 import unittest
 from pathlib import Path
 from types import SimpleNamespace
@@ -75,6 +76,17 @@ class StartAgainTest(unittest.TestCase):
         self.assertEqual((runs, outcome.failed, outcome.note), (2, 1, "did not start (exit 1)"))
         outcome, runs = self.run_with([(MAIN, 1), (MAIN, 1)])
         self.assertEqual((runs, outcome.failed, outcome.note), (1, 1, "crashed (exit 1)"))
+
+
+class ManifestTest(unittest.TestCase):
+    def test_marks_give_the_phases(self):
+        with tempfile.TemporaryDirectory() as folder:
+            manifest = Path(folder) / "manifest.txt"
+            manifest.write_text("a.exe\nb.exe\texclusive\n\nc.exe\tapart\nd.exe\tsome other mark\ne.exe\tapart\n")
+            shared, apart, exclusive = run_tests.read_manifest(manifest)
+        self.assertEqual([p.name for p in shared], ["a.exe", "d.exe"])
+        self.assertEqual([p.name for p in apart], ["c.exe", "e.exe"])
+        self.assertEqual([p.name for p in exclusive], ["b.exe"])
 
 
 if __name__ == "__main__":
