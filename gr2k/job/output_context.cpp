@@ -18,8 +18,12 @@ std::size_t ChunkSizeFor(std::size_t length) {
     return ((length - 1) / kDisplayListChunkSize + 1) * kDisplayListChunkSize;
 }
 
-// Spares beyond a full list's worth are freed, the oldest first; the latest always stays.
-constexpr std::size_t kSpareCapacity = kDisplayListFlushThreshold + 16 * kDisplayListChunkSize;
+// Spares beyond a full list's worth are freed, the oldest first; the latest always stays. A full
+// list is the flush threshold, the chunk whose reservation crossed it (the largest spare at most),
+// and the tails that records too long for a chunk left unused in it. A raster page's list is a
+// few band chunks, and the one that crosses the threshold is a band chunk: a bound without it
+// would free a band chunk at every flush, and the next band would take a fresh block again.
+constexpr std::size_t kUnusedTailsAllowance = 16 * kDisplayListChunkSize;
 
 bool AddChunk(OutputContext& output, std::size_t capacity) {
     std::vector<DisplayListChunk>& spares = output.spares;
@@ -45,10 +49,14 @@ void KeepSpares(OutputContext& output) {
         spares.push_back(std::move(*chunk));
     }
     std::size_t kept = 0;
-    for (const DisplayListChunk& chunk : spares)
+    std::size_t largest = 0;
+    for (const DisplayListChunk& chunk : spares) {
         kept += chunk.capacity;
+        largest = std::max(largest, chunk.capacity);
+    }
+    const std::size_t capacity = kDisplayListFlushThreshold + kUnusedTailsAllowance + largest;
     std::size_t dropped = 0;
-    while (dropped + 1 < spares.size() && kept > kSpareCapacity)
+    while (dropped + 1 < spares.size() && kept > capacity)
         kept -= spares[dropped++].capacity;
     spares.erase(spares.begin(), spares.begin() + static_cast<std::ptrdiff_t>(dropped));
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <string>
 
 #include "stream_fixture.h"
 
@@ -21,6 +22,11 @@ std::uint8_t* Reserve(OutputContext& output, std::size_t length, std::uint8_t se
     if (record != nullptr)
         std::iota(record, record + length, seed);
     return record;
+}
+
+// The capacity of the chunk that a record too long for the built-in chunk gets.
+std::size_t ChunkOf(std::size_t record) {
+    return (record + kDisplayListChunkSize - 1) / kDisplayListChunkSize * kDisplayListChunkSize;
 }
 
 }  // namespace
@@ -149,34 +155,52 @@ TEST_CASE("The chunk a flush frees is taken again by the next chunk of its size;
 }
 
 TEST_CASE("A list refilled after a flush takes the chunks the flush freed, and the spares stay bounded") {
-    constexpr std::size_t kRecord = 1000;
-    RecordedDevice recorded;
-    OutputContext& output = recorded.device.output;
-    const auto fillToFlush = [&](std::set<const std::uint8_t*>& chunks) {
-        while (output.buffered <= kDisplayListFlushThreshold) {
-            REQUIRE(Reserve(output, kRecord) != nullptr);
-            chunks.insert(output.chunks.back().space.get());
-        }
-        // The next chunk flushes the list first.
-        const std::size_t before = output.chunks.size();
-        while (output.chunks.size() >= before)
-            REQUIRE(Reserve(output, kRecord) != nullptr);
+    // Small records of a vector page, and band images each in a chunk of its own; a list of
+    // bands crosses the threshold with a band chunk.
+    struct Case {
+        std::string name;
+        std::size_t record;
     };
-    std::set<const std::uint8_t*> first;
-    fillToFlush(first);
-    std::size_t spareBytes = 0;
-    for (const DisplayListChunk& chunk : output.spares)
-        spareBytes += chunk.capacity;
-    CHECK(output.spares.size() + 2 >= first.size());
-    CHECK(spareBytes <= kDisplayListFlushThreshold + 16 * kDisplayListChunkSize);
+    const Case cases[] = {{"small records", 1000}, {"band images", 30 * kDisplayListChunkSize - 100}};
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        RecordedDevice recorded;
+        OutputContext& output = recorded.device.output;
+        const auto fillToFlush = [&] {
+            std::set<const std::uint8_t*> chunks;
+            while (output.buffered <= kDisplayListFlushThreshold) {
+                REQUIRE(Reserve(output, c.record) != nullptr);
+                chunks.insert(output.chunks.back().space.get());
+            }
+            // The next chunk flushes the list first.
+            const std::size_t before = output.chunks.size();
+            while (output.chunks.size() >= before)
+                REQUIRE(Reserve(output, c.record) != nullptr);
+            return chunks;
+        };
+        // Chunks of a fill that no earlier fill used.
+        std::set<const std::uint8_t*> earlier;
+        const auto freshIn = [&](const std::set<const std::uint8_t*>& fill) {
+            const auto fresh = std::ranges::count_if(
+                fill, [&](const std::uint8_t* chunk) { return !earlier.contains(chunk); });
+            earlier.insert(fill.begin(), fill.end());
+            return fresh;
+        };
+        const std::set<const std::uint8_t*> first = fillToFlush();
+        freshIn(first);
+        std::size_t spareBytes = 0;
+        for (const DisplayListChunk& chunk : output.spares)
+            spareBytes += chunk.capacity;
+        CHECK(output.spares.size() + 2 >= first.size());
+        CHECK(spareBytes <= kDisplayListFlushThreshold + 16 * kDisplayListChunkSize + ChunkOf(c.record));
 
-    std::set<const std::uint8_t*> second;
-    fillToFlush(second);
-    // The refill starts behind the record that opened it, so it may need one chunk more.
-    const auto fresh =
-        std::ranges::count_if(second, [&](const std::uint8_t* chunk) { return !first.contains(chunk); });
-    CHECK(fresh <= 1);
-    CHECK(second.size() + 2 >= first.size());
+        // The refill starts behind the record that opened it, so it may need one chunk more;
+        // from then on every list is made of chunks used before.
+        const std::set<const std::uint8_t*> second = fillToFlush();
+        CHECK(freshIn(second) <= 1);
+        CHECK(second.size() + 2 >= first.size());
+        CHECK(freshIn(fillToFlush()) == 0);
+    }
 }
 
 TEST_CASE("Reservations that no chunk can hold fail") {
