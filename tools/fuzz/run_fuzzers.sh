@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzzers for the host and runs them side by side, each for the given seconds.
 #
-#   run_fuzzers.sh FOLDER SECONDS
+#   run_fuzzers.sh FOLDER SECONDS [JOBS]
 #
+# At most JOBS fuzzers run at once (default: all of them); the others wait for a place.
 # FOLDER holds the build, the corpora (kept from run to run and grown by each), the logs and the
 # findings of the last run. The description fuzzers start from the seed texts beside this script
 # and the shipped description; the cache fuzzer from the blocks that those compile to; the
@@ -16,8 +17,10 @@ HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 FOLDER=$1
 SECONDS_EACH=$2
-TIMEOUT=25  # seconds one input may take under the sanitizers
 FUZZERS=(description description_dbcs cache settings_file pjl_line bmp_file)
+JOBS=${3:-${#FUZZERS[@]}}
+[[ $JOBS =~ ^[1-9][0-9]*$ ]] || { printf '%s\n' "fuzz: JOBS must be a positive number" >&2; exit 2; }
+TIMEOUT=25  # seconds one input may take under the sanitizers
 
 note() { printf '%s\n' "fuzz: $*" >&2; }
 # shellcheck source=../host_build.sh
@@ -60,32 +63,31 @@ trap stop_fuzzers EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-note "running ${FUZZERS[*]} for $SECONDS_EACH s each (logs: $FOLDER/logs)"
-for name in "${FUZZERS[@]}"; do
-    options=(-max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" -print_final_stats=1
-             -artifact_prefix="$FOLDER/findings/$name/")
+note "running ${FUZZERS[*]} for $SECONDS_EACH s each, $JOBS at once (logs: $FOLDER/logs)"
+start_fuzzer() {
+    local name=$1
+    local options=(-max_total_time="$SECONDS_EACH" -timeout="$TIMEOUT" -print_final_stats=1
+                   -artifact_prefix="$FOLDER/findings/$name/")
     if [[ $name == description* ]]; then
         options+=(-dict="$HERE/description.dict")
     fi
     mkdir -p "$FOLDER/corpus/$name" "$FOLDER/findings/$name"
     "$FOLDER/bin/fuzz_$name" "${options[@]}" "$FOLDER/corpus/$name" "$(seeds_of "$name")" \
         >"$FOLDER/logs/$name.log" 2>&1 </dev/null 8>&- &
-    RUNNING+=($!)
-done
+    RUNNING[$2]=$!
+}
 
-failed=0
-for index in "${!FUZZERS[@]}"; do
-    name=${FUZZERS[index]}
-    log=$FOLDER/logs/$name.log
-    status=0
+# Waits for the fuzzer at INDEX and tells its result; returns 1 on a finding.
+finish_fuzzer() {
+    local index=$1 name=${FUZZERS[$1]} status=0 runs finding
+    local log=$FOLDER/logs/$name.log
     wait "${RUNNING[index]}" || status=$?
     unset 'RUNNING[index]'
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     if ((status == 0)); then
         note "$name: ${runs:-?} inputs, no finding"
-        continue
+        return 0
     fi
-    failed=1
     # The report from its first line on, without libFuzzer's own stack frames.
     sed -n '/ERROR\|runtime error\|SUMMARY/,$p' "$log" | grep -v 'in fuzzer::\|in main \|libc_start\|in _start' |
         head -n 40 >&2
@@ -93,5 +95,18 @@ for index in "${!FUZZERS[@]}"; do
     for finding in "$FOLDER/findings/$name"/*; do
         [[ -e $finding ]] && note "  input: $finding (rerun: $FOLDER/bin/fuzz_$name $finding)"
     done
+    return 1
+}
+
+# The fuzzers start in order and are waited for in order: the oldest running one ends first,
+# since each runs for the same time.
+failed=0
+next=0
+for index in "${!FUZZERS[@]}"; do
+    while ((next < ${#FUZZERS[@]} && next < index + JOBS)); do
+        start_fuzzer "${FUZZERS[next]}" "$next"
+        next=$((next + 1))
+    done
+    finish_fuzzer "$index" || failed=1
 done
 exit "$failed"
