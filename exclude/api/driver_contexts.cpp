@@ -17,6 +17,7 @@
 #include "kelm/model_ids.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/environment_bytes.h"
+#include "model/devmode/public_fields.h"
 #include "model/extensions/settings_snapshots.h"
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
@@ -186,15 +187,6 @@ ApiContext* EnableContext(const char* printerName) {
     return api.release();
 }
 
-DEVMODEW& CurrentDevmode(PrinterContext& context) {
-    return *reinterpret_cast<DEVMODEW*>(context.settings->bytes.data());
-}
-
-std::span<const std::uint8_t> DevmodeBytes(const DEVMODEW& devmode) {
-    return {reinterpret_cast<const std::uint8_t*>(&devmode),
-            static_cast<std::size_t>(devmode.dmSize) + devmode.dmDriverExtra};
-}
-
 bool WithUserBidi(std::uint32_t flags) { return (flags & KELM_DEVMODE_USER_BIDI) != 0; }
 
 // The caller asked for the printer's bidirectional results: the user's own when that user keeps
@@ -298,12 +290,13 @@ std::int32_t GetDevmodeOf(ApiContext& api, std::uint32_t flags, DEVMODEW* devmod
     return HandOutDevmode(*api.context, devmode);
 }
 
-std::int32_t MergeCallerDevmode(ApiContext& api, DEVMODEW* devmode, const DEVMODEW& input) {
+// The caller's DEVMODE is read as the bytes its size fields claim: it need not be aligned.
+std::int32_t MergeCallerDevmode(ApiContext& api, DEVMODEW* devmode, std::span<const std::uint8_t> input) {
     ApiPrinterScope scope(api);
     if (!scope.IsOpen() || api.context->settings == nullptr)
         return Fail(api, KELM_ERROR_FAILED);
     AskFieldsOn9x(api);
-    RevalidateKeepingFinishing(api, DevmodeBytes(input));
+    RevalidateKeepingFinishing(api, input);
     PrepareDevmodeForApi(api, KELM_DEVMODE_MERGE);
     ResetShiftIfUnsupported(api);
     if (GetItemValue(*api.context, Item::kdmFuncSelectMargin) == 0)
@@ -436,7 +429,7 @@ std::int32_t GetApiDevmodeEx(ApiContext* api, std::uint32_t flags, DEVMODEW* dev
         return Fail(*api, KELM_ERROR_FLAGS);
     if (input == nullptr)
         return Fail(*api, KELM_ERROR_NO_RECORD);
-    return MergeCallerDevmode(*api, devmode, *input);
+    return MergeCallerDevmode(*api, devmode, ClaimedDevmodeBytes(input));
 }
 
 std::int32_t GetDefaultDevmodeOfContext(std::unique_ptr<PrinterContext>& context, DEVMODEW* devmode) {
@@ -520,19 +513,20 @@ void RevalidateKeepingFinishing(ApiContext& api, std::span<const std::uint8_t> d
         copy.assign(current.begin(), current.end());
         incoming = copy;
     }
-    const DEVMODEW& taken = *reinterpret_cast<const DEVMODEW*>(incoming.data());
-    const bool customSize =
-        incoming.size() >= offsetof(DEVMODEW, dmScale) &&
-        (taken.dmFields & (DM_PAPERLENGTH | DM_PAPERWIDTH)) == (DM_PAPERLENGTH | DM_PAPERWIDTH) &&
-        taken.dmPaperLength != 0 && taken.dmPaperWidth != 0;
-    const short length = customSize ? taken.dmPaperLength : 0;
-    const short width = customSize ? taken.dmPaperWidth : 0;
+    // A caller's DEVMODE need not be aligned: its fields are read by their bytes.
+    constexpr std::uint32_t kCustomSizeFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
+    const std::int16_t length = PublicField::PaperLength.Get(incoming);
+    const std::int16_t width = PublicField::PaperWidth.Get(incoming);
+    const bool customSize = incoming.size() >= offsetof(DEVMODEW, dmScale) &&
+                            (PublicField::Fields.Get(incoming) & kCustomSizeFields) == kCustomSizeFields &&
+                            length != 0 && width != 0;
     TakeDevmode(context, incoming, kRevalidateTakeIn);
     if (customSize) {
-        DEVMODEW& current = CurrentDevmode(context);
-        current.dmPaperLength = length;
-        current.dmPaperWidth = width;
-        current.dmFields = (current.dmFields | DM_PAPERLENGTH | DM_PAPERWIDTH) & ~DM_PAPERSIZE;
+        const std::span<std::uint8_t> current = GetCurrentDevmode(context);
+        PublicField::PaperLength.Set(current, length);
+        PublicField::PaperWidth.Set(current, width);
+        PublicField::Fields.Set(current,
+                                (PublicField::Fields.Get(current) | kCustomSizeFields) & ~DM_PAPERSIZE);
     }
 
     if (perObject)

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -108,6 +109,31 @@ TEST_CASE("a merged DEVMODE stays in the context until the model's defaults are 
         CHECK(Interface().getDevmode(context.get(), c.flags, AsDevmode(output)) == kDevmodeBytes);
         CHECK(AsDevmode(output)->dmOrientation == c.orientation);
     }
+}
+
+TEST_CASE("a caller's DEVMODE at an odd address merges as the same DEVMODE in place") {
+    test::TestPrinter printer(L"devmergeodd", test::kSetUpPrinter);
+    REQUIRE(printer.ready());
+    test::ScopedDriverContext context(AnsiName(printer).c_str(), KELM_LEVEL_NEWEST);
+    REQUIRE(context);
+    std::vector<std::uint8_t> input = DevmodeBuffer();
+    REQUIRE(Interface().getDevmode(context.get(), KELM_DEVMODE_CURRENT, AsDevmode(input)) == kDevmodeBytes);
+    constexpr short kLength = 2000;
+    constexpr short kWidth = 1500;
+    AsDevmode(input)->dmPaperLength = kLength;
+    AsDevmode(input)->dmPaperWidth = kWidth;
+    AsDevmode(input)->dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+    std::vector<std::uint8_t> aligned = DevmodeBuffer();
+    REQUIRE(Interface().getDevmodeEx(context.get(), KELM_DEVMODE_MERGE, AsDevmode(aligned), AsDevmode(input),
+                                     nullptr) == kDevmodeBytes);
+
+    std::vector<std::uint8_t> shifted(kDevmodeSize + 1);
+    std::copy(input.begin(), input.end(), shifted.begin() + 1);
+    const auto* odd = reinterpret_cast<const DEVMODEW*>(shifted.data() + 1);
+    std::vector<std::uint8_t> output = DevmodeBuffer();
+    CHECK(Interface().getDevmodeEx(context.get(), KELM_DEVMODE_MERGE, AsDevmode(output), odd, nullptr) ==
+          kDevmodeBytes);
+    CHECK(output == aligned);
 }
 
 TEST_CASE("the merge needs a DEVMODE and takes only flags 8 of its own") {
