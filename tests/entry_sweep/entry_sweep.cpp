@@ -43,21 +43,7 @@ constexpr Capability kCapabilities[] = {
 
 DEVMODEW* AsDevmode(std::span<std::uint8_t> bytes) { return reinterpret_cast<DEVMODEW*>(bytes.data()); }
 
-BOOL CALLBACK CountIfOwn(HWND window, LPARAM count) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId())
-        ++*reinterpret_cast<int*>(count);
-    return TRUE;
-}
-
 }  // namespace
-
-int CountOwnWindows() {
-    int count = 0;
-    EnumWindows(CountIfOwn, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
 
 EntrySweep::EntrySweep(std::wstring_view hint)
     : printer_(hint),

@@ -20,6 +20,7 @@
 
 #include "devmode_samples.h"
 #include "devmode_spoil.h"
+#include "own_windows.h"
 #include "test_printer.h"
 #include "ui_library.h"
 
@@ -62,8 +63,5 @@ private:
     bool PassesJobCheck(DEVMODEW* devmode);
     void CheckCapability(HANDLE printer, DEVMODEW* input);
 };
-
-// The number of this process's top-level windows.
-int CountOwnWindows();
 
 }  // namespace kelm::test

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "entry_sweep.h"
+#include "sweep_scale.h"
 
 namespace kelm::test {
 
@@ -12,10 +13,16 @@ TEST_CASE("Every byte of the printer's DEVMODE spoilt in turn") {
     REQUIRE(sweep.ready());
     const int windows = CountOwnWindows();
     std::mt19937 random(kSweepSeed);
-    for (std::size_t offset = 0; offset < sweep.own().size(); ++offset) {
+    const std::size_t size = sweep.own().size();
+    const std::size_t rounds = SweepRounds(size);
+    // A long run goes over the bytes again, other bits flipped, the handle's turn moved on.
+    for (std::size_t round = 0; round < rounds; ++round) {
+        const std::size_t offset = round % size;
+        CAPTURE(round);
         CAPTURE(offset);
-        sweep.Run(Spoilt::OneByte, offset, offset % kNullHandleEvery != 0, random);
+        sweep.Run(Spoilt::OneByte, offset, (offset + round / size) % kNullHandleEvery != 0, random);
     }
+    ReportSweepRounds("ui DEVMODE bytes", rounds);
     CHECK(CountOwnWindows() == windows);
 }
 

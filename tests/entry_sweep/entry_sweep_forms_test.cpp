@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "entry_sweep.h"
+#include "sweep_scale.h"
 
 namespace kelm::test {
 namespace {
 
-constexpr int kSizeRounds = 400;
-constexpr int kVersionRounds = 400;
+constexpr std::size_t kSizeRounds = 400;
+constexpr std::size_t kVersionRounds = 400;
 
 }  // namespace
 
@@ -21,12 +22,13 @@ TEST_CASE("Spoilt sizes and versions of the printer's DEVMODE") {
     std::mt19937 random(kSweepSeed);
     for (const auto& [spoilt, rounds] :
          {std::pair{Spoilt::Sizes, kSizeRounds}, std::pair{Spoilt::Versions, kVersionRounds}}) {
-        for (int round = 0; round < rounds; ++round) {
+        for (std::size_t round = 0; round < SweepRounds(rounds); ++round) {
             CAPTURE(static_cast<int>(spoilt));
             CAPTURE(round);
             sweep.Run(spoilt, 0, round % kNullHandleEvery != 0, random);
         }
     }
+    ReportSweepRounds("ui DEVMODE sizes and versions", SweepRounds(kSizeRounds + kVersionRounds));
     CHECK(CountOwnWindows() == windows);
 }
 

@@ -13,15 +13,16 @@
 #include "kelm/settings_buffer.h"
 #include "stream_decoder.h"
 #include "sweep_fixture.h"
+#include "sweep_scale.h"
 
 namespace kelm::test {
 namespace {
 
 namespace decoder = ::test::decoder;
 
-constexpr int kRounds = 300;
+constexpr std::size_t kRounds = 300;
 // Every this many rounds the corrupt DEVMODE also comes through a ResetDC.
-constexpr int kResetEvery = 3;
+constexpr std::size_t kResetEvery = 3;
 // A device the engine could use: a page size and a resolution.
 bool IsSound(const engine::EngineDevice& device) {
     const GDIINFO& info = device.gdiInfo();
@@ -89,7 +90,8 @@ TEST_CASE("Corrupt DEVMODEs at enabling, at the start of a document and at a res
     REQUIRE(own.size() == kDevmodeSize);
     FencedBytes room(kLargestClaim);
     std::mt19937 random(kRenderingSweepSeed);
-    for (int round = 0; round < kRounds; ++round) {
+    const std::size_t rounds = SweepRounds(kRounds);
+    for (std::size_t round = 0; round < rounds; ++round) {
         const auto spoilt = static_cast<Spoilt>(round % kSpoiltKinds);
         const std::vector<std::uint8_t> corrupt = Spoil(own, spoilt, random() % own.size(), random);
         CAPTURE(kRenderingSweepSeed);
@@ -112,6 +114,7 @@ TEST_CASE("Corrupt DEVMODEs at enabling, at the start of a document and at a res
         CHECK(live.lockedSurfaces == 0);
         CHECK(live.palettes == 0);
     }
+    ReportSweepRounds("rendering DEVMODEs", rounds);
 }
 
 }  // namespace kelm::test

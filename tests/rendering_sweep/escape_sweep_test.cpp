@@ -14,6 +14,7 @@
 #include "model/items/item_access.h"
 #include "stream_decoder.h"
 #include "sweep_fixture.h"
+#include "sweep_scale.h"
 
 namespace kelm::test {
 namespace {
@@ -177,28 +178,32 @@ void SweepRound(engine::EngineDevice& device, EscapeRooms& rooms, int round, boo
 }
 
 // Escapes before a document and then within its pages, a new page now and then; the document
-// must still end as a well-framed job.
+// must still end as a well-framed job. A long run repeats it, the rounds drawn on.
 void Sweep(SweptPrinter& swept, engine::EngineDevice& device, bool passThrough, std::mt19937& random) {
     EscapeRooms rooms;
-    int round = 0;
-    for (; round < kRoundsBeforeDocument; ++round)
-        SweepRound(device, rooms, round, passThrough, false, random);
-    swept.recording.reset();
-    REQUIRE(device.StartDoc(L"Escapes", 1));
-    REQUIRE(device.StartPage());
-    for (; round < kRounds; ++round) {
-        SweepRound(device, rooms, round, passThrough, true, random);
-        if (random() % kNewPageEvery == 0) {
-            REQUIRE(device.SendPage());
-            REQUIRE(device.StartPage());
+    for (std::size_t pass = 0; pass < SweepScale(); ++pass) {
+        CAPTURE(pass);
+        int round = 0;
+        for (; round < kRoundsBeforeDocument; ++round)
+            SweepRound(device, rooms, round, passThrough, false, random);
+        swept.recording.reset();
+        REQUIRE(device.StartDoc(L"Escapes", 1));
+        REQUIRE(device.StartPage());
+        for (; round < kRounds; ++round) {
+            SweepRound(device, rooms, round, passThrough, true, random);
+            if (random() % kNewPageEvery == 0) {
+                REQUIRE(device.SendPage());
+                REQUIRE(device.StartPage());
+            }
         }
+        REQUIRE(device.SendPage());
+        REQUIRE(device.EndDoc());
+        const decoder::DecodedJob job =
+            decoder::DecodeStream(swept.recording.bytes(), {.passThrough = passThrough});
+        INFO(decoder::DescribeErrors(job));
+        CHECK(job.Ok());
     }
-    REQUIRE(device.SendPage());
-    REQUIRE(device.EndDoc());
-    const decoder::DecodedJob job =
-        decoder::DecodeStream(swept.recording.bytes(), {.passThrough = passThrough});
-    INFO(decoder::DescribeErrors(job));
-    CHECK(job.Ok());
+    ReportSweepRounds(passThrough ? "escapes in pass-through mode" : "escapes", SweepRounds(kRounds));
 }
 
 void SetPassThrough(PrinterContext& context) {
