@@ -19,7 +19,10 @@ namespace kelm {
 
 // How failed checks show the records.
 inline std::ostream& operator<<(std::ostream& out, const SkippedStatement& s) {
-    return out << "{" << s.line << " " << s.keyword << " reason " << static_cast<int>(s.reason) << "}";
+    out << "{" << s.line << " " << s.keyword << " reason " << static_cast<int>(s.reason);
+    if (s.holderLine != 0)
+        out << " held at " << s.holderLine;
+    return out << "}";
 }
 inline std::ostream& operator<<(std::ostream& out, const UnresolvedName& n) {
     return out << "{" << n.line << " " << n.name << " kind " << static_cast<int>(n.kind) << "}";

@@ -138,6 +138,38 @@ TEST_CASE("a reference of the wrong kind or with a block prefix but no number is
     CHECK(result.database.rules[0].valueRules == kNone);
 }
 
+TEST_CASE("a Judge or block whose number its keyword has given before is refused with the holder's line") {
+    const CompileResult result = Compile(
+        std::string(kJudges) +
+        "*Action 1=SetLetter: { KLX_IDC_PRESET_CHOICE_PAPERSIZE IDS_PAPERSIZE_LETTER }\n"
+        "*Transact 1: { Judge1 Action1 }\n"
+        "*Judge 1=IsA3: KLX_IDC_PRESET_CHOICE_PAPERSIZE == IDS_PAPERSIZE_A3\n"
+        "*Action 65537: { KLX_dmCopies 1 }\n"
+        "*Transact 2: { IsA3 SetLetter }\n"
+        "*Item 3: { IDS_PAPERSIZE_A4 IsA4 }\n"
+        "*Item 3=LaterRules: { IDS_PAPERSIZE_A3 IsA4 }\n"
+        "*Judge 4: KLX_dmCopies ==\n"
+        "*Judge 4=Copied: KLX_dmCopies == 1\n"
+        "*Exclusive: { KLX_IDC_PRESET_CHOICE_PAPERSIZE Copied NULL LaterRules NULL Transact1 Transact2 }\n");
+    // A Judge and an Action of one number are told apart by the reference's kind.
+    CHECK(result.skipped == std::vector<SkippedStatement>{{5, "Judge", SkipReason::NumberTaken, 1},
+                                                          {6, "Action", SkipReason::NumberTaken, 3},
+                                                          {9, "Item", SkipReason::NumberTaken, 8},
+                                                          {10, "Judge", SkipReason::Refused}});
+    CHECK(result.unresolved ==
+          std::vector<UnresolvedName>{{7, "IsA3", NameKind::Judge}, {12, "LaterRules", NameKind::ItemBlock}});
+    const OptionDatabase& database = result.database;
+    CHECK(database.conditions.size() == 3);
+    CHECK(database.actionLists == std::vector<std::vector<Action>>{{{Item::dmPaperSize, ActionTarget::Item,
+                                                                     Value::IDS_PAPERSIZE_LETTER}}});
+    CHECK(database.transactLists == std::vector<std::vector<Transact>>{{{0, 0}}, {{kNone, 0}}});
+    CHECK(database.valueRuleLists ==
+          std::vector<std::vector<ValueRule>>{{{Value::IDS_PAPERSIZE_A4, 0, kNone}}});
+    REQUIRE(database.rules.size() == 1);
+    CHECK(database.rules[0] ==
+          RuleRecord{Symbol::KLX_IDC_PRESET_CHOICE_PAPERSIZE, 2, kNone, kNone, kNone, 0, 1});
+}
+
 TEST_CASE("rule records of all Exclusive statements form one list; a block needs its number and brace") {
     const CompileResult result =
         Compile(std::string(kJudges) +

@@ -145,6 +145,12 @@ struct CompileState {
     std::vector<RawRule> rules;
     std::size_t conditionCells = 0;  // of all Judges
 
+    // The offset of the statement that holds each Judge's and block's number. References count
+    // the low 16 bits of a number only, so those are what a later statement may not take again.
+    std::array<std::unordered_map<std::uint16_t, std::size_t>, kBlockKinds> numberHolders;
+    // Set by a statement refused with Outcome::NumberTaken: the offset of the holder.
+    std::size_t refusedFor = 0;
+
     // Block names of each kind, the first declaration of a name counting.
     std::deque<std::string> blockNameTexts;
     std::array<std::unordered_map<std::string_view, std::uint32_t>, kBlockKinds> blockNames;
@@ -157,6 +163,7 @@ struct CompileState {
     std::vector<SkippedStatement> skipped;
     std::vector<UnresolvedName> unresolved;
     std::vector<std::size_t> skippedOffsets;
+    std::vector<std::size_t> holderOffsets;  // of each skipped statement's number holder, or kNoHolder
     std::vector<std::size_t> unresolvedOffsets;
     std::vector<NumberedReference> numberedReferences;
 };
@@ -171,7 +178,8 @@ struct Statement {
     std::string_view followingLine;
 };
 
-enum class Outcome : std::uint8_t { Accepted, Refused, NoEffect };
+enum class Outcome : std::uint8_t { Accepted, Refused, NoEffect, NumberTaken };
+inline constexpr std::size_t kNoHolder = static_cast<std::size_t>(-1);
 using StatementHandler = Outcome (*)(CompileState&, const Statement&);
 
 void ReportUnresolved(CompileState& state, std::string_view name, NameKind kind);

@@ -45,16 +45,26 @@ constexpr std::size_t kNoRow = std::size(kStatements);
 class Dispatcher {
 public:
     void Dispatch(CompileState& state, const Statement& statement) {
-        const Outcome outcome = Run(state, statement);
-        if (outcome == Outcome::Refused)
-            Skip(state, statement.keyword, SkipReason::Refused);
-        if (outcome == Outcome::NoEffect)
-            Skip(state, statement.keyword, SkipReason::NoEffect);
+        switch (Run(state, statement)) {
+            case Outcome::Accepted:
+                break;
+            case Outcome::Refused:
+                Skip(state, statement.keyword, SkipReason::Refused);
+                break;
+            case Outcome::NoEffect:
+                Skip(state, statement.keyword, SkipReason::NoEffect);
+                break;
+            case Outcome::NumberTaken:
+                Skip(state, statement.keyword, SkipReason::NumberTaken, state.refusedFor);
+                break;
+        }
     }
 
-    static void Skip(CompileState& state, std::string_view keyword, SkipReason reason) {
+    static void Skip(CompileState& state, std::string_view keyword, SkipReason reason,
+                     std::size_t holder = kNoHolder) {
         state.skipped.push_back({0, std::string(keyword), reason});
         state.skippedOffsets.push_back(state.offset);
+        state.holderOffsets.push_back(holder);
     }
 
 private:
@@ -112,6 +122,8 @@ CompileResult CompileAll(std::span<const std::uint8_t> bytes, const CodePage& co
         const LineIndex lines(bytes);
         for (std::size_t i = 0; i < state.skipped.size(); ++i) {
             state.skipped[i].line = lines.LineOf(state.skippedOffsets[i]);
+            if (state.holderOffsets[i] != kNoHolder)
+                state.skipped[i].holderLine = lines.LineOf(state.holderOffsets[i]);
         }
         for (std::size_t i = 0; i < state.unresolved.size(); ++i) {
             state.unresolved[i].line = lines.LineOf(state.unresolvedOffsets[i]);

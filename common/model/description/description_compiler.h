@@ -23,12 +23,14 @@ enum class SkipReason : std::uint8_t {
     UnknownKeyword,  // no statement has this keyword (option statements need their option's block)
     Refused,         // the statement breaks its own rules and was dropped
     NoEffect,        // the statement needs an open option block and none was open
+    NumberTaken,     // an earlier statement of the same keyword holds the Judge's or block's number
 };
 
 struct SkippedStatement {
     std::uint32_t line;
     std::string keyword;
     SkipReason reason;
+    std::uint32_t holderLine = 0;  // NumberTaken: the line of the statement that holds the number
     friend bool operator==(const SkippedStatement&, const SkippedStatement&) = default;
 };
 

@@ -191,6 +191,23 @@ bool ReadEntries(CompileState& state, std::string_view value, std::span<const Fi
     }
 }
 
+// References by number and by name find the first Judge or block of a number, so a later one of
+// that number would never be reached, nor would what its name stands for: such a statement is
+// refused before its name is entered, and references to its name are left unresolved.
+bool IsNumberTaken(CompileState& state, BlockKind kind, std::uint32_t number) {
+    const auto& holders = state.numberHolders[static_cast<std::size_t>(kind)];
+    const auto holder = holders.find(static_cast<std::uint16_t>(number));
+    if (holder == holders.end())
+        return false;
+    state.refusedFor = holder->second;
+    return true;
+}
+
+void HoldNumber(CompileState& state, BlockKind kind, std::uint32_t number) {
+    state.numberHolders[static_cast<std::size_t>(kind)].emplace(static_cast<std::uint16_t>(number),
+                                                                state.offset);
+}
+
 // A numbered block: "Kind number[=name]: { fields }". Number 0 is refused.
 template <class Entry>
 Outcome CompileBlock(CompileState& state, const Statement& statement, BlockKind kind,
@@ -198,11 +215,14 @@ Outcome CompileBlock(CompileState& state, const Statement& statement, BlockKind 
     const auto number = static_cast<std::uint32_t>(ParseEmbeddedNumber(statement.optionWord));
     if (number == 0)
         return Outcome::Refused;
+    if (IsNumberTaken(state, kind, number))
+        return Outcome::NumberTaken;
     AddBlockName(state, kind, statement.optionWord, number);
     Block<Entry> block{number, {}};
     if (!ReadEntries(state, statement.value, fields, block.entries))
         return Outcome::Refused;
     blocks.push_back(std::move(block));
+    HoldNumber(state, kind, number);
     return Outcome::Accepted;
 }
 
@@ -262,6 +282,8 @@ Outcome CompileJudge(CompileState& state, const Statement& statement) {
     const std::int32_t number = ParseEmbeddedNumber(statement.optionWord);
     if (number == 0)
         return Outcome::Refused;
+    if (IsNumberTaken(state, BlockKind::Judge, static_cast<std::uint32_t>(number)))
+        return Outcome::NumberTaken;
     AddBlockName(state, BlockKind::Judge, statement.optionWord, static_cast<std::uint32_t>(number));
     if (ContinuesCondition(statement.followingLine))
         return Outcome::Refused;
@@ -274,6 +296,7 @@ Outcome CompileJudge(CompileState& state, const Statement& statement) {
     const auto judgeNumber = static_cast<std::uint16_t>(number);
     state.firstJudgeOfNumber.emplace(judgeNumber, static_cast<std::int32_t>(state.judges.size()));
     state.judges.push_back({judgeNumber, std::move(*cells)});
+    HoldNumber(state, BlockKind::Judge, judgeNumber);
     return Outcome::Accepted;
 }
 
