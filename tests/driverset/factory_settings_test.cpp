@@ -181,7 +181,7 @@ TEST_CASE("every stamp and custom size of the install list loads on the printer 
     CHECK(stamps == list.Int(kLanguage, L"StampCount"));
     for (int i = 0; i < stamps; ++i) {
         CAPTURE(i);
-        LoadInstallStamp(context, i);  // false: a text stamp has no picture
+        CHECK(LoadInstallStamp(context, i));
         CheckTakenAsWritten(context, list.Lines(IndexedSection(L"Stamp", i)), fixture.Saved(StampClass),
                             ItemClass::Stamp, WithHeader(kCopiedStampKeys));
     }

@@ -111,7 +111,7 @@ TEST_CASE("a printer set up from the shipped files lists the factory settings an
     REQUIRE(GetStampCount(context) == list.Int(kLanguage, L"StampCount"));
     for (int i = 0; i < GetStampCount(context); ++i) {
         CAPTURE(i);
-        LoadStamp(context, i);  // false: a text stamp has no picture
+        CHECK(LoadStamp(context, i));
         CHECK(ItemText(context, Item::wdmWmChar) == list.Text(IndexedSection(L"Stamp", i), L"wdmWmChar"));
     }
     for (int i = 0; i < GetFreeSizeCount(); ++i) {

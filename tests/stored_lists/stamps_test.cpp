@@ -100,6 +100,43 @@ TEST_CASE_FIXTURE(StampPrinter, "a load takes the stamp's values and numbers it"
     CHECK(GetItemValueId(context, Item::kdmWmID) == 1);
 }
 
+TEST_CASE_FIXTURE(StampPrinter, "a load says whether the section held a whole stamp of its kind") {
+    const ItemRow* kindRow = FindItemRow(context, Item::kdmWmKind);
+    const std::wstring textKind =
+        std::to_wstring(MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_TEXT));
+    const std::wstring pictureKind =
+        std::to_wstring(MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_IMAGE));
+    SetText(Item::wdmWmFontName, L"Arial");
+    SetText(Item::wdmWmImage, L"");
+    SetText(Item::wdmWmImageName, L"");
+    SaveStamps({L"TEXT"});
+    SetKey(L"Stamp0us", L"kdmWmKind", textKind.c_str(), iniPath);
+    struct Case {
+        const char* name;
+        const wchar_t* key;  // changed in stamp 0's section; null: none
+        const wchar_t* value;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"a text stamp without a picture", nullptr, nullptr, true},
+        {"an image stamp without its picture", L"kdmWmKind", pictureKind.c_str(), false},
+        {"... with the picture's file only", L"wdmWmImage", L"C:\\stamp.bmp", false},
+        {"... and with its name", L"wdmWmImageName", L"Logo", true},
+        {"... and without a text", L"wdmWmChar", L"", true},
+        {"a stamp without its font", L"wdmWmFontName", L"", false},
+        {"a stamp of no kind", L"kdmWmKind", L"", false},
+    };
+    for (const Case& each : cases) {
+        CAPTURE(each.name);
+        if (each.key != nullptr)
+            SetKey(L"Stamp0us", each.key, each.value, iniPath);
+        CHECK(LoadStamp(context, 0) == each.loaded);
+        CHECK(GetItemValueId(context, Item::kdmWmID) == 0);
+    }
+    CHECK_FALSE(LoadStamp(context, 3));  // no section
+    CHECK(GetItemValueId(context, Item::kdmWmID) == 3);
+}
+
 TEST_CASE_FIXTURE(StampPrinter, "a delete moves the later stamps down and writes the count last") {
     SaveStamps({L"A", L"B", L"", L"D"});
     SetText(Item::wdmWmChar, L"EDITED");

@@ -47,55 +47,6 @@ bool IsFreeSizeComplete(PrinterContext& context, std::string_view image, int ind
     return true;
 }
 
-// The stamp's items, kdmWmKind first: the texts of a text stamp and the image of an image stamp
-// are required only for that kind.
-struct StampKeys {
-    std::string kind;
-    std::vector<std::string> always{};
-    std::vector<std::string> textOnly{};
-    std::vector<std::string> imageOnly{};
-};
-
-StampKeys ReadStampKeys(const PrinterContext& context) {
-    StampKeys keys{.kind = KeyOf(context, Item::kdmWmKind)};
-    for (const ItemRow& row : context.tables->items) {
-        if ((row.classFlags & ItemClass::Stamp) == 0 || row.keyName == nullptr || row.id == Item::kdmWmKind)
-            continue;
-        std::string key = Narrow(row.keyName);
-        if (row.id == Item::wdmWmChar || row.id == Item::wdmWmCharName)
-            keys.textOnly.push_back(std::move(key));
-        else if (row.id == Item::wdmWmImage || row.id == Item::wdmWmImageName)
-            keys.imageOnly.push_back(std::move(key));
-        else
-            keys.always.push_back(std::move(key));
-    }
-    return keys;
-}
-
-bool AllSet(SectionImage& section, const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) {
-        if (IsEmptyValue(section, key))
-            return false;
-    }
-    return true;
-}
-
-bool IsStampComplete(PrinterContext& context, std::string_view image, int index, const StampKeys& keys) {
-    SectionImage section(image, Narrow(FormatStampSection(context, index)));
-    std::optional<std::string_view> kindText = section.ReadString(keys.kind);
-    if (!kindText || kindText->empty())
-        return false;
-    const ItemRow* kindRow = FindItemRow(context, Item::kdmWmKind);
-    const auto kind = static_cast<std::uint32_t>(ParseIniNumber(*kindText));
-    if (!AllSet(section, keys.always))
-        return false;
-    if (kind == MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_TEXT) &&
-        !AllSet(section, keys.textOnly))
-        return false;
-    return kind != MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_IMAGE) ||
-           AllSet(section, keys.imageOnly);
-}
-
 // Only the incomplete sizes are loaded again: a complete one keeps what the user made of it.
 void RepairFreeSizes(PrinterContext& context, std::string_view image) {
     std::vector<int> incomplete;
@@ -123,9 +74,8 @@ void RepairStamps(PrinterContext& context, std::wstring_view settingsIni, std::s
     int count = GetStampCount(context);
     const int installed = GetInstallStampCount(context);
     bool complete = count >= 1;
-    const StampKeys keys = ReadStampKeys(context);
     for (int index = 0; complete && index < count; ++index)
-        complete = IsStampComplete(context, image, index, keys);
+        complete = IsStampSectionComplete(context, image, FormatStampSection(context, index));
     if (complete)
         return;
     ListSnapshot scope(context);

@@ -8,9 +8,12 @@
 #include "model/items/item_lookup.h"
 #include "model/lists/item_lists.h"
 #include "platform/ini.h"
+#include "platform/text.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/persistence/settings_ini_items.h"
 #include "settings/resources/display_language.h"
+#include "settings/settings_files/settings_file_io.h"
+#include "settings/settings_files/settings_file_text.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/list_snapshot.h"
 #include "settings/stored_lists/presets.h"
@@ -29,10 +32,24 @@ int ReadStampCount(std::wstring_view section, std::wstring_view path) {
     return std::clamp(count, 0, kMaxStampCount);
 }
 
+// The settings-file load gives true only when every stamp-class key had a value, which no stamp
+// has: a text stamp leaves the picture empty and an image stamp the texts. Whether the stamp was
+// loaded is read from the same text of the file instead.
 bool LoadStampSection(PrinterContext& context, std::wstring_view path, int index) {
     const std::wstring section = FormatStampSection(context, index);
-    return LoadSettingsFile(context, path, {.flags = SettingsFileFlag::StampClass, .section = section});
+    const FileImage file = ReadFileImage(path);
+    LoadSettingsFile(context, path,
+                     {.flags = SettingsFileFlag::StampClass, .section = section, .fileText = &file.text});
+    return IsStampSectionComplete(context, file.text, section);
 }
+
+bool HasValue(SectionImage& section, const wchar_t* key) {
+    const std::optional<std::string_view> value = section.ReadString(WideToAnsi(key));
+    return value && !value->empty();
+}
+
+bool IsStampTextItem(ItemId item) { return item == Item::wdmWmChar || item == Item::wdmWmCharName; }
+bool IsStampPictureItem(ItemId item) { return item == Item::wdmWmImage || item == Item::wdmWmImageName; }
 
 bool IsStampIndex(int index) { return index >= 0 && index <= kUncountedStamp; }
 
@@ -140,6 +157,30 @@ void ReapplySelectedStamp(PrinterContext& context) {
     const auto kind = static_cast<std::int32_t>(GetItemValue(context, Item::kdmWmKind));
     if (IsBuiltInValue(Item::kdmWmKind, kind))
         LoadStamp(context, static_cast<int>(GetItemValueId(context, Item::kdmWmID)));
+}
+
+bool IsStampSectionComplete(const PrinterContext& context, std::string_view fileText,
+                            std::wstring_view section) {
+    const ItemRow* kindRow = FindItemRow(context, Item::kdmWmKind);
+    if (context.tables == nullptr || kindRow == nullptr || kindRow->keyName == nullptr)
+        return false;
+    SectionImage image(fileText, WideToAnsi(section));
+    const std::optional<std::string_view> kindText = image.ReadString(WideToAnsi(kindRow->keyName));
+    if (!kindText || kindText->empty())
+        return false;
+    const auto kind = static_cast<std::uint32_t>(ParseIniNumber(*kindText));
+    const bool textStamp = kind == MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_TEXT);
+    const bool pictureStamp = kind == MapValueIdToValue(context, kindRow, Value::KDMWATER_KIND_IMAGE);
+    for (const ItemRow& row : context.tables->items) {
+        if ((row.classFlags & ItemClass::Stamp) == 0 || row.keyName == nullptr || &row == kindRow)
+            continue;
+        const bool needed = IsStampTextItem(row.id)      ? textStamp
+                            : IsStampPictureItem(row.id) ? pictureStamp
+                                                         : true;
+        if (needed && !HasValue(image, row.keyName))
+            return false;
+    }
+    return true;
 }
 
 int GetInstallStampCount(PrinterContext& context) {

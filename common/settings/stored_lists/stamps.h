@@ -19,7 +19,9 @@ int GetStampCount(PrinterContext& context);
 void SetStampCount(PrinterContext& context, int count);
 std::wstring FormatStampSection(PrinterContext& context, int index);  // "Stamp<index><language>"
 
-bool LoadStamp(PrinterContext& context, int index);  // then kdmWmID := index
+// A load takes the keys that the stamp's section holds with a value and gives whether the section
+// held a whole stamp (IsStampSectionComplete); LoadStamp then sets kdmWmID := index either way.
+bool LoadStamp(PrinterContext& context, int index);
 void SaveStamp(PrinterContext& context, int index);
 void DeleteStamp(PrinterContext& context, int index);
 void RefreshStamps(PrinterContext& context);
@@ -30,6 +32,12 @@ void ReapplySelectedStamp(PrinterContext& context);
 // with a value, so a stamp copied from section to section is loaded onto cleared items, or it
 // keeps the texts of the one loaded before.
 void ClearStampItems(PrinterContext& context);
+
+// Whether the section of a settings file's text holds a whole stamp: its kind, and a value for
+// every other stamp key, where the texts are needed only by a text stamp and the picture only by
+// an image stamp.
+bool IsStampSectionComplete(const PrinterContext& context, std::string_view fileText,
+                            std::wstring_view section);
 
 int GetInstallStampCount(PrinterContext& context);
 bool LoadInstallStamp(PrinterContext& context, int index);
