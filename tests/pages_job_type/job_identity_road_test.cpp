@@ -1,6 +1,7 @@
 // The user's road to a job that carries its identity: a locked print whose user id and password
-// are typed in the job type's details, opened from the basic page, and a job counted under a user
-// code of its own on a printer that uses user codes; each printed, its job header read back.
+// are typed in the job type's details, opened from the basic page, a job counted under a user
+// code of its own on a printer that uses user codes, and a form-overlay job whose file is chosen in
+// the details; each printed, its job header read back.
 #include <doctest/doctest.h>
 
 #include <windows.h>
@@ -10,7 +11,10 @@
 
 #include "job_type_fixture.h"
 #include "kelm/settings_buffer.h"
+#include "platform/ini.h"
 #include "printed_job.h"
+#include "settings/environment/names.h"
+#include "settings/environment/settings_paths.h"
 #include "sheets/sheet_commit.h"
 
 namespace kelm::test {
@@ -26,6 +30,8 @@ enum : std::uint16_t {
     Confirmation = 2527,  // password dialog
     JobUserCode = 3713,   // job user-code dialog
     UseUserCodes = 2155,  // the printer's user-code page
+    OverlayFile = 3703,
+    ChooseOverlayFile = 3704,
 };
 }
 
@@ -103,6 +109,36 @@ TEST_CASE("a locked print's user id and password, and a job's own user code, rea
     CHECK(Has(counted, "@PJL SET USERCODE = \"12345678\" \r\n@PJL SET JOBTYPE = NORMAL \r\n"));
     CHECK_FALSE(Has(counted, "@PJL SET USERID"));
     CHECK_FALSE(Has(counted, "PASSWORD"));
+}
+
+TEST_CASE(
+    "a form-overlay job's file is chosen in its details, shown there and kept with the printer's settings") {
+    JobRoad road(L"overlay job road");
+    REQUIRE(road.harness.ready());
+    // The job is kept on the printer's hard disk, which the device settings declare.
+    SetItemValue(road.context(), Item::kdmOutputOptionTypeHDD, 1);
+    ui::CommitDeviceSettings(road.context());
+    const std::wstring form = road.harness.printer().folder().File(L"letterhead");
+    std::wstring shown;
+    CHECK(road.GiveDetails(Value::IDS_PRNMETHOD_OVERLAY,
+                           {PressLater(Control::ChooseOverlayFile), TypeFileName(form), Press(IDOK),
+                            [&](HWND dialog) {
+                                std::wstring text(MAX_PATH + 1, L'\0');
+                                text.resize(
+                                    GetDlgItemTextW(dialog, Control::OverlayFile, text.data(), MAX_PATH + 1));
+                                shown = text;
+                            },
+                            Press(IDOK)}));
+    CHECK(shown == form + L".kpo");
+    CHECK(road.ItemText(Item::wdmOvlPath) == form + L".kpo");
+    CHECK(road.Shown().empty());
+
+    const std::string header = road.Print();
+    INFO(header);
+    CHECK(Has(header, "@PJL SET JOBTYPE = OVERLAY \r\n"));
+    PrinterContext& context = road.context();
+    CHECK(ReadIniString(GetPrinterName(context), L"OverlayDataPath", L"<none>", MAX_PATH + 1,
+                        GetSettingsIniPath(context)) == form + L".kpo");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ enum : std::uint16_t {
     Document = 2532,
     StoredPassword = 2533,
     Confirmation = 2527,  // in the password dialog
+    ChooseOverlayFile = 3704,
 };
 }
 
@@ -39,6 +40,7 @@ constexpr std::uint32_t kLockedPrint = 1;
 constexpr std::uint32_t kProofPrint = 2;
 constexpr std::uint32_t kStoredJob = 3;
 constexpr std::uint32_t kMergeToFile = 5;
+constexpr std::uint32_t kFormOverlay = 7;
 
 constexpr std::uint32_t kPasswordToConfirm = 0x8000000;
 constexpr std::uint16_t kPasswordsDiffer = 10034;
@@ -144,18 +146,19 @@ TEST_CASE("a password edit hides its text and holds four digits, as many as the 
     }
 }
 
-TEST_CASE("each edit of the details is open for the job types that use it; a normal print has no user id") {
+TEST_CASE("each edit and button of the details is open for the job types that use it") {
     struct Case {
         std::uint32_t jobType;
         bool userId;
         bool lockedPassword;
         bool storedPassword;
         bool mergeName;
+        bool overlayFile;
     };
     constexpr Case kCases[] = {
-        {kNormalPrint, false, false, false, false}, {kLockedPrint, true, true, false, false},
-        {kProofPrint, true, false, false, false},   {kStoredJob, true, false, true, false},
-        {kMergeToFile, true, false, false, true},
+        {kNormalPrint, false, false, false, false, false}, {kLockedPrint, true, true, false, false, false},
+        {kProofPrint, true, false, false, false, false},   {kStoredJob, true, false, true, false, false},
+        {kMergeToFile, true, false, false, true, false},   {kFormOverlay, true, false, false, false, true},
     };
     PrintTypeDialog dialog(L"open edits");
     REQUIRE(dialog.harness.ready());
@@ -169,6 +172,7 @@ TEST_CASE("each edit of the details is open for the job types that use it; a nor
         CHECK(open(JobControl::LockedPassword) == c.lockedPassword);
         CHECK(open(JobControl::StoredPassword) == c.storedPassword);
         CHECK(open(JobControl::MergeName) == c.mergeName);
+        CHECK(open(JobControl::ChooseOverlayFile) == c.overlayFile);
         CHECK(open(JobControl::Owner));
         dialog.harness.Close();
     }

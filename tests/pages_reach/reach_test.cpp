@@ -17,6 +17,7 @@
 #include "kelm/model_ids.h"
 #include "kelm/settings_buffer.h"
 #include "modal_steps.h"
+#include "model/items/item_access.h"
 #include "own_machine_folder.h"
 #include "page_harness.h"
 #include "profile_file.h"
@@ -56,6 +57,11 @@ enum : std::uint16_t {
     ProfileFile = 2825,
     ProfileFileButton = 2826,
     ProfileCombo = 2256,
+    JobTypeDetails = 2040,  // basic page
+    Owner = 2423,
+    OverlaySaveFile = 3703,
+    ChooseOverlaySaveFile = 3704,
+    DeleteOverlay = 5003,  // overlay save dialog
 };
 }
 
@@ -196,6 +202,9 @@ void CheckRoad(PageHarness& harness, const Road& road) {
 const std::vector<std::uint16_t> kFileDialogControls = {Control::FileName, Control::FileList,
                                                         Control::FolderList, IDOK, IDCANCEL};
 
+// Stored value of kdmPrnMethod for a job that saves its pages as a form overlay.
+constexpr std::uint32_t kFormOverlayJob = 7;
+
 }  // namespace
 
 TEST_CASE("the user code is typed in a dialog of the device sheet, and its question's No goes back to it") {
@@ -254,6 +263,29 @@ TEST_CASE("the document sheet's layout page reaches the overlay's file dialog an
     CHECK(fontAtOpen >= 0);
     CHECK(fontChosen != fontAtOpen);
     CHECK(fontAfterDefaults == fontAtOpen);
+}
+
+TEST_CASE("a form-overlay job's details reach the file dialog that names the overlay to save") {
+    REQUIRE(UseOwnMachineWorkFolder({GetModuleHandleW(nullptr)}));
+    PageHarness harness(L"reach overlay save");
+    REQUIRE(harness.ready());
+    SetItemValue(harness.context(), Item::kdmOutputOptionTypeHDD, 1);
+    SetItemValue(harness.context(), Item::kdmPrnMethod, kFormOverlayJob);
+    const std::uint16_t pages[] = {Dialog::KLX_IDD_BASIC};
+    REQUIRE(harness.OpenSheet(pages) != nullptr);
+
+    // What is typed on the way is undone by the Cancel of its own dialog.
+    std::vector<std::uint16_t> fileControls = kFileDialogControls;
+    fileControls.push_back(Control::DeleteOverlay);
+    const Road road{
+        "form-overlay job, its file",
+        {{Dialog::KLX_IDD_DIALOG_PRINTTYPE,
+          Control::JobTypeDetails,
+          {Control::OverlaySaveFile, Control::ChooseOverlaySaveFile, IDOK, IDCANCEL},
+          [](HWND active) { TypeText(active, Control::Owner, L"someone"); }},
+         {Dialog::KLX_KPOSAVE, Control::ChooseOverlaySaveFile, fileControls,
+          [](HWND active) { TypeText(active, Control::FileName, L"letterhead"); }, IDCANCEL, true}}};
+    CheckRoad(harness, road);
 }
 
 TEST_CASE("the print-quality page reaches the quality set's last tab and a kept profile's change dialog") {
