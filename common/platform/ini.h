@@ -7,9 +7,13 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/ini_section.h"
 
 namespace kelm {
 
@@ -37,5 +41,33 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
 // WriteIniString that leaves the file's last-write time as it was. A missing file is created.
 bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                              std::wstring_view iniPath);
+
+// The reads of one ini file for one piece of work, such as a load of the stored settings: each
+// section is asked of the system once, with GetPrivateProfileSectionW when its first key is
+// read, and each key is then answered from that listing as ReadIniString would have answered at
+// that moment. Writes to the file, by this process or another, show in the sections read after
+// them; a section already read keeps what it listed. Refused input gives the defaults, as there.
+class IniFileSnapshot {
+public:
+    explicit IniFileSnapshot(std::wstring_view iniPath) : path_(iniPath) {}
+
+    const std::wstring& path() const { return path_; }
+
+    // ReadIniString of the key; a null key (the section's key names) and a key that begins with
+    // ';' are asked of the system.
+    std::wstring ReadString(std::wstring_view section, const wchar_t* key, const wchar_t* defaultValue,
+                            std::size_t capacity);
+
+private:
+    struct Section {
+        std::wstring name;                   // sanitised
+        std::optional<IniSectionKeys> keys;  // nothing: too long to list, read key by key
+    };
+
+    const Section* FindOrRead(std::wstring_view section);
+
+    std::wstring path_;
+    std::vector<Section> sections_;
+};
 
 }  // namespace kelm

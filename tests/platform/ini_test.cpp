@@ -1,8 +1,10 @@
-// The ini wrappers: sanitised section names, deletions, refused input and kept file times.
+// The ini wrappers: sanitised section names, deletions, refused input, kept file times, and the
+// snapshot reads that answer from one listing of a section.
 #include <doctest/doctest.h>
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "platform/ini.h"
@@ -25,6 +27,13 @@ std::string FileText(const std::wstring& path) {
     CloseHandle(file);
     text.resize(read);
     return text;
+}
+
+void WriteFileText(const std::wstring& path, const std::string& text) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
 }
 
 FILETIME WriteTime(const std::wstring& path) {
@@ -103,6 +112,56 @@ TEST_CASE("WriteIniKeepingFileTime writes and deletes keys without changing the 
     const std::wstring fresh = folder.File(L"fresh.ini");
     CHECK(WriteIniKeepingFileTime(L"P", L"Key", L"1", fresh));
     CHECK(ReadIniInt(L"P", L"Key", 0, fresh) == 1);
+}
+
+TEST_CASE("a snapshot answers every key, default and size as the system's key read does") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"TK2ET170.ini");
+    std::string text =
+        "[P]\r\nPlain=12\r\n  Spaced  =  a value  \r\nQuoted=\"quoted text\"\r\nSingle='x'\r\n"
+        "Lone=\"\r\nHalf=\"open\r\nMixed='a\"\r\nEmpty=\r\nBare\r\nBare=later\r\nDup=first\r\n"
+        "dup=second\r\n;Note=1\r\nLong=abcdefghijklmnopqrstuvwxyz\r\nEq=a=b\r\n\r\n"
+        "[Q]\r\nOther=q\r\n[P]\r\nLater=1\r\n[Big]\r\n";
+    // More than the first listing holds, so that the listing is read again into more room.
+    for (int key = 0; key < 700; ++key)
+        text += "Key" + std::to_string(key) + "=value number " + std::to_string(key) + "\r\n";
+    WriteFileText(ini, text);
+
+    IniFileSnapshot snapshot(ini);
+    const wchar_t* sections[] = {L"P", L"p", L"Q", L"Missing", L"Big"};
+    const wchar_t* keys[] = {L"Plain", L"PLAIN", L"Spaced", L"Quoted", L"Single", L"Lone",   L"Half",
+                             L"Mixed", L"Empty", L"Bare",   L"Dup",    L"DUP",    L"Note",   L";Note",
+                             L"Long",  L"Eq",    L"Other",  L"Later",  L"Key0",   L"Key699", L"Missing"};
+    const wchar_t* defaults[] = {L"", L"def  ", L"   ", L"**********", nullptr};
+    const std::size_t capacities[] = {0, 1, 4, 12, 64};
+    for (const wchar_t* section : sections) {
+        for (const wchar_t* key : keys) {
+            for (const wchar_t* defaultValue : defaults) {
+                for (const std::size_t capacity : capacities) {
+                    const std::wstring where = std::wstring(section) + L"/" + key;
+                    CAPTURE(where);
+                    CAPTURE(capacity);
+                    CHECK(snapshot.ReadString(section, key, defaultValue, capacity) ==
+                          ReadIniString(section, key, defaultValue, capacity, ini));
+                }
+            }
+        }
+    }
+}
+
+TEST_CASE("a snapshot lists a section once; a section read later and a new snapshot see a write") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"TK2ET170.ini");
+    WriteIniString(L"P", L"Copies", L"1", ini);
+    WriteIniString(L"Q", L"Copies", L"1", ini);
+    IniFileSnapshot snapshot(ini);
+    CHECK(snapshot.ReadString(L"P", L"Copies", L"", 8) == L"1");
+    WriteIniString(L"P", L"Copies", L"2", ini);
+    WriteIniString(L"Q", L"Copies", L"2", ini);
+    CHECK(snapshot.ReadString(L"P", L"Copies", L"", 8) == L"1");
+    CHECK(snapshot.ReadString(L"Q", L"Copies", L"", 8) == L"2");
+    CHECK(IniFileSnapshot(ini).ReadString(L"P", L"Copies", L"", 8) == L"2");
+    CHECK(IniFileSnapshot(L"").ReadString(L"P", L"Copies", L"dflt", 3) == L"df");
 }
 
 }  // namespace

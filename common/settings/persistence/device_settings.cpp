@@ -131,13 +131,15 @@ bool StoreItem(PrinterHandle printer, PrinterContext& context, const ItemRow& ro
     return true;
 }
 
-// One load of an area: the printer's values are enumerated once, when the first is needed.
+// One load of an area: the printer's values are enumerated once, and each section of the
+// settings ini is read once, when the first is needed.
 struct AreaLoad {
     PrinterHandle printer;
     PrinterContext& context;
     IniPath iniPath;
     std::shared_ptr<const PrinterDataImage> image;
     bool imageRead = false;
+    std::optional<IniFileSnapshot> ini;
 
     const PrinterDataImage* Image() {
         if (!imageRead) {
@@ -145,6 +147,12 @@ struct AreaLoad {
             imageRead = true;
         }
         return image.get();
+    }
+
+    IniFileSnapshot& Ini() {
+        if (!ini)
+            ini.emplace(iniPath.get());
+        return *ini;
     }
 };
 
@@ -161,7 +169,7 @@ const ItemRow* LoadRow(AreaLoad& load, const ItemRow& row) {
         return nullptr;
     if (IsJobTypeBit(row.id))
         return row.id == kFirstJobTypeBit ? &row : nullptr;
-    ReadItemFromIni(load.context, &row, store.place, load.iniPath.get());
+    ReadItemFromIni(load.context, &row, store.place, load.Ini());
     return nullptr;
 }
 
@@ -169,11 +177,11 @@ const ItemRow* LoadRow(AreaLoad& load, const ItemRow& row) {
 // and then "kdmAction" is written from them.
 void LoadJobTypeField(AreaLoad& load, const ItemRow& firstBit) {
     const ItemRow field = JobTypeFieldRow(firstBit);
-    if (ReadItemFromIni(load.context, &field, IniPlaceOf(field), load.iniPath.get()))
+    if (ReadItemFromIni(load.context, &field, IniPlaceOf(field), load.Ini()))
         return;
     for (ItemId id = kFirstJobTypeBit; id <= kLastJobTypeBit; ++id) {
         if (const ItemRow* bit = FindItemRow(load.context, id))
-            ReadItemFromIni(load.context, bit, IniPlaceOf(*bit), load.iniPath.get());
+            ReadItemFromIni(load.context, bit, IniPlaceOf(*bit), load.Ini());
     }
     StoreItem(load.printer, load.context, field, load.iniPath);
 }
@@ -272,7 +280,7 @@ bool LoadDeviceSettingsArea(PrinterHandle printer, PrinterContext& context, int 
     if (context.tables == nullptr)
         return true;
     DriverMutexHold hold(&context);
-    AreaLoad load{printer, context, IniPath(context), nullptr};
+    AreaLoad load{printer, context, IniPath(context), nullptr, false, std::nullopt};
     const ItemRow* firstJobTypeBit = nullptr;
     for (const ItemRow& row : context.tables->items) {
         if (!IsFirstVisitedOnLoad(row.id))

@@ -199,6 +199,15 @@ bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace p
     });
 }
 
+bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place, IniFileSnapshot& ini) {
+    if (row == nullptr || !HasDrive(ini.path()) || place.key == nullptr)
+        return true;
+    const std::wstring_view section = SectionOf(context, place);
+    return ReadItemValue(context, *row, [&](const wchar_t* defaultValue, std::size_t capacity) {
+        return ini.ReadString(section, place.key, defaultValue, capacity);
+    });
+}
+
 bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, std::wstring_view key,
                      SectionImage& section) {
     if (row == nullptr || key.empty())

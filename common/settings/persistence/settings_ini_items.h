@@ -9,6 +9,7 @@
 
 #include "kelm/model.h"
 #include "kelm/printer_context.h"
+#include "platform/ini.h"
 #include "settings/settings_files/settings_file_text.h"
 
 namespace kelm {
@@ -29,6 +30,9 @@ inline IniItemPlace IniPlaceOf(const ItemRow& row) { return {row.section, row.va
 // is not a digit, and cut to the item's type.
 bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place,
                      std::wstring_view iniPath);
+
+// The same from the reads of one piece of work, which ask for each section of the file once.
+bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place, IniFileSnapshot& ini);
 
 // Writes the item's current value to its place. True without effect for a path without a drive or
 // a place without a key; false when the write fails.
