@@ -109,6 +109,8 @@ LONG MergeDocumentPropertiesWithoutUI(DocumentPropertyHeader& header) {
     const CallPrinter printer(header.hPrinter, header.pszPrinterName);
     if (!printer)
         return kFailed;
+    // An answer shows no window, so what the spooler says holds for the open and the merge.
+    const SpoolerReadScope reads;
     std::unique_ptr<PrinterContext> context =
         OpenPrinterContext(printer.get(), printer.get(), OpenMode::DocumentPropertiesNoUi);
     if (!context)

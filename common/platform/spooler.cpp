@@ -18,6 +18,11 @@ constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\x64\\3\\";
 constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\w32x86\\2\\";
 #endif
 
+// DRIVER_INFO_3W begins with the fields of DRIVER_INFO_2W, so a question at level 2 is asked at
+// level 3 and one answer serves both.
+constexpr DWORD kDriverInfoLevel2 = 2;
+constexpr DWORD kDriverInfoLevel3 = 3;
+
 // A block that holds most answers at once; a call costs the spooler as much as a size query, so
 // the query is made only when the answer does not fit.
 constexpr DWORD kFirstBlockBytes = 4096;
@@ -128,8 +133,9 @@ std::shared_ptr<const std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, D
 }
 
 std::shared_ptr<const std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level) {
-    return KeptOrRead(printer, BlockKind::Driver, level, [&](LPBYTE buffer, DWORD size, DWORD* needed) {
-        return GetPrinterDriverW(printer, nullptr, level, buffer, size, needed) != FALSE;
+    const DWORD asked = level == kDriverInfoLevel2 ? kDriverInfoLevel3 : level;
+    return KeptOrRead(printer, BlockKind::Driver, asked, [&](LPBYTE buffer, DWORD size, DWORD* needed) {
+        return GetPrinterDriverW(printer, nullptr, asked, buffer, size, needed) != FALSE;
     });
 }
 
