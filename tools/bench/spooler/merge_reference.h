@@ -46,11 +46,12 @@ inline Bytes StoredDevmode(HANDLE printer) {
     return {claimed.begin(), claimed.end()};
 }
 
-// What a document-properties merge without a sheet does on a new context. Every run opens its
-// own context and hands it back when the clock stops; it is destroyed then, never closed, so
-// that no parked context serves the next run.
+// What a document-properties merge without a sheet does on a new context, within one scope of
+// spooler reads as that call holds. Every run opens its own context and hands it back when the
+// clock stops; it is destroyed then, never closed, so that no parked context serves the next run.
 inline std::unique_ptr<PrinterContext> MergeOnNewContext(HANDLE printer,
                                                          std::span<const std::uint8_t> incoming) {
+    const SpoolerReadScope reads;
     std::unique_ptr<PrinterContext> context =
         OpenPrinterContext(printer, printer, OpenMode::DocumentPropertiesNoUi);
     if (context && !TakeDevmode(*context, incoming, kMergeTakeIn))

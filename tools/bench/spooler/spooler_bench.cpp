@@ -154,10 +154,12 @@ DWORD PrinterInfoBytes(HANDLE printer) {
     return needed;
 }
 
-// What a DC_PAPERNAMES query does on a new context; the names go into `names`, whose slots are
-// counted already. Null when the context cannot be had or no name was listed.
+// What a DC_PAPERNAMES query does on a new context, within one scope of spooler reads as that
+// call holds; the names go into `names`, whose slots are counted already. Null when the context
+// cannot be had or no name was listed.
 std::unique_ptr<PrinterContext> PaperNamesOnNewContext(HANDLE printer, std::span<const std::uint8_t> incoming,
                                                        std::vector<wchar_t>& names) {
+    const SpoolerReadScope reads;
     std::unique_ptr<PrinterContext> context =
         OpenPrinterContext(printer, printer, OpenMode::DeviceCapabilities);
     if (context && (!TakeDevmode(*context, incoming, kCapabilitiesTakeIn) ||
