@@ -128,6 +128,14 @@ std::int32_t QueryAllowedValues(PrinterContext& context, ItemId item, bool witho
     return AllowedValues::CopiedOrNone;
 }
 
+// Running out of memory is no answer of "none": it reaches the export's guard, as the failure of
+// any allocation does, and the export answers its failure value.
+std::int32_t UnlessOutOfMemory(std::int32_t result) {
+    if (result == AllowedValues::OutOfMemory)
+        throw std::bad_alloc();
+    return result;
+}
+
 }  // namespace
 
 std::int32_t GetAllowedCommandValues(PrinterContext& context, ItemId item, std::size_t capacity,
@@ -136,22 +144,19 @@ std::int32_t GetAllowedCommandValues(PrinterContext& context, ItemId item, std::
 }
 
 bool HasAllowedCommandValue(PrinterContext& context, ItemId item) {
-    return QueryAllowedValues(context, item, true, 0, nullptr, nullptr) == AllowedValues::NoRoom;
+    return UnlessOutOfMemory(QueryAllowedValues(context, item, true, 0, nullptr, nullptr)) ==
+           AllowedValues::NoRoom;
 }
 
 bool CanCollate(PrinterContext& context) {
     std::size_t count = 0;
-    if (GetAllowedCommandValues(context, Item::kdmSortType, 0, nullptr, &count) != AllowedValues::NoRoom ||
+    if (UnlessOutOfMemory(GetAllowedCommandValues(context, Item::kdmSortType, 0, nullptr, &count)) !=
+            AllowedValues::NoRoom ||
         count == 0)
         return false;
-    std::vector<std::uint32_t> values;
-    try {
-        values.resize(count);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    if (GetAllowedCommandValues(context, Item::kdmSortType, values.size(), values.data(), &count) !=
-        AllowedValues::CopiedOrNone)
+    std::vector<std::uint32_t> values(count);
+    if (UnlessOutOfMemory(GetAllowedCommandValues(context, Item::kdmSortType, values.size(), values.data(),
+                                                  &count)) != AllowedValues::CopiedOrNone)
         return false;
     return !(count == 1 && values.front() == kCollateOff);
 }

@@ -116,7 +116,8 @@ std::int32_t GetAllowedCommandValues(PrinterContext& context, ItemId item, std::
                                      std::uint32_t* values, std::size_t* count);
 
 // Whether the job-settings row of `item` allows a value other than the one that switches the
-// function off.
+// function off. These two answer nothing when memory runs out: std::bad_alloc goes to the
+// export's guard.
 bool HasAllowedCommandValue(PrinterContext& context, ItemId item);
 
 // Whether collation can be offered: the sort row allows a value, and not only "off".
