@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <array>
+#include <cwchar>
 
 #include "platform/path_names.h"
 #include "platform/system_paths.h"
@@ -23,10 +24,7 @@ std::wstring TemporaryNameBeside(std::wstring_view target) {
     std::wstring folder(GetFolderPart(target));
     if (folder.empty())
         return {};
-    std::array<wchar_t, MAX_PATH> name{};
-    if (GetTempFileNameW(folder.c_str(), kTemporaryPrefix, 0, name.data()) == 0)
-        return {};
-    return name.data();
+    return CreateTemporaryFile(folder, kTemporaryPrefix);
 }
 
 // The folder itself, held open while its entries are deleted: without delete sharing it can be
@@ -85,6 +83,14 @@ bool FolderListing::Next() {
 }
 
 std::wstring FolderListing::EntryPath() const { return JoinPath(folder_, data_.cFileName); }
+
+std::wstring CreateTemporaryFile(const std::wstring& folder, const wchar_t* prefix) {
+    std::wstring name(MAX_PATH, L'\0');
+    if (GetTempFileNameW(folder.c_str(), prefix, 0, name.data()) == 0)
+        return {};
+    name.resize(std::wcslen(name.c_str()));
+    return name;
+}
 
 bool FileExists(const wchar_t* path) {
     if (path == nullptr)

@@ -32,6 +32,11 @@ bool ClearReadOnly(const wchar_t* path);
 // True when both files open and have the same last-write time.
 bool HaveSameWriteTime(const wchar_t* first, const wchar_t* second);
 
+// Makes an empty file of a unique name "<prefix><hex>.tmp" in `folder` (GetTempFileNameW) and
+// answers its path; empty when it cannot be made. The path's room is taken before the file is
+// made, so that running out of memory leaves no file behind.
+std::wstring CreateTemporaryFile(const std::wstring& folder, const wchar_t* prefix);
+
 // True when the folder was created or already exists.
 bool CreateFolder(const wchar_t* path);
 

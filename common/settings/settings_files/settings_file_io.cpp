@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/path_names.h"
 #include "settings/settings_files/settings_file_text.h"
@@ -55,10 +56,7 @@ FileImage SettingsFileOperations::ReadWhole(const std::wstring& path) {
 }
 
 std::wstring SettingsFileOperations::CreateTemporary(const std::wstring& folder) {
-    std::vector<wchar_t> name(MAX_PATH);
-    if (GetTempFileNameW(folder.c_str(), kTemporaryPrefix, 0, name.data()) == 0)
-        return {};
-    return name.data();
+    return CreateTemporaryFile(folder, kTemporaryPrefix);
 }
 
 bool SettingsFileOperations::WriteWhole(const std::wstring& path, std::string_view text) {
