@@ -60,11 +60,8 @@ bool LooksForDriverSection(std::uint32_t flags) {
 
 // Whole-settings files keep their settings under the driver's name; older ones under the
 // printer's, which stays in use when the driver-name section carries no version.
-bool HasVersionInSection(std::wstring_view path, std::wstring_view section) {
-    FileImage file = ReadFileImage(path);
-    if (file.state != FileImage::State::Read)
-        return false;
-    SectionImage image(file.text, WideToAnsi(SanitizeSectionName(section)));
+bool HasVersionInSection(const std::string& text, std::wstring_view section) {
+    SectionImage image(text, WideToAnsi(SanitizeSectionName(section)));
     return image.ReadString(kVersionKey).has_value();
 }
 
@@ -247,9 +244,20 @@ bool SaveSettingsAndRestore(PrinterContext& context, std::wstring_view path, Set
 }  // namespace
 
 bool LoadSettingsFile(PrinterContext& context, std::wstring_view path, SettingsFileRequest request) {
-    if (request.section.empty() && LooksForDriverSection(request.flags)) {
+    // The file is read once, for the section to look in and for the transfer. One that is there
+    // but cannot be read loads nothing and changes nothing: no other section stands in for the
+    // one it could not be searched for.
+    FileImage file;
+    if (request.fileText == nullptr && IsAbsolutePath(path)) {
+        file = ReadFileImage(path);
+        if (file.state == FileImage::State::Failed)
+            return false;
+        if (file.state == FileImage::State::Read)
+            request.fileText = &file.text;
+    }
+    if (request.section.empty() && LooksForDriverSection(request.flags) && request.fileText != nullptr) {
         const std::wstring& driverName = GetDriverName(context);
-        if (!driverName.empty() && HasVersionInSection(path, driverName))
+        if (!driverName.empty() && HasVersionInSection(*request.fileText, driverName))
             request.section = driverName;
     }
     return LoadSettingsAndFixUp(context, path, request);
