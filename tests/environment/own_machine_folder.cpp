@@ -10,22 +10,27 @@ namespace kelm::test {
 
 namespace {
 
-struct OwnMachineWorkFolder {
+struct MachineFolderInPlace {
     TestFolder root{L"own-machine"};
     FakeRegistry registry;
     std::wstring folder = root.File(L"_kelm");
 
-    explicit OwnMachineWorkFolder(std::vector<HMODULE> modules) : registry(std::move(modules)) {
+    explicit MachineFolderInPlace(std::vector<HMODULE> modules) : registry(std::move(modules)) {
         registry.SetText(kDriverKey, kMachineWorkFolderValue, folder);
         CreateDirectoryW(folder.c_str(), nullptr);
     }
 };
 
+const MachineFolderInPlace* gMachine = nullptr;
+
 }  // namespace
 
 bool UseOwnMachineWorkFolder(std::vector<HMODULE> modules) {
-    static const OwnMachineWorkFolder machine(std::move(modules));
+    static const MachineFolderInPlace machine(std::move(modules));
+    gMachine = &machine;
     return machine.root.created() && machine.registry.active();
 }
+
+std::wstring OwnMachineWorkFolder() { return gMachine != nullptr ? gMachine->folder : std::wstring(); }
 
 }  // namespace kelm::test

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace kelm::test {
@@ -12,5 +13,8 @@ namespace kelm::test {
 // of this program's own, for the rest of the process; later calls change nothing. False when it
 // could not be put in place.
 bool UseOwnMachineWorkFolder(std::vector<HMODULE> modules);
+
+// The folder that UseOwnMachineWorkFolder put in place; empty before the first call.
+std::wstring OwnMachineWorkFolder();
 
 }  // namespace kelm::test
