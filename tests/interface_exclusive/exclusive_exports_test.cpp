@@ -307,15 +307,22 @@ TEST_CASE("Device values and the watermark list") {
     CHECK(value("DUPLEX").empty());
     CHECK(value("NOSUCHCOMMAND").empty());
     CHECK_FALSE(value("MEMORYSIZE").empty());
+    // The set-up gives the printer the install list's text stamps.
+    const std::string textStamps = Fetch([&](LONG size, LPSTR buffer, LONG* needed) {
+        return Interface().getWaterMarkList(handle.get(), KELM_EXC_TEXT_WATERMARKS, size, buffer, needed);
+    });
+    CHECK_FALSE(textStamps.empty());
 
     const TestPrinter bare(L"exc bare");
     REQUIRE(bare.ready());
     ScopedExclusive bareHandle(AnsiName(bare).c_str());
     REQUIRE(bareHandle);
+    // The stamps are one list for every printer of the machine, so a printer without set-up lists
+    // them too; each kind's list is handed out whole once its size is known.
     for (LONG kind : {KELM_EXC_TEXT_WATERMARKS, KELM_EXC_IMAGE_WATERMARKS}) {
-        LONG needed = -7;
-        CHECK(Interface().getWaterMarkList(bareHandle.get(), kind, 0, nullptr, &needed) == KELM_EXC_DONE);
-        CHECK(needed == 0);
+        Fetch([&](LONG size, LPSTR buffer, LONG* needed) {
+            return Interface().getWaterMarkList(bareHandle.get(), kind, size, buffer, needed);
+        });
     }
     LONG needed = -7;
     CHECK(Interface().getWaterMarkList(nullptr, 0, 0, nullptr, &needed) == KELM_EXC_FAILED);
