@@ -20,21 +20,6 @@
 namespace kelm::test {
 namespace {
 
-namespace Control {
-enum : std::uint16_t {
-    JobType = 2041,         // basic page
-    JobTypeDetails = 2040,  // basic page, beside the job type
-    UserId = 2241,
-    Password = 2245,
-    UserCodeButton = 3702,
-    Confirmation = 2527,  // password dialog
-    JobUserCode = 3713,   // job user-code dialog
-    UseUserCodes = 2155,  // the printer's user-code page
-    OverlayFile = 3703,
-    ChooseOverlayFile = 3704,
-};
-}
-
 int RowOf(HWND combo, std::uint32_t valueId) {
     const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
@@ -52,11 +37,11 @@ struct JobRoad : ModulePage {
     // opens; whether every step ran.
     bool GiveDetails(std::uint32_t jobType, std::vector<DialogDriver::Step> steps) {
         REQUIRE(harness.OpenPage(Dialog::KLX_IDD_BASIC) != nullptr);
-        const int row = RowOf(harness.control(Control::JobType), jobType);
+        const int row = RowOf(harness.control(JobControl::JobType), jobType);
         REQUIRE(row >= 0);
-        harness.SelectComboEntry(Control::JobType, row);
+        harness.SelectComboEntry(JobControl::JobType, row);
         DialogDriver driver(std::move(steps));
-        harness.Click(Control::JobTypeDetails);
+        harness.Click(JobControl::JobTypeDetails);
         const bool finished = driver.finished();
         harness.Close();
         return finished;
@@ -82,9 +67,10 @@ TEST_CASE("a locked print's user id and password, and a job's own user code, rea
 
     // A locked print chosen before its details are given is kept, and the user is told what it
     // needs.
-    CHECK(road.GiveDetails(Value::IDS_PRNMETHOD_SECURE,
-                           {TypeInto(Control::UserId, L"user1"), TypeInto(Control::Password, L"1234"),
-                            PressLater(IDOK), TypeInto(Control::Confirmation, L"1234"), Press(IDOK)}));
+    CHECK(road.GiveDetails(
+        Value::IDS_PRNMETHOD_SECURE,
+        {TypeInto(JobControl::UserId, L"user1"), TypeInto(JobControl::LockedPassword, L"1234"),
+         PressLater(IDOK), TypeInto(JobControl::Confirmation, L"1234"), Press(IDOK)}));
     CHECK(road.Shown() == std::vector<std::wstring>{road.Text(kUserIdForLockedPrint)});
     CHECK(GetItemValueId(road.context(), Item::kdmPrnMethod) == Value::IDS_PRNMETHOD_SECURE);
     CHECK(road.ItemText(Item::kdmUserID) == L"user1");
@@ -97,13 +83,13 @@ TEST_CASE("a locked print's user id and password, and a job's own user code, rea
 
     // The printer counts its jobs by user code; this job is counted under a code of its own.
     REQUIRE(road.harness.OpenPage(Dialog::KLX_IDD_USER_CODE) != nullptr);
-    road.harness.Click(Control::UseUserCodes);
+    road.harness.Click(JobControl::UseUserCodes);
     road.harness.Close();
     ui::CommitDeviceSettings(road.context());
     REQUIRE(GetItemValue(road.context(), Item::kdmLogCodeUse) == 1);
     CHECK(road.GiveDetails(Value::IDS_PRNMETHOD_NORMAL,
-                           {PressLater(Control::UserCodeButton), TypeInto(Control::JobUserCode, L"12345678"),
-                            Press(IDOK), Press(IDOK)}));
+                           {PressLater(JobControl::UserCodeButton),
+                            TypeInto(JobControl::JobUserCode, L"12345678"), Press(IDOK), Press(IDOK)}));
     const std::string counted = road.Print();
     INFO(counted);
     CHECK(Has(counted, "@PJL SET USERCODE = \"12345678\" \r\n@PJL SET JOBTYPE = NORMAL \r\n"));
@@ -121,11 +107,11 @@ TEST_CASE(
     const std::wstring form = road.harness.printer().folder().File(L"letterhead");
     std::wstring shown;
     CHECK(road.GiveDetails(Value::IDS_PRNMETHOD_OVERLAY,
-                           {PressLater(Control::ChooseOverlayFile), TypeFileName(form), Press(IDOK),
+                           {PressLater(JobControl::ChooseOverlayFile), TypeFileName(form), Press(IDOK),
                             [&](HWND dialog) {
                                 std::wstring text(MAX_PATH + 1, L'\0');
-                                text.resize(
-                                    GetDlgItemTextW(dialog, Control::OverlayFile, text.data(), MAX_PATH + 1));
+                                text.resize(GetDlgItemTextW(dialog, JobControl::OverlayFile, text.data(),
+                                                            MAX_PATH + 1));
                                 shown = text;
                             },
                             Press(IDOK)}));

@@ -19,6 +19,28 @@
 
 namespace kelm::test {
 
+// The controls that the job-type tests work: on the basic page, in the job type's details and its
+// password dialog, in the job's user-code dialog and on the printer's user-code page.
+namespace JobControl {
+enum : std::uint16_t {
+    Landscape = 2027,       // basic page
+    JobTypeDetails = 2040,  // basic page, beside the job type
+    JobType = 2041,         // basic page
+    UseUserCodes = 2155,    // the printer's user-code page
+    UserId = 2241,          // details
+    MergeName = 2243,
+    LockedPassword = 2245,
+    Owner = 2423,
+    Document = 2532,
+    StoredPassword = 2533,
+    UserCodeButton = 3702,
+    OverlayFile = 3703,
+    ChooseOverlayFile = 3704,
+    Confirmation = 2527,  // password dialog
+    JobUserCode = 3713,   // job user-code dialog
+};
+}
+
 struct ModulePage {
     PageHarness harness;
     MessageBoxScript boxes;

@@ -21,19 +21,6 @@
 namespace kelm::test {
 namespace {
 
-namespace JobControl {
-enum : std::uint16_t {
-    UserId = 2241,
-    MergeName = 2243,
-    LockedPassword = 2245,
-    Owner = 2423,
-    Document = 2532,
-    StoredPassword = 2533,
-    Confirmation = 2527,  // in the password dialog
-    ChooseOverlayFile = 3704,
-};
-}
-
 // Stored values of kdmPrnMethod.
 constexpr std::uint32_t kNormalPrint = 0;
 constexpr std::uint32_t kLockedPrint = 1;

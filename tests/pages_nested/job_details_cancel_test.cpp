@@ -21,17 +21,6 @@
 namespace kelm::test {
 namespace {
 
-namespace Control {
-enum : std::uint16_t {
-    Landscape = 2027,       // basic page
-    JobTypeDetails = 2040,  // basic page, beside the job type
-    UserId = 2241,
-    UserCodeButton = 3702,
-    JobUserCode = 3713,   // job user-code dialog
-    UseUserCodes = 2155,  // the printer's user-code page
-};
-}
-
 constexpr char kUserCodeLine[] = "@PJL SET USERCODE = \"12345678\" \r\n";
 
 // One visit of the details: what is typed at each depth and which dialogs are accepted.
@@ -66,12 +55,12 @@ Seen Visit(ModulePage& road, const Pass& pass) {
     ModalSteps steps({
         {IsDialog(context, Dialog::KLX_IDD_DIALOG_PRINTTYPE),
          [&](HWND active) {
-             Type(active, Control::UserId, pass.userId);
-             ClickControl(active, Control::UserCodeButton);
+             Type(active, JobControl::UserId, pass.userId);
+             ClickControl(active, JobControl::UserCodeButton);
          }},
         {IsDialog(context, Dialog::KLX_IDD_DIALOG_USERCODE_CHANGE),
          [&](HWND active) {
-             Type(active, Control::JobUserCode, pass.userCode);
+             Type(active, JobControl::JobUserCode, pass.userCode);
              ClickControl(active, pass.codeAccepted ? IDOK : IDCANCEL);
          }},
         {IsDialog(context, Dialog::KLX_IDD_DIALOG_PRINTTYPE),
@@ -81,7 +70,7 @@ Seen Visit(ModulePage& road, const Pass& pass) {
              ClickControl(active, pass.detailsAccepted ? IDOK : IDCANCEL);
          }},
     });
-    road.harness.Click(Control::JobTypeDetails);
+    road.harness.Click(JobControl::JobTypeDetails);
     REQUIRE(steps.finished());
     seen.userId = road.ItemText(Item::kdmUserID);
     seen.userCode = road.ItemText(Item::kdmUserCode);
@@ -94,14 +83,14 @@ TEST_CASE("a Cancel in the job type's details or in the job's user code undoes t
     PrinterContext& context = road.context();
     // The printer counts its jobs by user code, so that the details offer a code of the job's own.
     REQUIRE(road.harness.OpenPage(Dialog::KLX_IDD_USER_CODE) != nullptr);
-    road.harness.Click(Control::UseUserCodes);
+    road.harness.Click(JobControl::UseUserCodes);
     road.harness.Close();
     ui::CommitDeviceSettings(context);
 
     const std::uint16_t pages[] = {Dialog::KLX_IDD_BASIC};
     HWND sheet = road.harness.OpenSheet(pages);
     REQUIRE(sheet != nullptr);
-    road.harness.Click(Control::Landscape);
+    road.harness.Click(JobControl::Landscape);
     REQUIRE(GetItemValue(context, Item::dmOrientation) == DMORIENT_LANDSCAPE);
 
     // The passes run in turn on one sheet; the last one keeps both dialogs' changes.

@@ -57,18 +57,45 @@ std::vector<std::wstring> ListedNames(PrinterContext& context) {
     return names;
 }
 
+enum class Opened : bool { Later, Now };
+
+// The dialog over a list of these presets, each in a file of the printer's folder. Opened later,
+// the test first puts further files beside them.
 struct MaintenanceDialog {
     PageHarness harness{L"preset maintenance", {.showsMessages = true}};
     std::vector<std::wstring> files;
     HWND dialog = nullptr;
 
-    explicit MaintenanceDialog(const std::vector<PresetSpec>& presets = kFourPresets) {
+    explicit MaintenanceDialog(const std::vector<PresetSpec>& presets = kFourPresets,
+                               Opened opened = Opened::Now) {
         REQUIRE(harness.ready());
         files = WritePresets(harness, presets);
+        if (opened == Opened::Now)
+            Open();
+    }
+    void Open() {
         dialog = harness.OpenPage(Dialog::KLX_IDD_MAINTENANCE);
         REQUIRE(dialog != nullptr);
     }
     PrinterContext& context() { return harness.context(); }
+    std::wstring folder() { return harness.printer().folder().path(); }
+    ui::PageState& Page() {
+        ui::PageState* page = ui::FindPageState(context(), Dialog::KLX_IDD_MAINTENANCE);
+        REQUIRE(page != nullptr);
+        return *page;
+    }
+    ui::ControlState& List() {
+        ui::ControlState* list = ui::FindControlState(Page(), Control::List);
+        REQUIRE(list != nullptr);
+        return *list;
+    }
+    // Takes in files of the printer's folder as the file dialog hands several of them over.
+    void AddFiles(std::initializer_list<const wchar_t*> names) {
+        std::wstring selection = folder();
+        for (const wchar_t* name : names)
+            selection += std::wstring(L" ") + name;
+        ui::AddPresetFiles(context(), Page(), List(), selection, folder().size() + 1);
+    }
     void Select(int row) {
         SelectListRow(dialog, Control::List, row);
         harness.Pump();
@@ -276,26 +303,20 @@ TEST_CASE("Close, Escape and the title bar's close box end the dialog, unless tw
 }
 
 TEST_CASE("files taken in are named by their settings, or by their file name without extension") {
-    PageHarness harness(L"preset files");
-    REQUIRE(harness.ready());
-    PrinterContext& context = harness.context();
-    const std::wstring folder = harness.printer().folder().path();
-    const std::vector<std::wstring> written = WritePresets(harness, {{L"Driver", 100}, {L"Named", 140}});
-    const std::wstring unnamed = folder + L"\\PLAIN.KST";
-    REQUIRE(CopyFileW(written[1].c_str(), unnamed.c_str(), FALSE));
+    MaintenanceDialog maintenance({{L"Driver", 100}, {L"Named", 140}}, Opened::Later);
+    PrinterContext& context = maintenance.context();
+    const std::wstring unnamed = maintenance.folder() + L"\\PLAIN.KST";
+    REQUIRE(CopyFileW(maintenance.files[1].c_str(), unnamed.c_str(), FALSE));
     WriteIniString(GetPrinterSectionName(context), L"wdmPresetName", nullptr, unnamed);
-    WritePresets(harness, {{L"Driver", 100}});
-    HWND dialog = harness.OpenPage(Dialog::KLX_IDD_MAINTENANCE);
-    REQUIRE(dialog != nullptr);
-    ui::PageState* page = ui::FindPageState(context, Dialog::KLX_IDD_MAINTENANCE);
-    REQUIRE(page != nullptr);
-    ui::ControlState* list = ui::FindControlState(*page, Control::List);
-    REQUIRE(list != nullptr);
+    WritePresets(maintenance.harness, {{L"Driver", 100}});
+    maintenance.Open();
 
-    ui::AddPresetFiles(context, *page, *list, folder + L" NAMED.KST PLAIN.KST", folder.size() + 1);
+    MessageBoxScript boxes;
+    maintenance.AddFiles({L"NAMED.KST", L"PLAIN.KST"});
+    CHECK(MessageBoxScript::Texts().empty());
     CHECK(ListedNames(context) == std::vector<std::wstring>{L"Driver", L"Named", L"PLAIN"});
     CHECK(PresetListKey(context, 2) == unnamed);
-    CHECK(harness.Send(Control::List, LB_GETCOUNT) == 3);
+    CHECK(maintenance.harness.Send(Control::List, LB_GETCOUNT) == 3);
     CHECK(GetItemValue(context, Item::kdmScaleH) == 140);
 }
 
@@ -326,30 +347,23 @@ TEST_CASE("the save button writes the current settings into the chosen preset, b
 }
 
 TEST_CASE("files taken in stop at the sixteenth preset, the last one taken made current") {
-    PageHarness harness(L"preset files full", {.showsMessages = true});
-    REQUIRE(harness.ready());
-    PrinterContext& context = harness.context();
     std::vector<PresetSpec> fourteen;
     for (int index = 0; index < 14; ++index)
         fourteen.push_back({L"P" + std::to_wstring(index), static_cast<std::uint32_t>(100 + index)});
-    const std::vector<std::wstring> written = WritePresets(harness, fourteen);
-    const std::wstring folder = harness.printer().folder().path();
+    MaintenanceDialog maintenance(fourteen, Opened::Later);
+    PrinterContext& context = maintenance.context();
     for (const wchar_t* name : {L"A.KST", L"B.KST", L"C.KST", L"D.KST"})
-        REQUIRE(CopyFileW(written[13].c_str(), (folder + L"\\" + name).c_str(), FALSE));
-    HWND dialog = harness.OpenPage(Dialog::KLX_IDD_MAINTENANCE);
-    REQUIRE(dialog != nullptr);
-    ui::PageState* page = ui::FindPageState(context, Dialog::KLX_IDD_MAINTENANCE);
-    REQUIRE(page != nullptr);
-    ui::ControlState* list = ui::FindControlState(*page, Control::List);
-    REQUIRE(list != nullptr);
+        REQUIRE(
+            CopyFileW(maintenance.files[13].c_str(), (maintenance.folder() + L"\\" + name).c_str(), FALSE));
+    maintenance.Open();
 
     MessageBoxScript boxes;
-    ui::AddPresetFiles(context, *page, *list, folder + L" A.KST B.KST C.KST D.KST", folder.size() + 1);
+    maintenance.AddFiles({L"A.KST", L"B.KST", L"C.KST", L"D.KST"});
     CHECK(MessageBoxScript::Texts() == std::vector<std::wstring>{MessageText(context, kListFull)});
     CHECK(ReadIniString(GetPrinterSectionName(context), L"Count", L"", 8, GetSettingsIniPath(context)) ==
           L"16");
-    CHECK(PresetListKey(context, 15) == folder + L"\\B.KST");
-    CHECK(GetRowValueId(context, list->itemRow) == Value::IDS_PRESETLIST15);
+    CHECK(PresetListKey(context, 15) == maintenance.folder() + L"\\B.KST");
+    CHECK(GetRowValueId(context, maintenance.List().itemRow) == Value::IDS_PRESETLIST15);
 }
 
 }  // namespace kelm::test

@@ -30,6 +30,8 @@ constexpr ItemRange kFinishingListItems[] = {{7, 8},         {13, 13},       {46
 constexpr ItemId kPrintTypeListItems[] = {10062, 10070};
 // Lengths shown in display units.
 constexpr ItemRange kDisplayUnitItems[] = {{Item::kdmShiftMarginX, Item::kdmMarginEven}};
+// Items that keep a preset's index, which the pages show and choose by the preset's value id.
+constexpr ItemId kPresetIndexItems[] = {Item::kdmPresetNo, Item::KLX_IDC_MAINTENANCE_ICONLIST};
 
 enum class FlagOp : std::uint8_t { Set, Add };
 constexpr std::uint16_t kAnyPage = 0;
@@ -183,11 +185,8 @@ void ClassifyItems(PrinterContext& context) {
         for (ItemId item = range.first; item <= range.last; ++item)
             SetItemRuntimeFlags(context, item, ItemRuntimeFlag::DisplayInUnits);
     }
-    // The pages name the presets by value id; the two items keep the preset index.
-    SetItemRuntimeFlags(context, Item::kdmPresetNo, ItemRuntimeFlag::PresetValueMap);
-    if (ItemState* state =
-            ItemStateOf(context, FindItemRowBySymbol(context, Symbol::KLX_IDC_MAINTENANCE_ICONLIST)))
-        state->runtimeFlags |= ItemRuntimeFlag::PresetValueMap;
+    for (ItemId item : kPresetIndexItems)
+        SetItemRuntimeFlags(context, item, ItemRuntimeFlag::PresetValueMap);
 }
 
 bool RuleApplies(const ControlFlagRule& rule, const PageState& page, const ControlState& control) {

@@ -168,9 +168,13 @@ constexpr auto kPresetValuePairs = [] {
 }();
 constexpr ValueMap kPresetValueMap{kPresetValuePairs, {}};
 
+// A row's own map; a row of the context's table without one may take the preset map by its
+// run-time flag.
 const ValueMap* MapOf(const PrinterContext& context, const ItemRow* row) {
-    if (!row || row->map)
-        return row ? row->map : nullptr;
+    if (row == nullptr)
+        return nullptr;
+    if (row->map != nullptr)
+        return row->map;
     const std::span<const ItemRow> rows = context.tables ? context.tables->items : std::span<const ItemRow>{};
     if (std::less<>{}(row, rows.data()) || !std::less<>{}(row, rows.data() + rows.size()))
         return nullptr;
