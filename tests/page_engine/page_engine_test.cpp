@@ -569,6 +569,18 @@ TEST_CASE(
         CHECK(ui::FormatOptionValueText(context, test.symbol, test.length) == test.expected);
         context.options = ownOptions;
     }
+
+    // An item that no option offers: its map's name for the value, else the number.
+    constexpr std::uint32_t kAutomaticDither = 3191;  // value id of wdmDitherTypeText 0
+    const std::wstring automatic = StringOf(context, kAutomaticDither);
+    REQUIRE_FALSE(automatic.empty());
+    OptionDbBuilder none;
+    context.options = &none.database();
+    SetItemValue(context, Item::wdmDitherTypeText, 0);
+    CHECK(ui::FormatOptionValueText(context, Symbol::KLX_wdmDitherTypeText, 64) == automatic);
+    SetItemValue(context, Item::dmCopies, 7);
+    CHECK(ui::FormatOptionValueText(context, Symbol::KLX_dmCopies, 64) == L"7");
+    context.options = ownOptions;
 }
 
 namespace {

@@ -56,15 +56,31 @@ std::wstring Number(long long value) {
     return text.data();
 }
 
-std::wstring ListValueText(PrinterContext& context, std::uint32_t valueId, std::size_t length) {
+std::uint32_t DisplayTextId(std::uint32_t valueId) {
     for (const ValueTextPair& pair : kValueTexts) {
         if (pair.valueId == valueId)
             valueId = pair.stringId;
     }
-    std::wstring text = ResourceText(context, valueId, length, true);
+    return valueId;
+}
+
+std::wstring ListValueText(PrinterContext& context, std::uint32_t valueId, std::size_t length) {
+    std::wstring text = ResourceText(context, DisplayTextId(valueId), length, true);
     if (text.empty())
         text = Number(valueId) + L" is not string-ID";
     return text;
+}
+
+// An item that the model offers as no option, such as a summary line's setting that this printer
+// keeps at its default: a value that the item's map names shows that name, not its value id.
+std::wstring UnofferedItemText(PrinterContext& context, const ItemRow* row, std::uint32_t valueId,
+                               std::size_t length) {
+    if (row != nullptr && IsValueMapped(context, row, GetRowValue(context, row))) {
+        std::wstring text = ResourceText(context, DisplayTextId(valueId), length, true);
+        if (!text.empty())
+            return text;
+    }
+    return Number(static_cast<std::int32_t>(valueId));
 }
 
 std::wstring ControlText(PrinterContext& context, std::uint16_t controlId, std::size_t length) {
@@ -126,8 +142,10 @@ std::wstring FormatOptionValueText(PrinterContext& context, SymbolId symbol, std
         std::vector<wchar_t> buffer(length);
         if (GetRowString(context, row, buffer))
             text = buffer.data();
+    } else if (option == nullptr) {
+        text = UnofferedItemText(context, row, valueId, length);
     } else {
-        text = StampText(context, option != nullptr ? option->item : 0, valueId, length);
+        text = StampText(context, option->item, valueId, length);
     }
     if (text.size() >= length)
         text.resize(length - 1);
