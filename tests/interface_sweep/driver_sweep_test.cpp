@@ -158,13 +158,22 @@ private:
         CHECK(Interface().init(1, nullptr) == 0);
     }
 
-    // The record of a set: the context's own of the newest version with a few bytes and the
-    // version spoilt, or drawn bytes whole.
+    // The room a caller gives a set: the largest record of the versions served at this level (the
+    // newest, version 0, may lie above it while an older one is served), else a value record.
+    std::size_t RecordRoom(std::uint32_t id) const {
+        std::size_t room = sizeof(KELM_STATUS_VALUE);
+        for (LONG version = 0; version <= static_cast<LONG>(kMostVersion); ++version) {
+            const LONG size = Interface().getStatus(context_, id, nullptr, version);
+            if (size > 0 && static_cast<std::size_t>(size) <= kLargestRecord)
+                room = std::max(room, static_cast<std::size_t>(size));
+        }
+        return room;
+    }
+
+    // The record of a set: the context's own with a few bytes and the version spoilt, or drawn
+    // bytes whole.
     std::span<std::uint8_t> DrawRecord(std::uint32_t id, std::mt19937& random) {
-        const LONG newest = Interface().getStatus(context_, id, nullptr, 0);
-        const std::size_t size = newest > 0 && static_cast<std::size_t>(newest) <= kLargestRecord
-                                     ? static_cast<std::size_t>(newest)
-                                     : sizeof(KELM_STATUS_VALUE);
+        const std::size_t size = RecordRoom(id);
         const std::span<std::uint8_t> record = recordRoom_.AtEnd(size);
         if (OneIn(random, 4)) {
             for (std::uint8_t& byte : record)
