@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/process_lock.h"
+#include "platform/thread_slot.h"
+
 namespace kelm {
 
 namespace {
@@ -11,11 +14,10 @@ namespace {
 constexpr wchar_t kMutexName[] = L"KelmMutexTse";
 constexpr DWORD kWaitMilliseconds = 20000;
 
-// Process-wide; the destructor is trivial on purpose, so nothing runs after the detach that
+// Process-wide; the destructor only deletes the lock, so nothing else runs after the detach that
 // closes the handle.
 struct MutexState {
-    MutexState() { InitializeCriticalSection(&lock); }
-    CRITICAL_SECTION lock;
+    ProcessLock lock;
     HANDLE handle = nullptr;
     bool creationFailed = false;
 };
@@ -27,8 +29,8 @@ MutexState& State() {
 
 class StateLock {
 public:
-    StateLock() : state_(State()) { EnterCriticalSection(&state_.lock); }
-    ~StateLock() { LeaveCriticalSection(&state_.lock); }
+    StateLock() : state_(State()) { state_.lock.Enter(); }
+    ~StateLock() { state_.lock.Leave(); }
     StateLock(const StateLock&) = delete;
     StateLock& operator=(const StateLock&) = delete;
     MutexState* operator->() { return &state_; }
@@ -37,7 +39,7 @@ private:
     MutexState& state_;
 };
 
-thread_local std::uint32_t holdCount = 0;
+ThreadSlot<std::uint32_t> holdCount;
 
 bool UsesMutex(const PrinterContext* context) { return context == nullptr || context->work.useMutex; }
 
@@ -77,16 +79,16 @@ void TakeDriverMutex(const PrinterContext* context) {
         return;
     DWORD result = WaitForSingleObject(handle, kWaitMilliseconds);
     if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED)
-        ++holdCount;
+        holdCount.set(holdCount.get() + 1);
 }
 
 void ReleaseDriverMutex(const PrinterContext* context) {
-    if (!UsesMutex(context) || holdCount == 0)
+    if (!UsesMutex(context) || holdCount.get() == 0)
         return;
     HANDLE handle = CurrentHandle();
     if (handle == nullptr)
         return;
-    --holdCount;
+    holdCount.set(holdCount.get() - 1);
     ReleaseMutex(handle);
 }
 

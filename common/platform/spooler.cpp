@@ -5,6 +5,7 @@
 
 #include "platform/printer_data_image.h"
 #include "platform/system_paths.h"
+#include "platform/thread_slot.h"
 
 namespace kelm {
 
@@ -42,7 +43,7 @@ struct KeptImage {
 };
 
 // The outermost scope of the thread, which holds what its inner scopes keep too.
-thread_local SpoolerReadScope* outermostScope = nullptr;
+ThreadSlot<SpoolerReadScope*> outermostScope;
 
 template <class Read>
 std::unique_ptr<std::byte[]> ReadIntoBlock(Read read) {
@@ -69,11 +70,12 @@ struct SpoolerReadScope::Kept {
 // What the thread's scopes keep; null outside a scope, or, unless `make`, before the first answer
 // was kept.
 SpoolerReadScope::Kept* KeptReads(bool make) {
-    if (outermostScope == nullptr)
+    SpoolerReadScope* outermost = outermostScope.get();
+    if (outermost == nullptr)
         return nullptr;
-    if (!outermostScope->kept_ && make)
-        outermostScope->kept_ = std::make_unique<SpoolerReadScope::Kept>();
-    return outermostScope->kept_.get();
+    if (!outermost->kept_ && make)
+        outermost->kept_ = std::make_unique<SpoolerReadScope::Kept>();
+    return outermost->kept_.get();
 }
 
 namespace {
@@ -98,19 +100,19 @@ std::shared_ptr<const std::byte[]> KeptOrRead(PrinterHandle printer, BlockKind k
 
 }  // namespace
 
-SpoolerReadScope::SpoolerReadScope() : outermost_(outermostScope == nullptr) {
+SpoolerReadScope::SpoolerReadScope() : outermost_(outermostScope.get() == nullptr) {
     if (outermost_)
-        outermostScope = this;
+        outermostScope.set(this);
 }
 
 SpoolerReadScope::~SpoolerReadScope() {
     if (outermost_)
-        outermostScope = nullptr;
+        outermostScope.set(nullptr);
 }
 
 void ForgetSpoolerReads() {
-    if (outermostScope != nullptr)
-        outermostScope->kept_.reset();
+    if (SpoolerReadScope* outermost = outermostScope.get())
+        outermost->kept_.reset();
 }
 
 std::shared_ptr<const PrinterDataImage> KeptPrinterDataImage(PrinterHandle printer) {

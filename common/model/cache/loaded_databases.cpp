@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/process_lock.h"
+
 namespace kelm {
 namespace {
 
@@ -12,11 +14,9 @@ struct LoadedDatabase {
     std::unique_ptr<const OptionDatabase> database;
 };
 
-// Process-wide. The critical section is never deleted: the list may be used until the library
-// leaves the process.
+// Process-wide, until the library leaves the process.
 struct LoadedList {
-    LoadedList() { InitializeCriticalSection(&lock); }
-    CRITICAL_SECTION lock;
+    ProcessLock lock;
     std::vector<LoadedDatabase> entries;
 };
 
@@ -27,8 +27,8 @@ LoadedList& List() {
 
 class ListLock {
 public:
-    ListLock() : list_(List()) { EnterCriticalSection(&list_.lock); }
-    ~ListLock() { LeaveCriticalSection(&list_.lock); }
+    ListLock() : list_(List()) { list_.lock.Enter(); }
+    ~ListLock() { list_.lock.Leave(); }
     ListLock(const ListLock&) = delete;
     ListLock& operator=(const ListLock&) = delete;
     std::vector<LoadedDatabase>& Entries() { return list_.entries; }

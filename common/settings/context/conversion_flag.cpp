@@ -1,18 +1,20 @@
 #include "settings/context/conversion_flag.h"
 
+#include "platform/thread_slot.h"
+
 namespace kelm {
 namespace {
 
-thread_local bool conversionInProgress = false;
+ThreadSlot<bool> conversionInProgress;
 
 }  // namespace
 
-bool ConversionInProgress() { return conversionInProgress; }
+bool ConversionInProgress() { return conversionInProgress.get(); }
 
-ConversionInProgressScope::ConversionInProgressScope() : previous_(conversionInProgress) {
-    conversionInProgress = true;
+ConversionInProgressScope::ConversionInProgressScope() : previous_(conversionInProgress.get()) {
+    conversionInProgress.set(true);
 }
 
-ConversionInProgressScope::~ConversionInProgressScope() { conversionInProgress = previous_; }
+ConversionInProgressScope::~ConversionInProgressScope() { conversionInProgress.set(previous_); }
 
 }  // namespace kelm

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/items/context_words.h"
+#include "platform/process_lock.h"
 #include "platform/spooler.h"
 #include "settings/context/saved_settings.h"
 #include "settings/environment/names.h"
@@ -24,8 +25,7 @@ struct Slot {
 
 // Process-wide. Contexts still parked when the library goes are destroyed with it.
 struct ParkingState {
-    ParkingState() { InitializeCriticalSection(&lock); }
-    CRITICAL_SECTION lock;
+    ProcessLock lock;
     std::array<Slot, kSlotCount> slots;
 };
 
@@ -36,8 +36,8 @@ ParkingState& State() {
 
 class SlotsLock {
 public:
-    SlotsLock() : state_(State()) { EnterCriticalSection(&state_.lock); }
-    ~SlotsLock() { LeaveCriticalSection(&state_.lock); }
+    SlotsLock() : state_(State()) { state_.lock.Enter(); }
+    ~SlotsLock() { state_.lock.Leave(); }
     SlotsLock(const SlotsLock&) = delete;
     SlotsLock& operator=(const SlotsLock&) = delete;
     std::array<Slot, kSlotCount>& slots() { return state_.slots; }
