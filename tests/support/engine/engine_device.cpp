@@ -3,9 +3,11 @@
 #include <winspool.h>
 
 #include <algorithm>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "engine_lock.h"
 #include "engine_surfaces.h"
 #include "import_patch.h"
 #include "palette_colours.h"
@@ -30,9 +32,9 @@ const EnginePalette& PaletteOf(const DEVINFO& info) {
 
 constexpr int kStartDocEvent = 5;  // DOCUMENTEVENT_STARTDOC
 
-// The device whose document the user-interface library is being told of; its escapes reach the
-// rendering library through the device.
-EngineDevice* gAnnouncedDevice = nullptr;
+// The device whose document the user-interface library is being told of on this thread; its
+// escapes reach the rendering library through the device.
+thread_local EngineDevice* gAnnouncedDevice = nullptr;
 
 HDC DeviceContextOf(const EngineDevice* device) {
     return reinterpret_cast<HDC>(const_cast<EngineDevice*>(device));
@@ -47,6 +49,29 @@ int WINAPI RouteEscape(HDC dc, int code, int inputSize, LPCSTR input, int output
     return static_cast<int>(gAnnouncedDevice->Escape(static_cast<ULONG>(code), static_cast<ULONG>(inputSize),
                                                      input, static_cast<ULONG>(outputSize), output));
 }
+
+// The user-interface library's ExtEscape leads to RouteEscape while any thread announces a
+// document: the first announcement patches the slot and the last one to end puts it back, so
+// that documents announced on several threads at once share one patch.
+class EscapeRoute {
+public:
+    explicit EscapeRoute(HMODULE library) {
+        const EngineLock lock;
+        if (users_++ == 0)
+            patch_ = std::make_unique<ImportPatch>(library, "gdi32.dll", "ExtEscape", &RouteEscape);
+    }
+    ~EscapeRoute() {
+        const EngineLock lock;
+        if (--users_ == 0)
+            patch_.reset();
+    }
+    EscapeRoute(const EscapeRoute&) = delete;
+    EscapeRoute& operator=(const EscapeRoute&) = delete;
+
+private:
+    static inline int users_ = 0;
+    static inline std::unique_ptr<ImportPatch> patch_;
+};
 
 }  // namespace
 
@@ -114,7 +139,7 @@ void EngineDevice::AnnounceDocument() {
     auto* event = UiExport<DrvDocumentEventFunction>("DrvDocumentEvent");
     if (event == nullptr)
         return;
-    const ImportPatch route(UiLibrary(), "gdi32.dll", "ExtEscape", &RouteEscape);
+    const EscapeRoute route(UiLibrary());
     EngineDevice* const previous = std::exchange(gAnnouncedDevice, this);
     event(printer_, DeviceContextOf(this), kStartDocEvent, 0, nullptr, 0, nullptr);
     gAnnouncedDevice = previous;

@@ -1,5 +1,6 @@
 #include "engine_objects.h"
 
+#include "engine_lock.h"
 #include "object_registry.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ bool Contains(const RECTL& outer, const RECTL& inner) {
 // The unique id of a clip by its shape: a rectangle's edges, or an outline's rule and points with
 // the bounds it is cut to.
 ULONG UniqueOfClip(const std::vector<LONG>& shape) {
+    const EngineLock lock;
     static std::map<std::vector<LONG>, ULONG> known;
     const auto found = known.find(shape);
     if (found != known.end())
@@ -74,7 +76,10 @@ EngineClip* EngineClip::Find(const CLIPOBJ* object) {
 Translation::Translation(ULONG sourceType, ULONG destinationType, std::vector<ULONG> table, bool trivial)
     : table_(std::move(table)) {
     static ULONG nextUnique = 1;
-    object_.iUniq = nextUnique++;
+    {
+        const EngineLock lock;
+        object_.iUniq = nextUnique++;
+    }
     object_.flXlate = trivial ? XO_TRIVIAL : (table_.empty() ? 0 : XO_TABLE);
     object_.iSrcType = static_cast<USHORT>(sourceType);
     object_.iDstType = static_cast<USHORT>(destinationType);

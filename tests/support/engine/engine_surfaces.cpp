@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "engine_lock.h"
 #include "gdi_objects.h"
 
 namespace kelm::test::engine {
@@ -155,6 +156,7 @@ HSURF CreateBitmapSurface(SIZEL size, LONG stride, ULONG format, FLONG flags, vo
     const bool ownBits = bits == surface->dibBits || !surface->storage.empty();
     if (ownBits && (flags & BMF_NOZEROINIT) != 0)
         std::memset(bits, kUnclearedByte, byteCount);
+    const EngineLock lock;
     EngineState& state = State();
     const ULONG_PTR key = state.nextSurface++;
     SURFOBJ& object = surface->object;
@@ -174,6 +176,7 @@ HSURF CreateBitmapSurface(SIZEL size, LONG stride, ULONG format, FLONG flags, vo
 
 HSURF CreateDeviceSurface(DHSURF driverSurface, SIZEL size, ULONG format) {
     auto surface = std::make_unique<EngineSurface>();
+    const EngineLock lock;
     EngineState& state = State();
     const ULONG_PTR key = state.nextSurface++;
     SURFOBJ& object = surface->object;
@@ -188,6 +191,7 @@ HSURF CreateDeviceSurface(DHSURF driverSurface, SIZEL size, ULONG format) {
 }
 
 EngineSurface* FindSurface(HSURF handle) {
+    const EngineLock lock;
     EngineState& state = State();
     const auto found = state.surfaces.find(Key(handle));
     return found != state.surfaces.end() ? found->second.get() : nullptr;
@@ -201,6 +205,7 @@ EngineSurface* FindSurface(const SURFOBJ* object) {
 }
 
 bool DeleteSurface(HSURF handle) {
+    const EngineLock lock;
     EngineState& state = State();
     const auto found = state.surfaces.find(Key(handle));
     if (found == state.surfaces.end())
@@ -211,13 +216,23 @@ bool DeleteSurface(HSURF handle) {
     return true;
 }
 
-HDEV NewDeviceHandle() { return AsHandle<HDEV>(State().nextDevice++); }
+HDEV NewDeviceHandle() {
+    const EngineLock lock;
+    return AsHandle<HDEV>(State().nextDevice++);
+}
 
-void AttachDevice(HDEV device, DHPDEV driverDevice) { State().devices[Key(device)] = driverDevice; }
+void AttachDevice(HDEV device, DHPDEV driverDevice) {
+    const EngineLock lock;
+    State().devices[Key(device)] = driverDevice;
+}
 
-void DetachDevice(HDEV device) { State().devices.erase(Key(device)); }
+void DetachDevice(HDEV device) {
+    const EngineLock lock;
+    State().devices.erase(Key(device));
+}
 
 std::optional<DHPDEV> DriverDeviceOf(HDEV device) {
+    const EngineLock lock;
     EngineState& state = State();
     const auto found = state.devices.find(Key(device));
     if (found == state.devices.end())
@@ -226,6 +241,7 @@ std::optional<DHPDEV> DriverDeviceOf(HDEV device) {
 }
 
 HPALETTE CreateEnginePalette(EnginePalette palette) {
+    const EngineLock lock;
     EngineState& state = State();
     const ULONG_PTR key = state.nextPalette++;
     state.palettes.emplace(key, std::move(palette));
@@ -233,14 +249,19 @@ HPALETTE CreateEnginePalette(EnginePalette palette) {
 }
 
 const EnginePalette* FindPalette(HPALETTE handle) {
+    const EngineLock lock;
     EngineState& state = State();
     const auto found = state.palettes.find(Key(handle));
     return found != state.palettes.end() ? &found->second : nullptr;
 }
 
-bool DeleteEnginePalette(HPALETTE handle) { return State().palettes.erase(Key(handle)) == 1; }
+bool DeleteEnginePalette(HPALETTE handle) {
+    const EngineLock lock;
+    return State().palettes.erase(Key(handle)) == 1;
+}
 
 LiveObjects CountLiveObjects() {
+    const EngineLock lock;
     EngineState& state = State();
     LiveObjects live;
     live.surfaces = state.surfaces.size();

@@ -32,6 +32,7 @@ XFORM RotatedScale(float scale, LONG escapement) {
 
 ULONG NextFontUnique() {
     static ULONG unique = 0;
+    const EngineLock lock;
     return ++unique;
 }
 

@@ -5,14 +5,23 @@
 
 #include <map>
 
+#include "engine_lock.h"
+
 namespace kelm::test::engine {
 
 template <typename Object, typename Owner>
 class ObjectRegistry {
 public:
-    static void Add(const Object* object, Owner* owner) { Owners()[object] = owner; }
-    static void Remove(const Object* object) { Owners().erase(object); }
+    static void Add(const Object* object, Owner* owner) {
+        const EngineLock lock;
+        Owners()[object] = owner;
+    }
+    static void Remove(const Object* object) {
+        const EngineLock lock;
+        Owners().erase(object);
+    }
     static Owner* Find(const Object* object) {
+        const EngineLock lock;
         const auto found = Owners().find(object);
         return found != Owners().end() ? found->second : nullptr;
     }

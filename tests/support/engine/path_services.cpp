@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine_lock.h"
 #include "engine_objects.h"
 #include "gdi_drawing.h"
 #include "path_objects.h"
@@ -32,7 +33,10 @@ void AddRectangle(EnginePath& path, LONG left, LONG top, LONG right, LONG bottom
 
 }  // namespace
 
-BOOL APIENTRY EngDeletePath(PATHOBJ* path) { return EnginePaths().erase(path) == 1 ? TRUE : FALSE; }
+BOOL APIENTRY EngDeletePath(PATHOBJ* path) {
+    const EngineLock lock;
+    return EnginePaths().erase(path) == 1 ? TRUE : FALSE;
+}
 
 // The boundary of the clip's region as a path: for a clip of an outline, the region the outline
 // encloses by its rule within the clip's bounds, as its rectangles, each a closed figure (so
@@ -55,6 +59,7 @@ PATHOBJ* APIENTRY CLIPOBJ_ppoGetPath(CLIPOBJ* clip) {
         AddRectangle(*path, r.left, r.top, r.right, r.bottom);
     }
     PATHOBJ* object = path->get();
+    const EngineLock lock;
     EnginePaths().emplace(object, std::move(path));
     return object;
 }

@@ -10,12 +10,21 @@ namespace {
 
 using LoadLibraryFunction = HMODULE WINAPI(const wchar_t*);
 
+// Documents start on many threads at once, so the list of requests is kept under a lock.
 struct RedirectState {
+    RedirectState() { InitializeCriticalSection(&lock); }
     LoadLibraryFunction* original = nullptr;
     std::wstring library;
+    CRITICAL_SECTION lock;
     std::vector<std::wstring> requests;
 };
 RedirectState gRedirect;
+
+void ForgetRequests() {
+    EnterCriticalSection(&gRedirect.lock);
+    gRedirect.requests.clear();
+    LeaveCriticalSection(&gRedirect.lock);
+}
 
 bool SameTextIgnoringCase(std::wstring_view left, std::wstring_view right) {
     if (left.size() != right.size())
@@ -35,7 +44,9 @@ bool NamesCompanionLibrary(std::wstring_view path) {
 
 HMODULE WINAPI RedirectedLoadLibrary(const wchar_t* path) {
     if (path != nullptr) {
+        EnterCriticalSection(&gRedirect.lock);
         gRedirect.requests.emplace_back(path);
+        LeaveCriticalSection(&gRedirect.lock);
         if (NamesCompanionLibrary(path))
             return gRedirect.original(gRedirect.library.c_str());
     }
@@ -108,7 +119,7 @@ void RecordingOutput::limitWrites(DWORD bytes) const {
 
 CompanionRedirect::CompanionRedirect(HMODULE module, std::wstring library) {
     gRedirect.library = std::move(library);
-    gRedirect.requests.clear();
+    ForgetRequests();
     patch_ = std::make_unique<ImportPatch>(module, "kernel32", "LoadLibraryW", &RedirectedLoadLibrary);
     gRedirect.original = patch_->original<LoadLibraryFunction>();
     if (gRedirect.original == nullptr)
@@ -118,5 +129,7 @@ CompanionRedirect::CompanionRedirect(HMODULE module, std::wstring library) {
 CompanionRedirect::~CompanionRedirect() { patch_.reset(); }
 
 const std::vector<std::wstring>& CompanionRedirect::requests() const { return gRedirect.requests; }
+
+void CompanionRedirect::forgetRequests() { ForgetRequests(); }
 
 }  // namespace kelm::test

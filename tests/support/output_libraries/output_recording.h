@@ -55,8 +55,11 @@ public:
     CompanionRedirect& operator=(const CompanionRedirect&) = delete;
 
     bool active() const { return patch_ != nullptr && patch_->active(); }
-    // The paths asked for while it lived, the companion's among them.
+    // The paths asked for while it lived, the companion's among them; read it while no document
+    // starts.
     const std::vector<std::wstring>& requests() const;
+    // Empties the list, so that a long run of documents keeps no more than its last ones.
+    void forgetRequests();
 
 private:
     std::unique_ptr<ImportPatch> patch_;

@@ -36,10 +36,11 @@ struct RecordedCall {
 inline HANDLE RecordedJobHandle() { return reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x4B454C4D)); }
 
 // The libraries, in the tests' own folder: every entry point; no DrvSplWritePrinter; a start of
-// document that answers null.
+// document that answers null; every entry point with a record for each thread.
 inline constexpr wchar_t kRecordingOutputLibrary[] = L"kelm_recording_output.dll";
 inline constexpr wchar_t kNoWriteOutputLibrary[] = L"kelm_no_write_output.dll";
 inline constexpr wchar_t kNullStartOutputLibrary[] = L"kelm_null_start_output.dll";
+inline constexpr wchar_t kThreadRecordingOutputLibrary[] = L"kelm_thread_recording_output.dll";
 
 // Exports of every variant beside the companion library's own.
 inline constexpr char kRecordingCallCount[] = "RecordingCallCount";  // DWORD ()
