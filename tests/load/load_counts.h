@@ -1,0 +1,33 @@
+// How much work the load programs do. A run of the tests does a short form, well within a test
+// program's time on a loaded machine; KELM_LOAD_FULL=1 in the environment gives the full counts.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kelm::test {
+
+struct LoadCounts {
+    int processes;          // worker programs started side by side
+    int threadsPerProcess;  // threads of each worker
+    int roundsPerThread;    // print, merge and save, taking turns
+    int printRounds;        // open-print-close rounds on one printer
+    int loadsPerLibrary;    // LoadLibrary/FreeLibrary of each of the three libraries
+};
+
+inline constexpr LoadCounts kShortLoad{
+    .processes = 4, .threadsPerProcess = 2, .roundsPerThread = 3, .printRounds = 500, .loadsPerLibrary = 100};
+inline constexpr LoadCounts kFullLoad{.processes = 4,
+                                      .threadsPerProcess = 8,
+                                      .roundsPerThread = 12,
+                                      .printRounds = 10000,
+                                      .loadsPerLibrary = 1000};
+
+inline constexpr char kFullLoadVariable[] = "KELM_LOAD_FULL";
+
+inline const LoadCounts& CurrentLoadCounts() {
+    const char* full = std::getenv(kFullLoadVariable);
+    return full != nullptr && std::strcmp(full, "1") == 0 ? kFullLoad : kShortLoad;
+}
+
+}  // namespace kelm::test

@@ -1,0 +1,26 @@
+// What the load test and its workers agree on: the worker program and the environment through
+// which the test hands each worker its part.
+#pragma once
+
+namespace kelm::test {
+
+// The worker program, beside the test programs.
+inline constexpr wchar_t kLoadWorkerProgram[] = L"kelm_load_worker.exe";
+
+// The printers' names, each ended by kLoadPrinterSeparator but the last.
+inline constexpr wchar_t kLoadPrintersVariable[] = L"KELM_LOAD_PRINTERS";
+inline constexpr wchar_t kLoadPrinterSeparator = L'|';
+// The worker's own folder, for its settings files.
+inline constexpr wchar_t kLoadFolderVariable[] = L"KELM_LOAD_FOLDER";
+// The event the worker sets once it has done each piece of work alone, and the one it then
+// waits for before its threads go.
+inline constexpr wchar_t kLoadReadyVariable[] = L"KELM_LOAD_READY";
+inline constexpr wchar_t kLoadGoVariable[] = L"KELM_LOAD_GO";
+
+// The file in the worker's folder that holds what its work gave before its threads went: for
+// each printer the merge's answer, the job's stream and the settings after the save, each as
+// its size in 4 bytes and its bytes. Workers that did their work at the same time as others
+// are held to the one that did it alone.
+inline constexpr wchar_t kLoadFirstResults[] = L"first results.bin";
+
+}  // namespace kelm::test
