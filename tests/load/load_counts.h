@@ -16,7 +16,7 @@ struct LoadCounts {
 };
 
 inline constexpr LoadCounts kShortLoad{
-    .processes = 4, .threadsPerProcess = 2, .roundsPerThread = 3, .printRounds = 500, .loadsPerLibrary = 100};
+    .processes = 4, .threadsPerProcess = 3, .roundsPerThread = 3, .printRounds = 500, .loadsPerLibrary = 100};
 inline constexpr LoadCounts kFullLoad{.processes = 4,
                                       .threadsPerProcess = 8,
                                       .roundsPerThread = 12,
