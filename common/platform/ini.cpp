@@ -6,6 +6,7 @@
 
 #include "kelm/printer_context.h"
 #include "platform/handles.h"
+#include "platform/ini_reads.h"
 
 namespace kelm {
 
@@ -98,6 +99,9 @@ std::size_t ReadIniString(std::wstring_view section, const wchar_t* key, const w
         return CopyDefault(defaultValue, buffer);
     if (buffer.empty())
         return 0;
+    if (std::optional<std::size_t> kept =
+            ReadKeptIniString(name->data(), key, defaultValue, buffer, path->data()))
+        return *kept;
     return GetPrivateProfileStringW(name->data(), key, defaultValue != nullptr ? defaultValue : L"",
                                     buffer.data(), static_cast<DWORD>(buffer.size()), path->data());
 }
@@ -143,6 +147,7 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
     auto path = TerminatedPath(iniPath);
     if (!name || !path)
         return false;
+    ForgetIniReads();
     // The system writes a value as it stands: a line break in it would start a key line or a
     // section of its own. A reader ends the value there anyway.
     std::wstring firstLine;

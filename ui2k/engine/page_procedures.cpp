@@ -10,6 +10,7 @@
 #include "engine/page_refresh.h"
 #include "engine/rule_interaction.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "platform/ini_reads.h"
 #include "platform/spooler_reads.h"
 #include "settings/environment/names.h"
 #include "settings/resources/resource_libraries.h"
@@ -72,12 +73,30 @@ void PaintPage(PrinterContext& context, PageState& page) {
         RefreshPage(context, &page, false);
         return;
     }
+    // BeginPaint erases first, and the erase refreshes the page: with nothing changed since, a
+    // second refresh would show the same again.
+    EngineFields& engine = Sheet(context).engine;
+    engine.paintingPage = page.window;
+    engine.paintErased = false;
     PAINTSTRUCT paint;
-    if (BeginPaint(page.window, &paint) == nullptr)
+    const HDC dc = BeginPaint(page.window, &paint);
+    const bool refreshed = engine.paintErased && !AnyItemChanged(context);
+    engine.paintingPage = nullptr;
+    if (dc == nullptr)
         return;
-    if (!IsRectEmpty(&paint.rcPaint))
+    if (!IsRectEmpty(&paint.rcPaint) && !refreshed)
         RefreshPage(context, &page, false);
     EndPaint(page.window, &paint);
+}
+
+void EraseBackground(PrinterContext& context, PageState& page, HWND window) {
+    HideBalloon(context, window);
+    if (page.window == nullptr)
+        return;
+    RefreshPage(context, &page, false);
+    EngineFields& engine = Sheet(context).engine;
+    if (engine.paintingPage == page.window && !engine.initialising)
+        engine.paintErased = true;
 }
 
 POINT ScreenPointOf(HWND window, LPARAM lParam) {
@@ -191,9 +210,7 @@ std::optional<INT_PTR> HandlePageMessage(PrinterContext& context, PageState& pag
             PaintPage(context, page);
             return FALSE;
         case WM_ERASEBKGND:
-            HideBalloon(context, window);
-            if (page.window != nullptr)
-                RefreshPage(context, &page, false);
+            EraseBackground(context, page, window);
             return FALSE;
         case WM_SHOWWINDOW:
             // A page that the sheet hides shows no lock pictures; its next activation puts them back.
@@ -252,10 +269,13 @@ INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (context == nullptr)
         return FALSE;
     // A page's opening binds and fills its controls in one go: the spooler is asked each question
-    // once for it, and nothing is kept for the messages after it.
+    // and each ini section is read once for it, and nothing is kept for the messages after it.
     std::optional<SpoolerReadScope> openingReads;
-    if (message == WM_INITDIALOG)
+    std::optional<IniReadScope> openingIniReads;
+    if (message == WM_INITDIALOG) {
         openingReads.emplace();
+        openingIniReads.emplace();
+    }
     PageState* page = nullptr;
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(window, DWLP_USER, lParam);

@@ -71,6 +71,8 @@ struct EngineFields {
     bool initialising = false;       // from WM_INITDIALOG until the fit message was handled
     bool refreshing = false;         // a refresh runs; a nested one returns at once
     bool bound = false;              // the controls were bound to the model
+    HWND paintingPage = nullptr;     // the page whose BeginPaint is under way
+    bool paintErased = false;        // that BeginPaint's erase refreshed the page
     std::uint16_t textOverride = 0;  // caption string of the control being drawn; 0 = none
     HCURSOR handCursor = nullptr;
     HCURSOR pressedHandCursor = nullptr;

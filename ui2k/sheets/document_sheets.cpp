@@ -15,6 +15,7 @@
 #include "model/devmode/environment_bytes.h"
 #include "model/items/item_lookup.h"
 #include "platform/environment.h"
+#include "platform/ini_reads.h"
 #include "platform/spooler_reads.h"
 #include "settings/bidi/bidi_state.h"
 #include "settings/context/context_open.h"
@@ -111,8 +112,9 @@ std::unique_ptr<PrinterContext> OpenDocumentContext(const DocumentPropertyHeader
 
 LONG InitDocumentSheets(PROPSHEETUI_INFO& info, const DocumentPropertyHeader& header) {
     // INIT returns before the sheet's message loop starts: within it the spooler is asked each
-    // question once.
+    // question once, and each ini section is read once.
     const SpoolerReadScope reads;
+    const IniReadScope iniReads;
     bool takesTrayResults = false;
     std::unique_ptr<PrinterContext> context = OpenDocumentContext(header, takesTrayResults);
     if (!context)
