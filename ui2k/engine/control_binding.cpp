@@ -7,6 +7,7 @@
 #include "engine/control_types.h"
 #include "engine/item_marks.h"
 #include "engine/page_refresh.h"
+#include "engine/symbol_index.h"
 #include "kelm/model_ids.h"
 #include "model/extensions/settings_snapshots.h"
 #include "model/items/context_words.h"
@@ -38,25 +39,27 @@ constexpr std::uint16_t kStampCombo = 2089;
 // The longer of wdmPresetName and wdmPresetComment; each row cuts the text to its field.
 constexpr std::size_t kPresetTextChars = 513;
 
-const OptionNode* OptionOfControl(PrinterContext& context, const ControlState& control) {
+const OptionNode* OptionOfControl(PrinterContext& context, const SymbolIndex& symbols,
+                                  const ControlState& control) {
     if (context.options == nullptr)
         return nullptr;
-    if (const OptionNode* node = GetOptionNodeForSymbol(context, control.symbol))
+    if (const OptionNode* node = symbols.Option(control.symbol))
         return node;
     // A control named by one of its item's further symbols edits the option of that item.
     return control.itemRow != nullptr ? GetOptionNode(context, control.itemRow->id) : nullptr;
 }
 
-void BindControl(PrinterContext& context, PageState& page, ControlState& control) {
+void BindControl(PrinterContext& context, const SymbolIndex& symbols, PageState& page,
+                 ControlState& control) {
     if (control.itemRow == nullptr) {
-        control.itemRow = FindItemRowBySymbol(context, control.symbol);
+        control.itemRow = symbols.Row(control.symbol);
         if (control.itemRow == nullptr)
             control.itemRow = FindItemRow(context, control.record->item);
     }
-    control.option = OptionOfControl(context, control);
+    control.option = OptionOfControl(context, symbols, control);
     if (control.type() == ControlType::SpinScrollBar && control.record->linkedControl != 0) {
         if (const ControlState* linked = FindControlState(page, control.record->linkedControl))
-            control.option = OptionOfControl(context, *linked);
+            control.option = OptionOfControl(context, symbols, *linked);
     }
     if (control.secondId == 0)
         control.secondId = control.id();
@@ -138,10 +141,11 @@ void BindPageControls(PrinterContext& context, PageState* page) {
     if (work.engine.bound || (page != nullptr && IsBound(*page)))
         return;
 
-    ClassifyItemsAndControls(context);
+    const SymbolIndex symbols(context);
+    ClassifyItemsAndControls(context, symbols);
     for (PageState& each : work.pages) {
         for (ControlState& control : each.controls)
-            BindControl(context, each, control);
+            BindControl(context, symbols, each, control);
     }
     work.engine.bound = context.options != nullptr;
 

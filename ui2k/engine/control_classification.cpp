@@ -7,6 +7,7 @@
 #include "engine/control_types.h"
 #include "engine/item_marks.h"
 #include "engine/page_refresh.h"
+#include "engine/symbol_index.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 
@@ -210,7 +211,7 @@ void ClassifyControls(PrinterContext& context) {
     }
 }
 
-void ShareSymbolsAndStorage(PrinterContext& context) {
+void ShareSymbolsAndStorage(PrinterContext& context, const SymbolIndex& symbols) {
     for (const ControlPair& pair : kSharedSymbols) {
         const ControlState* lender = FindAddressed(context, pair.lender);
         ControlState* borrower = FindAddressed(context, pair.borrower);
@@ -221,12 +222,11 @@ void ShareSymbolsAndStorage(PrinterContext& context) {
         const ControlState* lender = FindAddressed(context, pair.lender);
         ControlState* borrower = FindAddressed(context, pair.borrower);
         if (lender != nullptr && borrower != nullptr)
-            borrower->itemRow = FindItemRowBySymbol(context, lender->symbol);
+            borrower->itemRow = symbols.Row(lender->symbol);
     }
     for (PageState& page : Sheet(context).pages) {
         for (ControlState& control : page.controls) {
-            const ItemRow* row =
-                control.itemRow != nullptr ? control.itemRow : FindItemRowBySymbol(context, control.symbol);
+            const ItemRow* row = control.itemRow != nullptr ? control.itemRow : symbols.Row(control.symbol);
             const auto shared = std::ranges::find_if(kSharedItems, [&](const ItemPair& pair) {
                 return row != nullptr && row->id == pair.borrower;
             });
@@ -237,7 +237,7 @@ void ShareSymbolsAndStorage(PrinterContext& context) {
 }
 
 // A slot names a control of the colour-sample dialog (whose item it takes), an item, or nothing.
-void FillColourSample(PrinterContext& context) {
+void FillColourSample(PrinterContext& context, const SymbolIndex& symbols) {
     static ControlExtra filled{ColourSampleItems{}};
     ControlState* sample = FindAddressed(context, kColourSample);
     const ColourSampleItems* listed =
@@ -250,7 +250,7 @@ void FillColourSample(PrinterContext& context) {
         const std::uint16_t named = listed->items[slot];
         ItemId item = named != 0 ? named : kColourSampleDefaults[slot];
         if (const ControlState* control = named != 0 ? FindControlState(*page, named) : nullptr) {
-            const ItemRow* row = FindItemRowBySymbol(context, control->symbol);
+            const ItemRow* row = symbols.Row(control->symbol);
             item = row != nullptr ? row->id : kColourSampleDefaults[slot];
         }
         items.items[slot] = item;
@@ -274,10 +274,16 @@ void FillStampItems(PrinterContext& context) {
 void ClassifyItemsAndControls(PrinterContext& context) {
     if (context.tables == nullptr)
         return;
+    ClassifyItemsAndControls(context, SymbolIndex(context));
+}
+
+void ClassifyItemsAndControls(PrinterContext& context, const SymbolIndex& symbols) {
+    if (context.tables == nullptr)
+        return;
     ClassifyItems(context);
     ClassifyControls(context);
-    ShareSymbolsAndStorage(context);
-    FillColourSample(context);
+    ShareSymbolsAndStorage(context, symbols);
+    FillColourSample(context, symbols);
     FillStampItems(context);
 }
 

@@ -15,6 +15,9 @@ void BindPageControls(PrinterContext& context, PageState* page);
 // `full` treats every item as changed.
 void RefreshPage(PrinterContext& context, PageState* page, bool full);
 void ClassifyItemsAndControls(PrinterContext& context);
+class SymbolIndex;
+// The same with the symbols of the context's tables looked up in `symbols`.
+void ClassifyItemsAndControls(PrinterContext& context, const SymbolIndex& symbols);
 bool AnyItemChanged(const PrinterContext& context);
 void ClearItemChangeMarks(PrinterContext& context);
 
