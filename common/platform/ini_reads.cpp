@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread_slot.h"
+
 namespace kelm {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr DWORD kFirstListingChars = 32768;
 constexpr DWORD kLastListingChars = 1u << 22;
 constexpr DWORD kTruncatedListingMargin = 2;
 
-thread_local IniReadScope* outermostScope = nullptr;
+ThreadSlot<IniReadScope*> outermostScope;
 
 struct FileStamp {
     ULONGLONG size = 0;
@@ -96,27 +98,28 @@ struct IniReadScope::Kept {
     std::vector<KeptSection> sections;
 };
 
-IniReadScope::IniReadScope() : outermost_(outermostScope == nullptr) {
+IniReadScope::IniReadScope() : outermost_(outermostScope.get() == nullptr) {
     if (outermost_)
-        outermostScope = this;
+        outermostScope.set(this);
 }
 
 IniReadScope::~IniReadScope() {
     if (outermost_)
-        outermostScope = nullptr;
+        outermostScope.set(nullptr);
 }
 
 IniReadScope::Kept* KeptSections() {
-    if (outermostScope == nullptr)
+    IniReadScope* outermost = outermostScope.get();
+    if (outermost == nullptr)
         return nullptr;
-    if (!outermostScope->kept_)
-        outermostScope->kept_ = std::make_unique<IniReadScope::Kept>();
-    return outermostScope->kept_.get();
+    if (!outermost->kept_)
+        outermost->kept_ = std::make_unique<IniReadScope::Kept>();
+    return outermost->kept_.get();
 }
 
 void ForgetIniReads() {
-    if (outermostScope != nullptr)
-        outermostScope->kept_.reset();
+    if (IniReadScope* outermost = outermostScope.get())
+        outermost->kept_.reset();
 }
 
 std::optional<std::size_t> ReadKeptIniString(const wchar_t* section, const wchar_t* key,
