@@ -5,6 +5,7 @@
 #include <doctest/doctest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -80,9 +81,11 @@ TEST_CASE("open-print-close rounds of the rendering library give back all they t
                                << "; half way: " << Describe(middle) << "; after: " << Describe(after));
     CHECK(failed == 0);
     // The system's caches (of fonts, of the printer's handle) settle within the first rounds and
-    // then keep their size, so the heap is held to the second half; a leak grows in both.
+    // then keep their size, so the heap is held to the second half; a leak grows in both. The
+    // count of blocks moves by a few hundred either way as the system's own lists come and go, so
+    // it is held to the larger of the two counts before it.
     CHECK(after.heapBytes <= middle.heapBytes + kHeapSlackBytes);
-    CHECK(after.heapBlocks <= middle.heapBlocks + kBlockSlack);
+    CHECK(after.heapBlocks <= std::max(before.heapBlocks, middle.heapBlocks) + kBlockSlack);
     CHECK(after.handles <= before.handles);
     CHECK(after.gdiObjects <= before.gdiObjects);
     CHECK(after.userObjects <= before.userObjects);
