@@ -22,7 +22,7 @@ bool IsMade(__guard* guard) {
 
 }  // namespace
 
-extern "C" int __cxa_guard_acquire(__guard* guard) noexcept {
+extern "C" int __cxa_guard_acquire(__guard* guard) {
     for (;;) {
         if (IsMade(guard))
             return 0;

@@ -123,7 +123,7 @@ std::int32_t AnswerMatchingModes(ApiContext& api, const CapabilityRow& row, void
     const std::int32_t profiles = ProfileCount(api);
     if (buffer != nullptr) {
         for (std::int32_t profile = 0; profile < profiles; ++profile)
-            StoreEntry(buffer, static_cast<std::size_t>(count + profile),
+            StoreEntry(buffer, static_cast<std::size_t>(count) + static_cast<std::size_t>(profile),
                        kFirstProfileMode + static_cast<std::uint32_t>(profile));
     }
     return count + profiles;
@@ -143,7 +143,8 @@ std::int32_t AnswerMatchingModeNames(ApiContext& api, const CapabilityRow& row, 
             std::array<wchar_t, kNameChars> name{};
             if (!GetColorProfileName(api, static_cast<std::uint32_t>(profile), name))
                 return kNoCapabilityList;
-            WriteName(NameBuffer(buffer), static_cast<std::size_t>(count + profile), name.data());
+            WriteName(NameBuffer(buffer), static_cast<std::size_t>(count) + static_cast<std::size_t>(profile),
+                      name.data());
         }
     }
     return count + profiles;

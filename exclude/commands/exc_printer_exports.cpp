@@ -57,7 +57,7 @@ std::string DriverIniPath(const char* printerName) {
     if (name.empty())
         return {};
     path += name;
-    const std::string ansi = WideToAnsi(path);
+    std::string ansi = WideToAnsi(path);
     if (ansi.empty() || ansi.size() + 1 > kPathBytes)
         return {};
     return ansi;

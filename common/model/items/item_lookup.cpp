@@ -33,8 +33,8 @@ const ItemRow* SearchItemRow(std::span<const ItemRow> rows, ItemId id) {
     if (found != rows.end() && found->id == id)
         return &*found;
     // The ids are ascending in the table; a row out of order is still found.
-    auto any = std::ranges::find(rows | std::views::reverse, id, &ItemRow::id);
-    return any != (rows | std::views::reverse).end() ? &*any : nullptr;
+    auto any = std::ranges::find(rows.rbegin(), rows.rend(), id, &ItemRow::id);
+    return any != rows.rend() ? &*any : nullptr;
 }
 
 // The first row that `matches`, or null.

@@ -52,7 +52,7 @@ ConvertResult ConvertTo351Form(const std::vector<std::uint8_t>& source, std::uin
     return ConvertResult::Converted;
 }
 
-ConvertResult CheckDefaultRoom(std::uint8_t* destination, DWORD* size) {
+ConvertResult CheckDefaultRoom(const std::uint8_t* destination, DWORD* size) {
     const auto needed = static_cast<DWORD>(kPublicDevmodeSize + GetPrivateDevmodeSize());
     const bool roomy = *size >= needed && destination;
     *size = needed;

@@ -127,6 +127,7 @@ bool WritePackageFile(std::wstring_view settingsFile, std::wstring_view packageP
     PackageFileText package;
     package.SetKeys(plan.languageSection, keys);
     std::vector<std::wstring> sections;
+    sections.reserve(static_cast<std::size_t>(kStoredFreeSizes) + static_cast<std::size_t>(plan.stampCount));
     for (int index = 0; index < kStoredFreeSizes; ++index)
         sections.push_back(FormatFreeSizeSection(context, index));
     for (int index = 0; index < plan.stampCount; ++index)

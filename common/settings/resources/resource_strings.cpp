@@ -33,10 +33,10 @@ struct SuffixRange {
     Suffix suffix;
 };
 
-// String ids of the length and width ranges of the custom-size dialogs, in this order.
+// String ids of the length and width ranges of the custom-size dialogs: the length's two
+// (13273, 13274), then the width's two.
 constexpr std::uint32_t kLengthRangeFirst = 13273;
 constexpr std::uint32_t kLengthRangeLast = 13274;
-constexpr std::uint32_t kWidthRangeFirst = 13275;
 constexpr std::uint32_t kWidthRangeLast = 13276;
 
 constexpr std::uint32_t kFirstStoredSizeString = 109;  // custom size n is 109 + n

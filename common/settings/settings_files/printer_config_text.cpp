@@ -65,8 +65,8 @@ std::vector<const ItemRow*> PrinterConfigRows(const PrinterContext& context, std
 // The install list's default package for the display language, made absolute against the
 // driver's folder; empty when the list names none.
 std::wstring DefaultPackagePath(PrinterContext& context) {
-    const std::wstring name = ReadIniString(GetLanguageSectionName(context), kDefaultPackageKey, L"",
-                                            kPathChars, GetInstallListPath(context));
+    std::wstring name = ReadIniString(GetLanguageSectionName(context), kDefaultPackageKey, L"", kPathChars,
+                                      GetInstallListPath(context));
     if (name.empty() || IsAbsolutePath(name))
         return name;
     return GetDriverDirectory(context) + name;

@@ -80,7 +80,7 @@ bool ProvisionedFolderExists(std::wstring_view folder) {
 void DeleteProvisioningKey(std::wstring_view ini, std::wstring_view section, const wchar_t* key) {
     constexpr std::size_t kPresenceChars = 2;
     if (ReadIniString(section, key, kNotGiven, kPresenceChars, ini) != kNotGiven ||
-        ReadIniString(section, key, L"", kPresenceChars, ini) != L"")
+        !ReadIniString(section, key, L"", kPresenceChars, ini).empty())
         WriteIniKeepingFileTime(section, key, nullptr, ini);
 }
 

@@ -54,7 +54,7 @@ std::wstring PlacePackage(std::wstring_view installList, std::wstring_view langu
                           PrinterContext& context) {
     if (!IsAbsolutePath(installList))
         return {};
-    const std::wstring package = ReadIniString(language, kSettingsPackageKey, L"", kPathChars, installList);
+    std::wstring package = ReadIniString(language, kSettingsPackageKey, L"", kPathChars, installList);
     if (package.empty())
         return {};
     if (IsAbsolutePath(package)) {

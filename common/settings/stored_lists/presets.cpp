@@ -250,7 +250,7 @@ std::wstring MakeNewUserSettingsFileName(PrinterContext& context) {
     for (int number = 0; number < kUserFileNumbers; ++number) {
         std::wstring digits = std::to_wstring(number);
         digits.insert(0, kUserFileDigits - digits.size(), L'0');
-        name = folder + L"\\user" + digits + L".kst";
+        name.assign(folder).append(L"\\user").append(digits).append(L".kst");
         if (ReadIniInt(GetPrinterSectionName(context), kKstMachineKey, 0, name) == 0)
             break;
     }

@@ -23,7 +23,7 @@ namespace {
 // The absolute form of a path with "." and ".." resolved; empty when it cannot be formed or is
 // not a plain drive path (device and long-path forms, alternate data streams).
 std::wstring CanonicalPath(std::wstring_view path) {
-    const std::wstring full = GetFullPath(path);
+    std::wstring full = GetFullPath(path);
     const bool drivePath = full.size() >= 3 && full[1] == L':' && full[2] == L'\\';
     if (!drivePath || full.find(L':', 2) != std::wstring::npos)
         return {};
