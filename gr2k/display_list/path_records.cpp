@@ -36,7 +36,8 @@ std::int32_t FixToPixels(FIX value) { return static_cast<std::int32_t>(value) >>
 // The point moved by `by`, wrapping as the device's 32-bit coordinates do.
 POINTFIX Moved(POINTFIX point, POINTFIX by) {
     const auto add = [](FIX a, FIX b) {
-        return static_cast<FIX>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+        const std::uint32_t sum = static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b);
+        return static_cast<FIX>(sum);
     };
     return {add(point.x, by.x), add(point.y, by.y)};
 }

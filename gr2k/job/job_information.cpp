@@ -139,7 +139,7 @@ std::wstring JobUserName(HANDLE printer, std::uint32_t jobId) {
         std::vector<std::byte> block(needed);
         if (GetJobW(printer, jobId, 1, reinterpret_cast<LPBYTE>(block.data()), needed, &needed)) {
             const auto* job = reinterpret_cast<const JOB_INFO_1W*>(block.data());
-            const std::wstring owner = CopyPackedWideText(block, job->pUserName);
+            std::wstring owner = CopyPackedWideText(block, job->pUserName);
             if (!owner.empty() && owner != kUnknownUser)
                 return owner;
         }

@@ -175,10 +175,6 @@ void RunSetUpSteps(PrinterContext& context, std::uint8_t* devmode, SetupType typ
 
 }  // namespace
 
-std::wstring MakeInstallListPath(PrinterHandle printer, PrinterContext& context) {
-    return CopyInstallListPath(printer, context.model);
-}
-
 bool SetUpPrinter(PrinterHandle printer, std::uint8_t* devmode, SetupType type) {
     std::unique_ptr<PrinterContext> context =
         OpenPrinterContextEx(printer, printer, OpenFlagsOf(type), OpenMode::PropertySheets);

@@ -33,10 +33,6 @@ enum class SetupType : std::uint32_t {
 // copied into it. False only when no context could be opened.
 bool SetUpPrinter(PrinterHandle printer, std::uint8_t* devmode, SetupType type);
 
-// The install list's path: the model's install-list name when it is absolute, else the driver
-// folder followed by it. Empty when the driver folder is unknown.
-std::wstring MakeInstallListPath(PrinterHandle printer, PrinterContext& context);
-
 // Imports the install list and the default package of the driver set: the package's combined
 // sections spread, the install files copied, the default presets and quality sets imported
 // (flags: ImportFlag, with CopyFiles added), the companion libraries copied into the system
