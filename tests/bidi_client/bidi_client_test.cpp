@@ -170,6 +170,28 @@ TEST_CASE("a full query takes the printer's trays, options, memory and device bl
     CHECK(GetItemValue(*fresh, Item::kdmPrinterMemory) == 262144);
 }
 
+// Device code 2 is a bypass feed that this model keeps no tray items for: it is still a
+// candidate default tray, and its flags reach the page extensions.
+TEST_CASE("a tray without items of its own can be the default bypass tray") {
+    constexpr std::uint32_t kBypassFeed = 2;
+    BidiFixture f;
+    ScriptPrinter(*f.state);
+    SetEntries(*f.state, kNoGroup, kTrayList, {3, kBypassFeed});
+    SetEntries(*f.state, kNoGroup, kTrayPapers, {kA4Portrait, kA4Portrait});
+    SetEntries(*f.state, kNoGroup, kTrayMedia, {kPlainMedia, kPlainMedia});
+    SetEntries(*f.state, kNoGroup, kTrayFlags, {0, kBypass | kChapterClass1});
+    REQUIRE(QueryBidi(*f.context, nullptr, BidiQueryFlag::Shared));
+
+    CHECK(Value(f, Item::kdmTrayField0) == 1);
+    CHECK(Value(f, Item::kdmMPDefTray) == MapBidiTrayCode(kBypassFeed));
+    CHECK(Value(f, Item::kdmCoverDefTray) == MapBidiTrayCode(3));
+    CHECK(Value(f, Item::kdmChapterDefTray1) == MapBidiTrayCode(kBypassFeed));
+    // Bypass, and the chapter default tray found; without a lock item the tray has no bit in the
+    // class sets.
+    CHECK(GetBidiFunctions(*f.context) == 0x06);
+    CHECK(Value(f, Item::kdmTrayChapterSep1) == 0);
+}
+
 TEST_CASE("memory and memory-type answers") {
     struct Case {
         const char* name;

@@ -159,9 +159,12 @@ void ApplyTrayPaper(PrinterContext& context, std::uint32_t trayCode, std::uint32
 
 void ApplyTrayMedia(PrinterContext& context, std::uint32_t trayCode, std::uint32_t mediaCode) {
     std::uint32_t media = LookUpValue(GetDeviceMediaCodeMap(), mediaCode);
+    const ItemId item = FindTrayItems(trayCode).media;
+    if (item == 0)
+        return;
     if (media == kNoPaperLoaded || !IsValueMapped(context, FindItemRow(context, Item::kdmMediaType), media))
         media = kNoMedia;
-    SetItemValue(context, FindTrayItems(trayCode).media, media == kNoMedia ? kUnknownMedia : media);
+    SetItemValue(context, item, media == kNoMedia ? kUnknownMedia : media);
 }
 
 void AskTrayClasses(PrinterContext& context, std::uint32_t trayCode, std::uint32_t flags, TrayPass& pass) {
@@ -241,19 +244,21 @@ bool ApplyBidiTrays(Session& session, PrinterContext& context) {
             return true;
         BroadcastPageEvent(context, ExtensionEvent::ResetDefaultTrays);
     }
+    // A tray that this model keeps no items for (the manual or bypass feed of another
+    // fitting) still answers the class questions and can be the default cover or bypass tray.
     TrayPass pass;
     for (std::size_t i = 0; i < trays.size(); ++i) {
         const std::uint32_t tray = trays[i];
         const TrayItems items = FindTrayItems(tray);
-        if (items.field == 0)
-            continue;
-        SetItemValue(context, items.field, kInstalled);
+        if (items.field != 0)
+            SetItemValue(context, items.field, kInstalled);
         if (!details)
             continue;
         const std::uint32_t flags = EntryAt(details->flags, i);
         ApplyTrayPaper(context, tray, EntryAt(details->papers, i));
         ApplyTrayMedia(context, tray, EntryAt(details->media, i));
-        SetItemValue(context, items.lock, flags & TrayFlag::Locked);
+        if (items.lock != 0)
+            SetItemValue(context, items.lock, flags & TrayFlag::Locked);
         AskTrayClasses(context, tray, flags, pass);
     }
     if (details)
