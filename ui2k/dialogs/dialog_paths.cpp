@@ -59,7 +59,7 @@ bool HasExtension(std::wstring_view name) {
 }
 
 std::wstring DefaultSpoolFolder() {
-    const std::wstring windows = GetSystemWindowsFolder();
+    std::wstring windows = GetSystemWindowsFolder();
     std::wstring temp = windows + L"\\temp";
     const DWORD attributes = GetFileAttributesW(temp.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)

@@ -1,4 +1,5 @@
 // What the file dialogs ask of a chosen file before they take it.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ constexpr wchar_t kUsedKey[] = L"USED";
 // The files of every preset and quality set that exist.
 std::vector<std::wstring> ListedSettingsFiles(PrinterContext& context) {
     std::vector<std::wstring> keys;
+    keys.reserve(static_cast<std::size_t>(GetPresetCount(context)) +
+                 static_cast<std::size_t>(GetQualitySetCount(context)));
     for (int index = 0; index < GetPresetCount(context); ++index)
         keys.push_back(FormatPresetKey(index));
     for (int index = 0; index < GetQualitySetCount(context); ++index)

@@ -129,7 +129,7 @@ void ChooseDeviceFont(PrinterContext& context, PageState& page, HWND devices) {
     const std::wstring line = GetListRowText(list, row);
     const std::wstring replaced = FormatSubstitutionLine(FacePartOf(line), GetListRowText(devices, chosen));
     SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(replaced.c_str()));
-    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row + 1), 0);
+    SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(row) + 1, 0);
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     SaveSubstitutionList(context, list);
     TellSheetPageChanged(page);

@@ -20,11 +20,11 @@ enum : std::uint16_t {
 }
 
 // Draws the stamp when the stamp is switched on and the control carries the stamp items.
-void DrawStampPreview(PrinterContext& context, const ControlRecord* control, int pageWidth, int pageHeight,
+void DrawStampPreview(PrinterContext& context, const ControlRecord* record, int pageWidth, int pageHeight,
                       const RECT& rectangle);
 // Draws the copy guard on its dialog's previews while the copy guard is switched on.
-void DrawCopyGuardPreview(PrinterContext& context, const ControlRecord* control, int pageWidth,
-                          int pageHeight, const RECT& rectangle);
+void DrawCopyGuardPreview(PrinterContext& context, const ControlRecord* record, int pageWidth, int pageHeight,
+                          const RECT& rectangle);
 
 // The image stamp's picture from the cache, read from `path` when the cache holds another file;
 // null when the file cannot be read.
