@@ -13,7 +13,6 @@ namespace {
 
 using test::engine::FillRule;
 using test::engine::ImageCopy;
-using test::engine::PathDrawing;
 using test::engine::Scene;
 using test::engine::SceneBrush;
 using test::engine::SceneClipPath;
@@ -237,7 +236,7 @@ Scene ChartPage(int width, int height) {
                       ScenePen::Geometric(static_cast<float>(s(8)), kAccent, PS_JOIN_MITER, PS_ENDCAP_FLAT)));
     scene.Add(setter.RunBelow({kSerif, s(130), kAccent}, L"Charts and pictures", s.At(0, 0)));
     scene.Add(
-        setter.RunCentred({kSans, s(56), kMuted}, L"page 2", s.At(kContentWidth / 2, kContentHeight - 70)));
+        setter.RunCentred({kSans, s(56), kMuted}, L"page 2", s.At(kContentWidth / 2.0, kContentHeight - 70)));
     return scene;
 }
 

@@ -172,7 +172,7 @@ void AddLabels(Scene& scene, const Scale& s, TextSetter& setter) {
             setter.RunCentred(caption, kSecond[column], {(box.left + box.right) / 2, box.bottom + s(20)}));
     }
     scene.Add(
-        setter.RunCentred({kSans, s(56), kMuted}, L"page 3", s.At(kContentWidth / 2, kContentHeight - 70)));
+        setter.RunCentred({kSans, s(56), kMuted}, L"page 3", s.At(kContentWidth / 2.0, kContentHeight - 70)));
 }
 
 }  // namespace

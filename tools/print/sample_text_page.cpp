@@ -250,7 +250,7 @@ void AddClosing(Scene& scene, const Scale& s, TextSetter& setter, LONG top) {
         L"smaller on smaller papers.",
         s.X(0), top + s(40), s(kContentWidth));
     AddRule(scene, s, 6250, 3, kMuted);
-    scene.Add(setter.RunCentred({kSans, s(56), kMuted}, L"page 1", s.At(kContentWidth / 2, 6290)));
+    scene.Add(setter.RunCentred({kSans, s(56), kMuted}, L"page 1", s.At(kContentWidth / 2.0, 6290)));
 }
 
 }  // namespace
