@@ -22,17 +22,6 @@ inline constexpr unsigned StartDoc = 5;
 inline constexpr unsigned StartPage = 6;
 }  // namespace DocumentEvent
 
-// Each row's key is the item id by which the job-header templates name the text.
-struct DocumentString {
-    std::uint16_t key;
-    std::uint16_t stringId;
-};
-constexpr std::array<DocumentString, kDocumentStringRows> kDocumentStrings{{
-    {731, 15000},
-    {733, 15001},
-    {735, 15002},
-}};
-
 constexpr wchar_t kLibraryExtension[] = L"dll";
 // "HelpFileName" holds at most a path's length.
 constexpr DWORD kHelpFileNameBytes = MAX_PATH * sizeof(wchar_t);
@@ -77,8 +66,8 @@ DocumentStringTable MakeDocumentStringTable(HANDLE printer) {
 
 void SendStringTableToRenderer(HANDLE printer, HDC dc) {
     const DocumentStringTable table = MakeDocumentStringTable(printer);
-    ExtEscape(dc, kDocumentStringsEscape, static_cast<int>(sizeof table), reinterpret_cast<LPCSTR>(&table), 0,
-              nullptr);
+    ExtEscape(dc, static_cast<int>(kDocumentStringsEscape), static_cast<int>(sizeof table),
+              reinterpret_cast<LPCSTR>(&table), 0, nullptr);
 }
 
 int AnswerDocumentEvent(HANDLE printer, HDC dc, int event) {

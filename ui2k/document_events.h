@@ -6,26 +6,14 @@
 #include <windows.h>
 
 #include <array>
-#include <cstddef>
-#include <cstdint>
 #include <string>
+
+#include "kelm/document_strings.h"
 
 namespace kelm::ui {
 
-// Printer escape 122's input: rows of a 16-bit item key, a 16-bit string id of the help-string
-// library and its text (261 characters with the terminator, empty when the library or the
-// string is missing), ended by a row of zeros. Little-endian, 526 bytes a row.
-inline constexpr int kDocumentStringsEscape = 122;
-inline constexpr std::size_t kDocumentStringChars = 261;
-
-struct DocumentStringRow {
-    std::uint16_t key;
-    std::uint16_t stringId;
-    wchar_t text[kDocumentStringChars];
-};
-static_assert(sizeof(DocumentStringRow) == 526, "escape 122 rows are 526 bytes");
-
-inline constexpr std::size_t kDocumentStringRows = 3;
+// Printer escape 122's input: the rows of kelm/document_strings.h and the row of zeros that ends
+// them.
 using DocumentStringTable = std::array<DocumentStringRow, kDocumentStringRows + 1>;
 static_assert(sizeof(DocumentStringTable) == 2104, "escape 122 passes three rows and the end row");
 
@@ -44,8 +32,8 @@ int AnswerDocumentEvent(HANDLE printer, HDC dc, int event);
 // printer data "HelpFileName" with the extension "dll". Empty without a help-file name.
 std::wstring HelpStringLibraryPath(HANDLE printer);
 
-// The document strings of the printer: keys 731, 733 and 735 with the strings 15000 to 15002 of
-// its help-string library.
+// The document strings of the printer: the rows of kDocumentStrings with their strings of its
+// help-string library.
 DocumentStringTable MakeDocumentStringTable(HANDLE printer);
 
 // Fills the table and sends it to the rendering library with escape 122 on the DC; the escape's

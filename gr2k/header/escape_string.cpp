@@ -13,12 +13,13 @@ void EmitEscapeTableString(PrinterContext& context, const OptionValue& item, std
     if (value == nullptr || value->command.empty())
         return;
     const OptionCommand* affixes = GetOptionAffixes(context, *item.option);
-    const Escape122Row* row = FindEscape122Row(GetEscape122Table(), static_cast<std::uint16_t>(item.value));
+    const DocumentStringRow* row =
+        FindEscape122Row(GetEscape122Table(), static_cast<std::uint16_t>(item.value));
     if (row == nullptr) {
         AppendWithAffixes(affixes, value->command, output);
         return;
     }
-    std::array<wchar_t, kEscape122TextChars> text{};
+    std::array<wchar_t, kDocumentStringChars> text{};
     LoadResourceString(context, row->stringId, text, false);
     const std::string converted = SettingText(text.data(), kPathChars);
     if (!converted.empty())

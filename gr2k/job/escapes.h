@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <span>
 
+#include "kelm/document_strings.h"
+
 namespace kelm::rendering {
 
 struct DeviceRecord;
@@ -32,7 +34,7 @@ enum : std::uint32_t {
     GetPaperSource = 119,
     GetPrintMethod = 120,
     SettingsIniPath = 121,
-    DocumentStrings = 122,
+    DocumentStrings = kDocumentStringsEscape,
     AuthenticationUserName = 123,
     AuthenticationNetworkKey = 124,
     AuthenticationPassword = 125,

@@ -215,28 +215,31 @@ TEST_CASE("Escape 121 takes a wide path into the context, cut to 259 characters,
 }
 
 TEST_CASE("Escape 122 replaces the table's texts by position and keeps its keys and string ids") {
+    // The escape's rows: a 16-bit key and string id, then 261 wide characters.
+    constexpr std::size_t kRowBytes = 526;
+    constexpr std::size_t kTextChars = 261;
     EscapeDevice device;
-    std::vector<std::uint8_t> rows(4 * kEscape122RowBytes);
+    std::vector<std::uint8_t> rows(4 * kRowBytes);
     auto putText = [&](std::size_t row, std::wstring_view text) {
-        std::memcpy(rows.data() + row * kEscape122RowBytes + 4, text.data(), text.size() * sizeof(wchar_t));
+        std::memcpy(rows.data() + row * kRowBytes + 4, text.data(), text.size() * sizeof(wchar_t));
     };
     const std::uint16_t foreignKey = 999;
     std::memcpy(rows.data(), &foreignKey, sizeof foreignKey);
     putText(0, L"first");
-    putText(1, std::wstring(kEscape122TextChars, L'x'));  // no terminator in the row
+    putText(1, std::wstring(kTextChars, L'x'));  // no terminator in the row
     putText(2, L"third");
     CHECK(device.escape(Escape::DocumentStrings, rows) == 1);
     const Escape122Table& table = GetEscape122Table();
     CHECK(table.rows[0].key == 731);
     CHECK(table.rows[0].stringId == 15000);
     CHECK(std::wstring(table.rows[0].text) == L"first");
-    CHECK(std::wstring(table.rows[1].text) == std::wstring(kEscape122TextChars - 1, L'x'));
+    CHECK(std::wstring(table.rows[1].text) == std::wstring(kTextChars - 1, L'x'));
     CHECK(std::wstring(table.rows[2].text) == L"third");
     REQUIRE(FindEscape122Row(table, 735) == &table.rows[2]);
     CHECK(FindEscape122Row(table, 732) == nullptr);
 
     // Rows the input does not reach become empty; no input changes nothing.
-    CHECK(device.escape(Escape::DocumentStrings, std::span(rows).first(kEscape122RowBytes + 10)) == 1);
+    CHECK(device.escape(Escape::DocumentStrings, std::span(rows).first(kRowBytes + 10)) == 1);
     CHECK(std::wstring(table.rows[0].text) == L"first");
     CHECK(table.rows[1].text[0] == L'\0');
     CHECK(table.rows[2].text[0] == L'\0');
