@@ -17,13 +17,11 @@ namespace {
 constexpr int kBandBytes = 307200;
 constexpr int kBandLineMultiple = 12;
 
-// The engine calls whatever a surface hooks, so a hook is announced only with its entry point in
-// the entry table; every hook now has one.
-constexpr FLONG kHooksWithoutEntryPoints = 0;
-constexpr FLONG kBandingHooks = (HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT) & ~kHooksWithoutEntryPoints;
-constexpr FLONG kVectorHooks = (HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH |
-                                HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS | HOOK_STRETCHBLTROP) &
-                               ~kHooksWithoutEntryPoints;
+// The engine calls whatever a surface hooks: each hook has its entry point in the entry table. A
+// band hands paths to the engine.
+constexpr FLONG kBandingHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT;
+constexpr FLONG kVectorHooks = HOOK_BITBLT | HOOK_STRETCHBLT | HOOK_TEXTOUT | HOOK_STROKEPATH |
+                               HOOK_FILLPATH | HOOK_STROKEANDFILLPATH | HOOK_COPYBITS | HOOK_STRETCHBLTROP;
 
 constexpr BYTE kWhiteBits = 0xFF;
 constexpr POINTL kAfterLastBand{-1, -1};
