@@ -177,7 +177,7 @@ void SetOsKind(PrinterContext& context) {
     std::uint8_t kind = Value::KDMOSKIND_2000;
     if (const std::optional<OSVERSIONINFOW> version = QueryOsVersion()) {
         if (version->dwPlatformId == VER_PLATFORM_WIN32_WINDOWS)
-            kind = version->dwMinorVersion == 0 ? Value::KDMOSKIND_95 : Value::KDMOSKIND_98;
+            kind = IsWindows98OrMe() ? Value::KDMOSKIND_98 : Value::KDMOSKIND_95;
         else if (version->dwMajorVersion < 5)
             kind = Value::KDMOSKIND_NT40;
     }
