@@ -84,6 +84,27 @@ TEST_CASE("Setting the paper source to a value its option does not list is refus
     CHECK(fixture.GetValue(KELM_STATUS_PAPER_SOURCE).value == before.value);
 }
 
+// The colour switch is offered only where a page carries it; this black-toner model lists
+// monochrome alone.
+TEST_CASE("The colour status takes the monochrome value its page offers and refuses colour") {
+    const StatusFixture fixture;
+    REQUIRE(fixture.ready());
+    struct Case {
+        DWORD value;
+        LONG answer;
+        LONG error;
+    };
+    const Case cases[] = {{DMCOLOR_MONOCHROME, 0, KELM_ERROR_NONE},
+                          {DMCOLOR_COLOR, KELM_FAILED, KELM_ERROR_REFUSED}};
+    for (const Case& test : cases) {
+        CAPTURE(test.value);
+        KELM_STATUS_VALUE record = ValueRecord(test.value);
+        CHECK(fixture.Set(KELM_STATUS_COLOR, &record) == test.answer);
+        CHECK(fixture.LastError() == test.error);
+        CHECK(fixture.GetValue(KELM_STATUS_COLOR).value == DMCOLOR_MONOCHROME);
+    }
+}
+
 // The capability without which a colour-matching status has no record.
 std::map<DWORD, DWORD> ColorMatchingCapabilities() {
     return {{KELM_STATUS_COLOR_MATCHING, KELM_CAP_COLOR_MATCHING},
