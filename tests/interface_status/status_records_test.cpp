@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "fenced_bytes.h"
 #include "status_fixture.h"
@@ -103,6 +104,36 @@ TEST_CASE("The colour status takes the monochrome value its page offers and refu
         CHECK(fixture.LastError() == test.error);
         CHECK(fixture.GetValue(KELM_STATUS_COLOR).value == DMCOLOR_MONOCHROME);
     }
+}
+
+// Toner save is offered on the quality page with the levels its option lists.
+TEST_CASE("Toner save is set with a level the quality page offers, and switched off alone") {
+    const StatusFixture fixture;
+    REQUIRE(fixture.ready());
+    constexpr INT_PTR kOnQualityPage = 1;
+    REQUIRE(Interface().getCaps(fixture.context(), KELM_CAP_TONER_SAVE_PLACE, nullptr) == kOnQualityPage);
+    const INT_PTR count = Interface().getCaps(fixture.context(), KELM_CAP_TONER_SAVE_LEVELS, nullptr);
+    REQUIRE(count >= 2);
+    std::vector<DWORD> levels(static_cast<std::size_t>(count));
+    REQUIRE(Interface().getCaps(fixture.context(), KELM_CAP_TONER_SAVE_LEVELS, levels.data()) == count);
+
+    KELM_STATUS_VALUE on = ValueRecord(levels.back(), 1);
+    CHECK(fixture.Set(KELM_STATUS_TONER_SAVE, &on) == 0);
+    KELM_STATUS_VALUE got = fixture.GetValue(KELM_STATUS_TONER_SAVE);
+    CHECK(got.value == levels.back());
+    CHECK(got.enabled == 1);
+
+    constexpr DWORD kUnlistedLevel = 99;
+    KELM_STATUS_VALUE unlisted = ValueRecord(kUnlistedLevel, 1);
+    CHECK(fixture.Set(KELM_STATUS_TONER_SAVE, &unlisted) == KELM_FAILED);
+    CHECK(fixture.LastError() == KELM_ERROR_REFUSED);
+    CHECK(fixture.GetValue(KELM_STATUS_TONER_SAVE).value == levels.back());
+
+    KELM_STATUS_VALUE off = ValueRecord(kUnlistedLevel, 0);
+    CHECK(fixture.Set(KELM_STATUS_TONER_SAVE, &off) == 0);
+    got = fixture.GetValue(KELM_STATUS_TONER_SAVE);
+    CHECK(got.enabled == 0);
+    CHECK(got.value == levels.back());
 }
 
 // The capability without which a colour-matching status has no record.
