@@ -136,6 +136,36 @@ TEST_CASE("Toner save is set with a level the quality page offers, and switched 
     CHECK(got.value == levels.back());
 }
 
+std::vector<DWORD> CapabilityList(const StatusFixture& fixture, DWORD id) {
+    const INT_PTR count = Interface().getCaps(fixture.context(), id, nullptr);
+    if (count <= 0)
+        return {};
+    std::vector<DWORD> values(static_cast<std::size_t>(count));
+    Interface().getCaps(fixture.context(), id, values.data());
+    return values;
+}
+
+// The quality page offers the print modes and renderings, so the interface lists and names them
+// and sets one without a quality set.
+TEST_CASE("The print and balance macros of the quality page are listed, named and set") {
+    const StatusFixture fixture;
+    REQUIRE(fixture.ready());
+    const std::vector<DWORD> printMacros = CapabilityList(fixture, KELM_CAP_PRINT_MACROS);
+    const std::vector<DWORD> balanceMacros = CapabilityList(fixture, KELM_CAP_BALANCE_MACROS);
+    REQUIRE(printMacros.size() >= 2);
+    REQUIRE_FALSE(balanceMacros.empty());
+    std::vector<char> names(printMacros.size() * KELM_NAME_LONG);
+    REQUIRE(Interface().getCaps(fixture.context(), KELM_CAP_PRINT_MACRO_NAMES, names.data()) ==
+            static_cast<INT_PTR>(printMacros.size()));
+    CHECK(names[0] != '\0');
+
+    KELM_STATUS_VALUE record = ValueRecord(printMacros.back(), 0, 1, balanceMacros.front());
+    CHECK(fixture.Set(KELM_STATUS_QUALITY_MACROS, &record) == 0);
+    const KELM_STATUS_VALUE got = fixture.GetValue(KELM_STATUS_QUALITY_MACROS);
+    CHECK(got.value == printMacros.back());
+    CHECK(got.value2 == balanceMacros.front());
+}
+
 // The capability without which a colour-matching status has no record.
 std::map<DWORD, DWORD> ColorMatchingCapabilities() {
     return {{KELM_STATUS_COLOR_MATCHING, KELM_CAP_COLOR_MATCHING},
