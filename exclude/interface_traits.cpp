@@ -16,6 +16,7 @@
 
 #include "settings/extensions/extension_table.h"
 #include "settings/extensions/page_items.h"
+#include "settings/resources/resource_libraries.h"
 
 namespace kelm {
 
@@ -23,7 +24,7 @@ const LibraryTraits& InterfaceLibraryTraits() {
     static const LibraryTraits traits{
         .pageExtensions = GetWindowlessPageExtensionTable(),
         .pageExtensionItems = EvaluatePageDerivedItem,
-        .actionsRunBuiltInFunctions = false,
+        .actionTexts = LoadActionText,
         .takeInAppliesSharedSettings = false,
         .takeInAsksUserCodeProvider = false,
         .takeInFetchesJobControlData = false,

@@ -14,6 +14,7 @@
 
 #include "settings/extensions/extension_table.h"
 #include "settings/extensions/page_items.h"
+#include "settings/resources/resource_libraries.h"
 
 namespace kelm {
 
@@ -21,7 +22,7 @@ const LibraryTraits& GetLibraryTraits() {
     static const LibraryTraits traits{
         .pageExtensions = GetWindowlessPageExtensionTable(),
         .pageExtensionItems = EvaluatePageDerivedItem,
-        .actionsRunBuiltInFunctions = false,
+        .actionTexts = LoadActionText,
         .takeInAppliesSharedSettings = false,
         .takeInAsksUserCodeProvider = false,
         .takeInFetchesJobControlData = false,

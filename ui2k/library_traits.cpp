@@ -2,7 +2,8 @@
 //
 // The page-extension rows are the feature modules with their dialog halves. Page-extension hook
 // items are computed as in every library.
-// Description actions on wdmBuiltInFunc run the built-in function that their value names.
+// Description actions on wdmBuiltInFunc run the built-in function that their value names; as in
+// every library, an action on a text item sets the string of the language library it names.
 // The core's progress window and sub-dialogs are the library's own.
 #include "kelm/library_traits.h"
 
@@ -11,6 +12,8 @@
 #include "pages/page_modules.h"
 #include "settings/extensions/page_items.h"
 #include "settings/resources/dialogs.h"
+#include "settings/resources/resource_libraries.h"
+#include "settings/ui_services/action_code.h"
 
 namespace kelm {
 namespace {
@@ -35,7 +38,8 @@ const LibraryTraits& GetLibraryTraits() {
     static const LibraryTraits traits{
         .pageExtensions = ui::GetPageModuleTable(),
         .pageExtensionItems = EvaluatePageDerivedItem,
-        .actionsRunBuiltInFunctions = true,
+        .builtInFunctions = RunActionCode,
+        .actionTexts = LoadActionText,
         .showsMessages = true,
         .dialogs = &kDialogs,
     };

@@ -15,12 +15,12 @@
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
-#include "model/items/paper_fit.h"
 #include "model/options/option_access.h"
 #include "model/rules/action_lists.h"
 #include "platform/environment.h"
 #include "platform/ini.h"
 #include "settings/environment/settings_paths.h"
+#include "settings/paper/fit_scale.h"
 #include "settings/paper/paper_geometry.h"
 #include "settings/paper/resolution_coupling.h"
 #include "settings/persistence/printer_data_store.h"
@@ -37,9 +37,8 @@ constexpr ItemId kLastClearedMargin = Item::kdmHFFuncSelectString;
 constexpr std::uint32_t kNupStatus = 14;
 constexpr std::uint32_t kDuplexStatus = 15;
 
-// UpdateLayout: the code that refits the output paper, and the fit scale's reason for it.
+// UpdateLayout: the code that refits the output paper.
 constexpr std::uint32_t kRefitOutputPaper = 1;
-constexpr std::uint32_t kFitScaleReason = 1;
 // Output sizes that follow the document size with a fit of their own, and the plain one.
 constexpr std::uint32_t kOutputSameAsInput = 1024;
 constexpr std::uint32_t kOutputSameAsInputFirst = 1025;
@@ -128,7 +127,7 @@ void UpdateLayout(ApiContext& api, std::uint32_t code) {
     const std::uint32_t output = GetItemValue(context, Item::kdmOutPaperSize);
     if (output >= kOutputSameAsInputFirst && output <= kOutputSameAsInputLast)
         SetItemValue(context, Item::kdmOutPaperSize, kOutputSameAsInput);
-    UpdateFitScale(context, kFitScaleReason);
+    UpdateFitScale(context, FitScaleReason::PaperChanged);
 }
 
 void StoreActionItem(ApiContext& api, ItemId item) {

@@ -13,6 +13,7 @@
 #include "model/items/item_access.h"
 #include "option_db_builder.h"
 #include "settings/devmode/settings_versions.h"
+#include "settings/ui_services/action_code.h"
 #include "test_library_traits.h"
 
 namespace kelm::test {
@@ -92,7 +93,7 @@ struct ConversionFixture {
         const std::int32_t list = builder.AddTransacts({{kNone, builder.AddActions(actions)}});
         builder.AddRule({.option = Symbol::KLX_ConvertDevmode, .actions = list});
         traits.pageExtensions = kRecordRow;
-        traits.actionsRunBuiltInFunctions = true;
+        traits.builtInFunctions = RunActionCode;
         context = MakeContextWith(&builder.database());
         LoadPageExtensions(context);
         stepsSeen.clear();

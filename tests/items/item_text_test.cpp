@@ -2,6 +2,7 @@
 // text ends in a terminator at a character boundary.
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_text.h"
 #include "model/items/text_fields.h"
+#include "test_library_traits.h"
 #include "wide_text.h"
 
 namespace kelm::test {
@@ -122,11 +124,45 @@ TEST_CASE("a wide field without terminator is ended without leaving half a surro
     CHECK(ended == std::array<std::uint8_t, 6>{'a', 0, 0, 0, 'c', 0});
 }
 
+constexpr std::uint32_t kActionStringId = 4711;
+
+// Stands in for the language library: string kActionStringId is "Action text 12".
+std::size_t LoadTestActionText(PrinterContext&, std::uint32_t id, std::span<wchar_t> buffer) {
+    const std::wstring_view text = id == kActionStringId ? L"Action text 12" : L"";
+    std::fill(std::copy_n(text.begin(), std::min(text.size(), buffer.size() - 1), buffer.begin()),
+              buffer.end(), L'\0');
+    return text.size();
+}
+
 TEST_CASE("the write of description actions takes a value id for a number row") {
     PrinterContext context = MakeContext();
     SetItemValueIdOrText(context, Item::dmCopies, 5);
     CHECK(GetItemValue(context, Item::dmCopies) == 5);
     SetItemValueIdOrText(context, 10386, 5);
+}
+
+TEST_CASE("the write of description actions sets a text row to the string its value names") {
+    PrinterContext context = MakeContext();
+    std::array<wchar_t, 64> buffer{};
+    REQUIRE(SetRowString(context, FindItemRow(context, Item::kdmUserCode), L"OLD"));
+
+    // Without a language library to load from, the text stays.
+    SetItemValueIdOrText(context, Item::kdmUserCode, kActionStringId);
+    CHECK(Read(context, Item::kdmUserCode, buffer) == L"OLD");
+
+    LibraryTraits traits;
+    traits.actionTexts = LoadTestActionText;
+    ScopedLibraryTraits scope(traits);
+    SetItemValueIdOrText(context, Item::kdmUserCode, kActionStringId);
+    CHECK(Read(context, Item::kdmUserCode, buffer) == L"Action t");
+    CHECK(BytesAt<std::uint8_t>(*context.settings, kUserCodeField + 8) == 0);
+    REQUIRE_FALSE(IsMarked(context, Item::dmDeviceName));
+    SetItemValueIdOrText(context, Item::dmDeviceName, kActionStringId);
+    CHECK(Read(context, Item::dmDeviceName, buffer) == L"Action text 12");
+    CHECK(IsMarked(context, Item::dmDeviceName));
+    // A string the library lacks empties the text.
+    SetItemValueIdOrText(context, Item::dmDeviceName, kActionStringId + 1);
+    CHECK(Read(context, Item::dmDeviceName, buffer).empty());
 }
 
 }  // namespace

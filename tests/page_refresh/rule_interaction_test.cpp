@@ -16,9 +16,9 @@
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
-#include "model/ui_services/action_code.h"
 #include "option_db_builder.h"
 #include "refresh_fixture.h"
+#include "settings/ui_services/action_code.h"
 #include "test_library_traits.h"
 
 namespace kelm::test {

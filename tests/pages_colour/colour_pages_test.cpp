@@ -15,13 +15,13 @@
 #include "kelm/model_ids.h"
 #include "modal_steps.h"
 #include "model/items/item_access.h"
-#include "model/ui_services/action_code.h"
 #include "own_machine_folder.h"
 #include "page_harness.h"
 #include "platform/ini.h"
 #include "settings/colour_profiles/colour_profiles.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/resources/display_language.h"
+#include "settings/ui_services/action_code.h"
 
 namespace kelm::test {
 namespace {

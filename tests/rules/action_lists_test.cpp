@@ -8,8 +8,8 @@
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "model/rules/action_lists.h"
-#include "model/ui_services/action_code.h"
 #include "option_db_builder.h"
+#include "settings/ui_services/action_code.h"
 #include "test_library_traits.h"
 
 namespace kelm::test {
@@ -116,7 +116,7 @@ TEST_CASE("actions on wdmBuiltInFunc run built-in functions where the library as
     SUBCASE("the user interface runs them") {
         LibraryTraits traits;
         traits.pageExtensions = kCommandRow;
-        traits.actionsRunBuiltInFunctions = true;
+        traits.builtInFunctions = RunActionCode;
         ScopedLibraryTraits scope(traits);
         LoadPageExtensions(context);
         commandSeen = 0;

@@ -17,6 +17,7 @@
 #include "settings/context/context_open.h"
 #include "settings/extensions/page_items.h"
 #include "settings/resources/resource_libraries.h"
+#include "settings/ui_services/action_code.h"
 
 namespace kelm::test {
 namespace {
@@ -77,7 +78,8 @@ PageHarness::PageHarness(std::wstring_view hint, PageHarnessOptions options)
     traits_ = LibraryTraits{
         .pageExtensions = options.extensions.empty() ? ui::GetPageModuleTable() : options.extensions,
         .pageExtensionItems = EvaluatePageDerivedItem,
-        .actionsRunBuiltInFunctions = true,
+        .builtInFunctions = RunActionCode,
+        .actionTexts = LoadActionText,
         .showsMessages = options.showsMessages,
         .dialogs = options.dialogs,
     };

@@ -13,10 +13,10 @@
 #include "model/items/context_words.h"
 #include "model/items/item_access.h"
 #include "model/items/item_text.h"
-#include "model/ui_services/action_code.h"
 #include "pages/presets/presets_module.h"
 #include "settings/resources/messages.h"
 #include "settings/stored_lists/custom_sizes.h"
+#include "settings/ui_services/action_code.h"
 
 namespace kelm::ui {
 namespace {

@@ -12,10 +12,10 @@
 #include "model/items/item_access.h"
 #include "model/rules/action_lists.h"
 #include "model/rules/rule_queries.h"
-#include "model/ui_services/action_code.h"
 #include "settings/extensions/extension_events.h"
 #include "settings/resources/messages.h"
 #include "settings/stored_lists/presets.h"
+#include "settings/ui_services/action_code.h"
 
 namespace kelm::ui {
 namespace {

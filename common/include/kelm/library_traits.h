@@ -23,6 +23,14 @@ struct LibraryDialogs;
 // further conditions of the same context.
 using PageItemHook = std::uint32_t (*)(PrinterContext& context, ItemId item);
 
+// Runs the built-in function of a description action's code (the value of its wdmBuiltInFunc).
+using BuiltInFunctionHook = void (*)(PrinterContext* context, std::uint16_t code);
+
+// Loads string `id` of the context's language library, with its suffix rules, into `buffer`
+// (always zero-ended) and gives the text's length; 0 without the library or the string.
+using ResourceTextHook = std::size_t (*)(PrinterContext& context, std::uint32_t id,
+                                         std::span<wchar_t> buffer);
+
 // When SetSrcPaper exchanges a custom size's length and width.
 enum class SrcPaperSwap : std::uint8_t {
     FlagAndLandscape,  // the caller's flag is 1 and the DEVMODE's orientation is landscape
@@ -58,7 +66,10 @@ struct LibraryTraits {
     PageItemHook pageExtensionItems = nullptr;
     // A description action on wdmBuiltInFunc runs the built-in function its value names; without
     // this the action writes the item like any other.
-    bool actionsRunBuiltInFunctions = false;
+    BuiltInFunctionHook builtInFunctions = nullptr;
+    // The string that a description action names for a text item; without it a text item that an
+    // action sets is left as it is.
+    ResourceTextHook actionTexts = nullptr;
 
     // Steps of a DEVMODE take-in that not every library runs.
     bool takeInAppliesSharedSettings = true;  // the shared-settings request of the incoming DEVMODE

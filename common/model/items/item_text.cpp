@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "kelm/library_traits.h"
 #include "model/items/item_access.h"
 #include "model/items/text_fields.h"
 
@@ -83,11 +84,23 @@ void SetItemValueIdOrText(PrinterContext& context, ItemId id, std::uint32_t valu
     const ItemRow* row = FindItemRow(context, id);
     if (!row)
         return;
-    // Text rows need the string loaded from the language resource library, which the core
-    // cannot load yet; until it can, they are left as they are.
-    if (IsAnyText(row->type))
+    if (!IsAnyText(row->type)) {
+        SetRowValueId(context, row, value);
         return;
-    SetRowValueId(context, row, value);
+    }
+    // A text row takes the value as the id of a string of the language library.
+    const ResourceTextHook loadText = GetLibraryTraits().actionTexts;
+    std::span<std::uint8_t> field = GetRowValueAddress(context, row);
+    if (!loadText || field.empty())
+        return;
+    std::span<wchar_t> text = context.work.actionText;
+    loadText(context, value, text);
+    text.back() = L'\0';
+    SetRowValue(context, row, std::uint32_t{0});
+    if (IsAnsiTextType(row->type))
+        WriteAnsiField(field, text.data());
+    else
+        WriteWideField(field, text.data());
 }
 
 }  // namespace kelm

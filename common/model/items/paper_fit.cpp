@@ -6,8 +6,6 @@
 #include <array>
 
 #include "kelm/model_ids.h"
-#include "model/items/context_words.h"
-#include "model/items/duplex_binding.h"
 #include "model/items/item_access.h"
 #include "model/lists/item_lists.h"
 
@@ -17,20 +15,13 @@ namespace {
 constexpr std::uint32_t kHiddenMarketSwitchOn = 1;    // kdmHiddenFunc16
 constexpr std::uint32_t kFrontFuncStandardFit = 0x8;  // kdmFrontFunc: fit to the standard paper allowed
 constexpr std::uint32_t kScaleTypeFitToPaper = 2;     // kdmScaleType
-constexpr std::uint32_t kFullScale = 100;             // percent
 // Print methods (kdmPrnMethod) whose jobs are never moved to the standard paper.
 constexpr std::array kPrintMethodsWithoutFit = {5u, 7u};
-// Duplex types (kdmDuplexType) under which the fit scale is kept up to date.
-constexpr std::array<unsigned, 3> kDuplexTypesWithFit = {Binding::Top, Binding::Right, Binding::Left};
 
 std::uint32_t ValueOf(const PrinterContext& context, ItemId item) { return GetItemValue(context, item); }
 
-bool IsStandardOutput(std::uint32_t output) {
-    return output == OutputPaper::StandardPaper1 || output == OutputPaper::StandardPaper2;
-}
-
 bool IsFitOutput(std::uint32_t output) {
-    return output == OutputPaper::SameAsInput || IsStandardOutput(output);
+    return output == OutputPaper::SameAsInput || IsStandardOutputPaper(output);
 }
 
 template <std::size_t Count>
@@ -44,6 +35,10 @@ bool ScalesOtherThanFit(const PrinterContext& context) {
 }
 
 }  // namespace
+
+bool IsStandardOutputPaper(std::uint32_t output) {
+    return output == OutputPaper::StandardPaper1 || output == OutputPaper::StandardPaper2;
+}
 
 bool IsLetterStandard(const PrinterContext& context) {
     bool exportWithLocale =
@@ -79,35 +74,6 @@ std::uint32_t GetEffectiveOutputPaperSize(const PrinterContext& context) {
     if (IsFitOutput(output))
         return static_cast<std::uint32_t>(GetStandardPaperSize(context));
     return output;
-}
-
-void UpdateFitScale(PrinterContext& context, std::uint32_t reason) {
-    if (reason != FitScaleReason::PaperChanged || ValueOf(context, Item::kdmFuncSelectNup) != 0)
-        return;
-    if (ValueOf(context, Item::kdmFuncSelectDuplex) != 0 &&
-        !IsOneOf(ValueOf(context, Item::kdmDuplexType), kDuplexTypesWithFit))
-        return;
-    // The ratio reads the source and destination geometry items as they stand; bringing them in
-    // line with dmPaperSize and the output paper first is not done here yet.
-    std::uint32_t output = ValueOf(context, Item::kdmOutPaperSize);
-    bool scaling = ValueOf(context, Item::kdmFuncSelectScale) != 0;
-    if (IsStandardOutput(output) ||
-        (scaling && ValueOf(context, Item::kdmScaleType) == kScaleTypeFitToPaper)) {
-        auto ratio = [&](ItemId destination, ItemId source) {
-            return ScaleRatio(static_cast<std::int32_t>(GetItemValueId(context, destination)), kFullScale,
-                              static_cast<std::int32_t>(GetItemValueId(context, source)));
-        };
-        std::int32_t scale = std::min(ratio(Item::kdmDstPaperWidthDot, Item::kdmSrcPaperWidthDot),
-                                      ratio(Item::kdmDstPaperLengthDot, Item::kdmSrcPaperLengthDot));
-        // A source without size gives no ratio; the scale is then left as it was.
-        if (scale < 0)
-            return;
-        SetItemValueId(context, Item::kdmScaleH, static_cast<std::uint32_t>(scale));
-        SetItemValueId(context, Item::kdmScaleV, static_cast<std::uint32_t>(scale));
-    } else if (output == OutputPaper::SameAsInput && !scaling) {
-        SetItemValueId(context, Item::kdmScaleH, kFullScale);
-        SetItemValueId(context, Item::kdmScaleV, kFullScale);
-    }
 }
 
 }  // namespace kelm

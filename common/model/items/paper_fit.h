@@ -1,5 +1,5 @@
-// Paper values that follow from several items: the standard paper of the market (Letter or A4),
-// the output paper that a job really prints on, and the scale that fits one to the other.
+// Paper values that follow from several items: the standard paper of the market (Letter or A4)
+// and the output paper that a job really prints on.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,9 @@ enum : std::uint32_t {
 };
 }
 
+// Whether kdmOutPaperSize `output` prints on the standard paper.
+bool IsStandardOutputPaper(std::uint32_t output);
+
 // Whether the standard paper is Letter (else A4): an export driver with a locale chooses Letter,
 // and the hidden market switch turns the choice round.
 bool IsLetterStandard(const PrinterContext& context);
@@ -31,16 +34,5 @@ bool UsesStandardPaperFit(const PrinterContext& context);
 
 // The DEVMODE paper code of the sheet that is printed.
 std::uint32_t GetEffectiveOutputPaperSize(const PrinterContext& context);
-
-namespace FitScaleReason {
-enum : std::uint32_t {
-    PaperChanged = 1,
-};
-}
-
-// Recomputes kdmScaleH and kdmScaleV for the fit of the document paper to the output paper. Only
-// reason PaperChanged does anything, and nothing happens while N-up is on or for a duplex type
-// the fit does not serve.
-void UpdateFitScale(PrinterContext& context, std::uint32_t reason);
 
 }  // namespace kelm

@@ -9,7 +9,6 @@
 #include "model/options/database_records.h"
 #include "model/rules/condition_evaluator.h"
 #include "model/rules/rule_queries.h"
-#include "model/ui_services/action_code.h"
 
 namespace kelm {
 namespace {
@@ -17,12 +16,12 @@ namespace {
 // The dialog id of the action that ends the run, or none when every action ran. A dialog action
 // ends the run even when its id is 0.
 std::optional<std::uint16_t> RunActions(PrinterContext& context, std::span<const Action> actions) {
-    const bool runBuiltIns = GetLibraryTraits().actionsRunBuiltInFunctions;
+    const BuiltInFunctionHook runBuiltIn = GetLibraryTraits().builtInFunctions;
     for (const Action& action : actions) {
         if (action.targetKind == ActionTarget::Dialog)
             return action.target;
-        if (action.target == Item::wdmBuiltInFunc && runBuiltIns)
-            RunActionCode(&context, static_cast<std::uint16_t>(action.value));
+        if (action.target == Item::wdmBuiltInFunc && runBuiltIn)
+            runBuiltIn(&context, static_cast<std::uint16_t>(action.value));
         else
             SetItemValueIdOrText(context, action.target, action.value);
     }

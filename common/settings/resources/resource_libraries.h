@@ -62,6 +62,10 @@ std::wstring GetHelpFilePath(PrinterContext& context);
 std::size_t LoadResourceString(PrinterContext& context, std::uint32_t id, std::span<wchar_t> buffer,
                                bool withSuffix);
 
+// The text that a description action sets a text item to: string `id` with its suffix rules.
+// Every library's traits hand it to the core.
+std::size_t LoadActionText(PrinterContext& context, std::uint32_t id, std::span<wchar_t> buffer);
+
 // `value` divided by `divisor` as a decimal text with as many decimals as the divisor can be
 // divided by 10 while it is above 1 (10 one, 100 two, 1000 three, 10000 four); without decimals
 // for a divisor of 1 or less or past four decimals. Negative values keep their sign (-15 in

@@ -255,6 +255,10 @@ std::size_t LoadResourceString(PrinterContext& context, std::uint32_t id, std::s
     return TextLength(buffer);
 }
 
+std::size_t LoadActionText(PrinterContext& context, std::uint32_t id, std::span<wchar_t> buffer) {
+    return LoadResourceString(context, id, buffer, true);
+}
+
 std::wstring FormatScaledNumber(std::uint32_t divisor, std::int32_t value) {
     unsigned decimals = 0;
     for (std::uint32_t rest = divisor; rest > 1; rest /= kDecimalBase)

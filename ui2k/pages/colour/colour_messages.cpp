@@ -18,7 +18,6 @@
 #include "model/items/item_text.h"
 #include "model/options/option_access.h"
 #include "model/rules/rule_queries.h"
-#include "model/ui_services/action_code.h"
 #include "pages/colour/colour_controls.h"
 #include "pages/colour/colour_matching.h"
 #include "pages/colour/user_quality_list.h"
@@ -26,6 +25,7 @@
 #include "settings/extensions/extension_modules.h"
 #include "settings/merge/public_fields.h"
 #include "settings/resources/resource_libraries.h"
+#include "settings/ui_services/action_code.h"
 
 namespace kelm::ui {
 namespace {

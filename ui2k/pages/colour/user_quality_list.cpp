@@ -13,7 +13,6 @@
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "model/options/option_access.h"
-#include "model/ui_services/action_code.h"
 #include "pages/colour/colour_controls.h"
 #include "platform/ini.h"
 #include "preview/pictures.h"
@@ -22,6 +21,7 @@
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/presets.h"
 #include "settings/stored_lists/quality_sets.h"
+#include "settings/ui_services/action_code.h"
 
 namespace kelm::ui {
 namespace {

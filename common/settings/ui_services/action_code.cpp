@@ -1,8 +1,8 @@
-#include "model/ui_services/action_code.h"
+#include "settings/ui_services/action_code.h"
 
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/items/context_words.h"
-#include "model/items/paper_fit.h"
+#include "settings/paper/fit_scale.h"
 
 namespace kelm {
 
