@@ -32,8 +32,14 @@ constexpr SymbolId kScaleMessage = 313;      // a message row of the model's tab
 constexpr SymbolId kStoredMessage = 344;     // its text is the first stored-print warning
 constexpr std::uint32_t kReactionStep = 10;  // a button's reaction writes its id x 10
 
+// The control that every reaction puts the focus on: none, or a control of a page.
+struct FocusTarget {
+    std::uint16_t dialogId = 0;
+    std::uint16_t controlId = 0;
+};
+
 // The reaction of every button writes its id x 10 to dmPaperWidth.
-std::int32_t AddButtonReactions(OptionDbBuilder& builder) {
+std::int32_t AddButtonReactions(OptionDbBuilder& builder, FocusTarget focus) {
     std::vector<AlertReaction> reactions;
     for (std::uint16_t button : {IDOK, IDCANCEL, IDYES, IDNO}) {
         const std::int32_t actions = builder.AddActions({{.target = Item::dmPaperWidth,
@@ -41,16 +47,17 @@ std::int32_t AddButtonReactions(OptionDbBuilder& builder) {
                                                           .value = button * kReactionStep}});
         reactions.push_back({.button = button,
                              .transacts = builder.AddTransacts({{kNone, actions}}),
-                             .dialogId = 0,
-                             .controlId = 0});
+                             .dialogId = focus.dialogId,
+                             .controlId = focus.controlId});
     }
     return builder.AddReactions(std::move(reactions));
 }
 
 // One option for each control, whose alert fires when its item reads kChanged.
-OptionDbBuilder AlertingOptions(std::uint16_t buttons, std::uint16_t icon, SymbolId message = kScaleMessage) {
+OptionDbBuilder AlertingOptions(std::uint16_t buttons, std::uint16_t icon, SymbolId message = kScaleMessage,
+                                FocusTarget focus = {}) {
     OptionDbBuilder builder;
-    const std::int32_t reactions = AddButtonReactions(builder);
+    const std::int32_t reactions = AddButtonReactions(builder, focus);
     for (auto [symbol, item] :
          {std::pair{Symbol::KLX_dmScale, Item::dmScale}, {Symbol::KLX_dmCopies, Item::dmCopies}}) {
         builder.AddOption({.symbol = symbol, .item = item, .type = UiType::Numeric}, NumericValue{});
@@ -140,6 +147,24 @@ TEST_CASE("an alert keeps or undoes the change by its buttons and the answer, an
         CHECK(GetItemValue(context, Item::dmPaperWidth) ==
               static_cast<std::uint32_t>(c.answer) * kReactionStep);
         CHECK(fixture.rejectedMessage() == (c.kept ? 0 : kScaleMessage));
+    }
+}
+
+TEST_CASE("a reaction puts the focus on the control it names, when that control's page is open") {
+    const LibraryTraits showing = ShowingMessages();
+    ScopedLibraryTraits traits(showing);
+    for (const FocusTarget target :
+         {FocusTarget{Dialog::KLX_IDD_BASIC, kEdit}, FocusTarget{Dialog::KLX_IDD_FINISH, kEdit}}) {
+        CAPTURE(target.dialogId);
+        OptionDbBuilder options = AlertingOptions(MB_OKCANCEL, MB_ICONWARNING, kScaleMessage, target);
+        RefreshFixture fixture(Dialog::KLX_IDD_BASIC, BoxAndEdit(), &options.database());
+        SetFocus(fixture.window(kBox));
+        REQUIRE(GetFocus() == fixture.window(kBox));
+        BoxAnswerer answerer(IDCANCEL);
+        REQUIRE(answerer.active());
+        ui::ApplyControlValue(fixture.context(), &fixture.page(), fixture.control(kBox), kChanged, true);
+        const bool pageOpen = target.dialogId == Dialog::KLX_IDD_BASIC;
+        CHECK(GetFocus() == fixture.window(pageOpen ? kEdit : kBox));
     }
 }
 

@@ -34,6 +34,19 @@ constexpr std::int32_t PresetIndexOf(std::uint32_t valueId) {
 
 HWND WindowOf(const PageState* page) { return page != nullptr ? page->window : nullptr; }
 
+// Runs the alert's reaction to the button; the control that the reaction names then takes the
+// keyboard focus, when its page is open.
+void ReactToAlert(PrinterContext& context, const Alert* alert, std::uint16_t button) {
+    const AlertReaction* reaction = RunAlertButtonReaction(context, alert, button);
+    if (reaction == nullptr)
+        return;
+    const PageState* page = FindPageState(context, reaction->dialogId);
+    if (page == nullptr || page->window == nullptr)
+        return;
+    if (HWND control = GetDlgItem(page->window, reaction->controlId))
+        SetFocus(control);
+}
+
 SymbolId FindActiveAlertMessage(PrinterContext& context, const OptionNode* option) {
     if (!Sheet(context).engine.applying)
         return GetActiveAlert(context, option);
@@ -117,12 +130,12 @@ bool ApplyControlValue(PrinterContext& context, PageState* page, ControlState& c
     }
     const auto button = static_cast<std::uint16_t>(answer);
     if (IsStoredPrintMessage(context, *alert) || KeepsChange(*alert, answer)) {
-        RunAlertButtonReaction(context, alert, button);
+        ReactToAlert(context, alert, button);
         return false;
     }
     if (write)
         SetRowValueId(context, control.itemRow, previous);
-    RunAlertButtonReaction(context, alert, button);
+    ReactToAlert(context, alert, button);
     BroadcastPageEvent(context, ExtensionEvent::ConflictResolved);
     DispatchDialogMessage(context, page, &control, PageMessage::ChangeRejected, message, 0);
     return true;
@@ -165,7 +178,7 @@ int ShowOptionAlert(PrinterContext& context, PageState* page, const OptionNode* 
     if (alert == nullptr)
         return 0;
     const int answer = ShowAlertBox(context, *alert, WindowOf(page));
-    RunAlertButtonReaction(context, alert, static_cast<std::uint16_t>(answer));
+    ReactToAlert(context, alert, static_cast<std::uint16_t>(answer));
     return answer;
 }
 

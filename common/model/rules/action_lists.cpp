@@ -68,14 +68,16 @@ std::uint16_t RunSymbolActions(PrinterContext& context, SymbolId symbol) {
     return rule ? RunTransactListAt(context, rule->actions) : 0;
 }
 
-void RunAlertButtonReaction(PrinterContext& context, const Alert* alert, std::uint16_t button) {
+const AlertReaction* RunAlertButtonReaction(PrinterContext& context, const Alert* alert,
+                                            std::uint16_t button) {
     if (!alert || !context.options)
-        return;
+        return nullptr;
     std::span<const AlertReaction> reactions = ListAt(context.options->reactionLists, alert->reactions);
     auto reaction = std::ranges::find(reactions, button, &AlertReaction::button);
     if (reaction == reactions.end())
-        return;
+        return nullptr;
     RunTransactListAt(context, reaction->transacts);
+    return &*reaction;
 }
 
 void RunAlertAction(PrinterContext& context, const OptionNode* node, SymbolId message, std::uint16_t button) {

@@ -30,9 +30,10 @@ std::uint16_t RunSymbolActions(PrinterContext& context, SymbolId symbol);
 
 // The reaction of an alert to the pressed button (a dialog result, IDOK upward): its action list
 // runs and its result is dropped. Nothing happens for a null alert or a button without a
-// reaction. The reaction also names a control of a page to take the focus; until the property
-// sheets keep their windows in the context, that focus stays where it is.
-void RunAlertButtonReaction(PrinterContext& context, const Alert* alert, std::uint16_t button);
+// reaction. Gives the reaction that ran, or null: it also names the control of a page that takes
+// the keyboard focus, which the property sheets move there when that page is open.
+const AlertReaction* RunAlertButtonReaction(PrinterContext& context, const Alert* alert,
+                                            std::uint16_t button);
 
 // RunAlertButtonReaction on the option's alert with that message; nothing without one.
 void RunAlertAction(PrinterContext& context, const OptionNode* node, SymbolId message, std::uint16_t button);
