@@ -137,7 +137,9 @@ TEST_CASE_FIXTURE(WiringPrinter, "a prompting merge takes the selected quality s
         context.work.takeInFlags = c.flags;
         MergePrintQuality(GetCurrentDevmode(context), bytes, context);
         CHECK(PublicFieldsOf(context).dmPrintQuality == c.quality);
-        CHECK(GetItemValue(context, Item::kdmDstResolutionW) == static_cast<std::uint32_t>(kRequested));
+        // The set's other settings are put back; the destination resolution follows the source
+        // resolution once the page-size limit has been judged.
+        CHECK(GetItemValue(context, Item::kdmDstResolutionW) == static_cast<std::uint32_t>(c.quality));
         CHECK(TextBrightness() == kEditedBrightness);
     }
 }

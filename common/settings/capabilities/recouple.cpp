@@ -1,11 +1,11 @@
 // The items that follow from the settings, re-derived after a trial change.
 #include "kelm/model_ids.h"
-#include "model/derived/page_size_limit.h"
 #include "model/devmode/devmode_layout.h"
 #include "model/devmode/public_fields.h"
 #include "model/items/item_access.h"
 #include "settings/capabilities/device_capabilities.h"
 #include "settings/paper/option_actions.h"
+#include "settings/paper/page_size_check.h"
 #include "settings/paper/paper_geometry.h"
 #include "settings/paper/resolution_coupling.h"
 
@@ -19,9 +19,9 @@ constexpr std::uint32_t kPrintQualityField = 0x400;  // DM_PRINTQUALITY
 }  // namespace
 
 std::int32_t RecoupleDependentItems(PrinterContext& context) {
-    if (!CheckPageSizeLimit(context))
-        SetItemValue(context, Item::dmPrintQuality, kFallbackPrintQuality);
     const std::span<std::uint8_t> devmode = GetCurrentDevmode(context);
+    if (!CheckPageSizeLimit(context, devmode, PageSizeRecompute::FromSource))
+        SetItemValue(context, Item::dmPrintQuality, kFallbackPrintQuality);
     SetDevmodeFieldBits(devmode, kPrintQualityField);
     SyncResolutionFromSource(context, devmode);
     SetSrcPaper(context, GetItemValue(context, Item::dmPaperSize), Item::dmPaperSize, devmode);

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "kelm/model_ids.h"
-#include "model/derived/page_size_limit.h"
 #include "model/devmode/public_fields.h"
 #include "model/extensions/page_extension_dispatch.h"
 #include "model/extensions/settings_snapshots.h"
@@ -14,6 +13,7 @@
 #include "settings/capabilities/resolution_codes.h"
 #include "settings/merge/field_options.h"
 #include "settings/merge/public_fields.h"
+#include "settings/paper/page_size_check.h"
 #include "settings/stored_lists/quality_sets.h"
 #include "settings/validation/public_field_validators.h"
 #include "settings/validation/value_validation.h"
@@ -121,7 +121,8 @@ void MergePrintQuality(std::span<std::uint8_t> current, std::span<const std::uin
     TakeQualitySetResolution(context, current);
     // A page beyond the raster limit prints at the model's default resolution. Settings-file
     // fix-ups keep the file's resolution.
-    if ((context.work.takeInFlags & TakeInFlag::SettingsFileFixUps) == 0 && !CheckPageSizeLimit(context))
+    if ((context.work.takeInFlags & TakeInFlag::SettingsFileFixUps) == 0 &&
+        !CheckPageSizeLimit(context, current, PageSizeRecompute::FromSource))
         SetItemValue(context, Item::dmPrintQuality, context.model.defaultPrintQuality);
     SetDevmodeFieldBits(current, DM_PRINTQUALITY);
 }
