@@ -17,6 +17,7 @@ import argparse
 import concurrent.futures
 import os
 import re
+import shlex
 import signal
 import subprocess
 import sys
@@ -46,7 +47,8 @@ class Outcome:
 def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--manifest", required=True, type=Path, help="file listing the test programs")
-    parser.add_argument("--wine", required=True, help="the Wine loader")
+    parser.add_argument("--wine", required=True, help="the Wine loader, with the emulator that starts it")
+    parser.add_argument("--programs", default="", help="the only programs to run, by name, blank-separated")
     parser.add_argument("--logs", required=True, type=Path, help="folder for each program's output")
     parser.add_argument("--filter", default="", help="part of a program or test case name")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
@@ -67,8 +69,14 @@ def read_manifest(manifest):
     return phases[""], phases["apart"], phases["exclusive"]
 
 
+def chosen(programs, names):
+    """The programs whose name (without ".exe") is one of `names`; all when there are none."""
+    wanted = set(names.split())
+    return [program for program in programs if not wanted or program.stem in wanted]
+
+
 def command_for(program, wine, text_filter):
-    command = [wine, str(program), "--no-intro", "--no-colors"]
+    command = [*shlex.split(wine), str(program), "--no-intro", "--no-colors"]
     if text_filter and text_filter.lower() not in program.stem.lower():
         command.append(f"--test-case=*{text_filter}*")
     return command
@@ -181,7 +189,7 @@ def report(outcome):
 def main():
     args = parse_args()
     args.logs.mkdir(parents=True, exist_ok=True)
-    shared, apart, exclusive = read_manifest(args.manifest)
+    shared, apart, exclusive = (chosen(phase, args.programs) for phase in read_manifest(args.manifest))
     running = RunningSet()
 
     def interrupted(signum, _frame):

@@ -37,7 +37,7 @@ ULONG APIENTRY ReadTransform(XFORMOBJ* transform, XFORML* matrix) {
 
 TestFont::TestFont(const std::wstring& family, const std::wstring& face, ULONG unique) {
     const std::size_t names = (family.size() + face.size() + 2) * sizeof(wchar_t);
-    bytes_.resize((sizeof(IFIMETRICS) + names) / sizeof(std::max_align_t) + 1);
+    bytes_.resize((sizeof(IFIMETRICS) + names) / sizeof(std::uint64_t) + 1);
     IFIMETRICS& ifi = metrics();
     ifi.cjThis = static_cast<ULONG>(sizeof(IFIMETRICS) + names);
     auto* text = reinterpret_cast<wchar_t*>(reinterpret_cast<std::uint8_t*>(&ifi) + sizeof(IFIMETRICS));

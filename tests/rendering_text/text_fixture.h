@@ -34,7 +34,8 @@ public:
     void Mirror();
 
 private:
-    std::vector<std::max_align_t> bytes_;
+    // 8-byte units: all that a heap block of the 32-bit build is aligned to.
+    std::vector<std::uint64_t> bytes_;
 };
 
 // A string whose glyphs stand at the given positions, with the characters of `text`.

@@ -99,8 +99,8 @@ EngineBrush* EngineBrush::Find(const BRUSHOBJ* object) {
 }
 
 void* EngineBrush::AllocateRealisation(ULONG size) {
-    const std::size_t units = (size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
-    realisation_.assign(units, std::max_align_t{});
+    const std::size_t units = (size + sizeof(BlockUnit) - 1) / sizeof(BlockUnit);
+    realisation_.assign(units, BlockUnit{});
     object_.pvRbrush = realisation_.empty() ? nullptr : realisation_.data();
     return object_.pvRbrush;
 }

@@ -85,7 +85,7 @@ public:
 
 private:
     BRUSHOBJ object_{};
-    std::vector<std::max_align_t> realisation_;
+    std::vector<BlockUnit> realisation_;
 };
 
 }  // namespace kelm::test::engine

@@ -159,7 +159,7 @@ EngineFont::EngineFont(const std::wstring& face, LONG emHeight, LONG resolution,
     const std::wstring faceName = TextAt(units, m.otmpFaceName);
     const std::wstring style = TextAt(units, m.otmpStyleName);
     const std::size_t names = (family.size() + faceName.size() + style.size() + 3) * sizeof(wchar_t);
-    metrics_.resize((sizeof(IFIMETRICS) + names + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    metrics_.resize((sizeof(IFIMETRICS) + names + sizeof(BlockUnit) - 1) / sizeof(BlockUnit));
     IFIMETRICS& ifi = *metrics();
     ifi.cjThis = static_cast<ULONG>(sizeof(IFIMETRICS) + names);
     auto* text = reinterpret_cast<wchar_t*>(reinterpret_cast<std::uint8_t*>(&ifi) + sizeof(IFIMETRICS));
@@ -207,7 +207,7 @@ EngineFont::EngineFont(const IFIMETRICS& deviceMetrics, ULONG deviceFace, const 
     face.copy(logFont_.lfFaceName, LF_FACESIZE - 1);
     font_ = CreateFontIndirectW(&logFont_);
     const std::size_t bytes = std::max<std::size_t>(deviceMetrics.cjThis, sizeof(IFIMETRICS));
-    metrics_.resize((bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    metrics_.resize((bytes + sizeof(BlockUnit) - 1) / sizeof(BlockUnit));
     std::memcpy(metrics_.data(), &deviceMetrics, deviceMetrics.cjThis);
     const LONG units = std::max<LONG>(deviceMetrics.fwdUnitsPerEm, 1);
     const auto scaled = [&](LONG value) { return value * emHeight / units; };

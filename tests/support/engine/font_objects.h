@@ -79,7 +79,7 @@ private:
     HFONT font_ = nullptr;
     HFONT upright_ = nullptr;  // the face unrotated, for advances
     LineMetrics lines_;
-    std::vector<std::max_align_t> metrics_;
+    std::vector<BlockUnit> metrics_;
     std::unique_ptr<EngineTransform> transform_;
     std::map<std::pair<HGLYPH, ULONG>, std::unique_ptr<GlyphEntry>> glyphs_;
 };

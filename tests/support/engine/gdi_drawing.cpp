@@ -140,7 +140,7 @@ std::optional<std::vector<RECT>> PathRegionRectangles(const ScenePath& path, Fil
         DeleteObject(limit);
     }
     const DWORD size = GetRegionData(region, 0, nullptr);
-    std::vector<std::max_align_t> storage((size + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+    std::vector<BlockUnit> storage((size + sizeof(BlockUnit) - 1) / sizeof(BlockUnit));
     auto* data = reinterpret_cast<RGNDATA*>(storage.data());
     const bool read = size != 0 && GetRegionData(region, size, data) == size;
     DeleteObject(region);

@@ -17,6 +17,11 @@
 
 namespace kelm::test::engine {
 
+// The unit of the blocks that the engine hands the driver as records of the driver's own (brush
+// realisations, font metrics, path and glyph buffers): 8 bytes, all that those records need and
+// all that a heap block is aligned to on the 32-bit build, where std::max_align_t asks for 16.
+using BlockUnit = std::uint64_t;
+
 // A device-independent bitmap as an application hands it to GDI: rows in memory order (the
 // bottom row first unless top-down), each padded to 4 bytes with zeros.
 struct SceneImage {

@@ -211,8 +211,8 @@ private:
                                     nullptr, nullptr, 0);
         if (size == kQueryFailed || size < static_cast<LONG>(sizeof(FD_DEVICEMETRICS)))
             return false;
-        std::vector<std::max_align_t> buffer((static_cast<std::size_t>(size) + sizeof(std::max_align_t) - 1) /
-                                             sizeof(std::max_align_t));
+        std::vector<BlockUnit> buffer((static_cast<std::size_t>(size) + sizeof(BlockUnit) - 1) /
+                                      sizeof(BlockUnit));
         return queryData(canvas_.surface->dhpdev, font.get(), QFD_MAXEXTENTS, HGLYPH_INVALID, nullptr,
                          buffer.data(), static_cast<ULONG>(size)) != kQueryFailed;
     }
