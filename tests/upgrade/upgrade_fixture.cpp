@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "import_patch.h"
 #include "platform/environment.h"
 #include "platform/ini.h"
 #include "settings/environment/registry_settings.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr char kProfileFolderEntry[] = "GetUserProfileDirectoryW";
 constexpr wchar_t kMarkerLibrary[] = L"TK00C150.dll";
 constexpr std::size_t kReadChars = 300;
+// A system later than Windows XP, the only kind on which the driver asks the marker library.
+constexpr DWORD kLaterThanXpMajor = 6;
+constexpr DWORD kLaterThanXpMinor = 1;
 
 std::wstring standInProfile;
 decltype(&GetProcAddress) realGetProcAddress = nullptr;
@@ -56,7 +60,10 @@ bool MakeProcessTerminalServer(HANDLE printer) {
                    FALSE))
         return false;
     const DriverInfoStandIn driverFolder(drivers.path() + L"\\");
-    return IsTerminalServerCached(printer);
+    // Whatever version Wine reports, the question sees one later than Windows XP.
+    const ImportPatch laterThanXp(GetModuleHandleW(nullptr), "kernel32.dll", "GetVersionExW",
+                                  &ReportWindowsNt<kLaterThanXpMajor, kLaterThanXpMinor>);
+    return laterThanXp.active() && IsTerminalServerCached(printer);
 }
 
 UpgradePrinter::UpgradePrinter() {
