@@ -134,11 +134,11 @@ TEST_CASE("the printer's stored DEVMODE becomes the settings only with this driv
     constexpr std::uint8_t kMark = 0x5a;
 
     REQUIRE(StoreDevmode(printer.handle(), 16, kMark));
-    CHECK_FALSE(CopyPrinterDefaultDevmode(context));
+    CHECK(CopyPrinterDefaultDevmode(context) == StoredDevmodeCopy::NotTaken);
     CHECK(GetItemValue(context, Item::dmCopies) == 0);
 
     REQUIRE(StoreDevmode(printer.handle(), kPrivateDevmodeSize, kMark));
-    REQUIRE(CopyPrinterDefaultDevmode(context));
+    REQUIRE(CopyPrinterDefaultDevmode(context) == StoredDevmodeCopy::Copied);
     CHECK(GetItemValue(context, Item::dmCopies) == 3);
     CHECK(GetItemValue(context, Item::dmOrientation) == DMORIENT_LANDSCAPE);
     const auto& bytes = context.settings->bytes;
@@ -147,7 +147,8 @@ TEST_CASE("the printer's stored DEVMODE becomes the settings only with this driv
     CHECK(bytes[kDevmodeSize] == 0);
 
     PrinterContext noPrinter = MakeContextWith(nullptr);
-    CHECK_FALSE(CopyPrinterDefaultDevmode(noPrinter));
+    // Without a printer the spooler cannot be asked: that is no printer without a DEVMODE.
+    CHECK(CopyPrinterDefaultDevmode(noPrinter) == StoredDevmodeCopy::Unreadable);
 }
 
 TEST_CASE("presets are appended to the printer's section, and clearing leaves their keys") {

@@ -41,13 +41,10 @@ TEST_CASE("a page whose job fails at any call prints whole or fails, and leaks n
     REQUIRE(redirect.active());
     engine::SetFixedLocalTime(kJobTime);
 
-    // Spooler faults are left out: when the read of the printer's information fails while the
-    // document opens, the settings are made from the defaults with the stored DEVMODE taken in
-    // by a second read, and the job differs from the one printed without the fault.
     SweepRoad({
         .name = "print",
         .module = library.module(),
-        .kinds = {.memory = true, .spooler = false, .files = true},
+        .kinds = {.memory = true, .spooler = true, .files = true},
         .call =
             [&] {
                 recording.reset();

@@ -13,20 +13,22 @@
 
 namespace kelm {
 
-bool CopyPrinterDefaultDevmode(PrinterContext& context) {
+StoredDevmodeCopy CopyPrinterDefaultDevmode(PrinterContext& context) {
     if (!context.settings)
-        return false;
+        return StoredDevmodeCopy::NotTaken;
     SpoolerInfo<PRINTER_INFO_2W> info = GetPrinterInfo<PRINTER_INFO_2W>(context.printer);
-    if (!info || !info->pDevMode)
-        return false;
+    if (!info)
+        return StoredDevmodeCopy::Unreadable;
+    if (!info->pDevMode)
+        return StoredDevmodeCopy::NotTaken;
     // The spooler's DEVMODE need not be aligned (Wine's is not): its fields are read as bytes.
     const std::span<const std::uint8_t> sizeFields = DevmodeSizeFields(info->pDevMode);
     if (PublicField::Size.Get(sizeFields) != GetPublicDevmodeSize() ||
         PublicField::DriverExtra.Get(sizeFields) != GetPrivateDevmodeSize())
-        return false;
+        return StoredDevmodeCopy::NotTaken;
     std::memcpy(context.settings->bytes.data(), info->pDevMode, GetDevmodeSize());
     ClearTextFieldTails(std::span(context.settings->bytes).first(GetDevmodeSize()));
-    return true;
+    return StoredDevmodeCopy::Copied;
 }
 
 }  // namespace kelm

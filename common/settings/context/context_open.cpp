@@ -4,6 +4,7 @@
 
 #include "model/cache/option_database_loader.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "platform/spooler.h"
 #include "platform/spooler_reads.h"
 #include "settings/bidi/bidi_state.h"
 #include "settings/context/conversion_flag.h"
@@ -49,6 +50,12 @@ std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, Prin
     const SpoolerReadScope reads;
     if (std::unique_ptr<PrinterContext> parked = TakeParkedPrinterContext(printer, openFlags, mode))
         return parked;
+    // The printer's information names its driver and holds its stored DEVMODE. Settings made
+    // without it would be the defaults of another section: a spooler that cannot answer fails
+    // the open. The answer is kept for the rest of the open, whose reads of it cannot fail then.
+    if ((openFlags & OpenFlag::KindMask) < kFirstKindWithoutSettings &&
+        !GetPrinterInfo<PRINTER_INFO_2W>(printer))
+        return nullptr;
 
     auto context = std::make_unique<PrinterContext>();
     context->printer = printer;

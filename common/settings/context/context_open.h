@@ -28,8 +28,9 @@ std::unique_ptr<PrinterContext> OpenPrinterContextEx(PrinterHandle printer, Prin
 // Rendering becomes RenderingStored. A parked context of the same printer and mode is taken
 // when the flags are 0; otherwise a new one gets the model tables and, for kinds 0-3, the
 // printer's option database and settings (the printer's stored DEVMODE or the built defaults),
-// which are then saved as the settings it was opened with. Null when the option database cannot
-// be loaded or the settings buffer cannot be had.
+// which are then saved as the settings it was opened with. Null when, for kinds 0-3, the
+// printer's information cannot be read, and when the option database cannot be loaded or the
+// settings buffer cannot be had.
 std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, PrinterHandle secondPrinter,
                                                      std::uint16_t openFlags, std::uint32_t mode);
 

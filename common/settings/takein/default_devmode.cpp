@@ -142,8 +142,11 @@ void TakePrinterStoredDevmode(PrinterContext& context) {
     ClearTextFieldTails(current.first(length));
 }
 
-bool LoadPrinterDefaultDevmode(PrinterContext& context) {
-    return CopyPrinterDefaultDevmode(context) && IsSameModelAndSizeDevmode(GetCurrentDevmode(context));
+StoredDevmodeCopy LoadPrinterDefaultDevmode(PrinterContext& context) {
+    const StoredDevmodeCopy copy = CopyPrinterDefaultDevmode(context);
+    if (copy == StoredDevmodeCopy::Copied && !IsSameModelAndSizeDevmode(GetCurrentDevmode(context)))
+        return StoredDevmodeCopy::NotTaken;
+    return copy;
 }
 
 std::unique_ptr<SettingsBuffer> CreateContextDevmode(PrinterContext& context, std::uint16_t kind) {
@@ -151,17 +154,20 @@ std::unique_ptr<SettingsBuffer> CreateContextDevmode(PrinterContext& context, st
     if (!buffer)
         return nullptr;
     std::swap(context.settings, buffer);
-    if (LoadPrinterDefaultDevmode(context) && kind != kKindAlwaysDefaults) {
+    const StoredDevmodeCopy stored = LoadPrinterDefaultDevmode(context);
+    if (stored == StoredDevmodeCopy::Copied && kind != kKindAlwaysDefaults) {
         RefreshPrivateSizes(GetCurrentDevmode(context));
         if (GetLibraryTraits().storedDevmodeResetsWorkStore)
             SetWorkStoreDefaults(context);
         if (kind == kKindRecoupled)
             RecoupleDerivedItems(GetCurrentDevmode(context), context, RecoupleMode::DefaultDevmode);
-    } else {
+    } else if (stored != StoredDevmodeCopy::Unreadable) {
         SetDefaultDevmode(context);
         TakePrinterStoredDevmode(context);
     }
     std::swap(context.settings, buffer);
+    if (stored == StoredDevmodeCopy::Unreadable)
+        return nullptr;
     return buffer;
 }
 

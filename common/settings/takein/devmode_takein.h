@@ -12,6 +12,7 @@
 #include <span>
 
 #include "kelm/printer_context.h"
+#include "model/ui_services/printer_default_devmode.h"
 
 namespace kelm {
 
@@ -34,7 +35,8 @@ bool TakeDevmode(PrinterContext& context, std::span<const std::uint8_t> incoming
 // A new settings buffer for a context of `kind` (the low byte of the open flags) being opened:
 // the printer's stored DEVMODE when it is this model's with this size (kind 3 never takes it so),
 // else the built defaults, over which a stored DEVMODE that passes IsCurrentPrivateDevmode is
-// copied. The context's own buffer is back in place when this returns; null when memory runs out.
+// copied. The context's own buffer is back in place when this returns; null when memory runs out
+// or the printer's information cannot be read.
 std::unique_ptr<SettingsBuffer> CreateContextDevmode(PrinterContext& context, std::uint16_t kind);
 
 // Fills the context's settings with the built defaults: the private header, every item's
@@ -53,8 +55,8 @@ void SetItemDefaultsFromDatabase(PrinterContext& context);
 void TakePrinterStoredDevmode(PrinterContext& context);
 
 // Copies the printer's stored DEVMODE into the context's settings when it has this driver's sizes;
-// true when it was copied and is this model's with this private size.
-bool LoadPrinterDefaultDevmode(PrinterContext& context);
+// Copied when it was copied and is this model's with this private size.
+StoredDevmodeCopy LoadPrinterDefaultDevmode(PrinterContext& context);
 
 // The description default of every work-store item, then the driver version item.
 void SetWorkStoreDefaults(PrinterContext& context);
