@@ -48,12 +48,10 @@ TEST_CASE("a set-up that fails at any call fails or sets up, and leaves every fi
     std::vector<std::uint8_t> devmode(kDevmodeRoom);
     LONG size = 0;
 
-    // Spooler faults are left out: when the batch-install mark cannot be written to the printer's
-    // data, the set-up goes on and sets the device's values otherwise, and answers success.
     SweepRoad({
         .name = "set-up",
         .module = UiLibrary(),
-        .kinds = {.memory = true, .spooler = false, .files = true},
+        .kinds = {.memory = true, .spooler = true, .files = true},
         .call =
             [&] {
                 std::fill(devmode.begin(), devmode.end(), 0);

@@ -216,13 +216,14 @@ bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterC
     const std::wstring languageSection(GetLanguageSectionName(context));
     const std::wstring& printerName = GetPrinterName(context);
     std::wstring package = ReadPath(languageSection, kSettingsPackageKey, GetInstallListPath(context));
+    bool recorded = true;
     if (!package.empty())
         package = MakeDriverFolderPath(package, context);
     if (!package.empty() && !languageSection.empty() && HasPackageExtension(package) &&
         FileExists(package.c_str())) {
         const bool applied = ApplyPackagePresetsAndQualities(package, languageSection, importFlags, context);
-        WriteBatchInstallDone(GetSettingsIniPath(context), printerName, applied ? 1 : 0,
-                              type != SetupType::AddConnection, context);
+        recorded = WriteBatchInstallDone(GetSettingsIniPath(context), printerName, applied ? 1 : 0,
+                                         type != SetupType::AddConnection, context);
         if (applied)
             SetBatchInstallOn(context);
         else
@@ -236,7 +237,7 @@ bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterC
         WriteIniString(printerName, kAppliedPackageKey, nullptr, ini);
         WriteIniString(printerName, batchKey.c_str(), nullptr, ini);
     }
-    return true;
+    return recorded;
 }
 
 }  // namespace kelm

@@ -54,7 +54,8 @@ bool ApplyMachineProvisioning(PrinterContext& context);
 // ini's package only when KELM.ini's "DefaultKstName" or the install list names it too. True when
 // it was applied; when its lists cannot be imported the settings are left as they were.
 bool ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context);
-// Applies the install list's "DefaultKst" package and records the outcome. Always true.
+// Applies the install list's "DefaultKst" package and records the outcome. False only when the
+// outcome could not be recorded in the printer's data.
 bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterContext& context);
 
 // The package's printer configuration, then its default presets and quality sets with their

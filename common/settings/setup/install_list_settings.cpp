@@ -94,12 +94,13 @@ bool IsBatchInstallDone(PrinterHandle printer, PrinterContext* /*context*/) {
     return value != 0;
 }
 
-void WriteBatchInstallDone(std::wstring_view ini, std::wstring_view section, std::uint32_t value,
+bool WriteBatchInstallDone(std::wstring_view ini, std::wstring_view section, std::uint32_t value,
                            bool alsoPrinterData, PrinterContext& context) {
+    if (alsoPrinterData && !SetPrinterDataBinary(context.printer, std::as_bytes(std::span(&value, 1)),
+                                                 PrinterDataName::kBatchInstallDone))
+        return false;
     WriteIniString(section, BatchInstallKey().c_str(), std::to_wstring(value).c_str(), ini);
-    if (alsoPrinterData)
-        SetPrinterDataBinary(context.printer, std::as_bytes(std::span(&value, 1)),
-                             PrinterDataName::kBatchInstallDone);
+    return true;
 }
 
 void CopyPrinterInformation(std::wstring_view installList, std::wstring_view settingsIni) {

@@ -103,8 +103,8 @@ void PrepareFolders(PrinterContext& context, SetupType type) {
 }
 
 // The job-control library learns of the printer, then the provisioned or the install list's
-// package is applied.
-void ImportPackages(PrinterContext& context, SetupType type, bool provisioningWasPending) {
+// package is applied. False when the outcome could not be recorded.
+bool ImportPackages(PrinterContext& context, SetupType type, bool provisioningWasPending) {
     AnnounceJobControlPrinter(context);
     StoreJobControlData(context, kAnnouncedKinds);
     if (type == SetupType::AddConnection) {
@@ -116,10 +116,11 @@ void ImportPackages(PrinterContext& context, SetupType type, bool provisioningWa
     if (holdJobControl)
         OpenJobControlHandle(context);
     bool packageInstalled = false;
+    bool recorded = true;
     if (ApplyMachineProvisioning(context) && ApplyProvisionedPackage(0, context))
         packageInstalled = provisioningWasPending;
     else
-        ApplyInstallListPackage(0, type, context);
+        recorded = ApplyInstallListPackage(0, type, context);
     ReconcileUserCodeState(context);
     CopyJobMergeKeys(context, JobMergeCopy::FromInstallList);
     if (packageInstalled)
@@ -129,6 +130,7 @@ void ImportPackages(PrinterContext& context, SetupType type, bool provisioningWa
         RegisterModelInDatabaseIni(context);
     if (holdJobControl)
         CloseJobControlHandle(context);
+    return recorded;
 }
 
 void SaveInitialPrinterData(PrinterContext& context) {
@@ -141,7 +143,9 @@ void SaveInitialPrinterData(PrinterContext& context) {
         ResetPrinterFlag(context.printer, name);
 }
 
-void RunSetUpSteps(PrinterContext& context, std::uint8_t* devmode, SetupType type) {
+// Every step runs; false when the printer could not be marked as set up, which would have the
+// next conversion set it up again over what this one stored.
+bool RunSetUpSteps(PrinterContext& context, std::uint8_t* devmode, SetupType type) {
     PrepareFolders(context, type);
     const bool provisioningWasPending = HasPendingProvisioning(GetPrinterName(context));
     RunInstallerPrograms(context);
@@ -159,8 +163,9 @@ void RunSetUpSteps(PrinterContext& context, std::uint8_t* devmode, SetupType typ
         EnsureDefaultFontTable(context.printer, context);
     }
     ClearUserBidiSection(context);
+    bool marked = true;
     if (RunInstallImport(context, 0))
-        ImportPackages(context, type, provisioningWasPending);
+        marked = ImportPackages(context, type, provisioningWasPending);
     RepairStoredLists(context);
     if (IsPrinterLevel(type))
         SaveInitialPrinterData(context);
@@ -171,6 +176,7 @@ void RunSetUpSteps(PrinterContext& context, std::uint8_t* devmode, SetupType typ
         std::memcpy(devmode, whole.data(), std::min(whole.size(), GetDevmodeSize()));
     }
     ApplyWorkFolderSecurity(context);
+    return marked;
 }
 
 }  // namespace
@@ -182,9 +188,9 @@ bool SetUpPrinter(PrinterHandle printer, std::uint8_t* devmode, SetupType type) 
         return false;
     if (type == SetupType::ProvisionedDefault)
         type = SetupType::DriverDefault;
-    RunSetUpSteps(*context, devmode, type);
+    const bool setUp = RunSetUpSteps(*context, devmode, type);
     ClosePrinterContextEx(std::move(context), kNotParked);
-    return true;
+    return setUp;
 }
 
 }  // namespace kelm

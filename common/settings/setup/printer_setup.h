@@ -30,7 +30,8 @@ enum class SetupType : std::uint32_t {
 
 // Sets the printer up. Every step runs; a step's failure does not stop the others. With a
 // DEVMODE buffer and a driver-default type, the context's whole DEVMODE (GetDevmodeSize bytes) is
-// copied into it. False only when no context could be opened.
+// copied into it. False when no context could be opened, and when the printer could not be
+// marked as set up (the set-up is then asked for again).
 bool SetUpPrinter(PrinterHandle printer, std::uint8_t* devmode, SetupType type);
 
 // Imports the install list and the default package of the driver set: the package's combined
@@ -56,8 +57,10 @@ void ProvisionWorkFolder(PrinterHandle printer, std::wstring_view section, std::
 bool IsBatchInstallDone(PrinterHandle printer, PrinterContext* context);
 
 // Writes "BatchInstallDone" = value (decimal) into `section` of `ini`, and with
-// alsoPrinterData the printer-data "BatchInstallDone" (4 bytes).
-void WriteBatchInstallDone(std::wstring_view ini, std::wstring_view section, std::uint32_t value,
+// alsoPrinterData the printer-data "BatchInstallDone" (4 bytes) first: the two never disagree, as
+// the ini key is not written when the printer's is refused. False when the printer's was refused;
+// the next conversion then sets the printer up again.
+bool WriteBatchInstallDone(std::wstring_view ini, std::wstring_view section, std::uint32_t value,
                            bool alsoPrinterData, PrinterContext& context);
 
 enum class InstallListCopy : std::uint32_t {
