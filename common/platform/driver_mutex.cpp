@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cwctype>
+#include <string>
+#include <vector>
 
 #include "platform/process_lock.h"
 #include "platform/thread_slot.h"
@@ -12,14 +15,33 @@ namespace kelm {
 namespace {
 
 constexpr wchar_t kMutexName[] = L"KelmMutexTse";
+// An ini file's lock: this prefix and a hash of the file's path in capitals, as 16 hex digits.
+constexpr wchar_t kIniLockPrefix[] = L"KelmIni";
+constexpr std::uint64_t kHashOffset = 0xcbf29ce484222325;  // 64-bit FNV-1a
+constexpr std::uint64_t kHashPrime = 0x100000001b3;
+constexpr int kHexDigits = 16;
+constexpr int kHexDigitBits = 4;
 constexpr DWORD kWaitMilliseconds = 20000;
+// The locks of this many ini files stay open until the detach, so that an access to a file asks
+// the system only to wait and to release; those of further files are opened for each access.
+constexpr std::size_t kKeptIniLocks = 32;
 
 // Process-wide; the destructor only deletes the lock, so nothing else runs after the detach that
 // closes the handle.
-struct MutexState {
-    ProcessLock lock;
+struct NamedMutex {
     HANDLE handle = nullptr;
     bool creationFailed = false;
+};
+
+struct IniLock {
+    std::uint64_t pathHash;
+    HANDLE handle;
+};
+
+struct MutexState {
+    ProcessLock lock;
+    NamedMutex driver;
+    std::vector<IniLock> iniLocks;
 };
 
 MutexState& State() {
@@ -43,32 +65,61 @@ ThreadSlot<std::uint32_t> holdCount;
 
 bool UsesMutex(const PrinterContext* context) { return context == nullptr || context->work.useMutex; }
 
+HANDLE CreatedOnce(NamedMutex& mutex, const wchar_t* name) {
+    if (mutex.handle == nullptr && !mutex.creationFailed) {
+        mutex.handle = CreateMutexW(nullptr, FALSE, name);
+        mutex.creationFailed = mutex.handle == nullptr;
+    }
+    return mutex.handle;
+}
+
 HANDLE HandleCreatedOnce() {
     StateLock state;
-    if (state->handle == nullptr && !state->creationFailed) {
-        state->handle = CreateMutexW(nullptr, FALSE, kMutexName);
-        state->creationFailed = state->handle == nullptr;
-    }
-    return state->handle;
+    return CreatedOnce(state->driver, kMutexName);
 }
 
 HANDLE CurrentHandle() {
     StateLock state;
-    return state->handle;
+    return state->driver.handle;
+}
+
+void Close(NamedMutex& mutex) {
+    if (mutex.handle != nullptr)
+        CloseHandle(mutex.handle);
+    mutex.handle = nullptr;
+}
+
+bool IsOwned(DWORD waitResult) { return waitResult == WAIT_OBJECT_0 || waitResult == WAIT_ABANDONED; }
+
+std::uint64_t PathHash(std::wstring_view path) {
+    std::uint64_t hash = kHashOffset;
+    for (wchar_t c : path) {
+        hash ^= static_cast<std::uint16_t>(std::towupper(c));
+        hash *= kHashPrime;
+    }
+    return hash;
+}
+
+std::wstring IniLockName(std::uint64_t hash) {
+    std::wstring name(kIniLockPrefix);
+    for (int digit = kHexDigits - 1; digit >= 0; --digit)
+        name += L"0123456789abcdef"[(hash >> (digit * kHexDigitBits)) & 0xf];
+    return name;
 }
 
 }  // namespace
 
 void InitDriverMutex() {
     StateLock state;
-    state->creationFailed = false;
+    state->driver.creationFailed = false;
 }
 
 void CloseDriverMutex() {
     StateLock state;
-    if (state->handle != nullptr)
-        CloseHandle(state->handle);
-    state->handle = nullptr;
+    Close(state->driver);
+    for (const IniLock& kept : state->iniLocks)
+        CloseHandle(kept.handle);
+    state->iniLocks.clear();
 }
 
 void TakeDriverMutex(const PrinterContext* context) {
@@ -77,8 +128,7 @@ void TakeDriverMutex(const PrinterContext* context) {
     HANDLE handle = HandleCreatedOnce();
     if (handle == nullptr)
         return;
-    DWORD result = WaitForSingleObject(handle, kWaitMilliseconds);
-    if (result == WAIT_OBJECT_0 || result == WAIT_ABANDONED)
+    if (IsOwned(WaitForSingleObject(handle, kWaitMilliseconds)))
         holdCount.set(holdCount.get() + 1);
 }
 
@@ -90,6 +140,43 @@ void ReleaseDriverMutex(const PrinterContext* context) {
         return;
     holdCount.set(holdCount.get() - 1);
     ReleaseMutex(handle);
+}
+
+IniAccessHold::IniAccessHold(std::wstring_view path) {
+    const DWORD lastError = GetLastError();
+    const std::uint64_t hash = PathHash(path);
+    HANDLE handle = nullptr;
+    {
+        StateLock state;
+        for (const IniLock& kept : state->iniLocks) {
+            if (kept.pathHash == hash)
+                handle = kept.handle;
+        }
+        if (handle == nullptr) {
+            handle = CreateMutexW(nullptr, FALSE, IniLockName(hash).c_str());
+            if (handle != nullptr && state->iniLocks.size() < kKeptIniLocks) {
+                state->iniLocks.push_back({hash, handle});
+            } else {
+                closes_ = true;
+            }
+        }
+    }
+    if (handle != nullptr && IsOwned(WaitForSingleObject(handle, kWaitMilliseconds)))
+        held_ = handle;
+    else if (handle != nullptr && closes_)
+        CloseHandle(handle);
+    SetLastError(lastError);
+}
+
+// The result of the access is read after the hold ends: the last error stays the access's.
+IniAccessHold::~IniAccessHold() {
+    if (held_ == nullptr)
+        return;
+    const DWORD lastError = GetLastError();
+    ReleaseMutex(held_);
+    if (closes_)
+        CloseHandle(held_);
+    SetLastError(lastError);
 }
 
 }  // namespace kelm

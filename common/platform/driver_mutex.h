@@ -8,6 +8,10 @@
 // by a thread), so a release only ever gives back a hold that the same thread took.
 #pragma once
 
+#include <windows.h>
+
+#include <string_view>
+
 #include "kelm/printer_context.h"
 
 namespace kelm {
@@ -15,7 +19,7 @@ namespace kelm {
 // Process attach (and the rendering library's enable): forgets a failed creation.
 void InitDriverMutex();
 
-// Process detach (and the rendering library's disable): closes the handle once.
+// Process detach (and the rendering library's disable): closes the handles once.
 void CloseDriverMutex();
 
 // Waits for the mutex, unless the context was opened without it (a null context always takes
@@ -25,6 +29,25 @@ void TakeDriverMutex(const PrinterContext* context);
 
 // Gives back one counted hold of this thread; nothing when it has none.
 void ReleaseDriverMutex(const PrinterContext* context);
+
+// Holds the lock of one ini file, a named mutex of its own, for one change of it: a write of the
+// system's profile calls, or a read, change and replace of the whole file. The system reads the
+// whole file, changes it and writes it back for each key, so a change of another program in
+// between would be lost. The lock is held across nothing but such a change, so no unit of work
+// under the driver mutex delays it, and programs that change other files never wait for it. A
+// wait gives up after 20 seconds and the change goes on unlocked. Reads take no lock: many
+// programs read the shared settings ini at once.
+class IniAccessHold {
+public:
+    explicit IniAccessHold(std::wstring_view path);
+    ~IniAccessHold();
+    IniAccessHold(const IniAccessHold&) = delete;
+    IniAccessHold& operator=(const IniAccessHold&) = delete;
+
+private:
+    HANDLE held_ = nullptr;
+    bool closes_ = false;  // the lock is not one of those kept open
+};
 
 // Holds the driver mutex for one unit of work.
 class DriverMutexHold {

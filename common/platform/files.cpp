@@ -3,6 +3,7 @@
 #include <array>
 #include <cwchar>
 
+#include "platform/driver_mutex.h"
 #include "platform/path_names.h"
 #include "platform/system_paths.h"
 
@@ -165,6 +166,9 @@ bool InstallFile(std::wstring_view target, std::wstring_view source, InstallMode
         return true;
     if (!FileExists(sourcePath.c_str()))
         return false;
+    // An installed ini (the model's shared settings ini among them) is written by other programs
+    // meanwhile; a copy put in its place must not take back their keys.
+    const IniAccessHold hold(targetPath);
     if (mode == InstallMode::CopyWhenMissing) {
         if (FileExists(targetPath.c_str()))
             return true;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kelm/printer_context.h"
+#include "platform/driver_mutex.h"
 #include "platform/handles.h"
 #include "platform/ini_reads.h"
 
@@ -158,6 +159,7 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
             value = firstLine.c_str();
         }
     }
+    const IniAccessHold hold(path->data());
     bool written = WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
     return written;
@@ -168,6 +170,7 @@ bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, cons
     auto path = TerminatedPath(iniPath);
     if (!path)
         return false;
+    const IniAccessHold hold(path->data());
     std::optional<FILETIME> writeTime;
     if (UniqueFileHandle file = OpenExclusive(path->data())) {
         FILETIME time{};

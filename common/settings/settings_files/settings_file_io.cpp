@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/driver_mutex.h"
 #include "platform/files.h"
 #include "platform/handles.h"
 #include "platform/path_names.h"
@@ -113,6 +114,8 @@ RewriteResult RewriteIniText(std::wstring_view path, const std::function<std::st
     std::wstring folder(GetFolderPart(path));
     if (!IsAbsolutePath(path) || folder.empty())
         return {false, ERROR_INVALID_NAME};
+    // Read, changed and replaced as one: another program's write in between would be lost.
+    const IniAccessHold hold(target);
     FileImage old = operations.ReadWhole(target);
     if (old.state == FileImage::State::Failed)
         return {false, old.error != 0 ? old.error : ERROR_READ_FAULT};

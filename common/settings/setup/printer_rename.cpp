@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver_mutex.h"
 #include "platform/ini.h"
 #include "platform/spooler.h"
 #include "settings/environment/names.h"
@@ -34,6 +35,7 @@ void CopyBidiSection(const std::wstring& oldName, const std::wstring& newName,
     if (ini.empty() || oldName.empty() || newName.empty())
         return;
     std::vector<wchar_t> section(kBidiSectionChars);
+    const IniAccessHold hold(ini);
     const std::wstring oldSection = SanitizeSectionName(std::wstring_view(oldName));
     const DWORD length = GetPrivateProfileSectionW(oldSection.c_str(), section.data(),
                                                    static_cast<DWORD>(section.size()), ini.c_str());
