@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +179,20 @@ std::vector<std::wstring> SettingsFilesIn(const std::wstring& folder) {
     return files;
 }
 
+// The settings files a worker leaves: one of each printer's work alone, and one of each printer
+// that a thread saved on.
+std::size_t SettingsFilesOfWorker(const LoadCounts& counts) {
+    std::set<std::pair<std::size_t, std::size_t>> saved;
+    for (std::size_t thread = 0; thread < static_cast<std::size_t>(counts.threadsPerProcess); ++thread) {
+        for (std::size_t round = 0; round < static_cast<std::size_t>(counts.roundsPerThread); ++round) {
+            const LoadRound work = LoadRoundOf(thread, round, kPrinters);
+            if (work.work == LoadWork::Save)
+                saved.insert({thread, work.printer});
+        }
+    }
+    return kPrinters + saved.size();
+}
+
 bool WaitReady(const Worker& worker) {
     const bool ready = worker.WaitReady();
     INFO(worker.log());
@@ -251,7 +266,7 @@ TEST_CASE("processes of threads that print, merge and save at once leave every s
     CHECK(IniFaults(iniText) == std::vector<std::string>{});
     for (const auto& folder : folders) {
         const std::vector<std::wstring> files = SettingsFilesIn(folder->path());
-        CHECK(files.size() > kPrinters);  // the first ones and those of the threads
+        CHECK(files.size() == SettingsFilesOfWorker(counts));
         for (const std::wstring& file : files) {
             const std::string text = ReadText(file);
             CAPTURE(file);

@@ -42,9 +42,6 @@ constexpr DWORD kGoWaitMs = 150'000;
 constexpr DWORD kThreadWaitMs = 160'000;
 constexpr SYSTEMTIME kJobTime{2026, 3, 2, 10, 9, 30, 0, 0};
 
-enum class Work { Print, Merge, Save };
-constexpr std::array kWorks{Work::Print, Work::Merge, Work::Save};
-
 // A printer of the run with what each piece of work gave on it alone.
 struct PrinterWork {
     std::wstring name;
@@ -155,14 +152,14 @@ std::wstring SettingsFileOf(const std::wstring& folder, std::size_t thread, std:
 }
 
 // Does one piece of work and tells how it differs from the work alone; empty when it does not.
-std::string DoWork(Work kind, const Printer& printer, const PrinterWork& work, const Thread& thread,
+std::string DoWork(LoadWork kind, const Printer& printer, const PrinterWork& work, const Thread& thread,
                    std::size_t index) {
     switch (kind) {
-        case Work::Print:
+        case LoadWork::Print:
             return Print(printer, work, *thread.recording) == work.stream ? "" : "a job's stream";
-        case Work::Merge:
+        case LoadWork::Merge:
             return Merge(printer, work.name, work.input) == work.merged ? "" : "a merge";
-        case Work::Save:
+        case LoadWork::Save:
             return Save(printer, SettingsFileOf(thread.folder, thread.index, index)) == work.saved
                        ? ""
                        : "a settings file's round trip";
@@ -177,10 +174,9 @@ DWORD WINAPI RunThread(void* argument) {
     for (const PrinterWork& work : printers)
         handles.push_back(std::make_unique<Printer>(work.name));
     for (int round = 0; round < thread.rounds; ++round) {
-        const std::size_t p = (thread.index + static_cast<std::size_t>(round)) % printers.size();
-        const Work kind =
-            kWorks[(thread.index + static_cast<std::size_t>(round) / printers.size()) % kWorks.size()];
-        const std::string fault = DoWork(kind, *handles[p], printers[p], thread, p);
+        const LoadRound work = LoadRoundOf(thread.index, static_cast<std::size_t>(round), printers.size());
+        const std::size_t p = work.printer;
+        const std::string fault = DoWork(work.work, *handles[p], printers[p], thread, p);
         if (!fault.empty())
             thread.faults.push_back(fault + " on printer " + std::to_string(p) + " in round " +
                                     std::to_string(round));

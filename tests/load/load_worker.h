@@ -2,6 +2,9 @@
 // which the test hands each worker its part.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 namespace kelm::test {
 
 // The worker program, beside the test programs.
@@ -22,5 +25,21 @@ inline constexpr wchar_t kLoadGoVariable[] = L"KELM_LOAD_GO";
 // its size in 4 bytes and its bytes. Workers that did their work at the same time as others
 // are held to the one that did it alone.
 inline constexpr wchar_t kLoadFirstResults[] = L"first results.bin";
+
+// The threads of a worker take turns at the pieces of work and the printers: a thread moves to
+// the next printer each round and to the next piece of work after a round on every printer, each
+// thread starting one piece and one printer on from the one before it. A short run may so give a
+// piece of work to no thread at all.
+enum class LoadWork { Print, Merge, Save };
+inline constexpr std::array kLoadWorks{LoadWork::Print, LoadWork::Merge, LoadWork::Save};
+
+struct LoadRound {
+    LoadWork work;
+    std::size_t printer;
+};
+
+inline constexpr LoadRound LoadRoundOf(std::size_t thread, std::size_t round, std::size_t printers) {
+    return {kLoadWorks[(thread + round / printers) % kLoadWorks.size()], (thread + round) % printers};
+}
 
 }  // namespace kelm::test
