@@ -10,9 +10,11 @@
 
 #include "fenced_bytes.h"
 #include "interface_library.h"
+#include "own_machine_folder.h"
 #include "platform/text.h"
 #include "settings/environment/work_folders.h"
 #include "test_printer.h"
+#include "ui_library.h"
 
 namespace kelm::test {
 namespace {
@@ -20,8 +22,13 @@ namespace {
 constexpr LONG kWideDevmodeSize = 1236;
 constexpr LONG kAnsiDevmodeSize = kWideDevmodeSize - 64;
 
-// A set-up printer whose name is longer than the ANSI DEVMODE's device name.
+// A set-up printer whose name is longer than the ANSI DEVMODE's device name. Its stamps, which
+// the watermark list counts and then lists, lie in a machine work folder of the program's own,
+// where no other program adds one in between.
 const TestPrinter& LongNamePrinter() {
+    static const bool ownFolder =
+        UseOwnMachineWorkFolder({GetModuleHandleW(nullptr), UiLibrary(), InterfaceLibrary()});
+    REQUIRE(ownFolder);
     static const TestPrinter printer(L"exc",
                                      {.nameSuffix = L" with a name past thirty-two bytes", .setUp = true});
     return printer;
