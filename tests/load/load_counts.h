@@ -13,15 +13,21 @@ struct LoadCounts {
     int roundsPerThread;    // print, merge and save, taking turns
     int printRounds;        // open-print-close rounds on one printer
     int loadsPerLibrary;    // LoadLibrary/FreeLibrary of each of the three libraries
+    int statusSets;         // status sets through the interface library on one context
 };
 
-inline constexpr LoadCounts kShortLoad{
-    .processes = 4, .threadsPerProcess = 3, .roundsPerThread = 3, .printRounds = 500, .loadsPerLibrary = 100};
+inline constexpr LoadCounts kShortLoad{.processes = 4,
+                                       .threadsPerProcess = 3,
+                                       .roundsPerThread = 3,
+                                       .printRounds = 500,
+                                       .loadsPerLibrary = 100,
+                                       .statusSets = 1000};
 inline constexpr LoadCounts kFullLoad{.processes = 4,
                                       .threadsPerProcess = 8,
                                       .roundsPerThread = 12,
                                       .printRounds = 10000,
-                                      .loadsPerLibrary = 1000};
+                                      .loadsPerLibrary = 1000,
+                                      .statusSets = 20000};
 
 inline constexpr char kFullLoadVariable[] = "KELM_LOAD_FULL";
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine_device.h"
+#include "fault_sweep.h"
 #include "load_counts.h"
 #include "output_recording.h"
 #include "process_usage.h"
@@ -64,6 +65,11 @@ TEST_CASE("open-print-close rounds of the rendering library give back all they t
     const Round round{library, printer, scene, recording, redirect};
 
     REQUIRE(PrintRound(round));
+    // The sweep's stand-ins count what the library itself allocates and opens, failing nothing:
+    // its holdings tell its own blocks from the system's caches that the heap holds too.
+    FaultSweep sweep(library.module(), {.memory = true, .spooler = true, .files = true});
+    REQUIRE(sweep.patched() > 0);
+    sweep.Count();
     int failed = 0;
     const auto printRounds = [&](int count) {
         for (int i = 0; i < count; ++i)
@@ -73,13 +79,22 @@ TEST_CASE("open-print-close rounds of the rendering library give back all they t
     const ProcessUsage before = MeasureProcessUsage();
     printRounds(counts.printRounds / 2);
     const ProcessUsage middle = MeasureProcessUsage();
+    const std::size_t middleBlocks = sweep.liveBlocks();
+    const std::size_t middleHandles = sweep.liveHandles();
     printRounds(counts.printRounds - counts.printRounds / 2);
     const ProcessUsage after = MeasureProcessUsage();
+    const std::size_t afterBlocks = sweep.liveBlocks();
+    const std::size_t afterHandles = sweep.liveHandles();
+    sweep.Disarm();
     const DWORD elapsed = GetTickCount() - start;
 
     MESSAGE(counts.printRounds << " rounds in " << elapsed << " ms; before: " << Describe(before)
-                               << "; half way: " << Describe(middle) << "; after: " << Describe(after));
+                               << "; half way: " << Describe(middle) << "; after: " << Describe(after)
+                               << "; the library's own blocks half way " << middleBlocks << ", after "
+                               << afterBlocks);
     CHECK(failed == 0);
+    CHECK(afterBlocks <= middleBlocks);
+    CHECK(afterHandles <= middleHandles);
     // The system's caches (of fonts, of the printer's handle) settle within the first rounds and
     // then keep their size, so the heap is held to the second half; a leak grows in both. The
     // count of blocks moves by a few hundred either way as the system's own lists come and go, so
