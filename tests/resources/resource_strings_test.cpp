@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "import_patch.h"
 #include "kelm/model.h"
 #include "kelm/model_ids.h"
 #include "model/extensions/page_extension_dispatch.h"
@@ -19,6 +20,7 @@
 #include "model/items/item_text.h"
 #include "option_db_builder.h"
 #include "platform/spooler.h"
+#include "settings/resources/kept_libraries.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/custom_sizes.h"
 #include "test_library_traits.h"
@@ -107,6 +109,52 @@ TEST_CASE_FIXTURE(LanguageFixture, "the language library is loaded once and free
     CHECK(Load(153).empty());
     SetItemValue(context, Item::kdmLanguageID, kEnglish);
     CHECK(GetLanguageResourceLibrary(context) != nullptr);
+}
+
+// Counts the loads of libraries that the core asks for.
+struct LibraryLoads {
+    static inline ImportPatch* patch = nullptr;
+    static inline int calls = 0;
+
+    static HMODULE WINAPI Load(LPCWSTR path) {
+        ++calls;
+        return patch->original<decltype(LoadLibraryW)>()(path);
+    }
+};
+
+TEST_CASE_FIXTURE(LanguageFixture,
+                  "contexts share a library loaded once until the library leaves the process") {
+    FreeKeptLibraries();
+    ImportPatch patch(GetModuleHandleW(nullptr), "kernel32.dll", "LoadLibraryW", &LibraryLoads::Load);
+    REQUIRE(patch.active());
+    LibraryLoads::patch = &patch;
+    LibraryLoads::calls = 0;
+    const std::wstring path = GetLanguageResourcePath(context);
+
+    HMODULE library = GetLanguageResourceLibrary(context);
+    REQUIRE(library != nullptr);
+    FreeResourceLibraries(context);
+    CHECK(GetModuleHandleW(path.c_str()) == library);  // the process keeps it
+    PrinterContext other = MakeContextWith(&builder.database());
+    other.printer = printer.handle();
+    SetItemValue(other, Item::kdmLanguageID, kEnglish);
+    CHECK(GetLanguageResourceLibrary(other) == library);
+    CHECK(GetLanguageResourceLibrary(context) == library);
+    CHECK(LibraryLoads::calls == 1);
+    CHECK(Load(153, false) == L"mm");
+
+    // A library that cannot be loaded is not kept: each context that asks tries again.
+    SetItemValue(other, Item::kdmLanguageID, kJapanese);
+    FreeResourceLibraries(other);
+    CHECK(GetLanguageResourceLibrary(other) == nullptr);
+    CHECK(GetLanguageResourceLibrary(other) == nullptr);
+    CHECK(LibraryLoads::calls == 3);
+
+    FreeResourceLibraries(context);
+    FreeKeptLibraries();
+    CHECK(GetModuleHandleW(path.c_str()) == nullptr);
+    CHECK(GetLanguageResourceLibrary(context) != nullptr);
+    CHECK(LibraryLoads::calls == 4);
 }
 
 TEST_CASE_FIXTURE(LanguageFixture, "plain strings are loaded as they stand and cut to the buffer") {

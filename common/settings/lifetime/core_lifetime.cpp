@@ -3,6 +3,7 @@
 #include "model/cache/loaded_databases.h"
 #include "platform/driver_mutex.h"
 #include "settings/context/parked_contexts.h"
+#include "settings/resources/kept_libraries.h"
 
 // The C++ runtime linked into each library keeps an emergency pool for exceptions thrown when
 // memory runs out (about 73 KB), made at load and never freed by the runtime itself. This frees
@@ -19,6 +20,7 @@ void StopCoreForProcess(bool processEnding) {
     if (!processEnding) {
         ExpireParkedContexts(true);
         FreeLoadedDatabases();
+        FreeKeptLibraries();
     }
     CloseDriverMutex();
     // A host that loads and frees the library for every call would otherwise lose the pool each

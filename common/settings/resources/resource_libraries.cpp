@@ -1,11 +1,11 @@
 #include "settings/resources/resource_libraries.h"
 
 #include "model/options/option_access.h"
-#include "platform/handles.h"
 #include "platform/system_paths.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/resources/display_language.h"
 #include "settings/resources/help_file.h"
+#include "settings/resources/kept_libraries.h"
 
 namespace kelm {
 
@@ -30,13 +30,11 @@ std::wstring ResourceLibraryName(const PrinterContext& context) {
     return std::wstring(name.begin(), name.end());
 }
 
-// Frees a module of a context, keeping the thread's last error.
-void ReleaseModule(void* module) { UniqueLibrary owner(static_cast<HMODULE>(module)); }
-
+// The context borrows the kept module, so its slot frees nothing.
 HMODULE LoadInto(LoadedModule& slot, const std::wstring& path) {
-    HMODULE module = path.empty() ? nullptr : LoadLibraryW(path.c_str());
+    HMODULE module = GetKeptLibrary(path);
     if (module != nullptr)
-        slot = LoadedModule(module, ModuleRelease{ReleaseModule});
+        slot = LoadedModule(module, ModuleRelease{});
     return module;
 }
 

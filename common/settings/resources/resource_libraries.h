@@ -1,7 +1,8 @@
 // The resource libraries of the driver set, in the printer's driver folder: one language
 // resource library per display language (texts, dialog templates, icons) and one
 // language-neutral bitmap library. Both are named after the description's resource library name
-// and loaded for a context on first use; the context frees them when it is destroyed.
+// and taken for a context on first use; the context lets them go when it is destroyed, and the
+// process keeps them loaded for the next context (kept_libraries.h).
 //
 // Also here: the strings of the language library with the driver's suffix rules, scaled decimal
 // numbers, and the path of the printer's help file.
@@ -41,12 +42,12 @@ std::wstring GetBitmapLibraryPath(PrinterContext& context);
 // either case.
 bool IsJapaneseResourceLibrary(const PrinterContext& context);
 
-// The language resource library, loaded on the first call that finds none in the context and kept
+// The language resource library, taken on the first call that finds none in the context and kept
 // there; null when it cannot be loaded (the next call tries again).
 HMODULE GetLanguageResourceLibrary(PrinterContext& context);
 // The same for the bitmap library.
 HMODULE LoadBitmapLibrary(PrinterContext& context);
-// Frees both libraries of the context.
+// Clears both library handles of the context.
 void FreeResourceLibraries(PrinterContext& context);
 
 // driver folder + the file-name part of the printer data "HelpFileName"; when that cannot be
