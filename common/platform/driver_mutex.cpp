@@ -125,6 +125,11 @@ void CloseDriverMutex() {
 void TakeDriverMutex(const PrinterContext* context) {
     if (!UsesMutex(context))
         return;
+    // A thread that holds the mutex owns it already; an inner hold is only counted.
+    if (const std::uint32_t held = holdCount.get(); held != 0) {
+        holdCount.set(held + 1);
+        return;
+    }
     HANDLE handle = HandleCreatedOnce();
     if (handle == nullptr)
         return;
@@ -133,13 +138,14 @@ void TakeDriverMutex(const PrinterContext* context) {
 }
 
 void ReleaseDriverMutex(const PrinterContext* context) {
-    if (!UsesMutex(context) || holdCount.get() == 0)
+    const std::uint32_t held = UsesMutex(context) ? holdCount.get() : 0;
+    if (held == 0)
         return;
-    HANDLE handle = CurrentHandle();
-    if (handle == nullptr)
+    holdCount.set(held - 1);
+    if (held > 1)
         return;
-    holdCount.set(holdCount.get() - 1);
-    ReleaseMutex(handle);
+    if (HANDLE handle = CurrentHandle())
+        ReleaseMutex(handle);
 }
 
 IniAccessHold::IniAccessHold(std::wstring_view path) {

@@ -5,7 +5,9 @@
 // The mutex is created on the first take that needs it. A creation that fails is not tried
 // again until the next InitDriverMutex; the work then runs unlocked. A wait gives up after 20
 // seconds and the caller goes on unlocked. Holds are counted per thread (a Windows mutex is owned
-// by a thread), so a release only ever gives back a hold that the same thread took.
+// by a thread), so a release only ever gives back a hold that the same thread took. Only a
+// thread's outermost hold waits for the mutex and gives it back: each wait is a call into the
+// system, and work that holds the mutex calls others that hold it too.
 #pragma once
 
 #include <windows.h>

@@ -169,6 +169,42 @@ TEST_CASE("a mutex that cannot be created is not tried again and nothing is rele
     CHECK(IsFreeForOthers());
 }
 
+int waits = 0;
+ImportPatch* waitPatch = nullptr;
+ImportPatch* releasePatch = nullptr;
+DWORD WINAPI CountingWait(HANDLE handle, DWORD milliseconds) {
+    ++waits;
+    return waitPatch->original<decltype(WaitForSingleObject)>()(handle, milliseconds);
+}
+BOOL WINAPI CountingPassedRelease(HANDLE handle) {
+    ++releases;
+    return releasePatch->original<decltype(ReleaseMutex)>()(handle);
+}
+
+TEST_CASE("only the outermost hold of a thread waits for the mutex and gives it back") {
+    ResetDriverMutex();
+    const HMODULE program = GetModuleHandleW(nullptr);
+    ImportPatch wait(program, "kernel32.dll", "WaitForSingleObject", &CountingWait);
+    ImportPatch release(program, "kernel32.dll", "ReleaseMutex", &CountingPassedRelease);
+    REQUIRE(wait.active());
+    REQUIRE(release.active());
+    waitPatch = &wait;
+    releasePatch = &release;
+    waits = 0;
+    releases = 0;
+    {
+        const DriverMutexHold outer(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            const DriverMutexHold inner(nullptr);
+        }
+        CHECK(waits == 1);
+        CHECK(releases == 0);
+        CHECK_FALSE(IsFreeForOthers());
+    }
+    CHECK(releases == 1);
+    CHECK(IsFreeForOthers());
+}
+
 TEST_CASE("a wait that times out lets the caller go on and its release gives back nothing") {
     ResetDriverMutex();
     const HMODULE program = GetModuleHandleW(nullptr);

@@ -12,6 +12,7 @@
 #include "model/items/item_lookup.h"
 #include "model/items/item_text.h"
 #include "model/ui_services/custom_size_limits.h"
+#include "platform/driver_mutex.h"
 #include "platform/ini.h"
 #include "platform/text.h"
 #include "settings/environment/settings_paths.h"
@@ -147,7 +148,8 @@ void EnsureFreeSizeTable(PrinterContext& context) {
     {
         // The loads run inside whatever operation needed a row, which sees no trace of them.
         ListSnapshot scope(context);
-        // The ten sizes are sections of one file, read once.
+        // The ten sizes are sections of one file, read once under one hold of the mutex.
+        const DriverMutexHold hold(&context);
         const std::wstring& path = GetSettingsIniPath(context);
         const FileImage file = ReadFileImage(path);
         for (std::size_t row = 0; IsStoredRow(row); ++row) {
