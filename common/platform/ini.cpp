@@ -14,14 +14,11 @@ namespace kelm {
 namespace {
 
 constexpr wchar_t kSectionReplacement = L',';
-// A section's listing leaves out the comment lines, which begin with this.
-constexpr wchar_t kCommentStart = L';';
-// A section's listing is first read into this many characters, then into twice as many until it
-// fits; a section that needs more than the most is read key by key.
-constexpr std::size_t kFirstListingChars = 8192;
-constexpr std::size_t kMostListingChars = std::size_t{1} << 20;
-// GetPrivateProfileSectionW gives the size less this when the listing was cut to fit.
-constexpr std::size_t kCutListingMargin = 2;
+// The system reads a number from a key read into this many characters; a value of at most this
+// many decimal digits alone is read without wrapping.
+constexpr std::size_t kNumberChars = 30;
+constexpr std::size_t kMostPlainDigits = 9;
+constexpr UINT kDecimalBase = 10;
 
 using SectionName = std::array<wchar_t, kSectionChars>;
 using PathText = std::array<wchar_t, kPathChars>;
@@ -44,37 +41,28 @@ std::optional<PathText> TerminatedPath(std::wstring_view path) {
     return text;
 }
 
-std::size_t CopyDefault(const wchar_t* defaultValue, std::span<wchar_t> buffer) {
-    std::fill(buffer.begin(), buffer.end(), L'\0');
-    if (buffer.empty() || defaultValue == nullptr)
+// Copies what fits of `text` into `buffer` and terminates it; the number of characters copied.
+std::size_t CopyCut(std::wstring_view text, std::span<wchar_t> buffer) {
+    if (buffer.empty())
         return 0;
-    std::wstring_view text = defaultValue;
-    std::size_t count = std::min(text.size(), buffer.size() - 1);
+    const std::size_t count = std::min(text.size(), buffer.size() - 1);
     std::copy_n(text.begin(), count, buffer.begin());
+    buffer[count] = L'\0';
     return count;
 }
 
-// The default as the system's key read gives it: without its trailing spaces, but never empty
-// for that.
-std::wstring_view DefaultAsRead(const wchar_t* defaultValue) {
-    std::wstring_view text = defaultValue != nullptr ? defaultValue : L"";
-    const std::size_t last = text.find_last_not_of(L' ');
-    return text.substr(0, last == std::wstring_view::npos ? std::min<std::size_t>(text.size(), 1) : last + 1);
-}
-
-// The whole listing of the section, or nothing when it needs more than kMostListingChars.
-std::optional<std::wstring> ReadSectionListing(const wchar_t* section, const wchar_t* path) {
-    std::wstring listing(kFirstListingChars, L'\0');
-    while (listing.size() <= kMostListingChars) {
-        const DWORD copied =
-            GetPrivateProfileSectionW(section, listing.data(), static_cast<DWORD>(listing.size()), path);
-        if (copied + kCutListingMargin < listing.size()) {
-            listing.resize(copied);
-            return listing;
-        }
-        listing.assign(listing.size() * 2, L'\0');
-    }
-    return std::nullopt;
+// GetPrivateProfileIntW of a kept value: the default for an empty one, the number of a few
+// decimal digits alone; nothing for any other, whose reading is left to the system.
+std::optional<UINT> PlainNumber(std::wstring_view text, INT defaultValue) {
+    if (text.empty())
+        return static_cast<UINT>(defaultValue);
+    if (text.size() > kMostPlainDigits ||
+        !std::ranges::all_of(text, [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+        return std::nullopt;
+    UINT value = 0;
+    for (const wchar_t digit : text)
+        value = value * kDecimalBase + static_cast<UINT>(digit - L'0');
+    return value;
 }
 
 UniqueFileHandle OpenExclusive(const wchar_t* path) {
@@ -89,6 +77,11 @@ UINT ReadIniInt(std::wstring_view section, const wchar_t* key, INT defaultValue,
     auto path = TerminatedPath(iniPath);
     if (!name || !path)
         return static_cast<UINT>(defaultValue);
+    if (const std::optional<std::wstring_view> kept =
+            ReadKeptIniString(name->data(), key, L"", kNumberChars, path->data())) {
+        if (const std::optional<UINT> number = PlainNumber(*kept, defaultValue))
+            return *number;
+    }
     return GetPrivateProfileIntW(name->data(), key, defaultValue, path->data());
 }
 
@@ -96,13 +89,15 @@ std::size_t ReadIniString(std::wstring_view section, const wchar_t* key, const w
                           std::span<wchar_t> buffer, std::wstring_view iniPath) {
     auto name = SanitizeSection(section);
     auto path = TerminatedPath(iniPath);
-    if (!name || !path)
-        return CopyDefault(defaultValue, buffer);
+    if (!name || !path) {
+        std::ranges::fill(buffer, L'\0');
+        return CopyCut(defaultValue != nullptr ? defaultValue : L"", buffer);
+    }
     if (buffer.empty())
         return 0;
-    if (std::optional<std::size_t> kept =
-            ReadKeptIniString(name->data(), key, defaultValue, buffer, path->data()))
-        return *kept;
+    if (const std::optional<std::wstring_view> kept =
+            ReadKeptIniString(name->data(), key, defaultValue, buffer.size(), path->data()))
+        return CopyCut(*kept, buffer);
     return GetPrivateProfileStringW(name->data(), key, defaultValue != nullptr ? defaultValue : L"",
                                     buffer.data(), static_cast<DWORD>(buffer.size()), path->data());
 }
@@ -112,34 +107,6 @@ std::wstring ReadIniString(std::wstring_view section, const wchar_t* key, const 
     std::wstring text(capacity, L'\0');
     text.resize(ReadIniString(section, key, defaultValue, std::span<wchar_t>(text), iniPath));
     return text;
-}
-
-const IniFileSnapshot::Section* IniFileSnapshot::FindOrRead(std::wstring_view section) {
-    const std::optional<SectionName> name = SanitizeSection(section);
-    const std::optional<PathText> path = TerminatedPath(path_);
-    if (!name || !path)
-        return nullptr;
-    const std::wstring_view sanitised = name->data();
-    for (const Section& kept : sections_) {
-        if (kept.name == sanitised)
-            return &kept;
-    }
-    Section read{std::wstring(sanitised), std::nullopt};
-    if (std::optional<std::wstring> listing = ReadSectionListing(name->data(), path->data()))
-        read.keys.emplace(*listing);
-    sections_.push_back(std::move(read));
-    return &sections_.back();
-}
-
-std::wstring IniFileSnapshot::ReadString(std::wstring_view section, const wchar_t* key,
-                                         const wchar_t* defaultValue, std::size_t capacity) {
-    const bool listed = key != nullptr && key[0] != kCommentStart && capacity != 0;
-    const Section* read = listed ? FindOrRead(section) : nullptr;
-    if (read == nullptr || !read->keys)
-        return ReadIniString(section, key, defaultValue, capacity, path_);
-    if (const std::optional<std::wstring_view> value = read->keys->Read(key, capacity))
-        return std::wstring(*value);
-    return std::wstring(DefaultAsRead(defaultValue).substr(0, capacity - 1));
 }
 
 bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t* value,

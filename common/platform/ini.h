@@ -7,13 +7,11 @@
 
 #include <windows.h>
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/ini_section.h"
+#include "platform/ini_reads.h"
 
 namespace kelm {
 
@@ -42,32 +40,24 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
 bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                              std::wstring_view iniPath);
 
-// The reads of one ini file for one piece of work, such as a load of the stored settings: each
-// section is asked of the system once, with GetPrivateProfileSectionW when its first key is
-// read, and each key is then answered from that listing as ReadIniString would have answered at
-// that moment. Writes to the file, by this process or another, show in the sections read after
-// them; a section already read keeps what it listed. Refused input gives the defaults, as there.
-class IniFileSnapshot {
+// The reads of one ini file for one piece of work, such as a load of the stored settings: a read
+// scope lives with them, so that each section is listed once, when its first key is read, and
+// each key is answered from that listing as ReadIniString answers it. A write to the file shows
+// in the reads after it.
+class IniFileReads {
 public:
-    explicit IniFileSnapshot(std::wstring_view iniPath) : path_(iniPath) {}
+    explicit IniFileReads(std::wstring_view iniPath) : path_(iniPath) {}
 
     const std::wstring& path() const { return path_; }
 
-    // ReadIniString of the key; a null key (the section's key names) and a key that begins with
-    // ';' are asked of the system.
     std::wstring ReadString(std::wstring_view section, const wchar_t* key, const wchar_t* defaultValue,
-                            std::size_t capacity);
+                            std::size_t capacity) const {
+        return ReadIniString(section, key, defaultValue, capacity, path_);
+    }
 
 private:
-    struct Section {
-        std::wstring name;                   // sanitised
-        std::optional<IniSectionKeys> keys;  // nothing: too long to list, read key by key
-    };
-
-    const Section* FindOrRead(std::wstring_view section);
-
+    IniReadScope scope_;
     std::wstring path_;
-    std::vector<Section> sections_;
 };
 
 }  // namespace kelm

@@ -7,6 +7,7 @@ namespace kelm {
 namespace {
 
 constexpr wchar_t kKeyEnd = L'=';
+constexpr wchar_t kCommentStart = L';';
 constexpr std::wstring_view kBlanks = L" \t";
 
 std::wstring_view Trimmed(std::wstring_view text) {
@@ -29,6 +30,11 @@ std::wstring_view CopiedValue(std::wstring_view value, std::size_t capacity) {
     if (quoted && capacity >= value.size() && !copied.empty())
         copied.remove_suffix(1);
     return copied;
+}
+
+std::wstring_view DefaultAsRead(std::wstring_view text) {
+    const std::size_t last = text.find_last_not_of(L' ');
+    return text.substr(0, last == std::wstring_view::npos ? std::min<std::size_t>(text.size(), 1) : last + 1);
 }
 
 int CompareFolded(std::wstring_view left, std::wstring_view right) {
@@ -63,12 +69,17 @@ IniSectionKeys::IniSectionKeys(std::wstring_view listing) : listing_(listing.beg
     });
 }
 
-std::optional<std::wstring_view> IniSectionKeys::Read(std::wstring_view key, std::size_t capacity) const {
+std::optional<std::wstring_view> IniSectionKeys::Answer(std::wstring_view key, std::wstring_view defaultValue,
+                                                        std::size_t capacity) const {
+    if (key.empty() || key.front() == kCommentStart)
+        return std::nullopt;
+    if (capacity == 0)
+        return std::wstring_view{};
     const auto found = std::ranges::partition_point(
         lines_, [&](const Line& line) { return CompareFolded(line.key, key) < 0; });
-    if (found == lines_.end() || CompareFolded(found->key, key) != 0 || !found->value)
-        return std::nullopt;
-    return CopiedValue(*found->value, capacity);
+    if (found != lines_.end() && CompareFolded(found->key, key) == 0 && found->value)
+        return CopiedValue(*found->value, capacity);
+    return DefaultAsRead(defaultValue).substr(0, capacity - 1);
 }
 
 }  // namespace kelm

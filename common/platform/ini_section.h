@@ -25,11 +25,13 @@ public:
     IniSectionKeys(const IniSectionKeys&) = delete;
     IniSectionKeys& operator=(const IniSectionKeys&) = delete;
 
-    // What a key read into `capacity` characters copies of the section's first line of `key`
-    // (compared without regard to case): at most capacity - 1 characters, and a value between
-    // matching quotes (' or ") without them. Nothing when no line names the key or the first that
-    // does has no '='.
-    std::optional<std::wstring_view> Read(std::wstring_view key, std::size_t capacity) const;
+    // What a key read of `key` into `capacity` characters copies: the value on the section's first
+    // line of the key (compared without regard to case), cut to capacity - 1 characters, a value
+    // between matching quotes (' or ") without them; where no line names the key or the first that
+    // does has no '=', the default as the key read gives it: without its trailing spaces, but never
+    // empty for that. Nothing for an empty key or one that begins with ';', which no listing holds.
+    std::optional<std::wstring_view> Answer(std::wstring_view key, std::wstring_view defaultValue,
+                                            std::size_t capacity) const;
 
 private:
     struct Line {

@@ -5,7 +5,6 @@
 
 #include "platform/printer_data_image.h"
 #include "platform/system_paths.h"
-#include "platform/thread_slot.h"
 
 namespace kelm {
 
@@ -42,9 +41,6 @@ struct KeptImage {
     std::shared_ptr<const PrinterDataImage> image;
 };
 
-// The outermost scope of the thread, which holds what its inner scopes keep too.
-ThreadSlot<SpoolerReadScope*> outermostScope;
-
 template <class Read>
 std::unique_ptr<std::byte[]> ReadIntoBlock(Read read) {
     auto block = std::make_unique<std::byte[]>(kFirstBlockBytes);
@@ -62,29 +58,20 @@ std::unique_ptr<std::byte[]> ReadIntoBlock(Read read) {
 
 }  // namespace
 
-struct SpoolerReadScope::Kept {
+struct KeptSpoolerReads {
     std::vector<KeptBlock> blocks;
     std::vector<KeptImage> images;
 };
 
-// What the thread's scopes keep; null outside a scope, or, unless `make`, before the first answer
-// was kept.
-SpoolerReadScope::Kept* KeptReads(bool make) {
-    SpoolerReadScope* outermost = outermostScope.get();
-    if (outermost == nullptr)
-        return nullptr;
-    if (!outermost->kept_ && make)
-        outermost->kept_ = std::make_unique<SpoolerReadScope::Kept>();
-    return outermost->kept_.get();
-}
-
 namespace {
+
+KeptSpoolerReads* KeptReads(bool make) { return ReadScope<KeptSpoolerReads>::Current(make); }
 
 // The kept block of the question, else the spooler's answer, kept while a scope lives. A failed
 // read is not kept: the next one asks again.
 template <class Read>
 std::shared_ptr<const std::byte[]> KeptOrRead(PrinterHandle printer, BlockKind kind, DWORD level, Read read) {
-    SpoolerReadScope::Kept* kept = KeptReads(true);
+    KeptSpoolerReads* kept = KeptReads(true);
     if (kept != nullptr) {
         const auto found = std::ranges::find_if(kept->blocks, [&](const KeptBlock& block) {
             return block.printer == printer && block.kind == kind && block.level == level;
@@ -100,23 +87,13 @@ std::shared_ptr<const std::byte[]> KeptOrRead(PrinterHandle printer, BlockKind k
 
 }  // namespace
 
-SpoolerReadScope::SpoolerReadScope() : outermost_(outermostScope.get() == nullptr) {
-    if (outermost_)
-        outermostScope.set(this);
-}
+SpoolerReadScope::SpoolerReadScope() = default;
+SpoolerReadScope::~SpoolerReadScope() = default;
 
-SpoolerReadScope::~SpoolerReadScope() {
-    if (outermost_)
-        outermostScope.set(nullptr);
-}
-
-void ForgetSpoolerReads() {
-    if (SpoolerReadScope* outermost = outermostScope.get())
-        outermost->kept_.reset();
-}
+void ForgetSpoolerReads() { ReadScope<KeptSpoolerReads>::Forget(); }
 
 std::shared_ptr<const PrinterDataImage> KeptPrinterDataImage(PrinterHandle printer) {
-    const SpoolerReadScope::Kept* kept = KeptReads(false);
+    const KeptSpoolerReads* kept = KeptReads(false);
     if (kept == nullptr)
         return nullptr;
     const auto found = std::ranges::find(kept->images, printer, &KeptImage::printer);
@@ -124,7 +101,7 @@ std::shared_ptr<const PrinterDataImage> KeptPrinterDataImage(PrinterHandle print
 }
 
 void KeepPrinterDataImage(PrinterHandle printer, std::shared_ptr<const PrinterDataImage> image) {
-    if (SpoolerReadScope::Kept* kept = KeptReads(true); kept != nullptr && image)
+    if (KeptSpoolerReads* kept = KeptReads(true); kept != nullptr && image)
         kept->images.push_back({printer, std::move(image)});
 }
 

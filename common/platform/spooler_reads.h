@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "kelm/printer_context.h"
+#include "platform/read_scope.h"
 
 namespace kelm {
 
 class PrinterDataImage;
+struct KeptSpoolerReads;
 
 // While a scope lives on a thread, the answers of the spooler to the reads of printer information,
 // driver information and an enumeration of printer data are kept and given again: one piece of
@@ -19,16 +21,9 @@ class SpoolerReadScope {
 public:
     SpoolerReadScope();
     ~SpoolerReadScope();
-    SpoolerReadScope(const SpoolerReadScope&) = delete;
-    SpoolerReadScope& operator=(const SpoolerReadScope&) = delete;
-
-    struct Kept;  // the answers, made with the first one kept
 
 private:
-    friend Kept* KeptReads(bool make);
-    friend void ForgetSpoolerReads();
-    bool outermost_;
-    std::unique_ptr<Kept> kept_;
+    ReadScope<KeptSpoolerReads> scope_;
 };
 
 // Forgets what the current scope kept; called before each write to a printer and each close.

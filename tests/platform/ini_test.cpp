@@ -1,11 +1,12 @@
 // The ini wrappers: sanitised section names, deletions, refused input, kept file times, and the
-// snapshot reads that answer from one listing of a section.
+// reads of a file that answer from one listing of a section.
 #include <doctest/doctest.h>
 #include <windows.h>
 
 #include <array>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/ini.h"
 #include "test_folder.h"
@@ -114,54 +115,63 @@ TEST_CASE("WriteIniKeepingFileTime writes and deletes keys without changing the 
     CHECK(ReadIniInt(L"P", L"Key", 0, fresh) == 1);
 }
 
-TEST_CASE("a snapshot answers every key, default and size as the system's key read does") {
+TEST_CASE("the reads of a file answer every key, number, default and size as the system's key reads do") {
     TestFolder folder;
     const std::wstring ini = folder.File(L"TK2ET170.ini");
     std::string text =
         "[P]\r\nPlain=12\r\n  Spaced  =  a value  \r\nQuoted=\"quoted text\"\r\nSingle='x'\r\n"
         "Lone=\"\r\nHalf=\"open\r\nMixed='a\"\r\nEmpty=\r\nBare\r\nBare=later\r\nDup=first\r\n"
-        "dup=second\r\n;Note=1\r\nLong=abcdefghijklmnopqrstuvwxyz\r\nEq=a=b\r\n\r\n"
+        "dup=second\r\n;Note=1\r\nLong=abcdefghijklmnopqrstuvwxyz\r\nEq=a=b\r\nNegative=-5\r\n"
+        "Big=4294967296\r\nHex=0x10\r\nLeading=007\r\nDigits=12ab\r\nNumber=\"42\"\r\n\r\n"
         "[Q]\r\nOther=q\r\n[P]\r\nLater=1\r\n[Big]\r\n";
     // More than the first listing holds, so that the listing is read again into more room.
     for (int key = 0; key < 700; ++key)
         text += "Key" + std::to_string(key) + "=value number " + std::to_string(key) + "\r\n";
     WriteFileText(ini, text);
 
-    IniFileSnapshot snapshot(ini);
     const wchar_t* sections[] = {L"P", L"p", L"Q", L"Missing", L"Big"};
-    const wchar_t* keys[] = {L"Plain", L"PLAIN", L"Spaced", L"Quoted", L"Single", L"Lone",   L"Half",
-                             L"Mixed", L"Empty", L"Bare",   L"Dup",    L"DUP",    L"Note",   L";Note",
-                             L"Long",  L"Eq",    L"Other",  L"Later",  L"Key0",   L"Key699", L"Missing"};
+    const wchar_t* keys[] = {L"Plain",    L"PLAIN", L"Spaced", L"Quoted",  L"Single", L"Lone",   L"Half",
+                             L"Mixed",    L"Empty", L"Bare",   L"Dup",     L"DUP",    L"Note",   L";Note",
+                             L"Long",     L"Eq",    L"Other",  L"Later",   L"Key0",   L"Key699", L"Missing",
+                             L"Negative", L"Big",   L"Hex",    L"Leading", L"Digits", L"Number", L""};
     const wchar_t* defaults[] = {L"", L"def  ", L"   ", L"**********", nullptr};
     const std::size_t capacities[] = {0, 1, 4, 12, 64};
-    for (const wchar_t* section : sections) {
-        for (const wchar_t* key : keys) {
-            for (const wchar_t* defaultValue : defaults) {
-                for (const std::size_t capacity : capacities) {
-                    const std::wstring where = std::wstring(section) + L"/" + key;
-                    CAPTURE(where);
-                    CAPTURE(capacity);
-                    CHECK(snapshot.ReadString(section, key, defaultValue, capacity) ==
-                          ReadIniString(section, key, defaultValue, capacity, ini));
+    constexpr INT kDefaultNumber = -7;
+    // Every read of the system first, then the same reads answered from the listings.
+    const auto eachRead = [&](auto read) {
+        for (const wchar_t* section : sections) {
+            for (const wchar_t* key : keys) {
+                const std::string where = test::ToUtf8(std::wstring(section) + L"/" + key);
+                CAPTURE(where);
+                read("number", std::to_wstring(ReadIniInt(section, key, kDefaultNumber, ini)));
+                for (const wchar_t* defaultValue : defaults) {
+                    for (const std::size_t capacity : capacities)
+                        read(std::to_string(capacity),
+                             ReadIniString(section, key, defaultValue, capacity, ini));
                 }
             }
         }
-    }
+    };
+    std::vector<std::wstring> system;
+    eachRead([&](const std::string&, const std::wstring& answer) { system.push_back(answer); });
+    const IniFileReads reads(ini);
+    std::size_t index = 0;
+    eachRead([&](const std::string& read, const std::wstring& answer) {
+        CAPTURE(read);
+        REQUIRE(index < system.size());
+        CHECK(answer == system[index++]);
+    });
 }
 
-TEST_CASE("a snapshot lists a section once; a section read later and a new snapshot see a write") {
+TEST_CASE("the reads of a file see a write to it; refused input reads the default") {
     TestFolder folder;
     const std::wstring ini = folder.File(L"TK2ET170.ini");
     WriteIniString(L"P", L"Copies", L"1", ini);
-    WriteIniString(L"Q", L"Copies", L"1", ini);
-    IniFileSnapshot snapshot(ini);
-    CHECK(snapshot.ReadString(L"P", L"Copies", L"", 8) == L"1");
+    const IniFileReads reads(ini);
+    CHECK(reads.ReadString(L"P", L"Copies", L"", 8) == L"1");
     WriteIniString(L"P", L"Copies", L"2", ini);
-    WriteIniString(L"Q", L"Copies", L"2", ini);
-    CHECK(snapshot.ReadString(L"P", L"Copies", L"", 8) == L"1");
-    CHECK(snapshot.ReadString(L"Q", L"Copies", L"", 8) == L"2");
-    CHECK(IniFileSnapshot(ini).ReadString(L"P", L"Copies", L"", 8) == L"2");
-    CHECK(IniFileSnapshot(L"").ReadString(L"P", L"Copies", L"dflt", 3) == L"df");
+    CHECK(reads.ReadString(L"P", L"Copies", L"", 8) == L"2");
+    CHECK(IniFileReads(L"").ReadString(L"P", L"Copies", L"dflt", 3) == L"df");
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ struct AreaLoad {
     IniPath iniPath;
     std::shared_ptr<const PrinterDataImage> image;
     bool imageRead = false;
-    std::optional<IniFileSnapshot> ini;
+    std::optional<IniFileReads> ini;
 
     const PrinterDataImage* Image() {
         if (!imageRead) {
@@ -149,7 +149,7 @@ struct AreaLoad {
         return image.get();
     }
 
-    IniFileSnapshot& Ini() {
+    IniFileReads& Ini() {
         if (!ini)
             ini.emplace(iniPath.get());
         return *ini;

@@ -199,7 +199,7 @@ bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace p
     });
 }
 
-bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place, IniFileSnapshot& ini) {
+bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place, IniFileReads& ini) {
     if (row == nullptr || !HasDrive(ini.path()) || place.key == nullptr)
         return true;
     const std::wstring_view section = SectionOf(context, place);

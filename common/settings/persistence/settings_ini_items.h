@@ -32,7 +32,7 @@ bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace p
                      std::wstring_view iniPath);
 
 // The same from the reads of one piece of work, which ask for each section of the file once.
-bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place, IniFileSnapshot& ini);
+bool ReadItemFromIni(PrinterContext& context, const ItemRow* row, IniItemPlace place, IniFileReads& ini);
 
 // Writes the item's current value to its place. True without effect for a path without a drive or
 // a place without a key; false when the write fails.
