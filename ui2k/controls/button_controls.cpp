@@ -6,6 +6,7 @@
 #include "controls/combo_controls.h"
 #include "controls/control_values.h"
 #include "controls/control_window.h"
+#include "controls/text_controls.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
 #include "engine/rule_interaction.h"
@@ -120,7 +121,7 @@ int InitPushButton(PrinterContext& context, PageState& page, ControlState& contr
         const std::wstring caption =
             captionId == kEmptyCaption ? std::wstring() : LoadControlString(context, captionId);
         if (HWND window = ControlWindow(page, control))
-            SetWindowTextW(window, caption.c_str());
+            SetWindowTextIfChanged(window, caption);
     }
     ClearControlTextOverride(context);
     return 1;
@@ -133,7 +134,7 @@ int InitCaptionButton(PrinterContext& context, PageState& page, ControlState& co
         return 0;
     const std::wstring text = LoadControlString(context, caption->firstText) + L" " +
                               LoadControlString(context, caption->secondText);
-    SetWindowTextW(window, text.c_str());
+    SetWindowTextIfChanged(window, text);
     return 0;
 }
 

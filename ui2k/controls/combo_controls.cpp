@@ -86,8 +86,10 @@ int InitComboControl(PrinterContext& context, PageState& page, ControlState& con
     if (control.itemRow == nullptr || control.window == nullptr)
         return 0;
     // While it draws, a list updates its scroll bar and repaints for every entry added; it is
-    // drawn once, when full.
-    SendMessageW(control.window, WM_SETREDRAW, FALSE, 0);
+    // drawn once, when full. One not on screen yet, as while its page opens, draws nothing.
+    const bool drawn = IsWindowVisible(control.window) != FALSE;
+    if (drawn)
+        SendMessageW(control.window, WM_SETREDRAW, FALSE, 0);
     SendMessageW(control.window, CB_RESETCONTENT, 0, 0);
     ForEachShownValue(context, control.option, [&](std::uint32_t valueId) {
         const std::wstring text = LoadControlString(context, valueId);
@@ -97,8 +99,10 @@ int InitComboControl(PrinterContext& context, PageState& page, ControlState& con
             SendMessageW(control.window, CB_SETITEMDATA, static_cast<WPARAM>(entry), valueId);
         return true;
     });
-    SendMessageW(control.window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(control.window, nullptr, TRUE);
+    if (drawn) {
+        SendMessageW(control.window, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(control.window, nullptr, TRUE);
+    }
     SelectComboCurrentValue(context, page, control);
     return 0;
 }

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <vector>
 
 #include "controls/button_controls.h"
 #include "controls/control_values.h"
+#include "controls/text_controls.h"
 #include "preview/pictures.h"
 
 namespace kelm::ui {
@@ -181,13 +181,8 @@ void RefreshValueText(PrinterContext& context, PageState& page, ControlState& co
         return !caption.has_value();
     });
     HWND window = ControlWindow(page, control);
-    if (!caption || window == nullptr)
-        return;
-    // Setting the same text again would only repaint the control.
-    std::vector<wchar_t> current(kControlTextChars + 1, L'\0');
-    GetWindowTextW(window, current.data(), static_cast<int>(current.size()));
-    if (*caption != current.data())
-        SetWindowTextW(window, caption->c_str());
+    if (caption && window != nullptr)
+        SetWindowTextIfChanged(window, *caption);
 }
 
 void RefreshValueIcon(PrinterContext& context, PageState& page, ControlState& control) {

@@ -91,7 +91,10 @@ void RemoveLockPictures(PageState& page) {
 }
 
 void InvalidateLockPictures(PageState& page) {
-    ForEachLockPicture(page, [](HWND lock, ControlState&) { InvalidateRect(lock, nullptr, FALSE); });
+    for (const ControlState& control : page.controls) {
+        if (HWND lock = FindLockPicture(page, control))
+            InvalidateRect(lock, nullptr, FALSE);
+    }
 }
 
 }  // namespace kelm::ui

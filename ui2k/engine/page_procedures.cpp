@@ -362,7 +362,8 @@ void FitPageControls(PrinterContext& context, HWND dialog) {
     PageState* page = FindPageByWindow(context, dialog);
     const bool sheetTab = page != nullptr && page->sheetTab;
     for (HWND child = GetTopWindow(dialog); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (FindControlByWindow(context, page, child) == nullptr && !(sheetTab && IsDialogEndButton(child)))
+        if (!IsShownWindow(child) && FindControlByWindow(context, page, child) == nullptr &&
+            !(sheetTab && IsDialogEndButton(child)))
             ShowWindow(child, SW_SHOWNA);
     }
     EnableWindow(dialog, TRUE);

@@ -218,8 +218,6 @@ bool DeniesLockPictures(PrinterContext& context) {
            GetCallSource(context) == Value::KDMCALLSRC_PROPERTY;
 }
 
-bool IsShownWindow(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
-
 void ApplyEnabledState(ControlState& control, bool disabled) {
     if (disabled && control.id() == kOnlyEverEnabledControl)
         return;
@@ -316,6 +314,8 @@ void RefreshPage(PrinterContext& context, PageState* page, bool full) {
     MoveFocusFromDisabled(page->window, focus);
     engine.refreshing = false;
 }
+
+bool IsShownWindow(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
 
 bool AnyItemChanged(const PrinterContext& context) {
     return std::ranges::any_of(context.itemStates, [](const ItemState& state) {

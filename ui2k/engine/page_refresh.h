@@ -19,6 +19,8 @@ class SymbolIndex;
 // The same with the symbols of the context's tables looked up in `symbols`.
 void ClassifyItemsAndControls(PrinterContext& context, const SymbolIndex& symbols);
 bool AnyItemChanged(const PrinterContext& context);
+// Whether the window's own style shows it, whatever its parent's.
+bool IsShownWindow(HWND window);
 void ClearItemChangeMarks(PrinterContext& context);
 
 struct ControlAddress {
