@@ -79,7 +79,7 @@ std::optional<std::wstring_view> IniSectionKeys::Answer(std::wstring_view key, s
         lines_, [&](const Line& line) { return CompareFolded(line.key, key) < 0; });
     if (found != lines_.end() && CompareFolded(found->key, key) == 0 && found->value)
         return CopiedValue(*found->value, capacity);
-    return DefaultAsRead(defaultValue).substr(0, capacity - 1);
+    return CopiedValue(DefaultAsRead(defaultValue), capacity);
 }
 
 }  // namespace kelm

@@ -26,10 +26,11 @@ public:
     IniSectionKeys& operator=(const IniSectionKeys&) = delete;
 
     // What a key read of `key` into `capacity` characters copies: the value on the section's first
-    // line of the key (compared without regard to case), cut to capacity - 1 characters, a value
-    // between matching quotes (' or ") without them; where no line names the key or the first that
-    // does has no '=', the default as the key read gives it: without its trailing spaces, but never
-    // empty for that. Nothing for an empty key or one that begins with ';', which no listing holds.
+    // line of the key (compared without regard to case), or, where no line names the key or the
+    // first that does has no '=', the default without its trailing spaces (but never empty for
+    // that). Either is cut to capacity - 1 characters, and taken without its quotes when it stands
+    // between matching ones (' or "). Nothing for an empty key or one that begins with ';', which
+    // no listing holds.
     std::optional<std::wstring_view> Answer(std::wstring_view key, std::wstring_view defaultValue,
                                             std::size_t capacity) const;
 

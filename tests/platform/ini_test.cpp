@@ -134,7 +134,7 @@ TEST_CASE("the reads of a file answer every key, number, default and size as the
                              L"Mixed",    L"Empty", L"Bare",   L"Dup",     L"DUP",    L"Note",   L";Note",
                              L"Long",     L"Eq",    L"Other",  L"Later",   L"Key0",   L"Key699", L"Missing",
                              L"Negative", L"Big",   L"Hex",    L"Leading", L"Digits", L"Number", L""};
-    const wchar_t* defaults[] = {L"", L"def  ", L"   ", L"**********", nullptr};
+    const wchar_t* defaults[] = {L"", L"def  ", L"   ", L"**********", L"'quoted'", nullptr};
     const std::size_t capacities[] = {0, 1, 4, 12, 64};
     constexpr INT kDefaultNumber = -7;
     // Every read of the system first, then the same reads answered from the listings.
