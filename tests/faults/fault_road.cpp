@@ -2,6 +2,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "gdi_object_count.h"
@@ -15,10 +16,10 @@ constexpr DWORD kValueNameChars = 512;
 // Runs before the sweep that fill what the library keeps for the process, among them what its
 // first thrown exception takes for good: none failed, then the first calls failed.
 constexpr std::size_t kWarmUpFaults[] = {0, 1, 2, 3};
-// A sweep runs twice: what the library keeps (kept contexts, kept reads) may differ after a
-// failed run, but a second sweep of the same faults leaves it as the first did, unless a failed
-// run leaks.
-constexpr int kPasses = 2;
+// A sweep runs three times: what the library keeps (kept contexts, kept reads, which expire by
+// time) may differ after a failed run, and by a block from one sweep to the next, but a run that
+// leaks grows it at every sweep, so the last sweep leaves no more than the larger of the others.
+constexpr int kPasses = 3;
 
 StoredState ReadStoredState(const FaultRoad& road) {
     StoredState state;
@@ -155,7 +156,7 @@ std::size_t SweepRoad(const FaultRoad& road) {
     // A kept context or read may expire meanwhile; what leaks only grows.
     CHECK(afterPass.front().handles <= begun.handles);
     if (countsBlocks)
-        CHECK(afterPass.back().blocks <= afterPass.front().blocks);
+        CHECK(afterPass.back().blocks <= std::max(afterPass[0].blocks, afterPass[1].blocks));
     CHECK(afterPass.back().handles <= afterPass.front().handles);
     CHECK(afterPass.back().gdiObjects <= afterPass.front().gdiObjects);
     MESSAGE(std::string(road.name), ": ", calls, " calls, ", std::min(calls, road.budget), " failed in turn");
