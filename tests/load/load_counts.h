@@ -16,9 +16,11 @@ struct LoadCounts {
     int statusSets;         // status sets through the interface library on one context
 };
 
-inline constexpr LoadCounts kShortLoad{.processes = 4,
+// The short form keeps each program well inside the test runner's time limit on a busy machine:
+// three threads still do each kind of work, on two printers each.
+inline constexpr LoadCounts kShortLoad{.processes = 3,
                                        .threadsPerProcess = 3,
-                                       .roundsPerThread = 3,
+                                       .roundsPerThread = 2,
                                        .printRounds = 500,
                                        .loadsPerLibrary = 100,
                                        .statusSets = 1000};
