@@ -1,5 +1,6 @@
-// Removes what test programs that crashed or were killed left in the Wine prefix: their printers
-// and their folders. Run before the tests, while no test program runs.
+// Removes what test programs that crashed or were killed left in the Wine prefix: their printers,
+// the sections that the driver keeps under their names, and their folders. Run before the tests,
+// while no test program runs.
 #include <windows.h>
 #include <winspool.h>
 
@@ -32,6 +33,7 @@ int main() {
             ++removed;
         }
     }
+    kelm::test::ForgetLeftoverPrinterSections();
     kelm::test::RemoveTree(kelm::test::kTestFolderRoot);
     if (removed > 0) {
         std::printf("removed %d printers left by earlier test runs\n", removed);

@@ -14,8 +14,10 @@
 #include "kelm/model.h"
 #include "last_error.h"
 #include "missing_exports.h"
+#include "platform/driver_mutex.h"
 #include "platform/environment.h"
 #include "settings/devmode/devmode_convert.h"
+#include "settings/environment/work_folders.h"
 #include "test_paths.h"
 #include "ui2k/printer_events.h"
 #include "ui_library.h"
@@ -27,6 +29,10 @@ constexpr wchar_t kInstallMutexName[] = L"kelm-test-driver-install";
 constexpr DWORD kInstallWaitMs = 120'000;
 constexpr DWORD kDriverVersion = 3;
 constexpr wchar_t kOutputFileName[] = L"output.prn";
+// The settings files of the machine work folder whose sections may be named after a printer.
+constexpr std::array<const wchar_t*, 2> kSectionFilePatterns{L"*.ini", L"*.ksr"};
+constexpr DWORD kSectionNamesStartChars = 16 * 1024;
+constexpr int kSectionNamesGrowths = 8;
 constexpr int kEnumerationTries = 50;
 constexpr DWORD kEnumerationRetryMs = 10;
 constexpr DWORD kInfSectionChars = 32768;
@@ -224,6 +230,41 @@ std::optional<std::vector<std::wstring>> EnumerateLocalPrinters() {
     return names;
 }
 
+std::vector<std::wstring> SectionFiles() {
+    std::vector<std::wstring> files;
+    const std::wstring folder = GetDefaultMachineWorkFolder();
+    if (folder.empty())
+        return files;
+    for (const wchar_t* pattern : kSectionFilePatterns) {
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            continue;
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                files.push_back(folder + L"\\" + found.cFileName);
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return files;
+}
+
+std::vector<std::wstring> SectionNames(const std::wstring& file) {
+    std::vector<wchar_t> buffer(kSectionNamesStartChars);
+    for (int growth = 0; growth < kSectionNamesGrowths; ++growth) {
+        const DWORD length =
+            GetPrivateProfileSectionNamesW(buffer.data(), static_cast<DWORD>(buffer.size()), file.c_str());
+        if (length + 2 < buffer.size()) {
+            std::vector<std::wstring> names;
+            for (const wchar_t* name = buffer.data(); *name != L'\0'; name += std::wcslen(name) + 1)
+                names.emplace_back(name);
+            return names;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return {};
+}
+
 }  // namespace
 
 std::wstring PackageFile(const wchar_t* name) { return std::wstring(kPackageDir) + L"\\" + name; }
@@ -368,6 +409,26 @@ std::vector<std::wstring> LocalPrinterNames() {
     return previous.value_or(std::vector<std::wstring>{});
 }
 
+void ForgetPrinterSections(std::wstring_view name) {
+    const std::wstring section(name);
+    for (const std::wstring& file : SectionFiles()) {
+        const IniAccessHold hold(file);
+        WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, file.c_str());
+    }
+}
+
+void ForgetLeftoverPrinterSections() {
+    const std::vector<std::wstring> installed = LocalPrinterNames();
+    for (const std::wstring& file : SectionFiles()) {
+        const IniAccessHold hold(file);
+        for (const std::wstring& section : SectionNames(file)) {
+            if (std::wstring_view(section).starts_with(kTestPrinterPrefix) &&
+                std::find(installed.begin(), installed.end(), section) == installed.end())
+                WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, file.c_str());
+        }
+    }
+}
+
 TestPrinter::TestPrinter(std::wstring_view hint, TestPrinterOptions options)
     : folder_(hint), outputPath_(folder_.File(kOutputFileName)) {
     if (!folder_.created() || !InstallTestDriver()) {
@@ -382,6 +443,7 @@ TestPrinter::~TestPrinter() {
     if (handle_ != nullptr) {
         DeletePrinter(handle_);
         ClosePrinter(handle_);
+        ForgetPrinterSections(name_);
     }
 }
 

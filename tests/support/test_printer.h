@@ -91,6 +91,18 @@ bool TestDriverIsCurrent();
 // are enumerated until two enumerations in a row agree.
 std::vector<std::wstring> LocalPrinterNames();
 
+// The driver keeps sections under a printer's name in the settings files of the machine work
+// folder (the model's settings ini, the stored lists) after the printer goes, as it must for a
+// printer that is added again. Test printers each have a name of their own, so each would leave its
+// sections behind, and every later write of those files, which rewrites them whole, would grow
+// slower: a deleted test printer forgets them. Each file is changed under the lock that the driver
+// takes to write it.
+void ForgetPrinterSections(std::wstring_view name);
+
+// Forgets the sections of every test printer that is not installed, left by programs that crashed
+// or were killed.
+void ForgetLeftoverPrinterSections();
+
 struct TestPrinterOptions {
     std::wstring_view nameSuffix;  // appended to the unique name as it stands, e.g. L" [2nd floor]"
     // Set up as the spooler sets up a new printer (SetUpAsSpooler), with the driver set's lists and
@@ -107,7 +119,7 @@ public:
     // printing to the file output.prn in a test folder of its own, set up as the spooler sets up a
     // new printer when the options ask for it.
     explicit TestPrinter(std::wstring_view hint = {}, TestPrinterOptions options = {});
-    // Deletes the printer and its folder.
+    // Deletes the printer, its folder and its sections in the driver's settings files.
     ~TestPrinter();
 
     TestPrinter(const TestPrinter&) = delete;
