@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <optional>
 
 #include "kelm/printer_context.h"
 #include "platform/driver_mutex.h"
 #include "platform/handles.h"
 #include "platform/ini_reads.h"
+#include "platform/thread_slot.h"
 
 namespace kelm {
 
@@ -19,6 +21,8 @@ constexpr wchar_t kSectionReplacement = L',';
 constexpr std::size_t kNumberChars = 30;
 constexpr std::size_t kMostPlainDigits = 9;
 constexpr UINT kDecimalBase = 10;
+
+ThreadSlot<const IniWriteBatch*> currentBatch;
 
 using SectionName = std::array<wchar_t, kSectionChars>;
 using PathText = std::array<wchar_t, kPathChars>;
@@ -126,10 +130,34 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
             value = firstLine.c_str();
         }
     }
+    const IniWriteBatch* batch = currentBatch.get();
+    if (batch != nullptr && batch->Covers(path->data()))
+        return WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
     const IniAccessHold hold(path->data());
     bool written = WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
     return written;
+}
+
+IniWriteBatch::IniWriteBatch(std::wstring_view iniPath)
+    : path_(iniPath), hold_(iniPath), outer_(currentBatch.get()) {
+    currentBatch.set(this);
+}
+
+IniWriteBatch::~IniWriteBatch() {
+    currentBatch.set(outer_);
+    if (auto path = TerminatedPath(path_)) {
+        const DWORD lastError = GetLastError();
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
+        SetLastError(lastError);
+    }
+}
+
+bool IniWriteBatch::Covers(std::wstring_view iniPath) const {
+    // In capitals, as the file's lock is named.
+    return !path_.empty() && std::ranges::equal(path_, iniPath, [](wchar_t a, wchar_t b) {
+        return std::towupper(a) == std::towupper(b);
+    });
 }
 
 bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, const wchar_t* value,

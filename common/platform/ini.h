@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/driver_mutex.h"
 #include "platform/ini_reads.h"
 
 namespace kelm {
@@ -35,6 +36,29 @@ std::wstring ReadIniString(std::wstring_view section, const wchar_t* key, const 
 // section. The result is that of the write.
 bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                     std::wstring_view iniPath);
+
+// The writes of one ini file by one piece of work on this thread, such as a save of an area's
+// settings, which writes a key for each of hundreds of items: while the batch lives, its writes of
+// that file share one hold of the file's lock, and the system's cache of the file is given back
+// once, at the end, rather than after each write, which had the system read the whole file again
+// for the next key. Each write still reaches the file at once. Writes of other files, and of the
+// file on other threads, are as without a batch. Batches nest; an inner one of another file ends
+// before the outer one is used again.
+class IniWriteBatch {
+public:
+    explicit IniWriteBatch(std::wstring_view iniPath);
+    ~IniWriteBatch();
+    IniWriteBatch(const IniWriteBatch&) = delete;
+    IniWriteBatch& operator=(const IniWriteBatch&) = delete;
+
+    // Whether writes of `iniPath` belong to this batch.
+    bool Covers(std::wstring_view iniPath) const;
+
+private:
+    std::wstring path_;
+    IniAccessHold hold_;
+    const IniWriteBatch* outer_;
+};
 
 // WriteIniString that leaves the file's last-write time as it was. A missing file is created.
 bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, const wchar_t* value,

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ TEST_CASE("writer: writes its keys of the shared section" * doctest::skip()) {
     const int writer = std::stoi(Variable(kWriterVariable));
     const std::wstring ini = Variable(kIniVariable);
     REQUIRE(!ini.empty());
+    // The odd writers write all their keys as one batch, as an area's save does.
+    std::optional<IniWriteBatch> batch;
+    if (writer % 2 == 1)
+        batch.emplace(ini);
     int refused = 0;
     for (int write = 0; write < kWritesEach; ++write) {
         const std::wstring key = KeyOf(writer, write);
@@ -65,7 +70,8 @@ PROCESS_INFORMATION StartWriter(int writer) {
     return process;
 }
 
-TEST_CASE("programs that write different keys of one section at once lose none of them") {
+TEST_CASE(
+    "programs that write different keys of one section at once, singly or in a batch, lose none of them") {
     TestFolder folder(L"shared ini");
     const std::wstring ini = folder.File(L"TK2ET170.ini");
     REQUIRE(WriteIniString(kSection, L"Before", L"1", ini));

@@ -174,5 +174,50 @@ TEST_CASE("the reads of a file see a write to it; refused input reads the defaul
     CHECK(IniFileReads(L"").ReadString(L"P", L"Copies", L"dflt", 3) == L"df");
 }
 
+TEST_CASE("a batch's writes reach the file at once and leave it as single writes do; others wait for it") {
+    TestFolder folder;
+    const std::wstring single = folder.File(L"single.ini");
+    const std::wstring batched = folder.File(L"batched.ini");
+    const std::wstring other = folder.File(L"other.ini");
+    const auto write = [](const std::wstring& ini, const auto& afterFirst) {
+        CHECK(WriteIniString(L"Office [2nd floor]", L"Copies", L"1", ini));
+        afterFirst();
+        CHECK(WriteIniString(L"Office [2nd floor]", L"Paper", L"A4", ini));
+        CHECK(WriteIniString(L"Office [2nd floor]", L"Copies", L"3", ini));
+        CHECK(WriteIniString(L"Office [2nd floor]", L"Paper", nullptr, ini));
+        CHECK(WriteIniString(L"Gone", L"Key", L"1", ini));
+        CHECK(WriteIniString(L"Gone", nullptr, nullptr, ini));
+    };
+    write(single, [] {});
+
+    struct LateWrite {
+        std::wstring ini;
+        static DWORD WINAPI Run(void* argument) {
+            return WriteIniString(L"Late", L"Key", L"1", static_cast<LateWrite*>(argument)->ini) ? 0 : 1;
+        }
+    } late{batched};
+    HANDLE thread = nullptr;
+    {
+        std::wstring capitals = batched;
+        CharUpperBuffW(capitals.data(), static_cast<DWORD>(capitals.size()));
+        const IniWriteBatch batch(capitals);
+        CHECK(batch.Covers(batched));
+        CHECK_FALSE(batch.Covers(other));
+        write(batched, [&] { CHECK(FileText(batched).find("Copies=1") != std::string::npos); });
+        // Another thread's write of the file waits for the batch; a write of another file does not.
+        thread = CreateThread(nullptr, 0, LateWrite::Run, &late, 0, nullptr);
+        REQUIRE(thread != nullptr);
+        CHECK(WaitForSingleObject(thread, 300) == WAIT_TIMEOUT);
+        CHECK(WriteIniString(L"S", L"Key", L"1", other));
+        CHECK(FileText(other).find("Key=1") != std::string::npos);
+    }
+    CHECK(WaitForSingleObject(thread, 10'000) == WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    CHECK(code == 0);
+    CHECK(FileText(batched) == FileText(single) + "[Late]\r\nKey=1\r\n");
+}
+
 }  // namespace
 }  // namespace kelm

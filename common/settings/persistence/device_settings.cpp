@@ -11,6 +11,7 @@
 #include "model/lists/item_lists.h"
 #include "model/options/font_lists.h"
 #include "platform/driver_mutex.h"
+#include "platform/ini.h"
 #include "platform/spooler.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/fonts/font_table_store.h"
@@ -237,6 +238,13 @@ bool SaveAreaOnce(PrinterHandle printer, PrinterContext& context, int area, std:
                              (flags & SaveFlag::WriteUnchanged) == 0;
     SaveFilter filter{context, area, selection, changesOnly, std::nullopt};
     IniPath iniPath(context);
+    // The area's keys of the settings ini are written as one batch, which begins at the first.
+    std::optional<IniWriteBatch> batch;
+    const auto store = [&](const ItemRow& row) {
+        if (!batch && StoreOf(context, row).kind == StoreKind::SettingsIni)
+            batch.emplace(iniPath.get());
+        return StoreItem(printer, context, row, iniPath);
+    };
     const ItemRow* firstJobTypeBit = nullptr;
     bool saved = true;
     for (const ItemRow& row : context.tables->items) {
@@ -247,10 +255,11 @@ bool SaveAreaOnce(PrinterHandle printer, PrinterContext& context, int area, std:
                 firstJobTypeBit = &row;
             continue;
         }
-        saved &= StoreItem(printer, context, row, iniPath);
+        saved &= store(row);
     }
     if (firstJobTypeBit != nullptr)
-        saved &= StoreItem(printer, context, JobTypeFieldRow(*firstJobTypeBit), iniPath);
+        saved &= store(JobTypeFieldRow(*firstJobTypeBit));
+    batch.reset();
     AreaStoreNotice notice{AreaCode(area), selection};
     BroadcastPageEvent(context, StoreEvent::AreaSaved, &notice);
     return saved;
