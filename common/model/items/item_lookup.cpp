@@ -156,18 +156,15 @@ const ControlRecord* FindControlBySymbol(const PrinterContext& context, const Pa
     return FindControlWhere(context, page, [&](const ControlRecord& c) { return c.symbol == symbol; });
 }
 
-const ControlRecord* FindControlByName(const PrinterContext& context, const PageRecord* page,
-                                       std::string_view name) {
-    const SymbolNameRow* symbol = FindSymbolByName(name);
-    return symbol ? FindControlBySymbol(context, page, symbol->number) : nullptr;
+const ItemRow* FindControlItemRow(const PrinterContext& context, const ControlRecord* control,
+                                  SymbolId symbol) {
+    return control != nullptr ? FindItemRow(context, control->item) : FindItemRowBySymbol(context, symbol);
 }
 
 const ItemRow* FindControlItemRow(const PrinterContext& context, std::uint16_t dialogId,
                                   std::uint16_t controlId, SymbolId symbol) {
     const PageRecord* page = FindPage(context, dialogId);
-    if (const ControlRecord* control = page ? FindControl(context, page, controlId) : nullptr)
-        return FindItemRow(context, control->item);
-    return FindItemRowBySymbol(context, symbol);
+    return FindControlItemRow(context, page ? FindControl(context, page, controlId) : nullptr, symbol);
 }
 
 std::size_t GetMessageCount(const PrinterContext& context) { return TablesOf(&context).messages.size(); }

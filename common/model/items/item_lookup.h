@@ -44,12 +44,13 @@ const ControlRecord* FindControl(const PrinterContext& context, const PageRecord
                                  std::uint16_t controlId);
 const ControlRecord* FindControlBySymbol(const PrinterContext& context, const PageRecord* page,
                                          SymbolId symbol);
-const ControlRecord* FindControlByName(const PrinterContext& context, const PageRecord* page,
-                                       std::string_view name);
 
-// The row of the item that control `controlId` of dialog `dialogId` edits: the item its record
-// binds, or, where the model has no record of the control, the item that the control's symbol
-// names, since a control edits the item its symbol names. Null when neither gives a row.
+// The row of the item that a control edits: the item its record binds, or, where the model has
+// no record of the control (null), the item that the control's symbol names, since a control
+// edits the item its symbol names. Null when neither gives a row.
+const ItemRow* FindControlItemRow(const PrinterContext& context, const ControlRecord* control,
+                                  SymbolId symbol);
+// The same for control `controlId` of dialog `dialogId`.
 const ItemRow* FindControlItemRow(const PrinterContext& context, std::uint16_t dialogId,
                                   std::uint16_t controlId, SymbolId symbol);
 

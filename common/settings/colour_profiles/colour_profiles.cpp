@@ -179,17 +179,15 @@ const ControlRecord* FindProfileModeControl(const PrinterContext& context) {
 }
 
 const ItemRow* FindProfileNameRow(const PrinterContext& context) {
-    return FindControlItemRow(context, Dialog::KLX_IDD_CMMADDPROFILE, kProfileNameEdit,
-                              Symbol::KLX_IDC_CMM_EDIT_NAME);
+    return FindControlItemRow(context, FindProfileNameControl(context), Symbol::KLX_IDC_CMM_EDIT_NAME);
 }
 
 const ItemRow* FindProfilePathRow(const PrinterContext& context) {
-    return FindControlItemRow(context, Dialog::KLX_IDD_CMMADDPROFILE, kProfileFileEdit,
-                              Symbol::KLX_IDC_CMM_EDIT_FILE);
+    return FindControlItemRow(context, FindProfilePathControl(context), Symbol::KLX_IDC_CMM_EDIT_FILE);
 }
 
 const ItemRow* FindProfileModeRow(const PrinterContext& context) {
-    return FindControlItemRow(context, Dialog::KLX_IDD_DIALOG_USER_ICMMODE, kProfileModeCombo,
+    return FindControlItemRow(context, FindProfileModeControl(context),
                               Symbol::KLX_IDC_USER_QUALITY_CHOICE_ICMMODE);
 }
 
