@@ -111,5 +111,21 @@ TEST_CASE("the label under the cover's tray choice is the chosen tray's own, wit
     }
 }
 
+TEST_CASE("the designated pages' second source label names the chosen tray alone") {
+    constexpr std::uint16_t kSourceLabel = 2462;  // the tray, its paper and its media
+    constexpr std::uint16_t kSourceName = 2463;   // the tray's name alone
+    PageHarness harness(L"chapter tray labels");
+    REQUIRE(harness.ready());
+    PrinterContext& context = harness.context();
+    SetItemValue(context, Item::kdmTray1Paper, kStoredA4);
+    REQUIRE(harness.OpenPage(Dialog::KLX_IDD_DIALOG_CHAPTER) != nullptr);
+    const std::wstring full = PaintedText(context, Dialog::KLX_IDD_DIALOG_CHAPTER, kSourceLabel);
+    const std::wstring name = PaintedText(context, Dialog::KLX_IDD_DIALOG_CHAPTER, kSourceName);
+    CAPTURE(full);
+    CAPTURE(name);
+    CHECK(name == L"Tray 1");
+    CHECK(full.starts_with(L"Tray 1: A4 (210 x 297 mm)"));
+}
+
 }  // namespace
 }  // namespace kelm::test

@@ -48,9 +48,9 @@ int DrawCustomButton(PrinterContext& context, HWND button, HDC dc, const RECT& r
 // A Rectangle with a solid brush and a 1-pixel pen of the colour.
 void FillSolidRectangle(HDC dc, const RECT& rectangle, COLORREF colour);
 
-enum class TrayStatusVariant : std::uint8_t { WithMedia, PaperOnly, LabelOnly };
-bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState& control, UINT message,
-                          std::uint32_t trayIndex, TrayStatusVariant variant);
+// A tray status label: on WM_ERASEBKGND a WM_PAINT is posted, on WM_PAINT the label is painted
+// with the tray's name and, but for the last, the tray's paper and feed picture and its media,
+// its paper and feed picture, or nothing more. True when the message was handled.
 bool TrayStatusWithMedia(PrinterContext& context, PageState& page, ControlState& control, UINT message,
                          std::uint32_t trayIndex);
 bool TrayStatusPaperOnly(PrinterContext& context, PageState& page, ControlState& control, UINT message,

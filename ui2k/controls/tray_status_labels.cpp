@@ -21,6 +21,8 @@
 namespace kelm::ui {
 namespace {
 
+enum class TrayStatusVariant : std::uint8_t { WithMedia, PaperOnly, LabelOnly };
+
 struct TrayLabel {
     std::uint16_t controlId;
     std::uint16_t trayIndex;
@@ -113,8 +115,6 @@ void DrawPaperAndFeed(PrinterContext& context, LabelLine& line, std::uint32_t tr
     }
 }
 
-}  // namespace
-
 bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState& control, UINT message,
                           std::uint32_t trayIndex, TrayStatusVariant variant) {
     if (control.window == nullptr)
@@ -169,6 +169,8 @@ bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState
     EndPaint(control.window, &paint);
     return true;
 }
+
+}  // namespace
 
 bool TrayStatusWithMedia(PrinterContext& context, PageState& page, ControlState& control, UINT message,
                          std::uint32_t trayIndex) {

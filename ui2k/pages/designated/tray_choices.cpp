@@ -51,23 +51,26 @@ constexpr std::array<TrayList, 5> kTrayLists{{
 constexpr std::uint16_t kChapterTrayList = 2771;
 constexpr wchar_t kMarkGap[] = L"   ";
 
+// The labels under the tray choices, each with its painter: the tray with its paper and media,
+// with its paper only, or alone.
+using TrayLabelPainter = bool (*)(PrinterContext&, PageState&, ControlState&, UINT, std::uint32_t);
 struct TrayLabel {
     std::uint16_t controlId;
-    TrayStatusVariant variant;
+    TrayLabelPainter paint;
 };
 constexpr std::array<TrayLabel, 12> kTrayLabels{{
-    {2458, TrayStatusVariant::WithMedia},
-    {2459, TrayStatusVariant::PaperOnly},  // front cover
-    {2462, TrayStatusVariant::WithMedia},
-    {2463, TrayStatusVariant::LabelOnly},  // paper source
-    {2518, TrayStatusVariant::WithMedia},
-    {2519, TrayStatusVariant::PaperOnly},  // separator sheets
-    {2754, TrayStatusVariant::WithMedia},
-    {2760, TrayStatusVariant::PaperOnly},  // back cover
-    {2772, TrayStatusVariant::WithMedia},
-    {2782, TrayStatusVariant::PaperOnly},  // designated pages
-    {2847, TrayStatusVariant::WithMedia},
-    {2848, TrayStatusVariant::PaperOnly},  // inside cover
+    {2458, &TrayStatusWithMedia},
+    {2459, &TrayStatusPaperOnly},  // front cover
+    {2462, &TrayStatusWithMedia},
+    {2463, &TrayStatusLabelOnly},  // paper source
+    {2518, &TrayStatusWithMedia},
+    {2519, &TrayStatusPaperOnly},  // separator sheets
+    {2754, &TrayStatusWithMedia},
+    {2760, &TrayStatusPaperOnly},  // back cover
+    {2772, &TrayStatusWithMedia},
+    {2782, &TrayStatusPaperOnly},  // designated pages
+    {2847, &TrayStatusWithMedia},
+    {2848, &TrayStatusPaperOnly},  // inside cover
 }};
 
 bool IsSpecialTrayPage(std::uint16_t dialogId) {
@@ -143,7 +146,7 @@ std::optional<INT_PTR> PaintSpecialTrayLabel(PrinterContext& context, PageState&
         return std::nullopt;
     }
     const std::uint32_t tray = GetTrayIndex(GetControlValueId(context, control.record));
-    return PaintTrayStatusLabel(context, page, control, message, tray, label->variant) ? 1 : 0;
+    return label->paint(context, page, control, message, tray) ? 1 : 0;
 }
 
 }  // namespace kelm::ui
