@@ -148,14 +148,6 @@ bool CreateFolder(const wchar_t* path) {
     return CreateDirectoryW(path, nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-UINT ReadFileBytes(HFILE file, std::span<std::byte> bytes) {
-    return _lread(file, bytes.data(), static_cast<UINT>(bytes.size()));
-}
-
-UINT WriteFileBytes(HFILE file, std::span<const std::byte> bytes) {
-    return _lwrite(file, reinterpret_cast<LPCCH>(bytes.data()), static_cast<UINT>(bytes.size()));
-}
-
 bool InstallFile(std::wstring_view target, std::wstring_view source, InstallMode mode) {
     if (!IsAbsolutePath(target) || !IsAbsolutePath(source) || !FitsPath(target.size()) ||
         !FitsPath(source.size()))

@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,10 +37,6 @@ std::wstring CreateTemporaryFile(const std::wstring& folder, const wchar_t* pref
 
 // True when the folder was created or already exists.
 bool CreateFolder(const wchar_t* path);
-
-// _lread and _lwrite on a file of the 16-bit file services; the count they give.
-UINT ReadFileBytes(HFILE file, std::span<std::byte> bytes);
-UINT WriteFileBytes(HFILE file, std::span<const std::byte> bytes);
 
 // How InstallFile treats a target that exists.
 enum class InstallMode : int {

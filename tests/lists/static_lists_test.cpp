@@ -97,7 +97,6 @@ TEST_CASE("feature switches") {
         CAPTURE(number);
         CHECK_FALSE(IsFeatureSwitchOn(number));
     }
-    CHECK_FALSE(IsUserCodeProviderFeatureOn());
     CHECK(IsJobControlFeatureOn());
 }
 

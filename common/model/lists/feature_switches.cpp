@@ -14,7 +14,6 @@ constexpr int kFirstFeatureSwitch = 1;
 // Switch n is at index n - 1.
 constexpr std::array<bool, 8> kFeatureSwitches = {true, false, false, false, false, false, false, false};
 
-constexpr bool kUserCodeProviderFeature = false;
 constexpr bool kJobControlFeature = true;
 
 }  // namespace
@@ -23,8 +22,6 @@ bool IsFeatureSwitchOn(int number) {
     const int index = number - kFirstFeatureSwitch;
     return index >= 0 && index < static_cast<int>(kFeatureSwitches.size()) && kFeatureSwitches[index];
 }
-
-bool IsUserCodeProviderFeatureOn() { return kUserCodeProviderFeature; }
 
 bool IsJobControlFeatureOn() { return kJobControlFeature; }
 

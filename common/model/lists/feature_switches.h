@@ -20,9 +20,6 @@ enum : int {
 // True when the numbered switch is on; numbers outside 1-8 are off.
 bool IsFeatureSwitchOn(int number);
 
-// The user-code provider library is not used by this driver set.
-bool IsUserCodeProviderFeatureOn();
-
 // The job-control client is used, and with it the shared-settings block of the private DEVMODE.
 bool IsJobControlFeatureOn();
 

@@ -270,10 +270,6 @@ std::wstring ReadIniImageString(SectionImage& section, std::wstring_view key, st
     return text;
 }
 
-std::int32_t ReadIniImageInt(SectionImage& section, std::wstring_view key, std::int32_t defaultValue) {
-    return section.ReadInt(WideToAnsi(key), defaultValue);
-}
-
 bool IsPrinterConfigFileItem(const ItemRow& row) {
     return row.id >= kFirstPrinterConfigItem && row.id <= kLastPrinterConfigItem &&
            !IsItemInGroup(ItemGroupIndex::NotInPrinterFile, row.id);

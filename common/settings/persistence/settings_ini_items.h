@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -75,8 +74,6 @@ private:
 // default when the key is absent.
 std::wstring ReadIniImageString(SectionImage& section, std::wstring_view key, std::wstring_view defaultValue,
                                 std::size_t capacity);
-// The key's value read as a number (at most its first 10 characters); the default when absent.
-std::int32_t ReadIniImageInt(SectionImage& section, std::wstring_view key, std::int32_t defaultValue);
 
 // True for the printer-configuration items that the printer-configuration files carry: ids
 // 10001-10385 except the user-code and font-table items and the paper and media of trays 9-24.
