@@ -186,11 +186,7 @@ bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, 
     return true;
 }
 
-namespace {
-
-enum class Download { Done, OutOfMemory, WriteFailed };
-
-Download DownloadNewGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) {
+GlyphDownload DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) {
     const std::uint8_t flags = GlyphFlags(string);
     GlyphWalk walk(string);
     while (const std::optional<PlacedGlyph> placed = walk.Next()) {
@@ -200,34 +196,28 @@ Download DownloadNewGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) 
             continue;
         const std::optional<GlyphBitmapData> bitmap = PrepareBitmapData(device, *bits, {});
         if (!bitmap)
-            return Download::OutOfMemory;
+            return GlyphDownload::OutOfMemory;
         // A bitmap without rows has nothing to send, and a download record must carry data.
         if (!bitmap->data.empty() &&
             WriteGlyphDownloadRecord(device.output, flags, key.character, *bitmap) == nullptr)
-            return Download::WriteFailed;
+            return GlyphDownload::WriteFailed;
         if (!AddCachedGlyph(device, GlyphBucket(key), key))
-            return Download::OutOfMemory;
+            return GlyphDownload::OutOfMemory;
     }
-    return Download::Done;
-}
-
-}  // namespace
-
-bool DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) {
-    return DownloadNewGlyphs(device, font, string) == Download::Done;
+    return GlyphDownload::Done;
 }
 
 bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int32_t ascent,
                    const FontDescriptor& descriptor) {
     // Short of memory the string still goes out whole, glyph by glyph; a record that could not be
     // written fails the text.
-    switch (DownloadNewGlyphs(device, font, string)) {
-        case Download::Done:
+    switch (DownloadGlyphs(device, font, string)) {
+        case GlyphDownload::Done:
             break;
-        case Download::OutOfMemory:
+        case GlyphDownload::OutOfMemory:
             ReleaseGlyphCache(device);
             return WriteGlyphBitmapsEach(device, font, string, ascent, false, descriptor);
-        case Download::WriteFailed:
+        case GlyphDownload::WriteFailed:
             return false;
     }
     std::vector<GlyphRunEntry>& entries = device.glyphs.runEntries;
