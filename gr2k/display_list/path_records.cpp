@@ -184,27 +184,20 @@ bool EnumeratePath(PATHOBJ& path, Sink& sink, POINTFIX offset, bool emptyBatchFa
     return true;
 }
 
-// Room for a path: what the engine's curve count calls for, and at least what the path needs.
-std::uint8_t* ReservePathSpace(DeviceRecord& device, std::uint32_t curves, std::size_t needed,
-                               std::size_t& reserved) {
-    const std::size_t forCurves = kPathBytesPerCurve * std::size_t{curves} + kPathBytesBeyondCurves;
-    const std::size_t length = RoundUp4(std::max(forCurves, needed));
-    RecordFields record = ReserveRecord(device.output, length);
-    reserved = record ? length : 0;
-    return record.record();
-}
-
 RECTFX BoundsOf(PATHOBJ& path) {
     RECTFX bounds{};
     PATHOBJ_vGetBounds(&path, &bounds);
     return bounds;
 }
 
-std::uint8_t* WriteEachSubpath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operation,
-                               const PathShape& shape) {
+// One record for each subpath, in one reservation: each has the bounds of the whole path, the
+// closed flag of its own subpath and opcode 0x11 from the first record with a curve on. The first
+// record, or null as for WritePath.
+std::uint8_t* WritePathPerSubpath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operation,
+                                  const PathShape& shape) {
     std::size_t reserved = 0;
-    std::uint8_t* records = ReservePathSpace(
-        device, path.cCurves, kPathHeaderSize * std::size_t{shape.subpaths} + shape.bodyBytes, reserved);
+    std::uint8_t* records = ReservePathRecord(
+        device, path.cCurves, &reserved, kPathHeaderSize * std::size_t{shape.subpaths} + shape.bodyBytes);
     if (records == nullptr) {
         return nullptr;
     }
@@ -281,8 +274,10 @@ std::uint32_t PathBodyWriter::SizeHint() const {
     return hint;
 }
 
-std::uint8_t* ReservePathRecord(DeviceRecord& device, std::uint32_t curves, std::size_t* reservedLength) {
-    const std::size_t length = kPathBytesPerCurve * curves + kPathBytesBeyondCurves;
+std::uint8_t* ReservePathRecord(DeviceRecord& device, std::uint32_t curves, std::size_t* reservedLength,
+                                std::size_t needed) {
+    const std::size_t forCurves = kPathBytesPerCurve * std::size_t{curves} + kPathBytesBeyondCurves;
+    const std::size_t length = RoundUp4(std::max(forCurves, needed));
     RecordFields record = ReserveRecord(device.output, length);
     if (reservedLength != nullptr) {
         *reservedLength = record ? length : 0;
@@ -334,11 +329,11 @@ std::uint8_t* WritePath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operat
         return nullptr;
     }
     if (operation == PathOperation::Stroke && shape.closed && shape.subpaths > 1) {
-        return WriteEachSubpath(device, path, operation, shape);
+        return WritePathPerSubpath(device, path, operation, shape);
     }
     std::size_t reserved = 0;
     std::uint8_t* record =
-        ReservePathSpace(device, path.cCurves, kPathHeaderSize + shape.bodyBytes, reserved);
+        ReservePathRecord(device, path.cCurves, &reserved, kPathHeaderSize + shape.bodyBytes);
     if (record == nullptr) {
         return nullptr;
     }
@@ -348,14 +343,6 @@ std::uint8_t* WritePath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operat
         return nullptr;
     }
     return FinishPathRecord(device.output, record, body, operation, BoundsOf(path), false);
-}
-
-std::uint8_t* WritePathPerSubpath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operation) {
-    PathShape shape;
-    if (!EnumeratePath(path, shape, {}, false)) {
-        return nullptr;
-    }
-    return WriteEachSubpath(device, path, operation, shape);
 }
 
 std::size_t WritePathBody(PATHOBJ& path, bool& closed, std::span<std::uint8_t> buffer, FIX dx, FIX dy) {

@@ -73,9 +73,11 @@ private:
     std::uint32_t subpaths_ = 0;
 };
 
-// Reserves room for any path of `curves` curves (40 bytes a curve and 40 more), zero-filled, and
-// gives its length; the path writer fills it and ends it with FinishPathRecord.
-std::uint8_t* ReservePathRecord(DeviceRecord& device, std::uint32_t curves, std::size_t* reservedLength);
+// Reserves room for any path of `curves` curves (40 bytes a curve and 40 more), and at least
+// `needed` bytes for a path whose curve count falls short of it, zero-filled, and gives its
+// length; the path writer fills it and ends it with FinishPathRecord.
+std::uint8_t* ReservePathRecord(DeviceRecord& device, std::uint32_t curves, std::size_t* reservedLength,
+                                std::size_t needed = 0);
 
 // The body space of a reserved path record.
 std::span<std::uint8_t> PathRecordBody(std::uint8_t* record, std::size_t reservedLength);
@@ -91,14 +93,11 @@ std::uint8_t* FinishPathRecord(OutputContext& output, std::uint8_t* record, cons
                                std::uint8_t operation, const RECTFX& bounds, bool curvedPath);
 
 // The path as one record of `operation` (PathOperation), or, for a stroke of several subpaths of
-// which a figure is closed, as WritePathPerSubpath writes it. Null when a curve batch does not
-// hold whole curves or no room could be had: nothing of the path is then in the display list.
+// which a figure is closed, as one record for each subpath, in one reservation: each has the
+// bounds of the whole path, the closed flag of its own subpath and opcode 0x11 from the first
+// record with a curve on. The first record; null when a curve batch does not hold whole curves or
+// no room could be had: nothing of the path is then in the display list.
 std::uint8_t* WritePath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operation);
-
-// One record for each subpath, in one reservation: each has the bounds of the whole path, the
-// closed flag of its own subpath and opcode 0x11 from the first record with a curve on. The first
-// record, or null as for WritePath.
-std::uint8_t* WritePathPerSubpath(DeviceRecord& device, PATHOBJ& path, std::uint8_t operation);
 
 // The path's body in the form of an outline: u32 size hint, then the subpaths, every point moved
 // by (dx, dy). The bytes written (a multiple of 4), or 0 for a path with an empty batch or a curve

@@ -124,7 +124,6 @@ TEST_CASE("a path that cannot be written leaves nothing in the list") {
         PATHOBJ foreign{};
         foreign.cCurves = 1;
         CHECK(WritePath(fixture.device, foreign, PathOperation::Stroke) == nullptr);
-        CHECK(WritePathPerSubpath(fixture.device, foreign, PathOperation::Stroke) == nullptr);
         bool closed = true;
         std::array<std::uint8_t, 256> buffer{};
         CHECK(WritePathBody(foreign, closed, buffer, 0, 0) == 0);
