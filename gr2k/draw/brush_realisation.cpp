@@ -278,7 +278,7 @@ BOOL RealizePattern(DeviceRecord& device, BRUSHOBJ& brush, SURFOBJ& surface, XLA
         return RealizeIndexPattern(brush, *source, xlate);
     }
     TwoColours colours;
-    if (source && FindTwoColours(*source, colours)) {
+    if (IsTwoColourPattern(surface, colours)) {
         return RealizeTwoColourPattern(brush, *source, colours);
     }
     return RealizeColourPattern(device, brush, surface, source, xlate);
