@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "kelm/model.h"
@@ -73,7 +74,7 @@ TEST_CASE("the set-up writes the model's file names, the rendering library's and
         SetPrinterDataRecorder recorder(true);
         REQUIRE(recorder.active());
         CHECK_FALSE(WriteDriverNamesToPrinterData(printer.printer.handle(), context));
-        CHECK_FALSE(WriteDriverGRFileName(context));
+        CHECK(WriteDriverGRFileName(context) == std::optional<bool>(false));
         CHECK_FALSE(WriteLogFileName(true, context));
     }
 }

@@ -59,27 +59,22 @@ bool ReadTextValue(PrinterHandle printer, wchar_t* buffer, std::size_t chars, co
     return true;
 }
 
-// The result of the write; empty when the spooler cannot give the name.
-std::optional<bool> WriteRenderingLibraryName(PrinterContext& context) {
-    const std::wstring rendering = ReadSpoolerDriverValue(GetDriverName(context), context);
-    if (rendering.empty())
-        return std::nullopt;
-    return WriteTerminated(context.printer, rendering, PrinterDataName::kRenderingLibrary);
-}
-
 }  // namespace
 
 bool WriteDriverNamesToPrinterData(PrinterHandle printer, PrinterContext& context) {
     const bool library =
         WriteUnterminated(printer, context.model.outputLibraryName, PrinterDataName::kOutputLibrary);
     const bool ini = WriteUnterminated(printer, context.model.settingsIniName, PrinterDataName::kSettingsIni);
-    const bool rendering = WriteRenderingLibraryName(context).value_or(true);
+    const bool rendering = WriteDriverGRFileName(context).value_or(true);
     const bool interfaceLibrary = WriteDriverEDFileName(context);
     return library && ini && rendering && interfaceLibrary;
 }
 
-bool WriteDriverGRFileName(PrinterContext& context) {
-    return WriteRenderingLibraryName(context).value_or(false);
+std::optional<bool> WriteDriverGRFileName(PrinterContext& context) {
+    const std::wstring rendering = ReadSpoolerDriverValue(GetDriverName(context), context);
+    if (rendering.empty())
+        return std::nullopt;
+    return WriteTerminated(context.printer, rendering, PrinterDataName::kRenderingLibrary);
 }
 
 bool WriteDriverEDFileName(PrinterContext& context) {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "kelm/model.h"
@@ -132,9 +133,9 @@ bool WriteItemToPrinterDataByKey(PrinterHandle printer, const PrinterContext& co
 // over.
 bool WriteDriverNamesToPrinterData(PrinterHandle printer, PrinterContext& context);
 
-// The spooler's "Driver" value of the context's driver as "DriverGRFileName". False when the
-// spooler cannot give it or the write fails.
-bool WriteDriverGRFileName(PrinterContext& context);
+// The spooler's "Driver" value of the context's driver as "DriverGRFileName": the result of the
+// write, empty when the spooler cannot give the name.
+std::optional<bool> WriteDriverGRFileName(PrinterContext& context);
 
 // [DriversFileName] DriverEDFileName of the install list (at most 25 characters, empty when
 // missing) as "DriverEDFileName". The result of the write.
