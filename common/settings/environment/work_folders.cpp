@@ -62,7 +62,7 @@ ClientWorkFolder WorkFolderIn(std::wstring base) {
 }  // namespace
 
 std::wstring GetMachineWorkFolder(const PrinterContext& context) {
-    return GetMachineWorkFolderOfPrinter(context.printer);
+    return IsWindows2000OrLater() ? FindMachineWorkFolder(context) : GetSystemFolder();
 }
 
 std::wstring GetMachineWorkFolderOfPrinter(PrinterHandle printer) {
