@@ -12,6 +12,7 @@
 
 #include "dialog_driver.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/file_kinds.h"
 #include "dialogs/sub_dialogs.h"
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
@@ -64,7 +65,8 @@ TEST_CASE("the file pages, their patterns and extensions") {
         CHECK(ui::IsFileDialogPage(page) == entry.filePage);
         CHECK(ui::IsNotFileDialogPage(page) != entry.filePage);
         CHECK(ui::FilterPattern(page) == entry.pattern);
-        CHECK(std::wstring_view(ui::LastFolderKey(page) ? ui::LastFolderKey(page) : L"") ==
+        const wchar_t* folderKey = ui::FindFileKind(page.kind).lastFolderKey;
+        CHECK(std::wstring_view(folderKey ? folderKey : L"") ==
               std::wstring_view(entry.folderKey ? entry.folderKey : L""));
     }
     const PageRecord& settings = Page(context, Dialog::KLX_KSTOPENSAVE);
@@ -77,9 +79,9 @@ TEST_CASE("the file pages, their patterns and extensions") {
 
 TEST_CASE_FIXTURE(DialogFixture,
                   "each dialog kind remembers its own folder, a drive root with its backslash") {
-    const PageRecord& open = Page(context, Dialog::KLX_FILEOPEN);
-    const PageRecord& save = Page(context, Dialog::KLX_FILESAVE);
-    const PageRecord& overlay = Page(context, Dialog::KLX_KPOSAVE);
+    const ui::FileKindRow& open = ui::FindFileKind(Page(context, Dialog::KLX_FILEOPEN).kind);
+    const ui::FileKindRow& save = ui::FindFileKind(Page(context, Dialog::KLX_FILESAVE).kind);
+    const ui::FileKindRow& overlay = ui::FindFileKind(Page(context, Dialog::KLX_KPOSAVE).kind);
     ui::RememberLastFolder(context, open, L"D:\\work\\plans\\a.kst");
     ui::RememberLastFolder(context, save, L"E:\\b.kst");
     ui::RememberLastFolder(context, overlay, L"F:\\c\\d.kpo");
@@ -150,7 +152,8 @@ TEST_CASE_FIXTURE(DialogFixture, "Read takes the chosen file's settings in and r
     CHECK(MessageBoxScript::Texts().empty());
     CHECK(GetItemValue(context, Item::dmCopies) == 3);
     CHECK(context.work.snapshots.empty());
-    CHECK(ui::ReadLastFolder(context, Page(context, Dialog::KLX_KSTOPENSAVE)) == printer.folder().path());
+    CHECK(ui::ReadLastFolder(context, ui::FindFileKind(Page(context, Dialog::KLX_KSTOPENSAVE).kind)) ==
+          printer.folder().path());
     CHECK(ui::Sheet(context).dialogs.lastChosenFile == path);
 }
 
@@ -203,7 +206,7 @@ TEST_CASE_FIXTURE(DialogFixture,
     CHECK(ui::OpenSubDialog(context, 0, Dialog::KLX_FILESAVE, nullptr) == 1);
     CHECK(MessageBoxScript::Texts().empty());
     CHECK(Exists(folder + L"\\plan.kst"));
-    CHECK(ui::ReadLastFolder(context, Page(context, Dialog::KLX_FILESAVE)) == folder);
+    CHECK(ui::ReadLastFolder(context, ui::FindFileKind(Page(context, Dialog::KLX_FILESAVE).kind)) == folder);
 }
 
 TEST_CASE_FIXTURE(DialogFixture, "a refused New or Delete leaves no action for the next OK") {

@@ -75,7 +75,7 @@ std::wstring InitialFileName(PrinterContext& context, const FileKindRow& row) {
 
 std::wstring InitialFolder(PrinterContext& context, const FileKindRow& row, std::wstring_view fileName) {
     if (fileName == row.pattern)
-        return ReadFolderUnderKey(context, row.lastFolderKey);
+        return ReadLastFolder(context, row);
     if (row.kind == PageKind::OverlaySave || FileOpenable(fileName))
         return std::wstring(FolderOfPath(fileName));
     return GetSystemFolder();
@@ -151,7 +151,7 @@ void TakeChosenFile(PrinterContext& context, const FileKindRow& row, const OPENF
         SetRowString(context, FindItemRow(context, Item::wdmOvlPath), file);
     else if (row.kind == PageKind::OverlayReference)
         SetControlString(context, kOverlayFileField, file);
-    WriteFolderUnderKey(context, row.lastFolderKey, ChosenFolder(file, dialog.nFileOffset));
+    RememberLastFolder(context, row, file, dialog.nFileOffset);
     DialogState& state = Sheet(context).dialogs;
     state.lastChosenFile = file;
     state.lastFileOffset = dialog.nFileOffset;

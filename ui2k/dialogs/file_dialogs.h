@@ -27,10 +27,6 @@ std::wstring_view FolderOfPath(std::wstring_view path);
 // a choice of several files ends with a space (the older dialog) or a NUL; a drive root keeps its
 // backslash.
 std::wstring_view ChosenFolder(std::wstring_view file, std::size_t nameOffset);
-// A folder written under the settings-ini key, and read back (at most 259 characters); a null key
-// writes nothing and reads empty.
-void WriteFolderUnderKey(PrinterContext& context, const wchar_t* key, std::wstring_view folder);
-std::wstring ReadFolderUnderKey(PrinterContext& context, const wchar_t* key);
 // The default spool folder: the Windows "temp" folder (the Windows folder when it has none).
 std::wstring DefaultSpoolFolder();
 // `name` made absolute against the dialog's current folder: a leading backslash takes its drive.

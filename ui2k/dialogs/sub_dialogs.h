@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 #include "engine/sheet_work.h"
 
 namespace kelm::ui {
+
+struct FileKindRow;
 
 // The dialog's result (IDOK for an accepted file dialog; the PropertySheetW or DialogBoxParamW
 // answer otherwise); 0 when the page id is unknown; -1 when the language resource library cannot
@@ -27,10 +30,11 @@ bool HasExpectedExtension(const PageRecord& page, std::wstring_view lastFour);
 bool FileOpenable(std::wstring_view path);
 bool IsPresetFileInUse(PrinterContext& context, std::wstring_view file);
 
-// The settings-ini key of the folder the dialog opened last; null for none.
-const wchar_t* LastFolderKey(const PageRecord& page);
-void RememberLastFolder(PrinterContext& context, const PageRecord& page, std::wstring_view path);
+// The folder that a file dialog of the kind chose `file` in (ChosenFolder), kept under the kind's
+// settings-ini key; nothing for a kind without one.
+void RememberLastFolder(PrinterContext& context, const FileKindRow& kind, std::wstring_view file,
+                        std::size_t nameOffset = 0);
 // The remembered folder, empty for none.
-std::wstring ReadLastFolder(PrinterContext& context, const PageRecord& page);
+std::wstring ReadLastFolder(PrinterContext& context, const FileKindRow& kind);
 
 }  // namespace kelm::ui
