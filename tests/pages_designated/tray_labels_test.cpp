@@ -123,8 +123,8 @@ TEST_CASE("the designated pages' second source label names the chosen tray alone
     const std::wstring name = PaintedText(context, Dialog::KLX_IDD_DIALOG_CHAPTER, kSourceName);
     CAPTURE(full);
     CAPTURE(name);
-    CHECK(name == L"Tray 1");
-    CHECK(full.starts_with(L"Tray 1: A4 (210 x 297 mm)"));
+    CHECK(name == L"Auto Select");
+    CHECK(full == L"Auto Select: A4 (210 x 297 mm)/Plain Paper");
 }
 
 }  // namespace
