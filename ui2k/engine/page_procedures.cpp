@@ -10,6 +10,7 @@
 #include "engine/page_refresh.h"
 #include "engine/rule_interaction.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "model/tables/model_tables.h"
 #include "platform/ini_reads.h"
 #include "platform/spooler_reads.h"
 #include "settings/environment/names.h"
@@ -30,7 +31,7 @@ void HideBalloon(PrinterContext& context, HWND window) {
 // its context: the size rows are the same in every copy of the tables.
 BOOL MeasureFromSizeTable(const PrinterContext* context, WPARAM wParam, LPARAM lParam) {
     const std::span<const ControlSizeRow> sizes =
-        context != nullptr ? context->tables->controlSizes : GetModelDescriptor().controlSizes;
+        context != nullptr ? context->tables->controlSizes : GetControlSizeTable();
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     for (const ControlSizeRow& row : sizes) {
         if (row.controlId != LOWORD(wParam) || measure == nullptr)
