@@ -36,14 +36,6 @@ std::wstring_view GetFileExtension(std::wstring_view path) {
     return path.substr(dot + 1);
 }
 
-std::wstring_view GetFileTitlePart(std::wstring_view path) {
-    std::size_t start = FileNameStart(path);
-    if (start == path.size())
-        return path.substr(0, 0);
-    std::wstring_view name = path.substr(start);
-    return name.substr(0, name.find(kDot));
-}
-
 bool HasShortExtension(std::wstring_view path) {
     std::wstring_view name = GetFileNamePart(path);
     std::size_t dot = name.find(kDot);

@@ -17,11 +17,6 @@ std::wstring_view GetFileNamePart(std::wstring_view path);
 // of the file-name part; for an empty file-name part: an empty view at the start of the path.
 std::wstring_view GetFileExtension(std::wstring_view path);
 
-// The file-name part up to its first dot (all of it when it has none); for an empty file-name
-// part an empty view at the start of the path. (Not called GetFileTitle: commdlg.h, which the
-// file dialogs of the user interface include, makes that name a macro.)
-std::wstring_view GetFileTitlePart(std::wstring_view path);
-
 // True when the file-name part has a title of at least one character and an extension of one
 // to three characters.
 bool HasShortExtension(std::wstring_view path);

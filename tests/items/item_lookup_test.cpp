@@ -43,15 +43,12 @@ TEST_CASE("symbol 0 names no item") {
     CHECK(FindSymbolByName("no such symbol") == nullptr);
 }
 
-TEST_CASE("pages are found by dialog id and by name, in the context's tables or the library's") {
+TEST_CASE("pages are found by dialog id in the context's tables") {
     const PrinterContext context = MakeContext();
     const PageRecord* basic = FindPage(context, 1002);
     REQUIRE(basic != nullptr);
     CHECK(std::string_view(basic->name) == "KLX_IDD_BASIC");
-    CHECK(FindPageByName(&context, "KLX_IDD_BASIC") == basic);
-    CHECK(FindPageByName(nullptr, "KLX_FILESAVE")->dialogId == 4009);
     CHECK(FindPage(context, 999) == nullptr);
-    CHECK(FindPageByName(nullptr, "KLX_IDD_basic") == nullptr);
 }
 
 TEST_CASE("controls are found on a page by index, id and symbol, and never past the controls it has") {
@@ -75,14 +72,11 @@ TEST_CASE("controls are found on a page by index, id and symbol, and never past 
     CHECK(FindControl(context, &page, 2003) == nullptr);
 }
 
-TEST_CASE("messages are found by symbol, name and index") {
+TEST_CASE("messages are found by symbol and name") {
     const PrinterContext context = MakeContext();
-    CHECK(GetMessageCount(context) == 42);
     REQUIRE(FindMessage(nullptr, 313) != nullptr);
     CHECK(FindMessage(nullptr, 313)->stringId == 235);
     CHECK(FindMessageByName(&context, "KLX_FoldNotSupportMediaTypeMessage")->symbol == 354);
-    CHECK(GetMessageRow(context, 0) == FindMessage(&context, 313));
-    CHECK(GetMessageRow(context, 42) == nullptr);
     CHECK(FindMessage(&context, 312) == nullptr);
 }
 

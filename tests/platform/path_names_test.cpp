@@ -14,19 +14,15 @@ struct NameCase {
     std::wstring_view fileName;
     std::wstring_view extension;
     std::size_t extensionAt;  // offset of the extension view inside the path
-    std::wstring_view title;
     bool shortExtension;
 };
 
-TEST_CASE("name parts point into the path at the file name, its extension and its title") {
+TEST_CASE("name parts point into the path at the file name and its extension") {
     const NameCase cases[] = {
-        {L"C:\\a\\b.c.d", L"b.c.d", L"d", 9, L"b", true},
-        {L"C:\\a\\name", L"name", L"", 5, L"name", false},
-        {L"C:\\a\\", L"", L"", 0, L"", false},
-        {L"plain.ini", L"plain.ini", L"ini", 6, L"plain", true},
-        {L"x.long", L"x.long", L"long", 2, L"x", false},
-        {L".hidden", L".hidden", L"hidden", 1, L"", false},
-        {L"a.b\\c", L"c", L"", 4, L"c", false},
+        {L"C:\\a\\b.c.d", L"b.c.d", L"d", 9, true}, {L"C:\\a\\name", L"name", L"", 5, false},
+        {L"C:\\a\\", L"", L"", 0, false},           {L"plain.ini", L"plain.ini", L"ini", 6, true},
+        {L"x.long", L"x.long", L"long", 2, false},  {L".hidden", L".hidden", L"hidden", 1, false},
+        {L"a.b\\c", L"c", L"", 4, false},
     };
     for (const NameCase& entry : cases) {
         CAPTURE(entry.path);
@@ -34,7 +30,6 @@ TEST_CASE("name parts point into the path at the file name, its extension and it
         std::wstring_view extension = GetFileExtension(entry.path);
         CHECK(extension == entry.extension);
         CHECK(static_cast<std::size_t>(extension.data() - entry.path.data()) == entry.extensionAt);
-        CHECK(GetFileTitlePart(entry.path) == entry.title);
         CHECK(HasShortExtension(entry.path) == entry.shortExtension);
     }
 }

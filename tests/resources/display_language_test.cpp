@@ -31,11 +31,9 @@ TEST_CASE("language indexes, codes and Windows language ids map onto each other"
         CAPTURE(row.index);
         CHECK(LanguageIndexToCode(row.index) == row.code);
         CHECK(CodeToLanguageIndex(row.code) == row.index);
-        CHECK(IsKnownLanguageIndex(row.index));
         const LanguageId id = GetLanguageLangId(row.index);
         CHECK(id.primary == row.primary);
         CHECK(id.sub == row.sub);
-        CHECK(GetLanguagePrimaryLangId(row.index) == row.primary);
     }
     // The high bits of an index are not looked at; the Windows id takes only the low byte.
     CHECK(LanguageIndexToCode(0x10000 + 15) == L"ru");
@@ -45,7 +43,6 @@ TEST_CASE("language indexes, codes and Windows language ids map onto each other"
 TEST_CASE("lookups that find nothing give the default language") {
     CHECK(LanguageIndexToCode(19) == L"us");
     CHECK(LanguageIndexToCode(0xffff) == L"us");
-    CHECK_FALSE(IsKnownLanguageIndex(19));
     CHECK(CodeToLanguageIndex(L"JP") == 0);
     CHECK(CodeToLanguageIndex(L"xx") == 1);
     CHECK(CodeToLanguageIndex(L"") == 1);

@@ -113,10 +113,6 @@ const PageRecord* FindPage(const PrinterContext& context, std::uint16_t dialogId
     return FirstWith(TablesOf(&context).pages, dialogId, &PageRecord::dialogId);
 }
 
-const PageRecord* FindPageByName(const PrinterContext* context, std::string_view name) {
-    return FirstNamed(TablesOf(context).pages, name, &PageRecord::name);
-}
-
 const ControlRecord* GetPageControl(const PageRecord* page, std::size_t index) {
     if (!page || index >= page->controlCount || index >= page->controls.size())
         return nullptr;
@@ -165,13 +161,6 @@ const ItemRow* FindControlItemRow(const PrinterContext& context, std::uint16_t d
                                   std::uint16_t controlId, SymbolId symbol) {
     const PageRecord* page = FindPage(context, dialogId);
     return FindControlItemRow(context, page ? FindControl(context, page, controlId) : nullptr, symbol);
-}
-
-std::size_t GetMessageCount(const PrinterContext& context) { return TablesOf(&context).messages.size(); }
-
-const MessageRow* GetMessageRow(const PrinterContext& context, std::size_t index) {
-    std::span<const MessageRow> messages = TablesOf(&context).messages;
-    return index < messages.size() ? &messages[index] : nullptr;
 }
 
 const MessageRow* FindMessage(const PrinterContext* context, SymbolId symbol) {

@@ -34,7 +34,6 @@ const ValueNameRow* FindValueNameByValue(ItemId item, std::uint32_t valueId);
 const ValueNameRow* FindValueNameByName(std::string_view keyword);
 
 const PageRecord* FindPage(const PrinterContext& context, std::uint16_t dialogId);
-const PageRecord* FindPageByName(const PrinterContext* context, std::string_view name);
 
 // The index-th control of a page; null for a null page or an index past its controls.
 const ControlRecord* GetPageControl(const PageRecord* page, std::size_t index);
@@ -54,8 +53,6 @@ const ItemRow* FindControlItemRow(const PrinterContext& context, const ControlRe
 const ItemRow* FindControlItemRow(const PrinterContext& context, std::uint16_t dialogId,
                                   std::uint16_t controlId, SymbolId symbol);
 
-std::size_t GetMessageCount(const PrinterContext& context);
-const MessageRow* GetMessageRow(const PrinterContext& context, std::size_t index);
 const MessageRow* FindMessage(const PrinterContext* context, SymbolId symbol);
 const MessageRow* FindMessageByName(const PrinterContext* context, std::string_view name);
 

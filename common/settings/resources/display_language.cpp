@@ -78,16 +78,12 @@ std::wstring_view CanonicalLanguageCode(std::wstring_view code) {
     return row != nullptr ? std::wstring_view(row->code) : kDefaultLanguageCode;
 }
 
-bool IsKnownLanguageIndex(std::uint32_t index) { return FindRowByIndex(index & kIndexMask) != nullptr; }
-
 LanguageId GetLanguageLangId(std::uint32_t index) {
     const LanguageRow* row = FindRowByIndex(index & kLangIdIndexMask);
     if (row == nullptr)
         return {};
     return {static_cast<std::uint8_t>(row->primaryLanguage), row->subLanguage};
 }
-
-std::uint8_t GetLanguagePrimaryLangId(std::uint32_t index) { return GetLanguageLangId(index).primary; }
 
 std::uint16_t LangIdToLanguageIndex(std::uint16_t primary, std::uint16_t sub) {
     for (const LanguageRow& row : GetLanguageTable()) {

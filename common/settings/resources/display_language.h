@@ -27,9 +27,6 @@ std::uint16_t CodeToLanguageIndex(std::wstring_view code);
 // The table's own text of a code equal without regard to case; "us" when none.
 std::wstring_view CanonicalLanguageCode(std::wstring_view code);
 
-// Whether a row has the index's low 16 bits.
-bool IsKnownLanguageIndex(std::uint32_t index);
-
 struct LanguageId {
     std::uint8_t primary = 0;
     std::uint16_t sub = 0;
@@ -37,7 +34,6 @@ struct LanguageId {
 
 // The Windows language id of the row with the index's low byte; {0, 0} when none.
 LanguageId GetLanguageLangId(std::uint32_t index);
-std::uint8_t GetLanguagePrimaryLangId(std::uint32_t index);
 
 // The first row with the primary id: with a sub-language of 0 any row of it, else only a row with
 // that same nonzero sub-language. kUnknownLanguageIndex when none (0x0409 is no row: English
