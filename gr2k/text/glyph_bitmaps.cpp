@@ -186,7 +186,7 @@ bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, 
     return true;
 }
 
-GlyphDownload DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) {
+bool DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string) {
     const std::uint8_t flags = GlyphFlags(string);
     GlyphWalk walk(string);
     while (const std::optional<PlacedGlyph> placed = walk.Next()) {
@@ -196,29 +196,25 @@ GlyphDownload DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string
             continue;
         const std::optional<GlyphBitmapData> bitmap = PrepareBitmapData(device, *bits, {});
         if (!bitmap)
-            return GlyphDownload::OutOfMemory;
-        // A bitmap without rows has nothing to send, and a download record must carry data.
+            return false;
+        // A bitmap without rows has nothing to send, and a download record must carry data. A
+        // glyph whose record could not be written is not cached: a run would cite it unsent.
         if (!bitmap->data.empty() &&
             WriteGlyphDownloadRecord(device.output, flags, key.character, *bitmap) == nullptr)
-            return GlyphDownload::WriteFailed;
+            return false;
         if (!AddCachedGlyph(device, GlyphBucket(key), key))
-            return GlyphDownload::OutOfMemory;
+            return false;
     }
-    return GlyphDownload::Done;
+    return true;
 }
 
 bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int32_t ascent,
                    const FontDescriptor& descriptor) {
-    // Short of memory the string still goes out whole, glyph by glyph; a record that could not be
-    // written fails the text.
-    switch (DownloadGlyphs(device, font, string)) {
-        case GlyphDownload::Done:
-            break;
-        case GlyphDownload::OutOfMemory:
-            ReleaseGlyphCache(device);
-            return WriteGlyphBitmapsEach(device, font, string, ascent, false, descriptor);
-        case GlyphDownload::WriteFailed:
-            return false;
+    // A glyph that could not be downloaded leaves the printer's cache unsure: it is emptied, and
+    // the string still goes out whole, glyph by glyph with its data.
+    if (!DownloadGlyphs(device, font, string)) {
+        ReleaseGlyphCache(device);
+        return WriteGlyphBitmapsEach(device, font, string, ascent, false, descriptor);
     }
     std::vector<GlyphRunEntry>& entries = device.glyphs.runEntries;
     entries.clear();

@@ -30,17 +30,15 @@ bool WriteGlyphBitmaps(DeviceRecord& device, FONTOBJ& font, STROBJ& string, cons
 bool WriteGlyphBitmapsEach(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int32_t ascent,
                            bool caching, const FontDescriptor& descriptor);
 
-// How a download ended: every new glyph sent and kept, or stopped where memory ran out (a buffer
-// or a cache entry) or a record could not be written.
-enum class GlyphDownload { Done, OutOfMemory, WriteFailed };
-
 // A download record for each glyph of the string that the cache does not hold, which is then
-// added to it.
-GlyphDownload DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string);
+// added to it. False when a buffer, a record or a cache entry could not be had; the glyph it
+// stopped at is not cached.
+bool DownloadGlyphs(DeviceRecord& device, FONTOBJ& font, STROBJ& string);
 
 // Downloads the string's new glyphs and writes one run citing every glyph, or cites them glyph by
-// glyph when they are more than a run can count. When memory runs out on the way the cache is
-// emptied and the string goes glyph by glyph without caching.
+// glyph when they are more than a run can count. When a glyph cannot be downloaded (its buffer,
+// its record or its cache entry cannot be had) the cache is emptied and the string goes glyph by
+// glyph without caching.
 bool WriteGlyphRun(DeviceRecord& device, FONTOBJ& font, STROBJ& string, std::int32_t ascent,
                    const FontDescriptor& descriptor);
 

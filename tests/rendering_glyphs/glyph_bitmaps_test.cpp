@@ -55,6 +55,36 @@ ULONG APIENTRY WithoutOneGlyph(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* g
     return engine::services::FONTOBJ_cGetGlyphs(font, mode, count, glyphs, data);
 }
 
+// The list of `fullDevice` has no room left, and no memory for more, when the engine is asked for
+// the bits of `lastRoomBefore`: the download of that glyph cannot be written. Once only.
+DeviceRecord* fullDevice = nullptr;
+HGLYPH lastRoomBefore = 0;
+ULONG APIENTRY FillingListBeforeGlyph(FONTOBJ* font, ULONG mode, ULONG count, HGLYPH* glyphs, PVOID* data) {
+    if (fullDevice != nullptr && count != 0 && glyphs != nullptr && glyphs[0] == lastRoomBefore) {
+        const DisplayListChunk& tail = fullDevice->output.chunks.back();
+        CHECK(AllocDisplayListRecord(fullDevice->output, tail.capacity - tail.used - 1) != nullptr);
+        FailAllocations(kDisplayListChunkSize, 1);
+        fullDevice = nullptr;
+    }
+    return engine::services::FONTOBJ_cGetGlyphs(font, mode, count, glyphs, data);
+}
+
+// The opcodes of the records in the list's last chunk.
+std::vector<int> TailOpcodes(const DeviceRecord& device) {
+    const DisplayListChunk& tail = device.output.chunks.back();
+    const std::vector<std::uint8_t> bytes(tail.space.get(), tail.space.get() + tail.used);
+    std::vector<int> opcodes;
+    constexpr std::size_t kLengthField = 4;
+    for (std::size_t offset = 0; offset + kLengthField + 4 <= bytes.size();) {
+        opcodes.push_back(bytes[offset]);
+        const std::uint32_t length = U32At(bytes, offset + kLengthField);
+        if (length == 0)
+            break;
+        offset += length;
+    }
+    return opcodes;
+}
+
 }  // namespace
 
 TEST_CASE("Plain text downloads each new glyph once a page and cites every glyph in a run") {
@@ -332,15 +362,37 @@ TEST_CASE("A glyph without bits takes no offset in a run and no record of its ow
     CHECK(records[0].U16(60) == L'a');
 }
 
-TEST_CASE("A glyph record that cannot be written fails the text") {
-    for (const std::uint16_t escapement : {0, 90}) {
-        CAPTURE(escapement);
-        GlyphWriterFixture fixture;
-        fixture.descriptor.escapement = escapement;
-        EngineString text(fixture.font, L"ab", {100, 200});
-        fixture.FailNextChunk();
-        CHECK_FALSE(fixture.Write(text));
+TEST_CASE("A glyph bitmap record that cannot be written fails the text") {
+    GlyphWriterFixture fixture;
+    fixture.descriptor.escapement = 90;
+    EngineString text(fixture.font, L"ab", {100, 200});
+    fixture.FailNextChunk();
+    CHECK_FALSE(fixture.Write(text));
+}
+
+TEST_CASE("A glyph whose download cannot be written: DrvTextOut sends the string glyph by glyph") {
+    GlyphWriterFixture fixture;
+    fixture.device.textAsBitmap = true;
+    EngineString text(fixture.font, L"abab", {10, 200});
+    for (const GLYPHPOS& glyph : text.glyphs()) {
+        fixture.BitsOf(glyph);  // the engine's own allocations come before the writers'
     }
+    engine::ServiceOverride override(GetModuleHandleW(nullptr), engine::services::FONTOBJ_cGetGlyphs,
+                                     FillingListBeforeGlyph);
+    REQUIRE(override.active());
+    const std::int16_t generation = fixture.device.glyphs.generation;
+    fullDevice = &fixture.device;
+    lastRoomBefore = text.glyphs()[1].hg;  // the b, after the a was downloaded
+    BRUSHOBJ foreground = SolidBrushObject(0);
+    const BOOL drawn = DrvTextOut(&fixture.surface, text.get(), fixture.font.get(), nullptr, nullptr, nullptr,
+                                  &foreground, nullptr, nullptr, R2_COPYPEN | (R2_NOP << 8));
+    StopFailingAllocations();
+    REQUIRE(drawn == TRUE);
+    CHECK(fullDevice == nullptr);
+    // The chunk begun after the full one holds every glyph with its bits, none of them cited.
+    CHECK(TailOpcodes(fixture.device) == std::vector<int>{0x57, 0x57, 0x57, 0x57});
+    CHECK(fixture.device.glyphs.generation == generation + 1);
+    CHECK(fixture.CachedGlyphs() == 0);
 }
 
 TEST_CASE("Memory that runs out empties the glyph cache and the text is still sent") {
