@@ -79,11 +79,18 @@ void DeleteConnection(const wchar_t* name) {
     CloseContext(std::move(context));
 }
 
-bool NeedsInitialSetup(HANDLE printer) {
+// Whether the printer is to be set up now; nothing when that cannot be told.
+std::optional<bool> NeedsInitialSetup(HANDLE printer) {
     if (IsBatchInstallDone(printer, nullptr))
         return false;
-    // Pending provisioning is applied by the next conversion, which sets the printer up then.
-    return !IsWindows2000OrLater() || !HasPendingProvisioningForPrinter(printer);
+    if (!IsWindows2000OrLater())
+        return true;
+    // Pending provisioning is applied by the next conversion, which sets the printer up then. A
+    // printer whose provisioning cannot be asked for is not set up without it.
+    const std::optional<bool> pending = HasPendingProvisioningForPrinter(printer);
+    if (!pending)
+        return std::nullopt;
+    return !*pending;
 }
 
 BOOL Initialize(const wchar_t* name) {
@@ -91,7 +98,10 @@ BOOL Initialize(const wchar_t* name) {
     if (!printer)
         return FALSE;
     std::optional<ConversionInProgressScope> inSetup(std::in_place);
-    if (!NeedsInitialSetup(printer.get()))
+    const std::optional<bool> needed = NeedsInitialSetup(printer.get());
+    if (!needed)
+        return FALSE;
+    if (!*needed)
         return TRUE;
     if (!SetUpPrinter(printer.get(), nullptr, SetupType::Initialize))
         return FALSE;

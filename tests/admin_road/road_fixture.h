@@ -92,6 +92,8 @@ public:
     ProvisioningSection(const ProvisioningSection&) = delete;
     ProvisioningSection& operator=(const ProvisioningSection&) = delete;
     bool active() const { return patch_ && patch_->active(); }
+    // The system folder that holds the KELM.ini.
+    const std::wstring& folder() const { return system_.path(); }
 
     bool Set(const wchar_t* key, const std::wstring& value) const;
     // The key's value; nothing when it is missing.

@@ -52,7 +52,7 @@ TEST_CASE("a provisioned package is applied once, and its keys are consumed") {
     printer.provisioning.Set(L"DefaultKst", package.c_str());
     printer.SetText(Item::kdmOwnerName, L"Kept Owner");
 
-    CHECK(ApplyProvisionedPackage(kProvisionedImport, context));
+    CHECK(ApplyProvisionedPackage(kProvisionedImport, context).applied);
     CHECK(GetItemValue(context, Item::kdmUIModeChange) == 1);
     CHECK(GetPresentUiMode(context) == Value::KDMPRESENTUIMODE_PRESET);
     CHECK(printer.Text(Item::kdmUserID) == L"PKGUSER");
@@ -70,7 +70,7 @@ TEST_CASE("a provisioned package is applied once, and its keys are consumed") {
     CHECK(printer.Value(L"kdmUserCode").at(0) == '5');
 
     SetItemValue(context, Item::kdmUIModeChange, 0);
-    CHECK_FALSE(ApplyProvisionedPackage(kProvisionedImport, context));
+    CHECK_FALSE(ApplyProvisionedPackage(kProvisionedImport, context).applied);
     CHECK(GetItemValue(context, Item::kdmUIModeChange) == 0);
 }
 
@@ -83,7 +83,7 @@ TEST_CASE("a package whose lists cannot be imported leaves the settings as they 
     printer.provisioning.Set(L"DefaultKst", package.c_str());
     const SettingsBuffer before = *printer.context.settings;
 
-    CHECK_FALSE(ApplyProvisionedPackage(kProvisionedImport, printer.context));
+    CHECK_FALSE(ApplyProvisionedPackage(kProvisionedImport, printer.context).applied);
     CHECK(printer.context.settings->bytes == before.bytes);
     CHECK(printer.provisioning.Get(L"DefaultKst") == kAbsent);
     CHECK(printer.provisioning.Get(L"DefaultKstName") == package);
@@ -101,7 +101,7 @@ TEST_CASE("a package that is missing or not a settings file is not applied, but 
         if (std::wstring_view(name) != L"missing.ksb")
             WriteIniFile(package, {"[us]", "kdmUIModeChange=1"});
         printer.provisioning.Set(L"DefaultKst", package.c_str());
-        CHECK_FALSE(ApplyProvisionedPackage(kProvisionedImport, printer.context));
+        CHECK_FALSE(ApplyProvisionedPackage(kProvisionedImport, printer.context).applied);
         CHECK(GetItemValue(printer.context, Item::kdmUIModeChange) == 0);
         CHECK(printer.provisioning.Get(L"DefaultKst") == kAbsent);
         CHECK(printer.provisioning.Get(L"BatchInstallDone") == L"1");
@@ -111,12 +111,12 @@ TEST_CASE("a package that is missing or not a settings file is not applied, but 
 TEST_CASE("KELM.ini without a package marks the batch install and applies the provisioned IDs") {
     ProvisionedPrinter printer;
     REQUIRE(printer.ready());
-    CHECK(ApplyMachineProvisioning(printer.context));  // nothing pending
+    CHECK(ApplyMachineProvisioning(printer.context).applied);  // nothing pending
     CHECK(printer.provisioning.Get(L"BatchInstallDone") == kAbsent);
 
     printer.provisioning.Set(L"SetUserID", L"CLERK7");
     printer.provisioning.Set(L"SpoolDirectory", L"");
-    CHECK_FALSE(ApplyMachineProvisioning(printer.context));
+    CHECK_FALSE(ApplyMachineProvisioning(printer.context).applied);
     CHECK(printer.provisioning.Get(L"BatchInstallDone") == L"1");
     CHECK(printer.SettingsKey(L"BatchInstallDone") == L"1");
     CHECK(printer.Text(Item::kdmUserID) == L"CLERK7");
@@ -132,7 +132,7 @@ TEST_CASE("KELM.ini's package has its default files imported and stays named for
     WriteIniFile(package, {"[us]", "NumDeficonfiles=1", "Deficonfiles1=tool.exe"});
     printer.provisioning.Set(L"DefaultKst", package.c_str());
 
-    CHECK(ApplyMachineProvisioning(printer.context));
+    CHECK(ApplyMachineProvisioning(printer.context).applied);
     CHECK(printer.provisioning.Get(L"DefaultKst") == package);
     CHECK(printer.provisioning.Get(L"BatchInstallDone") == kAbsent);
     CHECK(ReadIniString(L"us", L"DrvInstPresetDone", kAbsent, kReadChars, package) == L"1");
@@ -258,7 +258,7 @@ TEST_CASE("a read-only KELM.ini gives up the keys of a pending section") {
     printer.provisioning.Set(L"DefaultKst", printer.File(L"office.ksb").c_str());
     printer.provisioning.Set(L"SetUserID", L"not an ID!");
     REQUIRE(SetFileAttributesW(ini.c_str(), FILE_ATTRIBUTE_READONLY));
-    CHECK(ApplyMachineProvisioning(printer.context));
+    CHECK(ApplyMachineProvisioning(printer.context).applied);
     CHECK(printer.provisioning.Get(L"SetUserID") == kAbsent);
     CHECK((GetFileAttributesW(ini.c_str()) & FILE_ATTRIBUTE_READONLY) == 0);
     CHECK(printer.Text(Item::kdmUserID).empty());

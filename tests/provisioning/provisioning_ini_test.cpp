@@ -58,11 +58,11 @@ TEST_CASE("a provisioning section is pending while it holds work for the driver"
 TEST_CASE("the spooler's name of a printer finds its pending section; an empty one is not pending") {
     ProvisionedPrinter printer;
     REQUIRE(printer.ready());
-    CHECK_FALSE(HasPendingProvisioningForPrinter(printer.printer.handle()));
+    CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()) == false);
     printer.provisioning.Set(L"SpoolDirectory", L"D:\\spool");
-    CHECK_FALSE(HasPendingProvisioningForPrinter(printer.printer.handle()));
+    CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()) == false);
     printer.provisioning.Set(L"SetOwnerID", L"Office");
-    CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()));
+    CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()) == true);
     CHECK(IsProvisioningPending(printer.context));
 }
 

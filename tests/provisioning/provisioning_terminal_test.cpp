@@ -66,7 +66,7 @@ TEST_CASE("the spooler takes the settings ini's package only when an administrat
         if (c.spooler)
             spooler.emplace();
         CHECK(IsRunningAsSpooler() == c.spooler);
-        CHECK(ApplyProvisionedPackage(kProvisionedImport, printer.context) == c.applied);
+        CHECK(ApplyProvisionedPackage(kProvisionedImport, printer.context).applied == c.applied);
         CHECK(GetItemValue(printer.context, Item::kdmUIModeChange) == (c.applied ? 1u : 0u));
         CHECK((printer.provisioning.Get(L"BatchInstallDone") == L"1") == c.applied);
     }

@@ -117,7 +117,8 @@ bool ApplyPackageSettings(std::wstring_view package, std::uint32_t importFlags, 
 
 // The package's job data for the job-control library and printer data, where the kind-0 open
 // that follows hands it over.
-void PublishPackageJobData(std::wstring_view package, std::wstring_view ini, bool fromIni,
+// False when KELM.ini could not be told that the data waits.
+bool PublishPackageJobData(std::wstring_view package, std::wstring_view ini, bool fromIni,
                            PrinterContext& context) {
     const std::wstring languageSection(GetLanguageSectionName(context));
     ImportPackageCustomSizes(package, languageSection, context);
@@ -135,21 +136,28 @@ void PublishPackageJobData(std::wstring_view package, std::wstring_view ini, boo
     }
     WriteJobControlData(context, mask);
     SaveJobControlItems(context, mask);
-    WriteDrvInstSet(ini, GetPrinterName(context), 1);
+    const bool waiting = WriteDrvInstSet(ini, GetPrinterName(context), 1);
     if ((mask & JobControlKind::UserCode) != 0) {
         WriteItemToPrinterData(context.printer, context, FindItemRow(context, Item::kdmLogCodeUse));
         WriteItemToPrinterData(context.printer, context, FindItemRow(context, Item::kdmLogCode));
     }
+    return waiting;
 }
 
-// A named package is applied once: its keys go whether it could be applied or not.
-void ConsumePackageKeys(std::wstring_view package, std::wstring_view ini, PrinterContext& context) {
+// The batch-install marks of a provisioning that was applied or found nothing to apply.
+bool MarkProvisioned(std::wstring_view ini, const std::wstring& printerName, PrinterContext& context) {
+    const bool iniMarked = WriteBatchInstallDoneKey(ini, printerName, 1);
+    return WriteBatchInstallDone(GetSettingsIniPath(context), printerName, 1, true, context) && iniMarked;
+}
+
+// A named package is applied once: its keys go whether it could be applied or not. False when a
+// mark could not be written or the package is still named.
+bool ConsumePackageKeys(std::wstring_view package, std::wstring_view ini, PrinterContext& context) {
     const std::wstring& printerName = GetPrinterName(context);
     const std::wstring path(package);
-    WriteBatchInstallDoneKey(ini, printerName, 1);
-    WriteBatchInstallDone(GetSettingsIniPath(context), printerName, 1, true, context);
-    WriteIniString(printerName, kAppliedPackageKey, path.c_str(), ini);
-    WriteIniString(printerName, kSettingsPackageKey, nullptr, ini);
+    const bool marked = MarkProvisioned(ini, printerName, context);
+    const bool named = WriteIniString(printerName, kAppliedPackageKey, path.c_str(), ini);
+    return WriteIniString(printerName, kSettingsPackageKey, nullptr, ini) && marked && named;
 }
 
 bool HasPackageExtension(std::wstring_view package) {
@@ -159,12 +167,12 @@ bool HasPackageExtension(std::wstring_view package) {
 
 }  // namespace
 
-bool ApplyMachineProvisioning(PrinterContext& context) {
+ProvisioningResult ApplyMachineProvisioning(PrinterContext& context) {
     const std::wstring ini = MakeProvisioningIniPath();
     if (ini.empty() || !FileExists(ini.c_str()))
-        return false;
+        return {};
     const std::wstring printerName = GetPrinterName(context);
-    bool answer = true;
+    ProvisioningResult result{.applied = true};
     if (!IsProvisioningSectionDone(ini, printerName)) {
         // Every key is consumed; one that a read-only file kept would set the printer up again at
         // every conversion.
@@ -180,36 +188,34 @@ bool ApplyMachineProvisioning(PrinterContext& context) {
                 ImportDefaultQualitySets(package, languageSection, kMachineImport, context);
             }
         } else {
-            WriteBatchInstallDoneKey(ini, printerName, 1);
-            WriteBatchInstallDone(GetSettingsIniPath(context), printerName, 1, true, context);
-            answer = false;
+            result = {.applied = false, .marked = MarkProvisioned(ini, printerName, context)};
         }
     }
     ApplyProvisionedUserCode(ini, printerName, nullptr, context);
     ApplyProvisionedUserIds(ini, printerName, context);
     ProvisionSpoolFolder(GetInstallListPath(context), printerName, context);
     ProvisionSpoolFolder(ini, printerName, context);
-    return answer;
+    return result;
 }
 
-bool ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context) {
+ProvisioningResult ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context) {
     if (context.settings == nullptr)
-        return false;
+        return {};
     const std::wstring ini = MakeProvisioningIniPath();
     const bool iniDone = IsProvisioningSectionDone(ini, GetPrinterName(context));
     if (iniDone && !IsTerminalServerCached(context.printer))
-        return false;
+        return {};
     bool fromIni = false;
     std::wstring package = FindProvisionedPackage(ini, iniDone, fromIni, context);
     if (package.empty())
-        return false;
+        return {};
     package = MakeDriverFolderPath(package, context);
-    const bool applied =
-        IsUsablePackage(package, context) && ApplyPackageSettings(package, importFlags, context);
-    if (applied)
-        PublishPackageJobData(package, ini, fromIni, context);
-    ConsumePackageKeys(package, ini, context);
-    return applied;
+    ProvisioningResult result{.applied = IsUsablePackage(package, context) &&
+                                         ApplyPackageSettings(package, importFlags, context)};
+    if (result.applied)
+        result.marked = PublishPackageJobData(package, ini, fromIni, context);
+    result.marked = ConsumePackageKeys(package, ini, context) && result.marked;
+    return result;
 }
 
 bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterContext& context) {

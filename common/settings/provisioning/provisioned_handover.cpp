@@ -51,7 +51,8 @@ void HandOverProvisionedJobData(PrinterContext& context) {
     StoreJobControlData(context, JobControlKind::JobIdentity);
     if (ReadItemFromPrinterDataByKey(context.printer, context, FindItemRow(context, Item::kdmUserCode)))
         StoreJobControlData(context, JobControlKind::UserCode);
-    WriteDrvInstSet(ini, printerName, 0);
+    if (!WriteDrvInstSet(ini, printerName, 0))
+        return;
     for (ItemId id : kSecretItems)
         EraseSecretValue(context, id);
 }

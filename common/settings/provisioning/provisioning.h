@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,33 +30,44 @@ bool HasPendingProvisioning(std::wstring_view printerName);
 // The same test on the install list in the printer's driver folder.
 bool HasPendingInstallListProvisioning(std::wstring_view printerName, PrinterHandle printer);
 // KELM.ini exists and the section of the printer's spooler name is not empty and not done.
-bool HasPendingProvisioningForPrinter(PrinterHandle printer);
+// Nothing when KELM.ini exists and the spooler cannot give the name.
+std::optional<bool> HasPendingProvisioningForPrinter(PrinterHandle printer);
 // HasPendingProvisioning for the context's printer.
 bool IsProvisioningPending(PrinterContext& context);
 
 // "BatchInstallDone" and "DrvInstSet" of a provisioning section. KELM.ini's read-only attribute
-// is cleared before a write.
-void WriteBatchInstallDoneKey(std::wstring_view ini, std::wstring_view section, std::uint32_t value);
-void WriteDrvInstSet(std::wstring_view ini, std::wstring_view section, std::uint32_t value);
+// is cleared before a write. The result of the write.
+bool WriteBatchInstallDoneKey(std::wstring_view ini, std::wstring_view section, std::uint32_t value);
+bool WriteDrvInstSet(std::wstring_view ini, std::wstring_view section, std::uint32_t value);
 // The number is present, not 0x7FFF and not 0.
 bool IsDrvInstSet(std::wstring_view ini, std::wstring_view section);
 
 // For a full context whose printer's KELM.ini section has "DrvInstSet" set: the job data that the
 // provisioning left in printer data goes to the job-control library, "DrvInstSet" becomes 0, and
-// the user code and passwords in printer data, which every user can read, are emptied there.
+// the user code and passwords in printer data, which every user can read, are emptied there. When
+// "DrvInstSet" cannot be cleared they stay, for the next context to hand over whole.
 void HandOverProvisionedJobData(PrinterContext& context);
+
+// What a provisioning step answers: whether it applied what it names, and whether every mark that
+// records its outcome could be written (the batch-install mark in printer data and the settings
+// ini, and KELM.ini's keys). A mark that is missing has the next conversion provision the printer
+// again, over what this set-up stored, so the set-up then fails.
+struct ProvisioningResult {
+    bool applied = false;
+    bool marked = true;
+};
 
 // Applies the printer's KELM.ini section: its package's default presets and quality sets (or
 // the batch-install mark when it names none), the provisioned user code and IDs, the spool
-// folder. True when the section names a package or nothing was pending; false without KELM.ini.
-bool ApplyMachineProvisioning(PrinterContext& context);
+// folder. Applied when the section names a package or nothing was pending; not without KELM.ini.
+ProvisioningResult ApplyMachineProvisioning(PrinterContext& context);
 // Applies the package that KELM.ini (on a terminal server with nothing pending, the settings ini)
 // names, at most once: the keys are consumed whatever the outcome. The spooler takes the settings
-// ini's package only when KELM.ini's "DefaultKstName" or the install list names it too. True when
-// it was applied; when its lists cannot be imported the settings are left as they were.
-bool ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context);
+// ini's package only when KELM.ini's "DefaultKstName" or the install list names it too. Applied
+// when it was; when its lists cannot be imported the settings are left as they were.
+ProvisioningResult ApplyProvisionedPackage(std::uint32_t importFlags, PrinterContext& context);
 // Applies the install list's "DefaultKst" package and records the outcome. False only when the
-// outcome could not be recorded in the printer's data.
+// outcome could not be recorded in the printer's data or the settings ini.
 bool ApplyInstallListPackage(std::uint32_t importFlags, SetupType type, PrinterContext& context);
 
 // The package's printer configuration, then its default presets and quality sets with their

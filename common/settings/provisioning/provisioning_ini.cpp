@@ -43,10 +43,10 @@ bool HasKeys(std::wstring_view ini, std::wstring_view section) {
     return ReadIniString(section, nullptr, L"", keys, ini) != 0;
 }
 
-void WriteNumber(std::wstring_view ini, std::wstring_view section, const wchar_t* key, std::uint32_t value) {
+bool WriteNumber(std::wstring_view ini, std::wstring_view section, const wchar_t* key, std::uint32_t value) {
     const std::wstring path(ini);
     ClearReadOnly(path.c_str());
-    WriteIniString(section, key, std::to_wstring(value).c_str(), ini);
+    return WriteIniString(section, key, std::to_wstring(value).c_str(), ini);
 }
 
 }  // namespace
@@ -73,11 +73,13 @@ bool HasPendingInstallListProvisioning(std::wstring_view printerName, PrinterHan
     return ProvisioningFileExists(installList) && !IsProvisioningSectionDone(installList, printerName);
 }
 
-bool HasPendingProvisioningForPrinter(PrinterHandle printer) {
+std::optional<bool> HasPendingProvisioningForPrinter(PrinterHandle printer) {
     const std::wstring ini = MakeProvisioningIniPath();
     if (!ProvisioningFileExists(ini))
         return false;
     const std::wstring printerName = CopyPrinterName(printer);
+    if (printerName.empty())
+        return std::nullopt;
     return HasKeys(ini, printerName) && !IsProvisioningSectionDone(ini, printerName);
 }
 
@@ -85,13 +87,13 @@ bool IsProvisioningPending(PrinterContext& context) {
     return HasPendingProvisioning(GetPrinterName(context));
 }
 
-void WriteBatchInstallDoneKey(std::wstring_view ini, std::wstring_view section, std::uint32_t value) {
+bool WriteBatchInstallDoneKey(std::wstring_view ini, std::wstring_view section, std::uint32_t value) {
     const std::wstring key(GetBatchInstallDoneKey());
-    WriteNumber(ini, section, key.c_str(), value);
+    return WriteNumber(ini, section, key.c_str(), value);
 }
 
-void WriteDrvInstSet(std::wstring_view ini, std::wstring_view section, std::uint32_t value) {
-    WriteNumber(ini, section, kDrvInstSetKey, value);
+bool WriteDrvInstSet(std::wstring_view ini, std::wstring_view section, std::uint32_t value) {
+    return WriteNumber(ini, section, kDrvInstSetKey, value);
 }
 
 bool IsDrvInstSet(std::wstring_view ini, std::wstring_view section) {

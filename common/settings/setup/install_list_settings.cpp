@@ -99,8 +99,7 @@ bool WriteBatchInstallDone(std::wstring_view ini, std::wstring_view section, std
     if (alsoPrinterData && !SetPrinterDataBinary(context.printer, std::as_bytes(std::span(&value, 1)),
                                                  PrinterDataName::kBatchInstallDone))
         return false;
-    WriteIniString(section, BatchInstallKey().c_str(), std::to_wstring(value).c_str(), ini);
-    return true;
+    return WriteIniString(section, BatchInstallKey().c_str(), std::to_wstring(value).c_str(), ini);
 }
 
 void CopyPrinterInformation(std::wstring_view installList, std::wstring_view settingsIni) {

@@ -152,13 +152,14 @@ bool WriteInstallStamp(PrinterHandle printer, InstallType type, StampFolder fold
     if (ini.empty())
         return false;
     const std::wstring section = CopyPrinterName(printer);
-    WriteIniString(section, kInstallTime, time.c_str(), ini);
-    if (folder == StampFolder::FirstInstall)
-        WriteIniString(section, kFirstInstallTime, time.c_str(), ini);
+    // The times go last: a stamp cut short keeps the times of the last whole one, by which the
+    // state check still finds it behind.
     const std::wstring typeText = std::to_wstring(static_cast<std::uint16_t>(type));
-    WriteIniString(section, kInstallType, typeText.c_str(), ini);
-    WriteIniString(section, kInstallVersion, Model().descriptionVersion, ini);
-    return true;
+    const bool typed = WriteIniString(section, kInstallType, typeText.c_str(), ini);
+    const bool versioned = typed && WriteIniString(section, kInstallVersion, Model().descriptionVersion, ini);
+    const bool first = versioned && (folder != StampFolder::FirstInstall ||
+                                     WriteIniString(section, kFirstInstallTime, time.c_str(), ini));
+    return first && WriteIniString(section, kInstallTime, time.c_str(), ini);
 }
 
 }  // namespace kelm

@@ -115,17 +115,19 @@ bool ImportPackages(PrinterContext& context, SetupType type, bool provisioningWa
     const bool holdJobControl = HasPendingProvisioning(GetPrinterName(context));
     if (holdJobControl)
         OpenJobControlHandle(context);
-    bool packageInstalled = false;
-    bool recorded = true;
-    if (ApplyMachineProvisioning(context) && ApplyProvisionedPackage(0, context))
-        packageInstalled = provisioningWasPending;
-    else
-        recorded = ApplyInstallListPackage(0, type, context);
+    const ProvisioningResult machine = ApplyMachineProvisioning(context);
+    const ProvisioningResult package =
+        machine.applied ? ApplyProvisionedPackage(0, context) : ProvisioningResult{};
+    bool recorded = machine.marked && package.marked;
+    const bool packageInstalled = machine.applied && package.applied && provisioningWasPending;
+    if (!machine.applied || !package.applied)
+        recorded = ApplyInstallListPackage(0, type, context) && recorded;
     ReconcileUserCodeState(context);
     CopyJobMergeKeys(context, JobMergeCopy::FromInstallList);
     if (packageInstalled)
-        WriteIniString(GetPrinterName(context), kPackageInstalledKey, kMarkValue,
-                       GetSettingsIniPath(context));
+        recorded = WriteIniString(GetPrinterName(context), kPackageInstalledKey, kMarkValue,
+                                  GetSettingsIniPath(context)) &&
+                   recorded;
     if (IsPrinterLevel(type))
         RegisterModelInDatabaseIni(context);
     if (holdJobControl)

@@ -58,8 +58,8 @@ bool IsBatchInstallDone(PrinterHandle printer, PrinterContext* context);
 
 // Writes "BatchInstallDone" = value (decimal) into `section` of `ini`, and with
 // alsoPrinterData the printer-data "BatchInstallDone" (4 bytes) first: the two never disagree, as
-// the ini key is not written when the printer's is refused. False when the printer's was refused;
-// the next conversion then sets the printer up again.
+// the ini key is not written when the printer's is refused. False when either write failed; a
+// refused printer mark has the next conversion set the printer up again.
 bool WriteBatchInstallDone(std::wstring_view ini, std::wstring_view section, std::uint32_t value,
                            bool alsoPrinterData, PrinterContext& context);
 

@@ -46,7 +46,7 @@ bool CopyMachineListsToUser(PrinterHandle printer);
 bool UpgradeUserSettings(PrinterHandle printer, UserInstallState state);
 
 // Writes the install stamp. True at once when not on a terminal server; otherwise true when the
-// settings ini's path could be built. The printer handle must still be open.
+// settings ini's path could be built and every key written. The printer handle must still be open.
 bool WriteInstallStamp(PrinterHandle printer, InstallType type, StampFolder folder);
 
 }  // namespace kelm
