@@ -39,27 +39,14 @@ struct IniLock {
 };
 
 struct MutexState {
-    ProcessLock lock;
     NamedMutex driver;
     std::vector<IniLock> iniLocks;
 };
 
-MutexState& State() {
-    static MutexState state;
+Guarded<MutexState>& State() {
+    static Guarded<MutexState> state;
     return state;
 }
-
-class StateLock {
-public:
-    StateLock() : state_(State()) { state_.lock.Enter(); }
-    ~StateLock() { state_.lock.Leave(); }
-    StateLock(const StateLock&) = delete;
-    StateLock& operator=(const StateLock&) = delete;
-    MutexState* operator->() { return &state_; }
-
-private:
-    MutexState& state_;
-};
 
 ThreadSlot<std::uint32_t> holdCount;
 
@@ -74,12 +61,12 @@ HANDLE CreatedOnce(NamedMutex& mutex, const wchar_t* name) {
 }
 
 HANDLE HandleCreatedOnce() {
-    StateLock state;
+    auto state = State().Lock();
     return CreatedOnce(state->driver, kMutexName);
 }
 
 HANDLE CurrentHandle() {
-    StateLock state;
+    auto state = State().Lock();
     return state->driver.handle;
 }
 
@@ -110,12 +97,12 @@ std::wstring IniLockName(std::uint64_t hash) {
 }  // namespace
 
 void InitDriverMutex() {
-    StateLock state;
+    auto state = State().Lock();
     state->driver.creationFailed = false;
 }
 
 void CloseDriverMutex() {
-    StateLock state;
+    auto state = State().Lock();
     Close(state->driver);
     for (const IniLock& kept : state->iniLocks)
         CloseHandle(kept.handle);
@@ -153,7 +140,7 @@ IniAccessHold::IniAccessHold(std::wstring_view path) {
     const std::uint64_t hash = PathHash(path);
     HANDLE handle = nullptr;
     {
-        StateLock state;
+        auto state = State().Lock();
         for (const IniLock& kept : state->iniLocks) {
             if (kept.pathHash == hash)
                 handle = kept.handle;

@@ -2,47 +2,17 @@
 
 #include <windows.h>
 
-#include <vector>
-
-#include "platform/process_lock.h"
+#include "platform/kept_list.h"
 
 namespace kelm {
 namespace {
 
-struct LoadedDatabase {
-    std::wstring key;  // the folded description path
-    std::unique_ptr<const OptionDatabase> database;
-};
-
-// Process-wide, until the library leaves the process.
-struct LoadedList {
-    ProcessLock lock;
-    std::vector<LoadedDatabase> entries;
-};
+// Keyed by the folded description path; process-wide, until the library leaves the process.
+using LoadedList = KeptList<std::wstring, std::unique_ptr<const OptionDatabase>>;
 
 LoadedList& List() {
     static LoadedList list;
     return list;
-}
-
-class ListLock {
-public:
-    ListLock() : list_(List()) { list_.lock.Enter(); }
-    ~ListLock() { list_.lock.Leave(); }
-    ListLock(const ListLock&) = delete;
-    ListLock& operator=(const ListLock&) = delete;
-    std::vector<LoadedDatabase>& Entries() { return list_.entries; }
-
-private:
-    LoadedList& list_;
-};
-
-const OptionDatabase* FindKey(const std::vector<LoadedDatabase>& entries, const std::wstring& key) {
-    for (const LoadedDatabase& entry : entries) {
-        if (entry.key == key)
-            return entry.database.get();
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -54,28 +24,16 @@ std::wstring FoldCase(std::wstring_view text) {
     return folded;
 }
 
-const OptionDatabase* FindLoadedDatabase(std::wstring_view path) {
-    const std::wstring key = FoldCase(path);
-    ListLock list;
-    return FindKey(list.Entries(), key);
-}
+const OptionDatabase* FindLoadedDatabase(std::wstring_view path) { return List().Find(FoldCase(path)); }
 
 const OptionDatabase* AddLoadedDatabase(std::unique_ptr<const OptionDatabase> database,
                                         std::wstring_view path) {
     if (!database)
         return nullptr;
-    std::wstring key = FoldCase(path);
-    ListLock list;
-    if (const OptionDatabase* kept = FindKey(list.Entries(), key))
-        return kept;
-    list.Entries().push_back({std::move(key), std::move(database)});
-    return list.Entries().back().database.get();
+    // When another thread has kept one meanwhile, this one is released on return, outside the lock.
+    return List().FindOrKeep(FoldCase(path), [&] { return std::move(database); });
 }
 
-void FreeLoadedDatabases() {
-    std::vector<LoadedDatabase> released;
-    ListLock list;
-    released.swap(list.Entries());
-}
+void FreeLoadedDatabases() { List().ReleaseAll(); }
 
 }  // namespace kelm

@@ -23,28 +23,13 @@ struct Slot {
     DWORD stamp = 0;  // tick count when parked
 };
 
-// Process-wide. Contexts still parked when the library goes are destroyed with it.
-struct ParkingState {
-    ProcessLock lock;
-    std::array<Slot, kSlotCount> slots;
-};
+using Slots = std::array<Slot, kSlotCount>;
 
-ParkingState& State() {
-    static ParkingState state;
+// Process-wide. Contexts still parked when the library goes are destroyed with it.
+Guarded<Slots>& State() {
+    static Guarded<Slots> state;
     return state;
 }
-
-class SlotsLock {
-public:
-    SlotsLock() : state_(State()) { state_.lock.Enter(); }
-    ~SlotsLock() { state_.lock.Leave(); }
-    SlotsLock(const SlotsLock&) = delete;
-    SlotsLock& operator=(const SlotsLock&) = delete;
-    std::array<Slot, kSlotCount>& slots() { return state_.slots; }
-
-private:
-    ParkingState& state_;
-};
 
 // Unsigned subtraction gives the elapsed time also when the tick count has wrapped meanwhile.
 bool HasExpired(const Slot& slot, DWORD now) { return now - slot.stamp > kParkMilliseconds; }
@@ -57,8 +42,8 @@ bool Matches(const PrinterContext& context, PrinterHandle printer, std::uint32_t
 // Whether a slot holds a context of the printer handle and mode; only then is the printer's name
 // asked of the spooler, which costs as much as building much of a context.
 bool HasCandidate(PrinterHandle printer, std::uint32_t mode) {
-    SlotsLock lock;
-    return std::ranges::any_of(lock.slots(), [&](const Slot& slot) {
+    auto slots = State().Lock();
+    return std::ranges::any_of(*slots, [&](const Slot& slot) {
         return slot.context && slot.context->printer == printer && slot.context->work.mode == mode;
     });
 }
@@ -73,10 +58,10 @@ bool MayPark(PrinterContext& context, std::uint16_t closeFlags) {
 void ExpireParkedContexts(bool all) {
     // Declared before the lock, so the contexts are destroyed after it is left.
     std::array<std::unique_ptr<PrinterContext>, kSlotCount> expired;
-    SlotsLock lock;
+    auto slots = State().Lock();
     const DWORD now = GetTickCount();
     for (std::size_t i = 0; i < kSlotCount; ++i) {
-        Slot& slot = lock.slots()[i];
+        Slot& slot = (*slots)[i];
         if (slot.context && (all || HasExpired(slot, now)))
             expired[i] = std::move(slot.context);
     }
@@ -90,8 +75,8 @@ std::unique_ptr<PrinterContext> TakeParkedPrinterContext(PrinterHandle printer, 
     const std::optional<std::wstring> name = CopyCurrentPrinterName(printer);
     if (!name)
         return nullptr;
-    SlotsLock lock;
-    for (Slot& slot : lock.slots()) {
+    auto slots = State().Lock();
+    for (Slot& slot : *slots) {
         if (slot.context && Matches(*slot.context, printer, mode, *name))
             return std::move(slot.context);
     }
@@ -106,15 +91,15 @@ std::unique_ptr<PrinterContext> ParkPrinterContext(std::unique_ptr<PrinterContex
     context->work.userInterface.reset();  // a parked context keeps no window of the sheet it served
     // The stored custom sizes may change while the context waits: its next user reads them again.
     ClearPageRequests(*context, kFreeSizeTableLoaded);
-    SlotsLock lock;
+    auto slots = State().Lock();
     const DWORD now = GetTickCount();
-    for (Slot& slot : lock.slots()) {
+    for (Slot& slot : *slots) {
         if (!slot.context) {
             slot = Slot{std::move(context), now};
             return nullptr;
         }
     }
-    Slot& last = lock.slots().back();
+    Slot& last = slots->back();
     std::swap(last.context, context);
     last.stamp = now;
     return context;
