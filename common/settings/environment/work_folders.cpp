@@ -20,8 +20,6 @@ namespace kelm {
 
 namespace {
 
-constexpr std::wstring_view kWorkFolderName = L"_kelm";
-constexpr std::wstring_view kVendorFolderName = L"tovek";
 constexpr std::wstring_view kSystemRootMark = L"%SYSTEMROOT%";
 constexpr std::wstring_view kUserProfileMark = L"%USERPROFILE%";
 constexpr std::size_t kDriveRootChars = 3;  // such as C:\  .

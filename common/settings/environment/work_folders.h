@@ -14,6 +14,11 @@
 
 namespace kelm {
 
+// The name of every work folder, and before Windows 2000 of the folder in the system folder that
+// holds the user folders.
+inline constexpr std::wstring_view kWorkFolderName = L"_kelm";
+inline constexpr std::wstring_view kVendorFolderName = L"tovek";
+
 std::wstring GetMachineWorkFolder(const PrinterContext& context);
 std::wstring GetMachineWorkFolderOfPrinter(PrinterHandle printer);
 

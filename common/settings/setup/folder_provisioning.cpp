@@ -16,6 +16,7 @@
 #include "platform/spooler.h"
 #include "platform/system_paths.h"
 #include "settings/environment/registry_settings.h"
+#include "settings/environment/work_folders.h"
 #include "settings/persistence/printer_data_store.h"
 #include "settings/persistence/printer_data_values.h"
 #include "settings/setup/printer_setup.h"
@@ -36,7 +37,6 @@ constexpr std::size_t kFolderValueChars = kPathChars + 1;  // 260 characters and
 constexpr std::wstring_view kSystemDriveMark = L"%SYSTEMDRIVE%";
 constexpr std::wstring_view kSystemRootMark = L"%SYSTEMROOT%";
 constexpr std::size_t kDriveChars = 2;  // "C:"
-constexpr std::wstring_view kWorkFolderName = L"_kelm";
 // Room that the users of a provisioned folder need behind it for their own names.
 constexpr std::size_t kSpoolFolderReserve = 21;
 constexpr std::size_t kWorkFolderReserve = 46;

@@ -27,8 +27,6 @@
 namespace kelm {
 namespace {
 
-constexpr wchar_t kVendorFolderName[] = L"tovek";
-constexpr wchar_t kWorkFolderName[] = L"_kelm";
 constexpr wchar_t kPresetCountKey[] = L"Count";
 constexpr wchar_t kQualityCountKey[] = L"QualityCount";
 // Every user can write the machine ini, so its counts are bounded: presets beyond the slots the
