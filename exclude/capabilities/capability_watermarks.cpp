@@ -20,10 +20,8 @@ namespace {
 
 using capabilities::StoreEntry;
 
-// The overlay button of the watermark page (KLX_IDC_EDIT_BUTTON_OVERLAY): without it there are
-// no overlay watermarks.
-constexpr std::uint16_t kOverlayButton = 2407;
-// The two-plane choices of the text-stamp and image-stamp dialogs.
+// The two-plane choices of the text-stamp and image-stamp dialogs. The stamp dialogs of this
+// driver set have none, so no page declares their ids and no kind offers two-plane print.
 constexpr std::uint16_t kTextTwoPlaneChoice = 2878;
 constexpr std::uint16_t kImageTwoPlaneChoice = 2879;
 // Pattern watermarks came with interface level 3.
@@ -34,8 +32,10 @@ constexpr std::uint32_t kFirstStoredWatermark = 1;
 constexpr std::size_t kNameChars = 261;
 
 bool IsKindOffered(ApiContext& api, std::uint32_t kind) {
+    // Without the layout page's overlay button there are no overlay watermarks.
     if (kind == KELM_WATERMARK_OVERLAY)
-        return IsDialogControlUsable(api, Dialog::KLX_IDD_EDIT, kOverlayButton, UsableTest::NotHidden);
+        return IsDialogControlUsable(api, Dialog::KLX_IDD_EDIT, ControlId::KLX_IDC_EDIT_BUTTON_OVERLAY,
+                                     UsableTest::NotHidden);
     if (kind == KELM_WATERMARK_PATTERN)
         return CurrentApiLevel() >= kPatternWatermarkLevel && IsPatternWatermarkEnabled(api);
     return true;

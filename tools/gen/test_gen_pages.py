@@ -125,6 +125,10 @@ class PageSourceTest(unittest.TestCase):
     def test_rows_symbols_strings_and_sizes(self):
         ids, tables, strings, _ = self.generate()
         self.assertIn("KLX_Button = 30,", ids)
+        controls = ids[ids.index("namespace kelm::ControlId"):]
+        self.assertIn("KLX_Button = 21,", controls)
+        self.assertIn("KLX_Secret = 23,", controls)
+        self.assertNotIn("KLX_First =", controls)  # one symbol, several controls: no single id
         self.assertIn('{6, 31, "KLX_Secret"}', tables)  # a declared symbol names the item it edits
         self.assertIn("{1, 20, 48, 500, 902, 0, 0, 0, 1, nullptr, 0x0}", tables)
         self.assertIn("{30, 21, 21, 500, 903, 0, 0, 2, 0, nullptr, 0x0}", tables)

@@ -12,6 +12,7 @@
 #include "controls/control_window_parts.h"
 #include "controls/list_rows.h"
 #include "engine/control_types.h"
+#include "kelm/model_ids.h"
 #include "pages/presets/preset_list_entries.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/list_snapshot.h"
@@ -23,8 +24,7 @@ namespace {
 
 constexpr wchar_t kBalloonClass[] = L"KELMHelpBalloon";
 constexpr UINT kBalloonDelayMs = 1000;
-constexpr std::uint16_t kPrinterPictureId = 2067;  // KLX_IDC_BASIC_BMP_PRINTER
-constexpr COLORREF kBalloonColour = 0xd8ffff;      // light yellow
+constexpr COLORREF kBalloonColour = 0xd8ffff;  // light yellow
 constexpr int kTextInset = 2;
 constexpr int kExtraWidth = 8;
 constexpr int kExtraHeight = 6;
@@ -271,7 +271,7 @@ void UpdateBalloonTip(PrinterContext& context, ControlState* control, HWND dialo
         balloon.window = nullptr;
         balloon.timer = 0;
     }
-    std::int32_t key = control != nullptr && control->id() == kPrinterPictureId ? y : x;
+    std::int32_t key = control != nullptr && control->id() == ControlId::KLX_IDC_BASIC_BMP_PRINTER ? y : x;
     if (control != nullptr && IsCombo(*control)) {
         if (entry < 0 && control->window != nullptr)
             entry = static_cast<int>(SendMessageW(control->window, CB_GETCURSEL, 0, 0));

@@ -11,6 +11,7 @@
 #include "controls/text_controls.h"
 #include "engine/control_types.h"
 #include "engine/page_procedures.h"
+#include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
 #include "model/rules/rule_queries.h"
@@ -19,11 +20,9 @@
 namespace kelm::ui {
 namespace {
 
-constexpr std::uint16_t kPrinterPictureId = 2067;    // KLX_IDC_BASIC_BMP_PRINTER
-constexpr std::uint16_t kWhitePictureId = 2039;      // a picture drawn on white
-constexpr std::uint16_t kOptionChoiceListId = 2164;  // KLX_IDC_OPTION_CHOICE_OPTION
-constexpr int kBalloonGap = 4;                       // below the control
-constexpr LONG kNoCell = -32768;                     // an icon-list anchor far left of any cell
+constexpr std::uint16_t kWhitePictureId = 2039;  // a picture drawn on white
+constexpr int kBalloonGap = 4;                   // below the control
+constexpr LONG kNoCell = -32768;                 // an icon-list anchor far left of any cell
 
 LRESULT PassOn(const ControlState& control, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return control.savedProc != nullptr ? CallWindowProcW(control.savedProc, window, message, wParam, lParam)
@@ -160,7 +159,7 @@ bool IsClickable(const ControlState& control) {
         case ControlType::PresetList:
             return true;
         case ControlType::OwnerDrawList:
-            return control.id() != kOptionChoiceListId;
+            return control.id() != ControlId::KLX_IDC_OPTION_CHOICE_OPTION;
         default:
             return false;
     }
@@ -175,7 +174,7 @@ Tracking TrackClickable(PrinterContext& context, PageState& page, ControlState& 
     Tracking tracking;
     if (control.type() == ControlType::OwnerDrawList || control.type() == ControlType::PresetList) {
         tracking.hot = true;
-    } else if (control.id() == kPrinterPictureId) {
+    } else if (control.id() == ControlId::KLX_IDC_BASIC_BMP_PRINTER) {
         control.textId = 0;
         if (std::optional<PrinterPictureHit> hit = HitPrinterPicture(context, page, point)) {
             tracking.hot = true;
@@ -274,7 +273,7 @@ LRESULT ReleaseClick(PrinterContext& context, PageState& page, ControlState& con
     GetClientRect(window, &client);
     if (!PtInRect(&client, point))
         return PassOn(control, window, message, wParam, lParam);
-    if (control.id() == kPrinterPictureId) {
+    if (control.id() == ControlId::KLX_IDC_BASIC_BMP_PRINTER) {
         ClickPrinterPicture(context, page, point);
         return 0;
     }

@@ -38,13 +38,10 @@ constexpr TrayLabel kTrayLabels[] = {
     {2719, 4},  {2811, 29},
 };
 
-constexpr std::uint32_t kPaperOnlyTray = 29;        // shows its paper size alone
-constexpr std::uint16_t kPaperSizeChoiceId = 2168;  // KLX_IDC_OPTION_CHOICE_PAPERSIZE
+constexpr std::uint32_t kPaperOnlyTray = 29;  // shows its paper size alone
 constexpr std::uint16_t kLabelSeparatorText = 854;
 constexpr std::uint16_t kFeedEdgeFirstPicture = 6193;
 constexpr std::uint16_t kFeedLongEdgePicture = 6194;
-constexpr std::uint16_t kStampOverlayButtonId = 2407;  // KLX_IDC_EDIT_BUTTON_OVERLAY
-constexpr std::uint16_t kStampChoiceId = 2088;         // KLX_IDC_EDIT_CHOICE_STAMP
 constexpr std::uint16_t kStampWithOverlayText = 563;
 
 std::wstring WindowText(HWND window) {
@@ -146,8 +143,8 @@ bool PaintTrayStatusLabel(PrinterContext& context, PageState& page, ControlState
         if (variant != TrayStatusVariant::LabelOnly)
             label += LoadControlString(context, kLabelSeparatorText);
     }
-    const bool withPaper =
-        variant != TrayStatusVariant::LabelOnly && ContextHasControl(context, kPaperSizeChoiceId);
+    const bool withPaper = variant != TrayStatusVariant::LabelOnly &&
+                           ContextHasControl(context, ControlId::KLX_IDC_OPTION_CHOICE_PAPERSIZE);
     const int lineHeight = MeasureText(dc, nullptr).cy;
     // A label at least one and a half lines tall gives the paper a line of its own, so that a long
     // tray name leaves the paper and its media the label's whole width.
@@ -215,9 +212,9 @@ INT_PTR BuiltInPageHook(PrinterContext& context, PageState* page, ControlState* 
         page->id() != Dialog::KLX_IDD_EDIT)
         return 0;
     // With overlays on offer the stamp check box also names them.
-    const ControlState* overlay = FindControlState(*page, kStampOverlayButtonId);
+    const ControlState* overlay = FindControlState(*page, ControlId::KLX_IDC_EDIT_BUTTON_OVERLAY);
     if (overlay != nullptr && !IsValueHidden(context, overlay->option, 0) && page->window != nullptr)
-        SetDlgItemTextW(page->window, kStampChoiceId,
+        SetDlgItemTextW(page->window, ControlId::KLX_IDC_EDIT_CHOICE_STAMP,
                         LoadControlString(context, kStampWithOverlayText).c_str());
     return 0;
 }

@@ -47,6 +47,20 @@ def _check_unique(entries, what, where):
         seen[name] = value
 
 
+def _control_ids(model):
+    """Control ids by the name of the symbol that the control's row carries, for each name that
+    stands for one control id on every page; a name that several ids share (the number field and
+    spin button of one item, a preset name field of each page) names none."""
+    ids = {}
+    for page in model.pages:
+        for control in page.controls:
+            symbol = model.symbols.by_number.get(control.symbol)
+            if symbol is not None:
+                ids.setdefault(symbol.name, set()).add(control.id)
+    unique = ((name, next(iter(found))) for name, found in ids.items() if len(found) == 1)
+    return sorted(unique, key=lambda e: (e[1], e[0]))
+
+
 def render_ids(model):
     items = [(item_constant_name(item), item.id) for item in model.items.items]
     _check_unique(items, "item", "items.txt")
@@ -58,8 +72,9 @@ def render_ids(model):
         "//",
         "// Names for the numbers of the model database: item ids by key name (or by symbol name,",
         "// or Derived<id> for derived items that nothing names), symbol numbers, value ids by value",
-        "// keyword and dialog ids by page name. A name that the system headers define as a macro",
-        "// (DMRES_DRAFT, IDOK, ...) has a trailing _ here.",
+        "// keyword, dialog ids by page name and control ids by the symbol of their control rows. A",
+        "// name that the system headers define as a macro (DMRES_DRAFT, IDOK, ...) has a trailing _",
+        "// here.",
         "#pragma once",
         "",
         "#include <cstdint>",
@@ -71,4 +86,6 @@ def render_ids(model):
     out += _enum("Symbol", "SymbolId", symbols, "Symbol numbers of description files and dialogs.")
     out += _enum("Value", "std::int32_t", values, "Value ids (also the string, picture or radio-button ids).")
     out += _enum("Dialog", "std::uint16_t", dialogs, "Dialog resource ids of the pages.")
+    out += _enum("ControlId", "std::uint16_t", _control_ids(model),
+                 "Control ids in their dialogs, by the symbol that stands for one id on every page.")
     return "\n".join(out)
