@@ -138,25 +138,12 @@ TEST_CASE("Hostile patterns read nothing outside them and their brushes leave a 
     REQUIRE(entries.ready());
     Rooms rooms;
     std::mt19937 random(kRenderingSweepSeed);
-    int filled = 0;
-    {
-        engine::EngineDevice device(swept.library, swept.printer.handle());
-        REQUIRE(device.ready());
-        REQUIRE(!device.rasterMode());
-        swept.recording.reset();
-        REQUIRE(device.StartDoc(L"Brushes", 1));
-        REQUIRE(device.StartPage());
-        for (int round = 0; round < kRounds; ++round) {
-            CAPTURE(kRenderingSweepSeed);
-            CAPTURE(round);
+    const int filled =
+        SweepOneVectorPage(swept, L"Brushes", kRounds, [&](engine::EngineDevice& device, int round) {
             const BOOL result = FillWithPattern(entries, device, rooms, round, random);
             CHECK((result == TRUE || result == FALSE || result == static_cast<BOOL>(DDI_ERROR)));
-            filled += result == TRUE ? 1 : 0;
-        }
-        REQUIRE(device.SendPage());
-        REQUIRE(device.EndDoc());
-    }
-    CheckedOnePageJob(swept);
+            return result == TRUE;
+        });
     CHECK(filled > kRounds / 2);
     CHECK(engine::CountLiveObjects().surfaces == 0);
 }

@@ -287,26 +287,12 @@ TEST_CASE("Hostile paths, pens and clips read nothing outside them and leave a s
     HostilePath path;
     HostilePath::current = &path;
     std::mt19937 random(kRenderingSweepSeed);
-    int drawn = 0;
-    {
-        engine::EngineDevice device(swept.library, swept.printer.handle());
-        REQUIRE(device.ready());
-        REQUIRE(!device.rasterMode());
-        swept.recording.reset();
-        REQUIRE(device.StartDoc(L"Paths", 1));
-        REQUIRE(device.StartPage());
-        for (int round = 0; round < kRounds; ++round) {
-            CAPTURE(kRenderingSweepSeed);
-            CAPTURE(round);
-            const BOOL result = DrawPath(entries, device, rooms, path, random);
-            CHECK((result == TRUE || result == FALSE || result == kDdiError));
-            drawn += result == TRUE ? 1 : 0;
-        }
-        REQUIRE(device.SendPage());
-        REQUIRE(device.EndDoc());
-    }
+    const int drawn = SweepOneVectorPage(swept, L"Paths", kRounds, [&](engine::EngineDevice& device, int) {
+        const BOOL result = DrawPath(entries, device, rooms, path, random);
+        CHECK((result == TRUE || result == FALSE || result == kDdiError));
+        return result == TRUE;
+    });
     HostilePath::current = nullptr;
-    CheckedOnePageJob(swept);
     CHECK(drawn > kRounds / 16);
     CHECK(engine::CountLiveObjects().surfaces == 0);
 }

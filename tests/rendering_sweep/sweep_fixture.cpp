@@ -3,6 +3,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "kelm/settings_buffer.h"
 #include "settings/context/context_open.h"
@@ -31,6 +32,30 @@ std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size) {
     CHECK(job.Ok());
     REQUIRE(job.pages.size() == 1);
     return job;
+}
+
+int SweepOneVectorPage(SweptPrinter& swept, const wchar_t* document, int rounds,
+                       const std::function<bool(engine::EngineDevice&, int round)>& drawOne,
+                       engine::DeviceOptions options) {
+    int drawn = 0;
+    {
+        // The device ends its job when it goes, so the job is whole only after this scope.
+        engine::EngineDevice device(swept.library, swept.printer.handle(), std::move(options));
+        REQUIRE(device.ready());
+        REQUIRE(!device.rasterMode());
+        swept.recording.reset();
+        REQUIRE(device.StartDoc(document, 1));
+        REQUIRE(device.StartPage());
+        for (int round = 0; round < rounds; ++round) {
+            CAPTURE(kRenderingSweepSeed);
+            CAPTURE(round);
+            drawn += drawOne(device, round) ? 1 : 0;
+        }
+        REQUIRE(device.SendPage());
+        REQUIRE(device.EndDoc());
+    }
+    CheckedOnePageJob(swept);
+    return drawn;
 }
 
 }  // namespace kelm::test

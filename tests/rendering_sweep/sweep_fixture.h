@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <span>
 #include <string_view>
@@ -45,6 +46,13 @@ std::vector<std::uint8_t> PrinterDevmode(HANDLE printer, void (*change)(PrinterC
 // The job the sweep printed, read back by the decoder; checked to hold one page and no framing
 // error (the errors are shown when it fails).
 ::test::decoder::DecodedJob CheckedOnePageJob(const SweptPrinter& swept);
+
+// Prints one vector page named `document` on a device of the printer (with `options`), drawing
+// `rounds` rounds of `drawOne` on it, and checks the job that comes of it as CheckedOnePageJob
+// does. `drawOne` answers whether its round drew. Gives how many rounds drew.
+int SweepOneVectorPage(SweptPrinter& swept, const wchar_t* document, int rounds,
+                       const std::function<bool(engine::EngineDevice&, int round)>& drawOne,
+                       engine::DeviceOptions options = {});
 
 // `size` random bytes.
 std::vector<std::uint8_t> RandomBytes(std::mt19937& random, std::size_t size);

@@ -322,30 +322,19 @@ void SweepText(bool asBitmaps, bool deviceFonts) {
     text.bitsRoom = &rooms.bits;
     text.random = &random;
     HostileText::current = &text;
-    int drawn = 0;
-    {
-        engine::DeviceOptions options;
-        options.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data());
-        engine::EngineDevice device(swept.library, swept.printer.handle(), options);
-        REQUIRE(device.ready());
-        REQUIRE(!device.rasterMode());
-        swept.recording.reset();
-        REQUIRE(device.StartDoc(L"Text", 1));
-        REQUIRE(device.StartPage());
-        for (int round = 0; round < kRounds; ++round) {
-            CAPTURE(kRenderingSweepSeed);
-            CAPTURE(asBitmaps);
-            CAPTURE(deviceFonts);
-            CAPTURE(round);
+    engine::DeviceOptions options;
+    options.devmode = reinterpret_cast<const DEVMODEW*>(devmode.data());
+    CAPTURE(asBitmaps);
+    CAPTURE(deviceFonts);
+    const int drawn = SweepOneVectorPage(
+        swept, L"Text", kRounds,
+        [&](engine::EngineDevice& device, int) {
             const BOOL result = DrawText(textOut, device, rooms, text, random);
             CHECK((result == TRUE || result == FALSE));
-            drawn += result == TRUE ? 1 : 0;
-        }
-        REQUIRE(device.SendPage());
-        REQUIRE(device.EndDoc());
-    }
+            return result == TRUE;
+        },
+        options);
     HostileText::current = nullptr;
-    CheckedOnePageJob(swept);
     CHECK(drawn > kRounds / 8);
 }
 

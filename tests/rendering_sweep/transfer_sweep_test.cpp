@@ -187,23 +187,10 @@ TEST_CASE("Block transfers from hostile sources read nothing outside them and le
     REQUIRE(entries.ready());
     Rooms rooms;
     std::mt19937 random(kRenderingSweepSeed);
-    int succeeded = 0;
-    {
-        engine::EngineDevice device(swept.library, swept.printer.handle());
-        REQUIRE(device.ready());
-        REQUIRE(!device.rasterMode());
-        swept.recording.reset();
-        REQUIRE(device.StartDoc(L"Transfers", 1));
-        REQUIRE(device.StartPage());
-        for (int round = 0; round < kRounds; ++round) {
-            CAPTURE(kRenderingSweepSeed);
-            CAPTURE(round);
-            succeeded += Transfer(entries, device, rooms, round, random) ? 1 : 0;
-        }
-        REQUIRE(device.SendPage());
-        REQUIRE(device.EndDoc());
-    }
-    CheckedOnePageJob(swept);
+    const int succeeded =
+        SweepOneVectorPage(swept, L"Transfers", kRounds, [&](engine::EngineDevice& device, int round) {
+            return Transfer(entries, device, rooms, round, random);
+        });
     // The sweep is worth its name only when many transfers lay inside and were placed.
     CHECK(succeeded > kRounds / 8);
     CHECK(engine::CountLiveObjects().surfaces == 0);
