@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "settings/extensions/extension_events.h"
 #include "settings/stored_lists/presets.h"
+#include "test_files.h"
 #include "test_library_traits.h"
 #include "wide_text.h"
 
@@ -41,17 +42,6 @@ LibraryTraits ShowingMessages() {
     LibraryTraits traits;
     traits.showsMessages = true;
     return traits;
-}
-
-std::string FileBytes(const std::wstring& path) {
-    std::string bytes;
-    if (FILE* file = _wfopen(path.c_str(), L"rb")) {
-        char buffer[4096];
-        for (std::size_t read; (read = std::fread(buffer, 1, sizeof(buffer), file)) > 0;)
-            bytes.append(buffer, read);
-        std::fclose(file);
-    }
-    return bytes;
 }
 
 std::vector<std::uint16_t> ChangeFlags(const PrinterContext& context) {
@@ -135,8 +125,8 @@ TEST_CASE(
     REQUIRE(boxes.active());
     const LibraryTraits traits = ShowingMessages();
     ScopedLibraryTraits showing(traits);
-    const std::string ini = FileBytes(presets.printer.iniPath);
-    const std::string draft = FileBytes(presets.draft);
+    const std::string ini = ReadText(presets.printer.iniPath);
+    const std::string draft = ReadText(presets.draft);
     const SettingsBuffer settings = *context.settings;
     const bool changed = context.work.settingsChanged;
     const std::vector<std::uint16_t> states = ChangeFlags(context);
@@ -158,8 +148,8 @@ TEST_CASE(
             }
         }
     }
-    CHECK(FileBytes(presets.printer.iniPath) == ini);
-    CHECK(FileBytes(presets.draft) == draft);
+    CHECK(ReadText(presets.printer.iniPath) == ini);
+    CHECK(ReadText(presets.draft) == draft);
     CHECK(presets.printer.Key(FormatPresetKey(1)) == presets.refused);
     CHECK(MessageBoxCounter::shown.empty());
     CHECK(context.settings->bytes == settings.bytes);

@@ -6,10 +6,6 @@
 
 #include <doctest/doctest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "decoder/page_replay.h"
 #include "decoder/stream_decoder.h"
 #include "decoder_checks.h"
@@ -17,6 +13,7 @@
 #include "engine_device.h"
 #include "kelm/model_ids.h"
 #include "scene.h"
+#include "test_files.h"
 #include "test_printer.h"
 
 namespace test::decoder {
@@ -25,11 +22,6 @@ namespace {
 namespace engine = kelm::test::engine;
 
 constexpr int kTrueColour = 24;
-
-std::vector<std::uint8_t> ReadFile(const std::wstring& path) {
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 // The printer's DEVMODE as an application gets it, with raster mode set as asked.
 std::vector<std::uint8_t> Devmode(kelm::test::TestPrinter& printer, bool rasterMode) {
@@ -66,7 +58,7 @@ PrintedJob PrintScene(bool rasterMode, int pages) {
             REQUIRE(job.PrintPage(printed.scene));
         REQUIRE(job.Finish());
     }
-    printed.decoded = DecodeStream(ReadFile(printer.outputPath()));
+    printed.decoded = DecodeStream(kelm::test::ReadBytes(printer.outputPath()));
     return printed;
 }
 

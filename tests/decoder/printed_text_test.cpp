@@ -8,10 +8,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,6 +22,7 @@
 #include "engine_device.h"
 #include "kelm/model_ids.h"
 #include "scene.h"
+#include "test_files.h"
 #include "test_printer.h"
 
 namespace test::decoder {
@@ -39,11 +37,6 @@ constexpr std::uint32_t kFontLanguage = 0;
 constexpr std::int64_t kNamedTextTolerance = 1;
 constexpr std::int64_t kTurnedTextTolerance = 2;
 constexpr LONG kQuarterTurnTenths = 900;
-
-std::vector<std::uint8_t> ReadFile(const std::wstring& path) {
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 struct PrintedText {
     DecodedJob decoded;
@@ -86,7 +79,7 @@ PrintedText PrintText(TextMode mode, const std::function<std::vector<engine::Sce
             REQUIRE(job.PrintPage(scene));
         REQUIRE(job.Finish());
     }
-    printed.decoded = DecodeStream(ReadFile(printer.outputPath()));
+    printed.decoded = DecodeStream(kelm::test::ReadBytes(printer.outputPath()));
     CheckOk(printed.decoded);
     REQUIRE(printed.decoded.pages.size() == printed.scenes.size());
     return printed;

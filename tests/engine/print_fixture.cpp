@@ -3,11 +3,10 @@
 #include <winspool.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "devmode_items.h"
 #include "kelm/model_ids.h"
+#include "test_files.h"
 
 namespace kelm::test::engine {
 namespace {
@@ -17,11 +16,6 @@ constexpr std::uint8_t kRasterOff = 0;
 constexpr std::uint8_t kColourProcessMonochrome = 1;
 constexpr std::uint8_t kSwitchOn = 1;
 constexpr std::uint8_t kFontLanguage = 0;
-
-std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace
 
@@ -68,7 +62,7 @@ PrintedScene PrintScene(const TestPrinter& printer, PrintMode mode,
         result.printed = job.Finish() && drawn;
         result.bands = job.device().bandOrigins().size();
     }
-    result.job = ::test::decoder::DecodeStream(ReadFileBytes(printer.outputPath()));
+    result.job = ::test::decoder::DecodeStream(ReadBytes(printer.outputPath()));
     if (!result.job.pages.empty()) {
         ::test::decoder::Raster raster = ::test::decoder::ReplayPage(result.job.pages.front());
         result.replayed = {static_cast<int>(raster.width), static_cast<int>(raster.height),

@@ -8,9 +8,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -21,6 +18,7 @@
 #include "engine_device.h"
 #include "kelmapi.h"
 #include "scene.h"
+#include "test_files.h"
 #include "test_paths.h"
 #include "test_printer.h"
 #include "wide_text.h"
@@ -134,11 +132,6 @@ std::vector<int> ChangedIds(const std::string& list) {
     return ids;
 }
 
-std::vector<std::uint8_t> ReadFileBytes(const std::wstring& path) {
-    std::ifstream file(std::filesystem::path(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // A printer of the shipped model, set up as the spooler sets one up, with its duplex unit and
 // finisher installed.
 class FinisherPrinter {
@@ -171,8 +164,7 @@ std::string PrintedJobHeader(const TestPrinter& printer, const std::vector<std::
         REQUIRE(job.PrintPage(scene));
         REQUIRE(job.Finish());
     }
-    const ::test::decoder::DecodedJob job =
-        ::test::decoder::DecodeStream(ReadFileBytes(printer.outputPath()));
+    const ::test::decoder::DecodedJob job = ::test::decoder::DecodeStream(ReadBytes(printer.outputPath()));
     INFO(::test::decoder::DescribeErrors(job));
     CHECK(job.Ok());
     std::string header;
@@ -214,7 +206,7 @@ TEST_CASE("The example sets duplex and stapling, and a page printed with its DEV
     CHECK(std::find(duplexChanges.begin(), duplexChanges.end(), KELM_STATUS_DUPLEX) == duplexChanges.end());
     CHECK(std::find(stapleChanges.begin(), stapleChanges.end(), KELM_STATUS_STAPLE) == stapleChanges.end());
 
-    const std::vector<std::uint8_t> devmode = ReadFileBytes(devmodePath);
+    const std::vector<std::uint8_t> devmode = ReadBytes(devmodePath);
     REQUIRE(devmode.size() >= sizeof(DEVMODEW));
     const auto* publicPart = reinterpret_cast<const DEVMODEW*>(devmode.data());
     CHECK(std::size_t{publicPart->dmSize} + publicPart->dmDriverExtra == devmode.size());

@@ -5,13 +5,13 @@
 #include <windows.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "api/api_context.h"
 #include "api/path_services.h"
 #include "platform/text.h"
+#include "test_files.h"
 #include "test_folder.h"
 
 namespace kelm::test {
@@ -130,11 +130,6 @@ TEST_CASE("usable image files: a bitmap with a 40-byte header, an existing overl
     CHECK_FALSE(IsUsableImageFile(api, kBitmap, L"logo.bmp"));  // relative
 }
 
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream file(WideToAnsi(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Both resolutions of a new file's path, as one call.
@@ -158,7 +153,7 @@ TEST_CASE(
     for (const bool shortForm : {true, false}) {
         CAPTURE(shortForm);
         CHECK(ResolvesNewFile(existing, shortForm));
-        CHECK(ReadBytes(existing) == kBytes);
+        CHECK(ReadText(existing) == kBytes);
 
         const std::wstring missing = folder.File(L"missing.prn");
         CHECK(ResolvesNewFile(missing, shortForm));

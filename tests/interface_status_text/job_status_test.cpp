@@ -2,8 +2,6 @@
 // paths, job types with the identity texts they need, and what reaches the job store.
 #include <doctest/doctest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "kelm/model_ids.h"
@@ -16,6 +14,7 @@
 #include "settings/environment/names.h"
 #include "settings/job_control/job_control_items.h"
 #include "settings/settings_files/settings_files.h"
+#include "test_files.h"
 #include "text_status_printer.h"
 
 namespace kelm::test {
@@ -44,11 +43,6 @@ std::wstring HeldText(JobControlStandIn& jobControl, std::uint32_t data) {
             return datum.text;
     }
     return L"<not held>";
-}
-
-std::string FileBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // A whole-settings file saved by the driver's own engine from the printer's settings, with a
@@ -99,11 +93,11 @@ TEST_CASE(
     KELM_SETTINGS_FILE_STATUS record = FileRecord(WideToAnsi(path));
     KELM_HEADER_FOOTER_STATUS header{};
 
-    const std::string iniBefore = FileBytes(printer.SettingsIni());
+    const std::string iniBefore = ReadText(printer.SettingsIni());
     CHECK(printer.Get(KELM_STATUS_SETTINGS_FILE, &record) == sizeof record);
     CHECK(Text(record.presetName) == "Office");
     CHECK(Text(record.comment) == "first\r\nsecond");
-    CHECK(FileBytes(printer.SettingsIni()) == iniBefore);
+    CHECK(ReadText(printer.SettingsIni()) == iniBefore);
     CHECK(printer.Get(KELM_STATUS_HEADER_FOOTER, &header) == sizeof header);
     CHECK((header.parts & KELM_HF_DATE) == 0);
 

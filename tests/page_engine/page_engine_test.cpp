@@ -29,6 +29,7 @@
 #include "settings/environment/names.h"
 #include "settings/extensions/extension_events.h"
 #include "settings/resources/resource_libraries.h"
+#include "test_files.h"
 #include "test_folder.h"
 
 namespace kelm::test {
@@ -479,10 +480,7 @@ void WriteBitmapFile(const std::wstring& path, std::uint32_t headerSize) {
     for (int shift = 0; shift < 32; shift += 8)
         bytes.push_back(static_cast<std::uint8_t>(headerSize >> shift));
     bytes.resize(14 + headerSize + 4, 0);
-    FILE* file = _wfopen(path.c_str(), L"wb");
-    REQUIRE(file != nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+    WriteBytes(path, bytes);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "page_harness.h"
 #include "pages/stamps/stamp_pages.h"
 #include "settings/stored_lists/stamps.h"
+#include "test_files.h"
 
 namespace kelm::test {
 namespace {
@@ -54,13 +55,6 @@ std::wstring ControlText(HWND window, int controlId) {
     std::array<wchar_t, MAX_PATH + 1> text{};
     GetDlgItemTextW(window, controlId, text.data(), static_cast<int>(text.size()));
     return text.data();
-}
-
-void WriteFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
 }
 
 std::function<bool(HWND)> IsStampDialog(PrinterContext& context) {
@@ -116,8 +110,8 @@ TEST_CASE("a Cancel of the stamp picture's file dialog leaves the stamp's dialog
     PrinterContext& context = harness.context();
     const std::wstring typed = harness.printer().folder().File(L"typed.bmp");
     const std::wstring chosen = harness.printer().folder().File(L"chosen.bmp");
-    WriteFile(typed, MakeBmp(32, 32, 8));
-    WriteFile(chosen, MakeBmp(64, 32, 8));
+    WriteBytes(typed, MakeBmp(32, 32, 8));
+    WriteBytes(chosen, MakeBmp(64, 32, 8));
     const std::uint16_t pages[] = {Dialog::KLX_IDD_EDIT};
     REQUIRE(harness.OpenSheet(pages) != nullptr);
 

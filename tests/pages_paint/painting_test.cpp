@@ -21,6 +21,7 @@
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/presets.h"
 #include "settings/ui_services/preset_list.h"
+#include "test_files.h"
 
 namespace kelm::test {
 namespace {
@@ -117,12 +118,7 @@ void WriteBitmapFile(const std::wstring& path) {
     std::vector<std::uint8_t> bytes(file.bfSize, 0x80);
     std::memcpy(bytes.data(), &file, sizeof(file));
     std::memcpy(bytes.data() + sizeof(file), &info, sizeof(info));
-    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    REQUIRE(handle != INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(handle);
-    REQUIRE(written == bytes.size());
+    WriteBytes(path, bytes);
 }
 
 // Three favorite settings of their own, saved into files of the printer's folder.

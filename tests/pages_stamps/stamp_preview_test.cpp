@@ -17,6 +17,7 @@
 #include "pages/page_modules.h"
 #include "pages/stamps/stamp_preview.h"
 #include "preview/option_pictures.h"
+#include "test_files.h"
 
 namespace kelm::test {
 namespace {
@@ -83,11 +84,7 @@ struct StampPreviewFixture : PictureFixture {
     // A picture file of black pixels in the printer's folder.
     std::wstring WriteBmp(const wchar_t* name, int width, int height) {
         const std::wstring path = printer.folder().File(name);
-        const std::vector<std::uint8_t> bytes = MakeBmp(width, height, 8);
-        if (FILE* file = _wfopen(path.c_str(), L"wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
-        }
+        WriteBytes(path, MakeBmp(width, height, 8));
         return path;
     }
 

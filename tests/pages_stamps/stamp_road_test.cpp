@@ -6,9 +6,6 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +20,7 @@
 #include "rendering_library.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/stored_lists/stamps.h"
+#include "test_files.h"
 
 namespace kelm::test {
 namespace {
@@ -32,18 +30,6 @@ using ui::StampControl::List;
 
 DialogDriver::Step Type(std::uint16_t field, std::wstring text) {
     return [field, text](HWND dialog) { SetDlgItemTextW(dialog, field, text.c_str()); };
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream file(path.c_str(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-    if (FILE* file = _wfopen(path.c_str(), L"wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
 }
 
 TEST_CASE("a text stamp and an image stamp are added, one is edited, and the job prints with it") {
@@ -65,7 +51,7 @@ TEST_CASE("a text stamp and an image stamp are added, one is edited, and the job
         CHECK(driver.finished());
     }
     const std::wstring picture = harness.printer().folder().File(L"logo.bmp");
-    WriteFile(picture, MakeBmp(64, 32, 8));
+    WriteBytes(picture, MakeBmp(64, 32, 8));
     {
         DialogDriver driver({Type(ui::StampControl::ImageName, L"Logo"),
                              Type(ui::StampControl::ImageFile, picture), Press(IDOK)});
@@ -84,7 +70,7 @@ TEST_CASE("a text stamp and an image stamp are added, one is edited, and the job
     CHECK(GetItemValue(context, Item::kdmWmID) == static_cast<std::uint32_t>(before));
 
     CHECK(GetStampCount(context) == before + 2);
-    const std::string stored = ReadBytes(GetSettingsIniPath(context));
+    const std::string stored = ReadText(GetSettingsIniPath(context));
     CHECK(stored.find("DRAFT COPY") != std::string::npos);
     CHECK(stored.find("Logo") != std::string::npos);
     CHECK(stored.find("logo.bmp") != std::string::npos);

@@ -9,6 +9,7 @@
 
 #include "platform/ini.h"
 #include "platform/ini_reads.h"
+#include "test_files.h"
 #include "test_folder.h"
 #include "wide_text.h"
 
@@ -16,14 +17,7 @@ namespace kelm {
 namespace {
 
 using test::TestFolder;
-
-void WriteFileText(const std::wstring& path, const std::string& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    REQUIRE(file != INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
+using test::WriteText;
 
 FILETIME WriteTime(const std::wstring& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -98,7 +92,7 @@ std::wstring Read(const ReadCase& read, const std::wstring& ini) {
 TEST_CASE("a scope's reads answer as the system does") {
     TestFolder folder;
     const std::wstring ini = folder.File(L"TK2ET170.ini");
-    WriteFileText(ini, kFixture);
+    WriteText(ini, kFixture);
     std::vector<std::wstring> system;
     for (const ReadCase& read : kReadCases)
         system.push_back(Read(read, ini));
@@ -113,14 +107,14 @@ TEST_CASE("a scope's reads answer as the system does") {
 TEST_CASE("a kept section is read again once its file changes, and not past its scope") {
     TestFolder folder;
     const std::wstring ini = folder.File(L"TK2ET170.ini");
-    WriteFileText(ini, "[P]\r\nKey=1\r\n");
+    WriteText(ini, "[P]\r\nKey=1\r\n");
     const FILETIME written = WriteTime(ini);
     {
         const IniReadScope scope;
         CHECK(ReadIniString(L"P", L"Key", L"", 8, ini) == L"1");
 
         // Same size and write time: the kept copy answers, however the bytes changed.
-        WriteFileText(ini, "[P]\r\nKey=2\r\n");
+        WriteText(ini, "[P]\r\nKey=2\r\n");
         SetWriteTime(ini, written);
         CHECK(ReadIniString(L"P", L"Key", L"", 8, ini) == L"1");
 
@@ -129,7 +123,7 @@ TEST_CASE("a kept section is read again once its file changes, and not past its 
             CHECK(ReadIniString(L"P", L"Other", L"", 8, ini) == L"x");
         }
         SUBCASE("a file rewritten by other means") {
-            WriteFileText(ini, "[P]\r\nKey=333\r\n");
+            WriteText(ini, "[P]\r\nKey=333\r\n");
             CHECK(ReadIniString(L"P", L"Key", L"", 8, ini) == L"333");
         }
         SUBCASE("a nested scope keeps what the outer one took") {
@@ -137,7 +131,7 @@ TEST_CASE("a kept section is read again once its file changes, and not past its 
             CHECK(ReadIniString(L"P", L"Key", L"", 8, ini) == L"1");
         }
     }
-    WriteFileText(ini, "[P]\r\nKey=4444\r\n");
+    WriteText(ini, "[P]\r\nKey=4444\r\n");
     CHECK(ReadIniString(L"P", L"Key", L"", 8, ini) == L"4444");
 }
 

@@ -9,33 +9,16 @@
 #include <vector>
 
 #include "platform/ini.h"
+#include "test_files.h"
 #include "test_folder.h"
 #include "wide_text.h"
 
 namespace kelm {
 namespace {
 
+using test::ReadText;
 using test::TestFolder;
-
-std::string FileText(const std::wstring& path) {
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return {};
-    std::string text(8192, '\0');
-    DWORD read = 0;
-    ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
-    CloseHandle(file);
-    text.resize(read);
-    return text;
-}
-
-void WriteFileText(const std::wstring& path, const std::string& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
+using test::WriteText;
 
 FILETIME WriteTime(const std::wstring& path) {
     FILETIME time{};
@@ -50,7 +33,7 @@ TEST_CASE("a printer name with brackets names the same sanitised section in ever
     TestFolder folder;
     const std::wstring ini = folder.File(L"TK2ET170.ini");
     CHECK(WriteIniString(L"Office [2nd floor]", L"Copies", L"3", ini));
-    CHECK(FileText(ini).find("[Office ,2nd floor,]") != std::string::npos);
+    CHECK(ReadText(ini).find("[Office ,2nd floor,]") != std::string::npos);
     CHECK(ReadIniInt(L"Office [2nd floor]", L"Copies", 1, ini) == 3);
     CHECK(ReadIniString(L"Office ,2nd floor,", L"Copies", L"", 16, ini) == L"3");
     std::array<wchar_t, 4> small{};
@@ -70,7 +53,7 @@ TEST_CASE("a null value deletes one key and a null key the whole section") {
     CHECK(WriteIniString(L"P", nullptr, nullptr, ini));
     CHECK(ReadIniString(L"P", L"Two", L"gone", 16, ini) == L"gone");
     CHECK(ReadIniInt(L"Q", L"Three", 0, ini) == 3);
-    CHECK(FileText(ini).find("[P]") == std::string::npos);
+    CHECK(ReadText(ini).find("[P]") == std::string::npos);
 }
 
 TEST_CASE("a section name over 260 characters or an empty path gives the defaults") {
@@ -127,7 +110,7 @@ TEST_CASE("the reads of a file answer every key, number, default and size as the
     // More than the first listing holds, so that the listing is read again into more room.
     for (int key = 0; key < 700; ++key)
         text += "Key" + std::to_string(key) + "=value number " + std::to_string(key) + "\r\n";
-    WriteFileText(ini, text);
+    WriteText(ini, text);
 
     const wchar_t* sections[] = {L"P", L"p", L"Q", L"Missing", L"Big"};
     const wchar_t* keys[] = {L"Plain",    L"PLAIN", L"Spaced", L"Quoted",  L"Single", L"Lone",   L"Half",
@@ -203,20 +186,20 @@ TEST_CASE("a batch's writes reach the file at once and leave it as single writes
         const IniWriteBatch batch(capitals);
         CHECK(batch.Covers(batched));
         CHECK_FALSE(batch.Covers(other));
-        write(batched, [&] { CHECK(FileText(batched).find("Copies=1") != std::string::npos); });
+        write(batched, [&] { CHECK(ReadText(batched).find("Copies=1") != std::string::npos); });
         // Another thread's write of the file waits for the batch; a write of another file does not.
         thread = CreateThread(nullptr, 0, LateWrite::Run, &late, 0, nullptr);
         REQUIRE(thread != nullptr);
         CHECK(WaitForSingleObject(thread, 300) == WAIT_TIMEOUT);
         CHECK(WriteIniString(L"S", L"Key", L"1", other));
-        CHECK(FileText(other).find("Key=1") != std::string::npos);
+        CHECK(ReadText(other).find("Key=1") != std::string::npos);
     }
     CHECK(WaitForSingleObject(thread, 10'000) == WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeThread(thread, &code);
     CloseHandle(thread);
     CHECK(code == 0);
-    CHECK(FileText(batched) == FileText(single) + "[Late]\r\nKey=1\r\n");
+    CHECK(ReadText(batched) == ReadText(single) + "[Late]\r\nKey=1\r\n");
 }
 
 }  // namespace

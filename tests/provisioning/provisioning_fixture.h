@@ -24,6 +24,7 @@
 #include "platform/ini.h"
 #include "settings/provisioning/provisioning.h"
 #include "settings/resources/display_language.h"
+#include "test_files.h"
 #include "test_folder.h"
 #include "test_printer.h"
 
@@ -39,13 +40,7 @@ inline void WriteIniFile(const std::wstring& path, std::initializer_list<std::st
         text += line;
         text += "\r\n";
     }
-    HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
+    WriteText(path, text);
 }
 
 // GetSystemDirectoryW of the core (linked into the test program) answers `folder` while the

@@ -15,6 +15,7 @@
 #include "settings/settings_files/settings_file_conditions.h"
 #include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_files.h"
+#include "test_files.h"
 #include "test_folder.h"
 
 namespace kelm::test {
@@ -48,17 +49,7 @@ struct CopyFixture {
             REQUIRE(WriteIniString(L"us", L"Readonly", L"1", source));
         FileImage image = ReadFileImage(source);
         REQUIRE(image.state == FileImage::State::Read);
-        REQUIRE(WriteText(source, image.text + std::string(extra)));
-    }
-    static bool WriteText(const std::wstring& path, std::string_view text) {
-        HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        if (file == INVALID_HANDLE_VALUE)
-            return false;
-        DWORD written = 0;
-        const bool done = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
-                          written == text.size();
-        CloseHandle(file);
-        return done;
+        WriteText(source, image.text + std::string(extra));
     }
     std::string Section(std::string_view name) const {
         FileImage image = ReadFileImage(destination);
@@ -72,9 +63,9 @@ TEST_CASE_FIXTURE(CopyFixture, "an installed copy takes the source's conditions,
         "[condition]\r\nConditionOption0_0=IDS_PAPERSIZE_A3\r\n\r\nConditionOption0_1 = A | B\r\n"
         "[disable]\r\nKELM Other Driver=1\r\n",
         true);
-    REQUIRE(WriteText(destination,
-                      "[Condition]\r\nConditionOption0_0=OLD\r\n[KELM Copy ,3,]\r\nOther=kept\r\n"
-                      "[disable]\r\nKELM Old Driver=1\r\n[keep]\r\nK=1\r\n"));
+    WriteText(destination,
+              "[Condition]\r\nConditionOption0_0=OLD\r\n[KELM Copy ,3,]\r\nOther=kept\r\n"
+              "[disable]\r\nKELM Old Driver=1\r\n[keep]\r\nK=1\r\n");
     SetItemValue(context, Item::kdmOutputTrayID, 2);
     context.work.settingsChanged = false;
 
@@ -93,8 +84,7 @@ TEST_CASE_FIXTURE(CopyFixture, "an installed copy takes the source's conditions,
 
 TEST_CASE_FIXTURE(CopyFixture, "a source without conditions leaves the copy without them") {
     WriteSource("[condition]\r\n\r\n", false);
-    REQUIRE(WriteText(destination,
-                      "[condition]\r\nConditionOption0_0=OLD\r\n[disable]\r\nKELM Old Driver=1\r\n"));
+    WriteText(destination, "[condition]\r\nConditionOption0_0=OLD\r\n[disable]\r\nKELM Old Driver=1\r\n");
     CHECK(CopySettingsFile(context, destination, source, SettingsFileFlag::PresetClass));
     CHECK(Section("condition") == "<absent>");
     CHECK(Section("disable") == "<absent>");
@@ -105,7 +95,7 @@ TEST_CASE_FIXTURE(CopyFixture, "a source without conditions leaves the copy with
 TEST_CASE_FIXTURE(CopyFixture, "a source that another program holds leaves the copy as it is") {
     WriteSource("[condition]\r\nConditionOption0_0=IDS_PAPERSIZE_A3\r\n", true);
     constexpr std::string_view kOld = "[condition]\r\nConditionOption0_0=OLD\r\n[KELM Copy ,3,]\r\nK=1\r\n";
-    REQUIRE(WriteText(destination, kOld));
+    WriteText(destination, kOld);
     HANDLE held = CreateFileW(source.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     REQUIRE(held != INVALID_HANDLE_VALUE);
     CHECK_FALSE(CopySettingsFile(context, destination, source, SettingsFileFlag::PresetClass));
