@@ -18,8 +18,8 @@
 namespace kelm::ui {
 namespace {
 
-constexpr std::uint16_t kOnlyEverEnabledControl = 2164;  // the option dialog's option choice
-constexpr std::uint16_t kNeverSkippedControl = 2406;     // the stamp delete button
+constexpr std::uint16_t kOnlyEverEnabledControl = ControlId::KLX_IDC_OPTION_CHOICE_OPTION;
+constexpr std::uint16_t kNeverSkippedControl = ControlId::KLX_IDC_EDIT_BUTTON_STAMP_DEL;
 constexpr std::uint16_t kPresetNone = Value::IDS_PRESET_NONE;
 constexpr int kPresetSlotsShown = kPresetSlots;
 constexpr int kFocusRounds = 2;

@@ -9,19 +9,20 @@
 #include <cstdint>
 
 #include "engine/sheet_work.h"
+#include "kelm/model_ids.h"
 
 namespace kelm::ui {
 
 namespace DeviceOptionsControl {
 enum : std::uint16_t {
-    OptionList = 2164,  // KLX_IDC_OPTION_CHOICE_OPTION
-    TrayList = 2166,    // KLX_IDC_OPTION_CHOICE_SOURCE
-    PaperSize = 2168,   // KLX_IDC_OPTION_CHOICE_PAPERSIZE
-    MediaType = 2170,   // KLX_IDC_OPTION_CHOICE_PAPERMEDIA
+    OptionList = ControlId::KLX_IDC_OPTION_CHOICE_OPTION,
+    TrayList = ControlId::KLX_IDC_OPTION_CHOICE_SOURCE,
+    PaperSize = ControlId::KLX_IDC_OPTION_CHOICE_PAPERSIZE,
+    MediaType = ControlId::KLX_IDC_OPTION_CHOICE_PAPERMEDIA,
     Portrait = 2173,
     Landscape = 2175,
-    Defaults = 2176,  // KLX_IDC_OPTION_BUTTON_DEFAULT
-    TrayLock = 2551,  // KLX_IDC_OPTION_CHOICE_TRAYLOCK
+    Defaults = ControlId::KLX_IDC_OPTION_BUTTON_DEFAULT,
+    TrayLock = ControlId::KLX_IDC_OPTION_CHOICE_TRAYLOCK,
 };
 }
 

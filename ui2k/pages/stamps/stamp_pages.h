@@ -9,27 +9,29 @@
 #include <optional>
 
 #include "engine/sheet_work.h"
+#include "kelm/model_ids.h"
 
 namespace kelm::ui {
 
-// Control ids of the stamp controls and of the stamp dialogs' fields.
+// Control ids of the stamp controls and of the stamp dialogs' fields; the fields of items that
+// more than one stamp dialog shows have no single generated name.
 namespace StampControl {
 enum : std::uint16_t {
-    Switch = 2088,
-    List = 2089,
-    Edit = 2090,
-    NewText = 2091,
-    NewImage = 2092,
-    Delete = 2406,
-    NewOverlay = 2407,
-    TextName = 2310,
-    Text = 2312,
-    FontPicker = 2314,
-    TextDefault = 2330,
+    Switch = ControlId::KLX_IDC_EDIT_CHOICE_STAMP,
+    List = ControlId::KLX_IDC_EDIT_CHOICE_STAMP_TYPE,
+    Edit = ControlId::KLX_IDC_EDIT_BUTTON_STAMP,
+    NewText = ControlId::KLX_IDC_EDIT_BUTTON_CHARSTAMP,
+    NewImage = ControlId::KLX_IDC_EDIT_BUTTON_IMAGESTAMP,
+    Delete = ControlId::KLX_IDC_EDIT_BUTTON_STAMP_DEL,
+    NewOverlay = ControlId::KLX_IDC_EDIT_BUTTON_OVERLAY,
+    TextName = ControlId::KLX_wdmWmCharName,
+    Text = ControlId::KLX_wdmWmChar,
+    FontPicker = ControlId::KLX_IDC_STAMP_CHAR_CHOICE_FONT,
+    TextDefault = ControlId::KLX_IDC_STAMP_CHAR_BUTTON_DEFAULT,
     ImageName = 2339,
     ImageFile = 2341,
-    ImageDefault = 2347,
-    OverlayDefault = 2581,
+    ImageDefault = ControlId::KLX_IDC_STAMP_IMAGE_BUTTON_DEFAULT,
+    OverlayDefault = ControlId::KLX_IDC_OVERLAY_BUTTON_DEFAULT,
     OverlayName = 2584,
     OverlayFile = 2586,
 };
