@@ -14,21 +14,12 @@
 #include "kelm/model_ids.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
+#include "pages/device_options/device_options_parts.h"
 
 namespace kelm::test {
 namespace {
 
-namespace Control {
-enum : std::uint16_t {
-    OptionList = 2164,
-    TrayList = 2166,
-    PaperSize = 2168,
-    MediaType = 2170,
-    Landscape = 2175,
-    Defaults = 2176,
-    TrayLock = 2551,
-};
-}
+namespace Control = ui::DeviceOptionsControl;
 
 // Option value ids of the list.
 namespace Option {

@@ -13,6 +13,7 @@
 #include "kelm/settings_buffer.h"
 #include "model/items/item_access.h"
 #include "page_harness.h"
+#include "pages/device_options/device_options_parts.h"
 #include "printed_job.h"
 #include "sheets/sheet_commit.h"
 
@@ -20,17 +21,17 @@ namespace kelm::test {
 namespace {
 
 namespace Control {
+using ui::DeviceOptionsControl::Landscape;
+using ui::DeviceOptionsControl::OptionList;
+using ui::DeviceOptionsControl::PaperSize;
+using ui::DeviceOptionsControl::TrayList;
 enum : std::uint16_t {
-    OptionList = 2164,
-    TrayList = 2166,
-    PaperSize = 2168,
-    Landscape = 2175,
-    PaperSource = 2007,  // basic page
-    TwoSided = 2083,     // layout page
-    Staple = 2101,       // finishing page
+    PaperSource = ControlId::KLX_dmDefaultSource,   // basic page
+    TwoSided = ControlId::KLX_kdmFuncSelectDuplex,  // layout page
+    Staple = 2101,                                  // finishing page
     Punch = 2103,
 };
-}
+}  // namespace Control
 constexpr std::uint16_t kDuplexUnit = 3340;
 constexpr std::uint16_t kFinisher100WithPunch = 851;
 constexpr std::uint32_t kTray2 = 1;  // tray index
