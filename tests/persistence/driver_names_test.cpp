@@ -95,8 +95,13 @@ TEST_CASE("the help file's name is read into the caller's buffer, always termina
     std::wmemset(buffer, L'#', 20);
     CHECK_FALSE(ReadHelpFileName(buffer, 8, printer.printer.handle()));  // the value does not fit
     CHECK(buffer[0] == L'#');
+    // A text that fills the buffer exactly fits, its last character giving way to the terminator;
+    // one character more does not.
     REQUIRE(printer.Set(L"HelpFileName", WideBytes(L"abcd", false), REG_SZ));
     CHECK(ReadHelpFileName(buffer, 8, printer.printer.handle()));
+    CHECK(std::wstring(buffer) == L"abc");
+    REQUIRE(printer.Set(L"HelpFileName", WideBytes(L"abcde", false), REG_SZ));
+    CHECK_FALSE(ReadHelpFileName(buffer, 8, printer.printer.handle()));
     CHECK(std::wstring(buffer) == L"abc");
 }
 

@@ -48,14 +48,19 @@ std::wstring LogFileNameOf(std::wstring name) {
     return name + kLogExtension;
 }
 
-// A text read into a caller's buffer of `chars` characters, zero-filled and terminated.
+// A text read into a caller's buffer of `chars` characters, zero-filled and terminated. A value
+// fits when its characters do, with or without a stored terminator: the 32-bit spooler refuses a
+// text that fills the buffer exactly, as it wants room to add one, so the value is read with room
+// for one character more, which must then hold nothing.
 bool ReadTextValue(PrinterHandle printer, wchar_t* buffer, std::size_t chars, const wchar_t* name) {
     if (buffer == nullptr || chars == 0)
         return false;
-    std::span<wchar_t> text(buffer, chars);
-    if (!GetPrinterDataValue(printer, std::as_writable_bytes(text), name))
+    std::vector<wchar_t> value(chars + 1);
+    if (!GetPrinterDataValue(printer, std::as_writable_bytes(std::span(value)), name) ||
+        value[chars] != L'\0')
         return false;
-    text.back() = L'\0';
+    std::copy_n(value.begin(), chars, buffer);
+    buffer[chars - 1] = L'\0';
     return true;
 }
 
