@@ -49,6 +49,7 @@ Guarded<MutexState>& State() {
 }
 
 ThreadSlot<std::uint32_t> holdCount;
+ThreadSlot<const IniAccessHold*> innermostIniHold;
 
 bool UsesMutex(const PrinterContext* context) { return context == nullptr || context->work.useMutex; }
 
@@ -135,20 +136,25 @@ void ReleaseDriverMutex(const PrinterContext* context) {
         ReleaseMutex(handle);
 }
 
-IniAccessHold::IniAccessHold(std::wstring_view path) {
+IniAccessHold::IniAccessHold(std::wstring_view path)
+    : pathHash_(PathHash(path)), outer_(innermostIniHold.get()) {
+    innermostIniHold.set(this);
+    if (outer_ != nullptr && outer_->Holds(pathHash_)) {
+        nested_ = true;
+        return;
+    }
     const DWORD lastError = GetLastError();
-    const std::uint64_t hash = PathHash(path);
     HANDLE handle = nullptr;
     {
         auto state = State().Lock();
         for (const IniLock& kept : state->iniLocks) {
-            if (kept.pathHash == hash)
+            if (kept.pathHash == pathHash_)
                 handle = kept.handle;
         }
         if (handle == nullptr) {
-            handle = CreateMutexW(nullptr, FALSE, IniLockName(hash).c_str());
+            handle = CreateMutexW(nullptr, FALSE, IniLockName(pathHash_).c_str());
             if (handle != nullptr && state->iniLocks.size() < kKeptIniLocks) {
-                state->iniLocks.push_back({hash, handle});
+                state->iniLocks.push_back({pathHash_, handle});
             } else {
                 closes_ = true;
             }
@@ -163,6 +169,7 @@ IniAccessHold::IniAccessHold(std::wstring_view path) {
 
 // The result of the access is read after the hold ends: the last error stays the access's.
 IniAccessHold::~IniAccessHold() {
+    innermostIniHold.set(outer_);
     if (held_ == nullptr)
         return;
     const DWORD lastError = GetLastError();
@@ -170,6 +177,14 @@ IniAccessHold::~IniAccessHold() {
     if (closes_)
         CloseHandle(held_);
     SetLastError(lastError);
+}
+
+bool IniAccessHold::Holds(std::uint64_t pathHash) const {
+    for (const IniAccessHold* hold = this; hold != nullptr; hold = hold->outer_) {
+        if (hold->pathHash_ == pathHash && hold->held_ != nullptr)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace kelm

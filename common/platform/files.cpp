@@ -159,8 +159,10 @@ bool InstallFile(std::wstring_view target, std::wstring_view source, InstallMode
     if (!FileExists(sourcePath.c_str()))
         return false;
     // An installed ini (the model's shared settings ini among them) is written by other programs
-    // meanwhile; a copy put in its place must not take back their keys.
-    const IniAccessHold hold(targetPath);
+    // meanwhile; a copy put in its place must not take back their keys, nor copy a source that
+    // another program is rewriting.
+    const IniAccessHold targetHold(targetPath);
+    const IniAccessHold sourceHold(sourcePath);
     if (mode == InstallMode::CopyWhenMissing) {
         if (FileExists(targetPath.c_str()))
             return true;

@@ -86,6 +86,7 @@ UINT ReadIniInt(std::wstring_view section, const wchar_t* key, INT defaultValue,
         if (const std::optional<UINT> number = PlainNumber(*kept, defaultValue))
             return *number;
     }
+    const IniAccessHold hold(path->data());
     return GetPrivateProfileIntW(name->data(), key, defaultValue, path->data());
 }
 
@@ -102,6 +103,7 @@ std::size_t ReadIniString(std::wstring_view section, const wchar_t* key, const w
     if (const std::optional<std::wstring_view> kept =
             ReadKeptIniString(name->data(), key, defaultValue, buffer.size(), path->data()))
         return CopyCut(*kept, buffer);
+    const IniAccessHold hold(path->data());
     return GetPrivateProfileStringW(name->data(), key, defaultValue != nullptr ? defaultValue : L"",
                                     buffer.data(), static_cast<DWORD>(buffer.size()), path->data());
 }

@@ -1,4 +1,6 @@
-// The three wrappers through which every ini file of the driver is read and written.
+// The three wrappers through which every ini file of the driver is read and written. Each read
+// and write holds the file's lock (IniAccessHold), so that a read sees a file either before or
+// after another program's rewrite of it, never emptied between.
 //
 // Section names are sanitised first: '[' and ']' become ',' so that a printer name such as
 // Office [2nd floor] can name its section (Office ,2nd floor,). A section name longer than 260

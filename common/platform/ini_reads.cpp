@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/driver_mutex.h"
+
 namespace kelm {
 namespace {
 
@@ -47,9 +49,9 @@ struct KeptIniSections {
 namespace {
 
 // The kept section of `path`, listed anew when its file changed since; null when the file cannot
-// be looked at or changed while it was listed.
+// be looked at or changed while it was listed (when the wait for its lock gave up).
 const KeptSection* FindOrList(KeptIniSections& kept, const wchar_t* section, const wchar_t* path) {
-    const std::optional<FileStamp> stamp = StampOf(path);
+    std::optional<FileStamp> stamp = StampOf(path);
     if (!stamp)
         return nullptr;
     const auto found = std::ranges::find_if(
@@ -59,8 +61,10 @@ const KeptSection* FindOrList(KeptIniSections& kept, const wchar_t* section, con
             return &*found;
         kept.sections.erase(found);
     }
+    const IniAccessHold hold(path);
+    stamp = StampOf(path);
     std::optional<IniSectionKeys> keys = ListIniSection(section, path);
-    if (!(StampOf(path) == stamp))
+    if (!stamp || !(StampOf(path) == stamp))
         return nullptr;
     kept.sections.push_back({path, section, *stamp, std::move(keys)});
     return &kept.sections.back();
@@ -74,6 +78,7 @@ IniReadScope::~IniReadScope() = default;
 void ForgetIniReads() { ReadScope<KeptIniSections>::Forget(); }
 
 std::optional<IniSectionKeys> ListIniSection(const wchar_t* section, const wchar_t* path) {
+    const IniAccessHold hold(path);
     std::vector<wchar_t> listing(kFirstListingChars, L'\0');
     while (listing.size() <= kMostListingChars) {
         const DWORD copied =

@@ -34,8 +34,8 @@ private:
 // Forgets every section the current scope keeps.
 void ForgetIniReads();
 
-// The keys of `section` (a sanitised, terminated name) of `path` as the system lists them; nothing
-// when the section needs more room than a listing is given.
+// The keys of `section` (a sanitised, terminated name) of `path` as the system lists them, under
+// the file's lock; nothing when the section needs more room than a listing is given.
 std::optional<IniSectionKeys> ListIniSection(const wchar_t* section, const wchar_t* path);
 
 // What GetPrivateProfileStringW copies for `key` of the kept `section` of `path` into `capacity`

@@ -1,6 +1,7 @@
 // Programs that write keys of one ini file at once, as every program that prints on the model
-// writes its shared settings ini: the system rewrites the whole file for each key, so a write
-// that is not serialised with the others can bring back the file as it was before theirs.
+// writes its shared settings ini: the system rewrites the whole file for each key (it empties it,
+// then writes it), so a write that is not serialised with the others can bring back the file as
+// it was before theirs, and a read that is not can find the file empty.
 #include <doctest/doctest.h>
 #include <windows.h>
 
@@ -70,18 +71,51 @@ PROCESS_INFORMATION StartWriter(int writer) {
     return process;
 }
 
+struct ReadsMeanwhile {
+    int reads = 0;
+    int missing = 0;  // reads that found the key missing
+};
+
+// Reads a key that the writers leave alone, in each of the ways the driver reads, until every
+// writer has ended (or the writers' time is up).
+ReadsMeanwhile ReadWhileWriting(const std::wstring& ini, const std::vector<PROCESS_INFORMATION>& writers) {
+    std::vector<HANDLE> processes;
+    for (const PROCESS_INFORMATION& writer : writers)
+        processes.push_back(writer.hProcess);
+    ReadsMeanwhile result;
+    const auto count = [&](bool found) {
+        ++result.reads;
+        result.missing += found ? 0 : 1;
+    };
+    const DWORD start = GetTickCount();
+    while (WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), TRUE, 0) ==
+               WAIT_TIMEOUT &&
+           GetTickCount() - start < kWriterWaitMs) {
+        count(ReadIniString(kSection, L"Before", L"", kValueChars, ini) == L"1");
+        count(ReadIniInt(kSection, L"Before", 0, ini) == 1);
+        const IniFileReads scope(ini);
+        count(scope.ReadString(kSection, L"Before", L"", kValueChars) == L"1");
+    }
+    return result;
+}
+
 TEST_CASE(
-    "programs that write different keys of one section at once, singly or in a batch, lose none of them") {
+    "programs that write different keys of one section at once, singly or in a batch, lose none of them; "
+    "a read meanwhile never finds the file between two writes") {
     TestFolder folder(L"shared ini");
     const std::wstring ini = folder.File(L"TK2ET170.ini");
     REQUIRE(WriteIniString(kSection, L"Before", L"1", ini));
     SetEnvironmentVariableW(kIniVariable, ini.c_str());
     SetEnvironmentVariableW(L"KELM_TEST_RUNNER", nullptr);
     std::vector<PROCESS_INFORMATION> writers;
-    for (int writer = 0; writer < kWriters; ++writer)
+    for (int writer = 0; writer < kWriters; ++writer) {
         writers.push_back(StartWriter(writer));
+        REQUIRE(writers.back().hProcess != nullptr);
+    }
+    const ReadsMeanwhile meanwhile = ReadWhileWriting(ini, writers);
+    CHECK(meanwhile.reads > 0);
+    CHECK(meanwhile.missing == 0);
     for (const PROCESS_INFORMATION& writer : writers) {
-        REQUIRE(writer.hProcess != nullptr);
         CHECK(WaitForSingleObject(writer.hProcess, kWriterWaitMs) == WAIT_OBJECT_0);
         DWORD code = 1;
         GetExitCodeProcess(writer.hProcess, &code);

@@ -157,7 +157,9 @@ TEST_CASE("the reads of a file see a write to it; refused input reads the defaul
     CHECK(IniFileReads(L"").ReadString(L"P", L"Copies", L"dflt", 3) == L"df");
 }
 
-TEST_CASE("a batch's writes reach the file at once and leave it as single writes do; others wait for it") {
+TEST_CASE(
+    "a batch's writes reach the file at once and leave it as single writes do; others' writes and reads wait "
+    "for it") {
     TestFolder folder;
     const std::wstring single = folder.File(L"single.ini");
     const std::wstring batched = folder.File(L"batched.ini");
@@ -179,7 +181,14 @@ TEST_CASE("a batch's writes reach the file at once and leave it as single writes
             return WriteIniString(L"Late", L"Key", L"1", static_cast<LateWrite*>(argument)->ini) ? 0 : 1;
         }
     } late{batched};
+    struct LateRead {
+        std::wstring ini;
+        static DWORD WINAPI Run(void* argument) {
+            return ReadIniInt(L"Office [2nd floor]", L"Copies", 0, static_cast<LateRead*>(argument)->ini);
+        }
+    } lateRead{batched};
     HANDLE thread = nullptr;
+    HANDLE reader = nullptr;
     {
         std::wstring capitals = batched;
         CharUpperBuffW(capitals.data(), static_cast<DWORD>(capitals.size()));
@@ -193,12 +202,22 @@ TEST_CASE("a batch's writes reach the file at once and leave it as single writes
         CHECK(WaitForSingleObject(thread, 300) == WAIT_TIMEOUT);
         CHECK(WriteIniString(L"S", L"Key", L"1", other));
         CHECK(ReadText(other).find("Key=1") != std::string::npos);
+        // So does its read of the file; this thread's reads answer within the batch.
+        reader = CreateThread(nullptr, 0, LateRead::Run, &lateRead, 0, nullptr);
+        REQUIRE(reader != nullptr);
+        CHECK(WaitForSingleObject(reader, 300) == WAIT_TIMEOUT);
+        CHECK(ReadIniInt(L"Office [2nd floor]", L"Copies", 0, batched) == 3);
+        CHECK(IniFileReads(batched).ReadString(L"Office [2nd floor]", L"Copies", L"", 8) == L"3");
     }
     CHECK(WaitForSingleObject(thread, 10'000) == WAIT_OBJECT_0);
+    CHECK(WaitForSingleObject(reader, 10'000) == WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeThread(thread, &code);
     CloseHandle(thread);
     CHECK(code == 0);
+    GetExitCodeThread(reader, &code);
+    CloseHandle(reader);
+    CHECK(code == 3);
     CHECK(ReadText(batched) == ReadText(single) + "[Late]\r\nKey=1\r\n");
 }
 

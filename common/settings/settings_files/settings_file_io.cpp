@@ -104,6 +104,8 @@ FileImage ReadFileImage(std::wstring_view path) {
         refused.error = ERROR_INVALID_NAME;
         return refused;
     }
+    // Read whole under the file's lock, so never while another program empties and rewrites it.
+    const IniAccessHold hold(path);
     SettingsFileOperations system;
     return system.ReadWhole(std::wstring(path));
 }

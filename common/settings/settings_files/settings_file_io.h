@@ -42,7 +42,8 @@ public:
     virtual DWORD LastError();
 };
 
-// The file at an absolute path (one with a drive letter). A path without one fails.
+// The file at an absolute path (one with a drive letter), read under its ini lock
+// (IniAccessHold). A path without one fails.
 FileImage ReadFileImage(std::wstring_view path);
 
 // The outcome of a rewrite: done, or the system error code of the step that failed.
