@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "gdi_object_count.h"
 #include "import_patch.h"
@@ -119,6 +120,64 @@ TEST_CASE_FIXTURE(PictureFixture, "dropping the sheet work frees a composition t
     ui::BeginPreviewBuffer(context);
     ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, kTwoUp, Placement::Background);
     preview().pendingBitmap = CreateCompatibleBitmap(canvas.dc(), 8, 8);
+    REQUIRE(CountGdiObjects() > before);
+    ui::ResetSheet(context);
+    CHECK(CountGdiObjects() <= before);
+}
+
+// Counts the resource pictures that the composition loads.
+struct CountedBitmapLoads {
+    using LoadFunction = HBITMAP WINAPI(HINSTANCE, LPCWSTR);
+    static inline int count = 0;
+    static inline ImportPatch* patch = nullptr;
+    static HBITMAP WINAPI LoadBitmapCounted(HINSTANCE module, LPCWSTR name) {
+        ++count;
+        return patch->original<LoadFunction>()(module, name);
+    }
+};
+
+std::vector<COLORREF> Pixels(const DibCanvas& canvas) {
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            pixels.push_back(canvas.Pixel(x, y));
+    return pixels;
+}
+
+TEST_CASE_FIXTURE(
+    PictureFixture,
+    "a sheet loads each picture once, draws it the same every time and frees it with its work") {
+    Open();
+    const RECT area{10, 10, 110, 90};
+    ui::Sheet(context);
+    const std::size_t before = CountGdiObjects();
+    ImportPatch patch(GetModuleHandleW(nullptr), "user32.dll", "LoadBitmapW",
+                      &CountedBitmapLoads::LoadBitmapCounted);
+    REQUIRE(patch.active());
+    CountedBitmapLoads::patch = &patch;
+    CountedBitmapLoads::count = 0;
+    // A masked composition works on a copy: the kept picture comes out of each drawing as it went in.
+    auto paint = [&] {
+        DibCanvas canvas(120, 100);
+        ui::Sheet(context).balloon.sharedPaintDC = canvas.dc();
+        ui::BlitPreviewPicture(context, canvas.dc(), area, 0, 0, kPortraitPage, Placement::Background);
+        for (std::uint32_t flags : {0u, 0x1u, 0x2000u})
+            ui::BlitPreviewPicture(context, canvas.dc(), area, 20, 20, kDropDownArrow, flags);
+        ui::BeginPreviewBuffer(context);
+        ui::DrawPreviewPicture(context, nullptr, area, kLandscapePage, 0);
+        ui::DrawPreviewPicture(context, nullptr, area, kLock, Placement::Transparent);
+        ui::EndPreviewBuffer(context, nullptr, &area);
+        ui::Sheet(context).balloon.sharedPaintDC = nullptr;
+        ui::Sheet(context).preview.backgroundDrawn = false;
+        return Pixels(canvas);
+    };
+    const std::vector<COLORREF> first = paint();
+    const int loadsOfFirstPaint = CountedBitmapLoads::count;
+    REQUIRE(loadsOfFirstPaint > 0);
+    CHECK(paint() == first);
+    CHECK(paint() == first);
+    CHECK(CountedBitmapLoads::count == loadsOfFirstPaint);
+    CountedBitmapLoads::patch = nullptr;
     REQUIRE(CountGdiObjects() > before);
     ui::ResetSheet(context);
     CHECK(CountGdiObjects() <= before);

@@ -106,16 +106,13 @@ void DrawTrackPicture(PrinterContext& context, HWND window, HDC dc, const RECT& 
                       std::uint16_t pictureId) {
     if (pictureId == 0 || IsPaletteDisplay())
         return;
-    HBITMAP picture = LoadResourceBitmap(context, pictureId);
-    if (picture == nullptr)
+    const KeptPicture& picture = KeptResourcePicture(context, pictureId);
+    if (!picture.bitmap)
         return;
-    BITMAP size{};
-    GetObjectW(picture, sizeof(size), &size);
     BeginPreviewBuffer(context);
-    const RECT area{track.left, track.top, track.left + size.bmWidth, track.top + size.bmHeight};
-    BlitPreviewPicture(context, dc, area, 0, 0, picture, Placement::Background);
+    const RECT area{track.left, track.top, track.left + picture.size.cx, track.top + picture.size.cy};
+    BlitPreviewPicture(context, dc, area, 0, 0, picture.bitmap.get(), Placement::Background);
     EndPreviewBuffer(context, window, &area);
-    DeleteObject(picture);
 }
 
 // A pressed arrow of the drawn slider, shown over the arrow while the scroll bar tracks the mouse.

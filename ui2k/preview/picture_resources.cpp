@@ -100,6 +100,20 @@ std::span<const std::uint8_t> LoadPictureResource(PrinterContext& context, std::
     return {static_cast<const std::uint8_t*>(bytes), SizeofResource(library, found)};
 }
 
+const KeptPicture& KeptResourcePicture(PrinterContext& context, std::uint16_t bitmapId) {
+    auto& kept = Sheet(context).preview.keptPictures;
+    const auto [entry, added] = kept.try_emplace(bitmapId);
+    KeptPicture& picture = entry->second;
+    if (!added)
+        return picture;
+    picture.bitmap = GdiObject<HBITMAP>(LoadResourceBitmap(context, bitmapId));
+    BITMAP measured{};
+    if (picture.bitmap && GetObjectW(picture.bitmap.get(), sizeof(measured), &measured) != 0)
+        picture.size = {measured.bmWidth, measured.bmHeight};
+    picture.resource = LoadPictureResource(context, bitmapId);
+    return picture;
+}
+
 HBITMAP LoadBmpFile(std::wstring_view path, int& width, int& height) {
     width = 0;
     height = 0;

@@ -41,6 +41,9 @@ HBITMAP LoadResourceBitmap(PrinterContext& context, std::uint16_t bitmapId);
 HBITMAP LoadNamedBitmap(PrinterContext& context, const wchar_t* name);
 // The bitmap resource's bytes (a BITMAPINFOHEADER and what follows); empty when missing.
 std::span<const std::uint8_t> LoadPictureResource(PrinterContext& context, std::uint16_t bitmapId);
+// The sheet's kept copy of a resource picture, loaded on first use; the sheet work owns and
+// deletes the bitmap, so the caller borrows it and never selects it into two DCs at once.
+const KeptPicture& KeptResourcePicture(PrinterContext& context, std::uint16_t bitmapId);
 
 // A bitmap file checked against its own sizes and offsets; null for anything else. The caller
 // deletes the bitmap.

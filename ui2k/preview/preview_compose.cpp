@@ -29,21 +29,25 @@ constexpr std::uint16_t kMaxPaletteBits = 8;
 int Width(const RECT& rectangle) { return rectangle.right - rectangle.left; }
 int Height(const RECT& rectangle) { return rectangle.bottom - rectangle.top; }
 
-// A picture loaded for one drawing, with what the composition needs to know of its source.
+// A picture for one drawing, with what the composition needs to know of its source.
 struct LoadedPicture {
-    GdiObject<HBITMAP> owned;  // what this drawing loaded itself
+    GdiObject<HBITMAP> owned;  // what this drawing loaded itself; a kept picture is borrowed
     HBITMAP bitmap = nullptr;
     SIZE size{};
     bool fromFile = false;
-    std::uint16_t resourceId = 0;  // 0 when not from the resource libraries
+    std::span<const std::uint8_t> resource;  // the stored bytes of a picture of the resource libraries
 };
 
 LoadedPicture LoadPicture(PrinterContext& context, const PictureSource& source) {
     LoadedPicture picture;
     if (const auto* id = std::get_if<std::uint16_t>(&source)) {
-        picture.owned = GdiObject<HBITMAP>(LoadResourceBitmap(context, *id));
-        picture.resourceId = *id;
-    } else if (const auto* text = std::get_if<std::wstring_view>(&source)) {
+        const KeptPicture& kept = KeptResourcePicture(context, *id);
+        picture.bitmap = kept.bitmap.get();
+        picture.size = kept.size;
+        picture.resource = kept.resource;
+        return picture;
+    }
+    if (const auto* text = std::get_if<std::wstring_view>(&source)) {
         if (text->size() > 1 && (*text)[1] == L':') {
             int width = 0, height = 0;
             picture.owned = GdiObject<HBITMAP>(LoadBmpFile(*text, width, height));
@@ -61,7 +65,8 @@ LoadedPicture LoadPicture(PrinterContext& context, const PictureSource& source) 
 
 void MeasurePicture(LoadedPicture& picture) {
     BITMAP measured{};
-    if (picture.bitmap != nullptr && GetObjectW(picture.bitmap, sizeof(measured), &measured) != 0)
+    if (picture.size.cx == 0 && picture.bitmap != nullptr &&
+        GetObjectW(picture.bitmap, sizeof(measured), &measured) != 0)
         picture.size = {measured.bmWidth, measured.bmHeight};
 }
 
@@ -90,8 +95,7 @@ std::uint64_t PixelBytes(const BITMAPINFOHEADER& header) {
 
 // A resource picture of up to 8 bits set into the DC at (0, 0) with each colour of its table
 // adjusted; false when the resource is not such a picture.
-bool DrawAdjustedResource(PrinterContext& context, HDC dc, std::uint16_t resourceId) {
-    const auto resource = LoadPictureResource(context, resourceId);
+bool DrawAdjustedResource(PrinterContext& context, HDC dc, std::span<const std::uint8_t> resource) {
     const auto stored = StoredHeader(resource);
     if (!stored || stored->biBitCount == 0 || stored->biBitCount > kMaxPaletteBits)
         return false;
@@ -138,7 +142,7 @@ void DrawBackground(PrinterContext& context, HDC target, const RECT& area, const
                        picture.size.cx, picture.size.cy, SRCCOPY);
             return;
         }
-        if (picture.resourceId == 0 || !DrawAdjustedResource(context, work.get(), picture.resourceId))
+        if (picture.resource.empty() || !DrawAdjustedResource(context, work.get(), picture.resource))
             BitBlt(work.get(), 0, 0, picture.size.cx, picture.size.cy, source.get(), 0, 0, SRCCOPY);
     }
     HPALETTE replaced = UpdatePreviewPalette(target, -1, 0);
@@ -152,10 +156,8 @@ void DrawBackground(PrinterContext& context, HDC target, const RECT& area, const
 
 // The colour that stands for "nothing" in a resource picture: a 4-bit picture names it by its
 // first stored pixel, the top-left one of a top-down picture and the bottom-left one of any other.
-COLORREF TransparentColourOf(PrinterContext& context, const LoadedPicture& picture, HDC pictureDC) {
-    const auto header = picture.resourceId != 0
-                            ? StoredHeader(LoadPictureResource(context, picture.resourceId))
-                            : std::nullopt;
+COLORREF TransparentColourOf(const LoadedPicture& picture, HDC pictureDC) {
+    const auto header = StoredHeader(picture.resource);
     if (!header || header->biBitCount != kFourBits)
         return kTransparentColour;
     const bool topDown = header->biHeight < 0 && header->biCompression == BI_RGB;
@@ -202,7 +204,7 @@ void ComposePicture(PrinterContext& context, HDC target, const RECT& area, int x
         if (!mask || !maskBits)
             return;
         mask.Select(maskBits.get());
-        SetBkColor(source.get(), TransparentColourOf(context, picture, source.get()));
+        SetBkColor(source.get(), TransparentColourOf(picture, source.get()));
         BitBlt(mask.get(), 0, 0, width, height, source.get(), 0, 0, SRCCOPY);
         SetBkColor(source.get(), RGB(0, 0, 0));
         SetTextColor(source.get(), RGB(255, 255, 255));
@@ -323,10 +325,8 @@ void DrawPreviewPicture(PrinterContext& context, HWND window, const RECT& rectan
         flags |= row->placement;
     }
     if (flags & Placement::Background) {
-        GdiObject<HBITMAP> measured(LoadResourceBitmap(context, pictureKey));
-        BITMAP size{};
-        if (measured && GetObjectW(measured.get(), sizeof(size), &size) != 0)
-            area = {0, 0, size.bmWidth, size.bmHeight};
+        if (const KeptPicture& kept = KeptResourcePicture(context, pictureKey); kept.bitmap)
+            area = {0, 0, kept.size.cx, kept.size.cy};
     }
     if (flags & Placement::Right)
         x += Width(area);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <span>
 #include <string>
 
 #include "preview/gdi_owners.h"
@@ -23,6 +25,15 @@ struct StampPictureCache {
     SIZE size{};
 };
 
+// A picture of the resource libraries, loaded at its first paint and kept for the sheet's life, so
+// that painting the same picture again loads nothing. The bitmap is null when no library holds the
+// id; `resource` is the picture's stored bytes in its library, which stays loaded for the process.
+struct KeptPicture {
+    GdiObject<HBITMAP> bitmap;
+    SIZE size{};
+    std::span<const std::uint8_t> resource;
+};
+
 struct PreviewState {
     bool buffered = false;  // pictures are composed off-screen until EndPreviewBuffer
     bool backgroundDrawn = false;
@@ -34,6 +45,7 @@ struct PreviewState {
     std::array<std::uint8_t, 6> adjust{kNoAdjustment, kNoAdjustment, kNoAdjustment,
                                        kNoAdjustment, kNoAdjustment, kNoAdjustment};
     StampPictureCache stampPicture;
+    std::map<std::uint16_t, KeptPicture> keptPictures;  // by picture id
 };
 
 }  // namespace kelm::ui
