@@ -18,11 +18,6 @@ constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\x64\\3\\";
 constexpr std::wstring_view kSpoolDriverFolder = L"\\spool\\drivers\\w32x86\\2\\";
 #endif
 
-// DRIVER_INFO_3W begins with the fields of DRIVER_INFO_2W, so a question at level 2 is asked at
-// level 3 and one answer serves both.
-constexpr DWORD kDriverInfoLevel2 = 2;
-constexpr DWORD kDriverInfoLevel3 = 3;
-
 // A block that holds most answers at once; a call costs the spooler as much as a size query, so
 // the query is made only when the answer does not fit.
 constexpr DWORD kFirstBlockBytes = 4096;
@@ -112,14 +107,14 @@ std::shared_ptr<const std::byte[]> ReadPrinterInfoBlock(PrinterHandle printer, D
 }
 
 std::shared_ptr<const std::byte[]> ReadPrinterDriverInfoBlock(PrinterHandle printer, DWORD level) {
-    const DWORD asked = level == kDriverInfoLevel2 ? kDriverInfoLevel3 : level;
-    return KeptOrRead(printer, BlockKind::Driver, asked, [&](LPBYTE buffer, DWORD size, DWORD* needed) {
-        return GetPrinterDriverW(printer, nullptr, asked, buffer, size, needed) != FALSE;
+    return KeptOrRead(printer, BlockKind::Driver, level, [&](LPBYTE buffer, DWORD size, DWORD* needed) {
+        return GetPrinterDriverW(printer, nullptr, level, buffer, size, needed) != FALSE;
     });
 }
 
 std::wstring GetPrinterDriverFolder(PrinterHandle printer) {
-    auto info = GetPrinterDriverInfo<DRIVER_INFO_3W>(printer);
+    // Level 2 holds the path; the spooler gathers the further texts of level 3 at a cost.
+    auto info = GetPrinterDriverInfo<DRIVER_INFO_2W>(printer);
     if (!info || info->pDriverPath == nullptr)
         return {};
     std::wstring_view path = info->pDriverPath;

@@ -60,8 +60,8 @@ SpoolerInfo<Info> GetPrinterDriverInfo(PrinterHandle printer) {
         ReadPrinterDriverInfoBlock(printer, detail::InfoLevel(static_cast<const Info*>(nullptr))));
 }
 
-// The folder of the printer's driver file with its final backslash (DRIVER_INFO_3 pDriverPath
-// up to its last backslash); empty when the driver information cannot be read.
+// The folder of the printer's driver file with its final backslash (pDriverPath up to its last
+// backslash); empty when the driver information cannot be read.
 std::wstring GetPrinterDriverFolder(PrinterHandle printer);
 
 // The printer's driver folder, or, when the spooler cannot give it, the spooler's driver folder

@@ -36,7 +36,7 @@ public:
 
 private:
     static BOOL WINAPI Report(HANDLE, LPWSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
-        if (level != 3) {
+        if (level != 2 && level != 3) {
             SetLastError(ERROR_INVALID_LEVEL);
             return FALSE;
         }

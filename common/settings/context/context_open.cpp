@@ -4,6 +4,7 @@
 
 #include "model/cache/option_database_loader.h"
 #include "model/extensions/page_extension_dispatch.h"
+#include "platform/driver_mutex.h"
 #include "platform/spooler.h"
 #include "platform/spooler_reads.h"
 #include "settings/bidi/bidi_state.h"
@@ -30,6 +31,22 @@ std::uint32_t EffectiveMode(std::uint32_t mode) {
     if (ConversionInProgress())
         mode |= OpenMode::ConversionOrEvent;
     return mode == OpenMode::Rendering ? OpenMode::RenderingStored : mode;
+}
+
+// The option database and the settings of a kind that has them. Both load under the driver
+// mutex; one hold for the two waits for it once.
+bool LoadContextSettings(PrinterContext& context, std::uint16_t openFlags) {
+    const std::uint16_t kind = context.work.kind;
+    const DriverMutexHold hold(&context);
+    context.options = LoadOptionDatabase(context);
+    if (context.options == nullptr)
+        return false;
+    context.settings = CreateContextDevmode(context, kind);
+    if (context.settings == nullptr)
+        return false;
+    if (kind == kFullKind || (openFlags & OpenFlag::ForceDeviceLoad) != 0)
+        LoadDeviceSettingsAndBidi(context);
+    return true;
 }
 
 }  // namespace
@@ -67,14 +84,8 @@ std::unique_ptr<PrinterContext> CreatePrinterContext(PrinterHandle printer, Prin
         GetDriverName(*context);
     LoadPageExtensions(*context);
     if (kind < kFirstKindWithoutSettings) {
-        context->options = LoadOptionDatabase(*context);
-        if (context->options == nullptr)
+        if (!LoadContextSettings(*context, openFlags))
             return nullptr;
-        context->settings = CreateContextDevmode(*context, kind);
-        if (context->settings == nullptr)
-            return nullptr;
-        if (kind == kFullKind || (openFlags & OpenFlag::ForceDeviceLoad) != 0)
-            LoadDeviceSettingsAndBidi(*context);
         if (kind == kFullKind)
             HandOverProvisionedJobData(*context);
         SaveSettingsCopy(*context);
