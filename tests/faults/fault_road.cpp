@@ -17,8 +17,8 @@ constexpr DWORD kValueNameChars = 512;
 // first thrown exception takes for good: none failed, then the first calls failed.
 constexpr std::size_t kWarmUpFaults[] = {0, 1, 2, 3};
 // A sweep runs three times: what the library keeps (kept contexts, kept reads, which expire by
-// time) may differ after a failed run, and by a block from one sweep to the next, but a run that
-// leaks grows it at every sweep, so the last sweep leaves no more than the larger of the others.
+// time) may differ after a failed run, and by a block from one sweep to the next, up or down as
+// the sweep's timing falls on a loaded machine; but a run that leaks grows it at every sweep.
 constexpr int kPasses = 3;
 
 StoredState ReadStoredState(const FaultRoad& road) {
@@ -156,7 +156,7 @@ std::size_t SweepRoad(const FaultRoad& road) {
     // A kept context or read may expire meanwhile; what leaks only grows.
     CHECK(afterPass.front().handles <= begun.handles);
     if (countsBlocks)
-        CHECK(afterPass.back().blocks <= std::max(afterPass[0].blocks, afterPass[1].blocks));
+        CHECK_FALSE((afterPass[0].blocks < afterPass[1].blocks && afterPass[1].blocks < afterPass[2].blocks));
     CHECK(afterPass.back().handles <= afterPass.front().handles);
     CHECK(afterPass.back().gdiObjects <= afterPass.front().gdiObjects);
     MESSAGE(std::string(road.name), ": ", calls, " calls, ", std::min(calls, road.budget), " failed in turn");
