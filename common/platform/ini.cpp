@@ -132,12 +132,13 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
             value = firstLine.c_str();
         }
     }
-    const IniWriteBatch* batch = currentBatch.get();
-    if (batch != nullptr && batch->Covers(path->data()))
-        return WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
+    // Within a batch of the file this hold is the batch's own, and the batch gives the system's
+    // cache back at its end.
     const IniAccessHold hold(path->data());
-    bool written = WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
+    const bool written = WritePrivateProfileStringW(name->data(), key, value, path->data()) != FALSE;
+    const IniWriteBatch* batch = currentBatch.get();
+    if (batch == nullptr || !batch->Covers(path->data()))
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
     return written;
 }
 
