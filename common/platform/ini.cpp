@@ -163,6 +163,13 @@ bool IniWriteBatch::Covers(std::wstring_view iniPath) const {
     });
 }
 
+void GiveBackIniCacheBeforeRewrite(std::wstring_view iniPath) {
+    const IniWriteBatch* batch = currentBatch.get();
+    auto path = TerminatedPath(iniPath);
+    if (batch != nullptr && path && batch->Covers(path->data()))
+        WritePrivateProfileStringW(nullptr, nullptr, nullptr, path->data());
+}
+
 bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                              std::wstring_view iniPath) {
     auto path = TerminatedPath(iniPath);

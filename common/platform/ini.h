@@ -62,6 +62,14 @@ private:
     const IniWriteBatch* outer_;
 };
 
+// Before the file is rewritten by other means (read whole and replaced by a new file): when this
+// thread's write batch of the file keeps the system's profile cache of it, the cache is given
+// back, so that no later write of the batch starts from the file as it was. Otherwise nothing is
+// asked of the system: each write through WriteIniString reached the file and gave the cache back
+// at once, and the system reads a file anew that changed since it last read it; a give-back would
+// only have it read and parse the whole file once more.
+void GiveBackIniCacheBeforeRewrite(std::wstring_view iniPath);
+
 // WriteIniString that leaves the file's last-write time as it was. A missing file is created.
 bool WriteIniKeepingFileTime(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                              std::wstring_view iniPath);

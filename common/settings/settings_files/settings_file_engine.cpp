@@ -16,6 +16,7 @@
 #include "model/items/item_access.h"
 #include "model/items/item_lookup.h"
 #include "model/lists/item_lists.h"
+#include "platform/ini.h"
 #include "platform/path_names.h"
 #include "platform/text.h"
 #include "settings/devmode/settings_versions.h"
@@ -298,13 +299,6 @@ std::optional<bool> SaveSection(Transfer& transfer) {
            complete;
 }
 
-// The system keeps profile writes in a cache of its own; what it holds for the file is written
-// out first, so that the rewrite starts from the file as the profile calls see it.
-void FlushIniCache(std::wstring_view path) {
-    const std::wstring file(path);
-    WritePrivateProfileStringW(nullptr, nullptr, nullptr, file.c_str());
-}
-
 bool StoreRewriteResult(PrinterContext& context, RewriteResult result) {
     if (!result.done)
         SetSettingsFileResult(context, result.error);
@@ -345,13 +339,13 @@ void ValidateLoadedItems(PrinterContext& context, std::span<const ItemRow* const
 
 bool RewriteSettingsFile(PrinterContext& context, std::wstring_view path, std::string_view name,
                          std::string_view section) {
-    FlushIniCache(path);
+    GiveBackIniCacheBeforeRewrite(path);
     return StoreRewriteResult(context, RewriteIniWithSection(path, name, section));
 }
 
 bool RewriteSettingsKeys(PrinterContext& context, std::wstring_view path, std::string_view name,
                          std::span<const IniKeyValue> keys) {
-    FlushIniCache(path);
+    GiveBackIniCacheBeforeRewrite(path);
     return StoreRewriteResult(context, RewriteIniWithKeys(path, name, keys));
 }
 

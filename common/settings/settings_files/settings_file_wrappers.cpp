@@ -21,6 +21,7 @@
 #include "platform/driver_mutex.h"
 #include "platform/files.h"
 #include "platform/path_names.h"
+#include "platform/spooler_reads.h"
 #include "platform/text.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
@@ -220,11 +221,14 @@ bool CarriesStoredLists(std::uint32_t flags) {
     return (flags & ~(SettingsFileFlag::Quiet | SettingsFileFlag::PresetClass | SettingsFileFlag::Save)) == 0;
 }
 
-// The save under the driver mutex; the settings are left exactly as they were.
+// The save under the driver mutex; the settings are left exactly as they were. The printer's
+// information is asked of the spooler once, for the completion and for the work folder of the
+// device text alike.
 bool SaveSettingsAndRestore(PrinterContext& context, std::wstring_view path, SettingsFileRequest request) {
     if (!context.settings)
         return false;
     DriverMutexHold hold(&context);
+    const SpoolerReadScope reads;
     std::optional<SettingsSnapshot> kept;
     if (CarriesStoredLists(request.flags)) {
         kept.emplace();
