@@ -29,11 +29,11 @@ public:
     std::wstring CreateTemporary(const std::wstring& folder) override {
         return Fails() ? std::wstring() : SettingsFileOperations::CreateTemporary(folder);
     }
-    bool WriteWhole(const std::wstring& path, std::string_view text) override {
+    bool WriteWholeChecked(const std::wstring& path, std::string_view text) override {
         // A write that fails halfway leaves part of the text behind.
         if (Fails())
-            return SettingsFileOperations::WriteWhole(path, text.substr(0, text.size() / 2)) && false;
-        return SettingsFileOperations::WriteWhole(path, text);
+            return SettingsFileOperations::WriteWholeChecked(path, text.substr(0, text.size() / 2)) && false;
+        return SettingsFileOperations::WriteWholeChecked(path, text);
     }
     bool CopyAccessList(const std::wstring& source, const std::wstring& target) override {
         copiedAccess = true;
@@ -78,11 +78,10 @@ TEST_CASE("a rewrite that fails at any step leaves the old file whole, and no te
         if (result.done) {
             CHECK(ContentOf(path) == kNew);
             CHECK(operations.copiedAccess);
-            CHECK(failAt == 6);  // read, create, write, read back, access list, replace
+            CHECK(failAt == 5);  // read, create, write and read back, access list, replace
             break;
         }
-        CHECK(result.error ==
-              (failAt == 0 || failAt == 3 ? DWORD(ERROR_READ_FAULT) : DWORD(ERROR_WRITE_FAULT)));
+        CHECK(result.error == (failAt == 0 ? DWORD(ERROR_READ_FAULT) : DWORD(ERROR_WRITE_FAULT)));
         CHECK(ContentOf(path) == kOld);
     }
 }

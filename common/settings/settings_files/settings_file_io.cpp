@@ -22,6 +22,19 @@ bool HasNoAccessLists(DWORD error) { return error == ERROR_NOT_SUPPORTED || erro
 
 bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 
+UniqueFileHandle OpenToWrite(const std::wstring& path, DWORD access) {
+    return UniqueFileHandle(
+        CreateFileW(path.c_str(), access, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool WriteAndFlush(HANDLE file, std::string_view text) {
+    DWORD written = 0;
+    if (!text.empty() && (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+                          written != text.size()))
+        return false;
+    return FlushFileBuffers(file) != FALSE;
+}
+
 RewriteResult Failed(SettingsFileOperations& operations) {
     DWORD error = operations.LastError();
     return {false, error != 0 ? error : ERROR_WRITE_FAULT};
@@ -61,16 +74,27 @@ std::wstring SettingsFileOperations::CreateTemporary(const std::wstring& folder)
 }
 
 bool SettingsFileOperations::WriteWhole(const std::wstring& path, std::string_view text) {
-    UniqueFileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+    UniqueFileHandle file = OpenToWrite(path, GENERIC_WRITE);
+    return file && WriteAndFlush(file.get(), text);
+}
+
+bool SettingsFileOperations::WriteWholeChecked(const std::wstring& path, std::string_view text) {
+    UniqueFileHandle file = OpenToWrite(path, GENERIC_READ | GENERIC_WRITE);
+    if (!file || !WriteAndFlush(file.get(), text))
         return false;
-    DWORD written = 0;
-    if (!text.empty() &&
-        (!WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
-         written != text.size()))
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN))
         return false;
-    return FlushFileBuffers(file.get()) != FALSE;
+    // One byte more than was written: a read that fills it finds the file longer than the text.
+    std::string back(text.size() + 1, '\0');
+    DWORD read = 0;
+    if (!ReadFile(file.get(), back.data(), static_cast<DWORD>(back.size()), &read, nullptr))
+        return false;
+    if (read != text.size() || std::string_view(back).substr(0, read) != text) {
+        SetLastError(ERROR_WRITE_FAULT);
+        return false;
+    }
+    return true;
 }
 
 bool SettingsFileOperations::CopyAccessList(const std::wstring& source, const std::wstring& target) {
@@ -126,11 +150,8 @@ RewriteResult RewriteIniText(std::wstring_view path, const std::function<std::st
     if (temporary.empty())
         return Failed(operations);
     ScopeExit removeTemporary([&] { operations.Delete(temporary); });
-    if (!operations.WriteWhole(temporary, text))
+    if (!operations.WriteWholeChecked(temporary, text))
         return Failed(operations);
-    FileImage written = operations.ReadWhole(temporary);
-    if (written.state != FileImage::State::Read || written.text != text)
-        return {false, written.error != 0 ? written.error : ERROR_WRITE_FAULT};
     if (old.state == FileImage::State::Read && !operations.CopyAccessList(target, temporary))
         return Failed(operations);
     if (!operations.Replace(temporary, target))

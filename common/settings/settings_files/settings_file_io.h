@@ -1,6 +1,7 @@
 // Settings files read and rewritten whole. A rewrite never leaves less than the old content or
-// the new: the new text goes to a temporary file in the same folder, is read back and compared,
-// gets the old file's access list and only then takes the old file's place.
+// the new: the new text goes to a temporary file in the same folder, is read back through the
+// handle that wrote it and compared, gets the old file's access list and only then takes the old
+// file's place.
 #pragma once
 
 #include <windows.h>
@@ -33,6 +34,9 @@ public:
     virtual std::wstring CreateTemporary(const std::wstring& folder);
     // Writes `text` as the whole content of the existing file and flushes it to disk.
     virtual bool WriteWhole(const std::wstring& path, std::string_view text);
+    // WriteWhole, then the file read back from its start through the same handle: true only when
+    // it holds exactly `text`.
+    virtual bool WriteWholeChecked(const std::wstring& path, std::string_view text);
     // Gives `target` the access list (DACL) of `source`; true on a file system without them.
     virtual bool CopyAccessList(const std::wstring& source, const std::wstring& target);
     // Puts `from` in the place of `to`, replacing it.
