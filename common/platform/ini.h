@@ -39,6 +39,13 @@ std::wstring ReadIniString(std::wstring_view section, const wchar_t* key, const 
 bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t* value,
                     std::wstring_view iniPath);
 
+// True only when the system answers that the file which the profile calls would read for
+// `iniPath` is not there (a path without a folder names a file of the Windows folder), or that it
+// is a folder: every read of it then gives its default. A question the system cannot answer
+// counts as a file that is there. A file found missing is asked for again only once its folder
+// has been written.
+bool IsIniFileMissing(std::wstring_view iniPath);
+
 // The writes of one ini file by one piece of work on this thread, such as a save of an area's
 // settings, which writes a key for each of hundreds of items: while the batch lives, its writes of
 // that file share one hold of the file's lock, and the system's cache of the file is given back

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ini.h"
+#include "platform/system_paths.h"
 #include "test_files.h"
 #include "test_folder.h"
 #include "wide_text.h"
@@ -71,6 +72,66 @@ TEST_CASE("a section name over 260 characters or an empty path gives the default
     CHECK(std::wstring_view(field.data()) == L"def");
     CHECK(ReadIniString(L"P", L"Key", L"dflt", 16, L"") == L"dflt");
     CHECK_FALSE(WriteIniString(L"P", L"Key", L"v", L""));
+}
+
+TEST_CASE("a file is missing for the ini reads where the profile calls find no file to read") {
+    TestFolder folder;
+    const std::wstring present = folder.File(L"present.ini");
+    WriteText(present, "[S]\r\nK=3\r\n");
+    // A name without a folder is a file of the Windows folder.
+    const std::wstring bareName = L"kelm-ini-missing-test.ini";
+    const std::wstring inWindows = MakeWindowsFilePath(bareName);
+    WriteText(inWindows, "[S]\r\nK=3\r\n");
+    struct Case {
+        std::wstring path;
+        bool missing;
+    };
+    const Case cases[] = {
+        {present, false},
+        {bareName, false},
+        {folder.File(L"absent.ini"), true},
+        {folder.File(L"absent\\inner.ini"), true},
+        {folder.path(), true},
+        {L"kelm-ini-absent-test.ini", true},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.path);
+        CHECK(IsIniFileMissing(c.path) == c.missing);
+        CHECK(ReadIniInt(L"S", L"K", 7, c.path) == (c.missing ? 7U : 3U));
+    }
+    CHECK(IsIniFileMissing(L""));
+    DeleteFileW(inWindows.c_str());
+}
+
+// Sets a folder's write time an hour back, as that of a folder nobody has written for long.
+void SettleFolder(const std::wstring& folder) {
+    HANDLE handle = CreateFileW(folder.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    REQUIRE(handle != INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{{now.dwLowDateTime, now.dwHighDateTime}};
+    constexpr ULONGLONG kHour = 3600ULL * 10'000'000;
+    time.QuadPart -= kHour;
+    const FILETIME settled{time.LowPart, time.HighPart};
+    CHECK(SetFileTime(handle, nullptr, nullptr, &settled));
+    CloseHandle(handle);
+}
+
+TEST_CASE("a file found missing in a settled folder is found once it is made there") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"KELM.ini");
+    SettleFolder(folder.path());
+    CHECK(IsIniFileMissing(ini));
+    CHECK(IsIniFileMissing(ini));
+    WriteText(ini, "[S]\r\nK=3\r\n");
+    CHECK_FALSE(IsIniFileMissing(ini));
+    CHECK(ReadIniInt(L"S", L"K", 7, ini) == 3);
+    DeleteFileW(ini.c_str());
+    SettleFolder(folder.path());
+    CHECK(IsIniFileMissing(ini));
+    CHECK(WriteIniString(L"S", L"K", L"4", ini));
+    CHECK_FALSE(IsIniFileMissing(ini));
 }
 
 TEST_CASE("WriteIniKeepingFileTime writes and deletes keys without changing the file's write time") {

@@ -97,6 +97,10 @@ bool WriteDrvInstSet(std::wstring_view ini, std::wstring_view section, std::uint
 }
 
 bool IsDrvInstSet(std::wstring_view ini, std::wstring_view section) {
+    // Every full context asks, and most machines have no KELM.ini: the system's search for a
+    // missing file behind the profile call costs more than the open's other reads of files.
+    if (IsIniFileMissing(ini))
+        return false;
     const UINT value = ReadIniInt(section, kDrvInstSetKey, kDrvInstSetAbsent, ini);
     return value != static_cast<UINT>(kDrvInstSetAbsent) && value != 0;
 }
