@@ -85,11 +85,11 @@ void RefreshPictureControl(PrinterContext&, PageState&, ControlState& control) {
 int InitComboControl(PrinterContext& context, PageState& page, ControlState& control) {
     if (control.itemRow == nullptr || control.window == nullptr)
         return 0;
-    // While it draws, a list updates its scroll bar and repaints for every entry added; it is
-    // drawn once, when full. One not on screen yet, as while its page opens, draws nothing.
+    // While it draws, a list updates its scroll bar for every entry added, also while it is not
+    // on screen, and repaints for each on screen: it is laid out once, when full, and one on
+    // screen is drawn once then.
     const bool drawn = IsWindowVisible(control.window) != FALSE;
-    if (drawn)
-        SendMessageW(control.window, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(control.window, WM_SETREDRAW, FALSE, 0);
     SendMessageW(control.window, CB_RESETCONTENT, 0, 0);
     ForEachShownValue(context, control.option, [&](std::uint32_t valueId) {
         const std::wstring text = LoadControlString(context, valueId);
@@ -99,10 +99,9 @@ int InitComboControl(PrinterContext& context, PageState& page, ControlState& con
             SendMessageW(control.window, CB_SETITEMDATA, static_cast<WPARAM>(entry), valueId);
         return true;
     });
-    if (drawn) {
-        SendMessageW(control.window, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(control.window, WM_SETREDRAW, TRUE, 0);
+    if (drawn)
         InvalidateRect(control.window, nullptr, TRUE);
-    }
     SelectComboCurrentValue(context, page, control);
     return 0;
 }

@@ -45,10 +45,14 @@ BOOL MeasureFromSizeTable(const PrinterContext* context, WPARAM wParam, LPARAM l
     return FALSE;
 }
 
-// OK and Cancel of a page that is also a dialog: on a tab the sheet's own buttons take their place.
-bool IsDialogEndButton(HWND child) {
-    const int id = GetDlgCtrlID(child);
-    return id == IDOK || id == IDCANCEL;
+// The controls that the rules hide go before the page is on screen, where hiding one costs no
+// repaint; the first refresh finds them as the rules leave them.
+void HideRuleHiddenControls(PrinterContext& context, PageState& page) {
+    for (const ControlState& control : page.controls) {
+        if (control.window != nullptr && control.option != nullptr && IsShownWindow(control.window) &&
+            IsControlHidden(context, control.option, control.id()) != 0)
+            ShowWindow(control.window, SW_HIDE);
+    }
 }
 
 void InitialisePage(PrinterContext& context, PageState& page, HWND window) {
@@ -64,6 +68,7 @@ void InitialisePage(PrinterContext& context, PageState& page, HWND window) {
         control.savedProc = nullptr;
         InitControl(context, page, control);
     }
+    HideRuleHiddenControls(context, page);
     PostMessageW(window, PageMessage::FitControls, 0, 0);
 }
 
@@ -308,6 +313,11 @@ INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY)
         ForgetPageWindows(*page);
     return answer;
+}
+
+bool IsDialogEndButton(HWND child) {
+    const int id = GetDlgCtrlID(child);
+    return id == IDOK || id == IDCANCEL;
 }
 
 void ForgetPageWindows(PageState& page) {

@@ -66,6 +66,8 @@ INT_PTR CALLBACK SheetPageDialogProc(HWND window, UINT message, WPARAM wParam, L
 // The procedure of every page and sub-dialog; WM_INITDIALOG carries the context.
 INT_PTR CALLBACK PageDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// OK and Cancel of a page that is also a dialog: on a tab the sheet's own buttons take their place.
+bool IsDialogEndButton(HWND child);
 // Clears the page's and its controls' window handles.
 void ForgetPageWindows(PageState& page);
 // Context help for one control that is shown.

@@ -102,8 +102,13 @@ INT_PTR CALLBACK SheetPageDialogProc(HWND window, UINT message, WPARAM wParam, L
             static_cast<std::uint16_t>(reinterpret_cast<ULONG_PTR>(sheetPage->pszTemplate));
     ReplaceFrameButtons(*context, GetParent(window));
     RestoreAppWindowProcs(*context, GetParent(window));
-    for (HWND child = GetTopWindow(window); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        ShowWindow(child, SW_HIDE);
+    // On a tab the sheet's own buttons stand for the page's OK and Cancel, which never show. The
+    // other children stay as the template made them: the page's opening hides the controls that
+    // its rules or its tabs hide before the page is on screen, and the fit shows the rest.
+    for (HWND child = GetTopWindow(window); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsDialogEndButton(child))
+            ShowWindow(child, SW_HIDE);
+    }
     const INT_PTR answer = PageDialogProc(window, message, wParam, reinterpret_cast<LPARAM>(context));
     if (PageState* page = FindPageByWindow(*context, window))
         page->sheetTab = true;
