@@ -113,9 +113,16 @@ TEST_CASE("the spool-folder dialog opens from the others page; its Default store
         SetPrinterDataW(printer, const_cast<wchar_t*>(kSpoolFolderValue), REG_SZ,
                         reinterpret_cast<BYTE*>(const_cast<wchar_t*>(kUnchanged)), sizeof(kUnchanged));
         HWND dialog = nullptr;
-        DialogDriver driver({NoteDialog(dialog), Press(entry.button), TypeFileName(L""), Press(IDOK)});
+        // Only the steps that the dialog takes: one left over would run on the sheet's frame once
+        // the dialog is gone, and its OK would close the sheet before the next click.
+        std::vector<DialogDriver::Step> steps{NoteDialog(dialog), Press(entry.button)};
+        if (entry.button != IDCANCEL)
+            steps.insert(steps.end(), {TypeFileName(L""), Press(IDOK)});
+        DialogDriver driver(std::move(steps));
         harness.Click(kSpoolFolderButton);
+        CHECK(driver.finished());
         REQUIRE(dialog != nullptr);
+        CHECK(dialog != harness.frame());
         CHECK(SpoolFolderData(printer) == entry.stored);
     }
 }
