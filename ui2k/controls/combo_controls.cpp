@@ -12,6 +12,7 @@
 #include "controls/control_window.h"
 #include "engine/control_lookup.h"
 #include "engine/control_types.h"
+#include "engine/page_refresh.h"
 #include "engine/rule_interaction.h"
 #include "model/items/item_access.h"
 #include "model/options/option_access.h"
@@ -85,11 +86,14 @@ void RefreshPictureControl(PrinterContext&, PageState&, ControlState& control) {
 int InitComboControl(PrinterContext& context, PageState& page, ControlState& control) {
     if (control.itemRow == nullptr || control.window == nullptr)
         return 0;
-    // While it draws, a list updates its scroll bar for every entry added, also while it is not
-    // on screen, and repaints for each on screen: it is laid out once, when full, and one on
-    // screen is drawn once then.
+    // While it draws, a list updates its scroll bar for every entry added, also while its page is
+    // not on screen yet, and repaints for each on screen: it is laid out once, when full, and one
+    // on screen is drawn once then. Turning drawing back on shows a window, so a hidden one is
+    // left as it is.
     const bool drawn = IsWindowVisible(control.window) != FALSE;
-    SendMessageW(control.window, WM_SETREDRAW, FALSE, 0);
+    const bool quiet = IsShownWindow(control.window);
+    if (quiet)
+        SendMessageW(control.window, WM_SETREDRAW, FALSE, 0);
     SendMessageW(control.window, CB_RESETCONTENT, 0, 0);
     ForEachShownValue(context, control.option, [&](std::uint32_t valueId) {
         const std::wstring text = LoadControlString(context, valueId);
@@ -99,7 +103,8 @@ int InitComboControl(PrinterContext& context, PageState& page, ControlState& con
             SendMessageW(control.window, CB_SETITEMDATA, static_cast<WPARAM>(entry), valueId);
         return true;
     });
-    SendMessageW(control.window, WM_SETREDRAW, TRUE, 0);
+    if (quiet)
+        SendMessageW(control.window, WM_SETREDRAW, TRUE, 0);
     if (drawn)
         InvalidateRect(control.window, nullptr, TRUE);
     SelectComboCurrentValue(context, page, control);
