@@ -95,6 +95,27 @@ std::wstring IniLockName(std::uint64_t hash) {
     return name;
 }
 
+// The lock of a file: a kept one, or one opened now, kept while there is room. What may fail to
+// allocate (the lock's name, the room in the kept list) comes before the system's handle, so that a
+// failed allocation leaves no handle open.
+HANDLE IniLockOf(std::uint64_t pathHash, bool& closes) {
+    auto state = State().Lock();
+    for (const IniLock& kept : state->iniLocks) {
+        if (kept.pathHash == pathHash)
+            return kept.handle;
+    }
+    const std::wstring name = IniLockName(pathHash);
+    const bool keeps = state->iniLocks.size() < kKeptIniLocks;
+    if (keeps)
+        state->iniLocks.reserve(kKeptIniLocks);
+    HANDLE handle = CreateMutexW(nullptr, FALSE, name.c_str());
+    if (handle != nullptr && keeps)
+        state->iniLocks.push_back({pathHash, handle});
+    else
+        closes = true;
+    return handle;
+}
+
 }  // namespace
 
 void InitDriverMutex() {
@@ -136,34 +157,22 @@ void ReleaseDriverMutex(const PrinterContext* context) {
         ReleaseMutex(handle);
 }
 
+// The hold becomes the thread's innermost only once it is made: a failed allocation that ends its
+// making early must not leave the thread's chain of holds leading to it.
 IniAccessHold::IniAccessHold(std::wstring_view path)
     : pathHash_(PathHash(path)), outer_(innermostIniHold.get()) {
-    innermostIniHold.set(this);
     if (outer_ != nullptr && outer_->Holds(pathHash_)) {
         nested_ = true;
+        innermostIniHold.set(this);
         return;
     }
     const DWORD lastError = GetLastError();
-    HANDLE handle = nullptr;
-    {
-        auto state = State().Lock();
-        for (const IniLock& kept : state->iniLocks) {
-            if (kept.pathHash == pathHash_)
-                handle = kept.handle;
-        }
-        if (handle == nullptr) {
-            handle = CreateMutexW(nullptr, FALSE, IniLockName(pathHash_).c_str());
-            if (handle != nullptr && state->iniLocks.size() < kKeptIniLocks) {
-                state->iniLocks.push_back({pathHash_, handle});
-            } else {
-                closes_ = true;
-            }
-        }
-    }
+    HANDLE handle = IniLockOf(pathHash_, closes_);
     if (handle != nullptr && IsOwned(WaitForSingleObject(handle, kWaitMilliseconds)))
         held_ = handle;
     else if (handle != nullptr && closes_)
         CloseHandle(handle);
+    innermostIniHold.set(this);
     SetLastError(lastError);
 }
 

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "fault_sweep.h"
 #include "platform/ini.h"
 #include "platform/system_paths.h"
 #include "test_files.h"
@@ -17,6 +19,7 @@
 namespace kelm {
 namespace {
 
+using test::FaultSweep;
 using test::ReadText;
 using test::TestFolder;
 using test::WriteText;
@@ -280,6 +283,54 @@ TEST_CASE(
     CloseHandle(reader);
     CHECK(code == 3);
     CHECK(ReadText(batched) == ReadText(single) + "[Late]\r\nKey=1\r\n");
+}
+
+// A hold of a file that no hold of this process has named yet, whose first allocation (its lock's
+// name) fails; whether it failed so. Its frame is gone when this returns.
+[[gnu::noinline]] bool HoldWithFailedAllocation(const std::wstring& ini) {
+    FaultSweep sweep(GetModuleHandleW(nullptr), {.memory = true, .spooler = false, .files = false});
+    sweep.Arm(1);
+    bool thrown = false;
+    try {
+        const IniAccessHold hold(ini);
+    } catch (const std::bad_alloc&) {
+        thrown = true;
+    }
+    sweep.Disarm();
+    return thrown && sweep.failed();
+}
+
+// Writes over the stack where the frames of the calls before it lay.
+[[gnu::noinline]] void OverwriteStack() {
+    constexpr std::size_t kBytes = 16 * 1024;
+    constexpr unsigned char kJunk = 0xcd;
+    volatile unsigned char junk[kBytes];
+    for (std::size_t i = 0; i < kBytes; ++i)
+        junk[i] = kJunk;
+    static_cast<void>(junk[0]);
+}
+
+TEST_CASE("a hold whose making fails to allocate leaves the thread's later holds of the file whole") {
+    TestFolder folder;
+    const std::wstring ini = folder.File(L"failed hold.ini");
+    REQUIRE(HoldWithFailedAllocation(ini));
+    OverwriteStack();
+    struct Reader {
+        std::wstring ini;
+        static DWORD WINAPI Run(void* argument) {
+            return ReadIniInt(L"S", L"Key", 1, static_cast<Reader*>(argument)->ini);
+        }
+    } reader{ini};
+    HANDLE thread = nullptr;
+    {
+        // Another thread's read of the file waits for this hold, which took the file's lock.
+        const IniAccessHold hold(ini);
+        thread = CreateThread(nullptr, 0, Reader::Run, &reader, 0, nullptr);
+        REQUIRE(thread != nullptr);
+        CHECK(WaitForSingleObject(thread, 300) == WAIT_TIMEOUT);
+    }
+    CHECK(WaitForSingleObject(thread, 10'000) == WAIT_OBJECT_0);
+    CloseHandle(thread);
 }
 
 }  // namespace
