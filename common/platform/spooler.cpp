@@ -62,18 +62,23 @@ namespace {
 
 KeptSpoolerReads* KeptReads(bool make) { return ReadScope<KeptSpoolerReads>::Current(make); }
 
+std::shared_ptr<const std::byte[]> FindKept(const KeptSpoolerReads* kept, PrinterHandle printer,
+                                            BlockKind kind, DWORD level) {
+    if (kept == nullptr)
+        return nullptr;
+    const auto found = std::ranges::find_if(kept->blocks, [&](const KeptBlock& block) {
+        return block.printer == printer && block.kind == kind && block.level == level;
+    });
+    return found != kept->blocks.end() ? found->block : nullptr;
+}
+
 // The kept block of the question, else the spooler's answer, kept while a scope lives. A failed
 // read is not kept: the next one asks again.
 template <class Read>
 std::shared_ptr<const std::byte[]> KeptOrRead(PrinterHandle printer, BlockKind kind, DWORD level, Read read) {
     KeptSpoolerReads* kept = KeptReads(true);
-    if (kept != nullptr) {
-        const auto found = std::ranges::find_if(kept->blocks, [&](const KeptBlock& block) {
-            return block.printer == printer && block.kind == kind && block.level == level;
-        });
-        if (found != kept->blocks.end())
-            return found->block;
-    }
+    if (std::shared_ptr<const std::byte[]> found = FindKept(kept, printer, kind, level))
+        return found;
     std::shared_ptr<const std::byte[]> block = ReadIntoBlock(read);
     if (block && kept != nullptr)
         kept->blocks.push_back({printer, kind, level, block});
@@ -134,14 +139,39 @@ std::wstring GetDriverDirectoryOrSpool(PrinterHandle printer) {
     return folder += kSpoolDriverFolder;
 }
 
+namespace {
+
+// What PRINTER_INFO_2 and PRINTER_INFO_4 both hold.
+struct PrinterPlace {
+    DWORD attributes = 0;
+    bool remote = false;
+};
+
+template <class Info>
+std::optional<PrinterPlace> PlaceOf(const SpoolerInfo<Info>& info) {
+    if (!info)
+        return std::nullopt;
+    return PrinterPlace{info->Attributes, info->pServerName != nullptr};
+}
+
+std::optional<PrinterPlace> ReadPrinterPlace(PrinterHandle printer) {
+    constexpr DWORD kFullLevel = detail::InfoLevel(static_cast<const PRINTER_INFO_2W*>(nullptr));
+    if (std::shared_ptr<const std::byte[]> full =
+            FindKept(KeptReads(false), printer, BlockKind::Printer, kFullLevel))
+        return PlaceOf(SpoolerInfo<PRINTER_INFO_2W>(std::move(full)));
+    return PlaceOf(GetPrinterInfo<PRINTER_INFO_4W>(printer));
+}
+
+}  // namespace
+
 bool HasPrinterAttribute(PrinterHandle printer, DWORD mask) {
-    auto info = GetPrinterInfo<PRINTER_INFO_2W>(printer);
-    return info && (info->Attributes & mask) != 0;
+    const std::optional<PrinterPlace> place = ReadPrinterPlace(printer);
+    return place && (place->attributes & mask) != 0;
 }
 
 bool IsClientPrinterHandle(PrinterHandle printer) {
-    auto info = GetPrinterInfo<PRINTER_INFO_2W>(printer);
-    return info && info->pServerName != nullptr;
+    const std::optional<PrinterPlace> place = ReadPrinterPlace(printer);
+    return place && place->remote;
 }
 
 bool IsBidiEnabled(const PrinterContext& context) {

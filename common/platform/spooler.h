@@ -68,12 +68,16 @@ std::wstring GetPrinterDriverFolder(PrinterHandle printer);
 // of this build's environment under the system folder. Ends with a backslash.
 std::wstring GetDriverDirectoryOrSpool(PrinterHandle printer);
 
-// True when the Attributes of the printer's PRINTER_INFO_2 have any bit of `mask`.
+// True when the printer's Attributes have any bit of `mask`.
 bool HasPrinterAttribute(PrinterHandle printer, DWORD mask);
 
-// True when the printer is a connection to a print server (PRINTER_INFO_2 names a server).
+// True when the printer is a connection to a print server (its information names a server).
 // Asked of the spooler each time: the only key that tells printers apart, the name, costs the
 // same call as the answer.
+//
+// Both answer from the PRINTER_INFO_2 that the current scope keeps, else from PRINTER_INFO_4,
+// which holds the same attributes and server and which the spooler gives without gathering the
+// port, driver, device mode and security of level 2, at about a quarter of its cost.
 bool IsClientPrinterHandle(PrinterHandle printer);
 inline bool IsLocalPrinterHandle(PrinterHandle printer) { return !IsClientPrinterHandle(printer); }
 

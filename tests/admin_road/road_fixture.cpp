@@ -42,13 +42,19 @@ std::wstring connectionName;
 std::wstring systemFolderPath;
 decltype(&GetPrinterW) realGetPrinter = nullptr;
 
+// The levels that name a printer's server, 2 and 4, name it for the connection.
+template <class Info>
+void NameServerOfConnection(Info& info) {
+    if (info.pPrinterName != nullptr && connectionName == info.pPrinterName)
+        info.pServerName = const_cast<LPWSTR>(kServerName);
+}
+
 BOOL WINAPI ReportConnection(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
     const BOOL read = realGetPrinter(printer, level, buffer, size, needed);
-    if (read && buffer != nullptr && level == 2) {
-        auto* info = reinterpret_cast<PRINTER_INFO_2W*>(buffer);
-        if (info->pPrinterName != nullptr && connectionName == info->pPrinterName)
-            info->pServerName = const_cast<LPWSTR>(kServerName);
-    }
+    if (read && buffer != nullptr && level == 2)
+        NameServerOfConnection(*reinterpret_cast<PRINTER_INFO_2W*>(buffer));
+    if (read && buffer != nullptr && level == 4)
+        NameServerOfConnection(*reinterpret_cast<PRINTER_INFO_4W*>(buffer));
     return read;
 }
 

@@ -154,8 +154,12 @@ decltype(&GetPrinterW) realGetPrinter = nullptr;
 
 BOOL WINAPI ReportConnection(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
     BOOL read = realGetPrinter(printer, level, buffer, size, needed);
-    if (read && buffer != nullptr && level == 2 && printer == connectionPrinter)
-        reinterpret_cast<PRINTER_INFO_2W*>(buffer)->pServerName = const_cast<LPWSTR>(kServerName);
+    if (read && buffer != nullptr && printer == connectionPrinter) {
+        if (level == 2)
+            reinterpret_cast<PRINTER_INFO_2W*>(buffer)->pServerName = const_cast<LPWSTR>(kServerName);
+        if (level == 4)
+            reinterpret_cast<PRINTER_INFO_4W*>(buffer)->pServerName = const_cast<LPWSTR>(kServerName);
+    }
     return read;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 #include "import_patch.h"
 #include "platform/handles.h"
@@ -22,12 +23,14 @@ constexpr wchar_t kValue[] = L"BatchInstallDone";
 // Counts the test program's calls of the spooler's reads; the core is linked into it.
 struct ReadCounter {
     static inline int printerReads = 0;
+    static inline DWORD lastLevel = 0;
     static inline int valueReads = 0;
     static inline decltype(&GetPrinterW) getPrinter = nullptr;
     static inline decltype(&GetPrinterDataW) getValue = nullptr;
 
     static BOOL WINAPI CountPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed) {
         ++printerReads;
+        lastLevel = level;
         return getPrinter(printer, level, buffer, size, needed);
     }
     static DWORD WINAPI CountValue(HANDLE printer, LPWSTR name, LPDWORD type, LPBYTE buffer, DWORD size,
@@ -92,6 +95,41 @@ TEST_CASE("a scope reads the printer information once and forgets it on a write 
         other.reset();
         GetPrinterInfo<PRINTER_INFO_2W>(handle);
         CHECK(ReadCounter::printerReads == 4);
+    }
+}
+
+TEST_CASE("the attributes and the server come from a kept level 2, else from the lighter level 4") {
+    TestPrinter printer(L"spooler places");
+    REQUIRE(printer.ready());
+    const HANDLE handle = printer.handle();
+    // A bit that only the spooler's own record of the printer holds, so that both levels must
+    // tell it alike.
+    SpoolerInfo<PRINTER_INFO_2W> stored = GetPrinterInfo<PRINTER_INFO_2W>(handle);
+    REQUIRE(stored);
+    std::vector<BYTE> changed(reinterpret_cast<const BYTE*>(stored.get()),
+                              reinterpret_cast<const BYTE*>(stored.get()) + sizeof(PRINTER_INFO_2W));
+    auto* info = reinterpret_cast<PRINTER_INFO_2W*>(changed.data());
+    info->Attributes |= PRINTER_ATTRIBUTE_ENABLE_BIDI;
+    info->pSecurityDescriptor = nullptr;
+    REQUIRE(SetPrinterW(handle, 2, changed.data(), 0));
+
+    ReadCounter counter;
+    REQUIRE(counter.printerPatch.active());
+    {
+        const SpoolerReadScope reads;
+        CHECK(HasPrinterAttribute(handle, PRINTER_ATTRIBUTE_ENABLE_BIDI));
+        CHECK_FALSE(IsClientPrinterHandle(handle));
+        CHECK(ReadCounter::printerReads == 1);
+        CHECK(ReadCounter::lastLevel == 4);
+    }
+    ReadCounter::printerReads = 0;
+    {
+        const SpoolerReadScope reads;
+        GetPrinterInfo<PRINTER_INFO_2W>(handle);
+        CHECK(HasPrinterAttribute(handle, PRINTER_ATTRIBUTE_ENABLE_BIDI));
+        CHECK_FALSE(IsClientPrinterHandle(handle));
+        CHECK(ReadCounter::printerReads == 1);
+        CHECK(ReadCounter::lastLevel == 2);
     }
 }
 
