@@ -46,6 +46,9 @@ bool WriteIniString(std::wstring_view section, const wchar_t* key, const wchar_t
 // has been written.
 bool IsIniFileMissing(std::wstring_view iniPath);
 
+// Forgets the files found missing; when the library leaves the process.
+void ForgetMissingIniFiles();
+
 // The writes of one ini file by one piece of work on this thread, such as a save of an area's
 // settings, which writes a key for each of hundreds of items: while the batch lives, its writes of
 // that file share one hold of the file's lock, and the system's cache of the file is given back

@@ -78,6 +78,11 @@ void KeepMissing(const std::wstring& path, ULONGLONG folderWritten) {
 
 }  // namespace
 
+void ForgetMissingIniFiles() {
+    std::vector<MissingFile> released;
+    MissingFiles().Lock()->swap(released);
+}
+
 bool IsIniFileMissing(std::wstring_view iniPath) {
     if (iniPath.empty())
         return true;

@@ -2,6 +2,7 @@
 
 #include "model/cache/loaded_databases.h"
 #include "platform/driver_mutex.h"
+#include "platform/ini.h"
 #include "settings/context/parked_contexts.h"
 #include "settings/resources/kept_libraries.h"
 
@@ -21,6 +22,7 @@ void StopCoreForProcess(bool processEnding) {
         ExpireParkedContexts(true);
         FreeLoadedDatabases();
         FreeKeptLibraries();
+        ForgetMissingIniFiles();
     }
     CloseDriverMutex();
     // A host that loads and frees the library for every call would otherwise lose the pool each
