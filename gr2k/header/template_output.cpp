@@ -50,10 +50,4 @@ std::string SettingText(std::wstring_view text, std::size_t fieldBytes) {
     return converted;
 }
 
-std::string SettingText(std::string_view text) {
-    std::string copy(text.substr(0, text.find('\0')));
-    BlankPjlUnsafeBytes(copy);
-    return copy;
-}
-
 }  // namespace kelm::rendering

@@ -27,7 +27,5 @@ std::string Quoted(std::string_view text);
 // field of `fieldBytes` bytes with its terminator (0: not cut), with its control bytes and
 // double quotes blanked.
 std::string SettingText(std::wstring_view text, std::size_t fieldBytes = 0);
-// The same for 8-bit text.
-std::string SettingText(std::string_view text);
 
 }  // namespace kelm::rendering

@@ -125,14 +125,6 @@ void ResetDisplayList(OutputContext& output) {
     output.buffered = 0;
 }
 
-void FreeDisplayListChunks(OutputContext& output) {
-    output.chunks.clear();
-    output.chunks.shrink_to_fit();
-    output.spares.clear();
-    output.spares.shrink_to_fit();
-    output.buffered = 0;
-}
-
 bool FlushDisplayList(OutputContext& output) {
     if (output.buffered == 0)
         return true;

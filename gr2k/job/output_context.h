@@ -73,8 +73,6 @@ std::uint8_t* AllocDisplayListRecord(OutputContext& output, std::size_t length);
 void TrimDisplayListRecord(OutputContext& output, const std::uint8_t* end);
 // Empties the list: the chunks behind the built-in one become spares.
 void ResetDisplayList(OutputContext& output);
-// Frees every chunk, the built-in one and the spares too.
-void FreeDisplayListChunks(OutputContext& output);
 // Writes every chunk as an 0xF5 record (nothing in pass-through mode on page 1), then empties the
 // list; the buffered data is dropped even when the write fails. True when nothing was buffered.
 bool FlushDisplayList(OutputContext& output);

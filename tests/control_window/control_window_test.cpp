@@ -190,15 +190,6 @@ TEST_CASE("an ASCII text edit takes letters and digits, no more than its item ho
     CHECK(scope.Text(kTextEdit) == L"abXYefgh");
 }
 
-TEST_CASE("a character that an edit's handler took for itself is dropped once") {
-    FixtureScope scope(EditsPage());
-    REQUIRE(scope.Open());
-    ClearEdit(scope, kNumericEdit);
-    ui::DropNextTypedCharacter(ui::ControlType::NumericEdit);
-    Type(scope, kNumericEdit, L"12");
-    CHECK(scope.Text(kNumericEdit) == L"2");
-}
-
 // A step button that steps the scale by 1 while held.
 const RepeatStep kSteps[] = {{kStepTarget, 1}};
 const ControlExtra kRepeat = RepeatSteps{kSteps};

@@ -55,10 +55,7 @@ struct CapturedDevice {
         device.output.write = CaptureWrite;
         gStream = &stream;
     }
-    ~CapturedDevice() {
-        rendering::FreeDisplayListChunks(device.output);
-        gStream = nullptr;
-    }
+    ~CapturedDevice() { gStream = nullptr; }
     CapturedDevice(const CapturedDevice&) = delete;
     CapturedDevice& operator=(const CapturedDevice&) = delete;
 };

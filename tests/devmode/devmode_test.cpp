@@ -80,7 +80,6 @@ TEST_CASE("a DEVMODE too short for a field reads 0 there and is not written past
     CHECK(GetDevmodeFrontFunc(shortDevmode) == 0);
     CHECK(GetDevmodeAdminFlag(shortDevmode) == 0);
     CHECK(std::ranges::all_of(bytes, [](std::uint8_t b) { return b == 0x55; }));
-    CHECK(GetDevmodePrivatePart(std::span<std::uint8_t>(bytes.data(), 100)).empty());
 }
 
 TEST_CASE("each environment byte has its own offset, and setters store the low 8 bits") {
@@ -195,27 +194,6 @@ TEST_CASE("the context forms use the context's DEVMODE, and do nothing without o
     SetAdminFlag(withoutSettings, 1);
     CHECK(GetAdminFlag(withoutSettings) == 0);
     CHECK(GetCurrentDevmode(withoutSettings).empty());
-    CHECK(GetPrivateDevmode(withoutSettings).empty());
-    CHECK(GetPrinterConfigBlock(withoutSettings).empty());
-}
-
-TEST_CASE("the private part begins at dmSize in a context, and at 220 in any DEVMODE") {
-    PrinterContext context = MakeContext();
-    std::uint8_t* base = context.settings->bytes.data();
-    for (auto [dmSize, privateOffset] : {std::pair{148, 148}, std::pair{220, 220}, std::pair{0xffff, 220}}) {
-        CAPTURE(dmSize);
-        const auto size = static_cast<std::uint16_t>(dmSize);
-        std::memcpy(base + 68, &size, sizeof size);
-        std::span<std::uint8_t> privatePart = GetPrivateDevmode(context);
-        CHECK(privatePart.data() == base + privateOffset);
-        CHECK(privatePart.data() + privatePart.size() == base + kDevmodeSize);
-        CHECK(GetDevmodePrivatePart(GetCurrentDevmode(context)).data() == base + kPublicDevmodeSize);
-    }
-    // The configuration area is where the buffer has it, whatever the header claims.
-    const std::uint16_t claimed = 100;
-    std::memcpy(base + 363, &claimed, sizeof claimed);
-    CHECK(GetPrinterConfigBlock(context).data() == base + kPrinterConfigBase);
-    CHECK(GetPrinterConfigBlock(context).size() == kPrinterConfigSize);
 }
 
 BOOL WINAPI ReportWindows98(OSVERSIONINFOW* info) {

@@ -111,7 +111,6 @@ TEST_CASE("the settings ini lies in the machine work folder, or where the model'
 
     const std::wstring user = GetCurrentUserWorkFolder();
     REQUIRE(!user.empty());
-    CHECK(MakeUserWorkFilePath(L"TK00C171.ini") == user + L"\\TK00C171.ini");
     context.model.settingsIniName = L"TK2ET170.ini";
     CHECK(CopySettingsIniPath(SettingsIniOwner::CurrentUser, printer.handle(), context.model) ==
           user + L"\\TK2ET170.ini");

@@ -11,7 +11,6 @@ namespace kelm {
 namespace {
 
 TEST_CASE("item groups answer by index; there is no group 13") {
-    CHECK(GetItemGroupTable().size() == kItemGroupCount);
     CHECK(GetItemGroup(kItemGroupCount) == nullptr);
     CHECK(ListHasValue(static_cast<const ItemGroup*>(nullptr), Item::dmDeviceName) == false);
     const struct {

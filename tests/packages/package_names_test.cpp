@@ -43,7 +43,7 @@ TEST_CASE("the time code counts seconds on a calendar of 31-day months and wraps
     CHECK(Text(EncodeBase36Code(2176782335u)) == L"ZZZZZZ");
 }
 
-TEST_CASE("a code counts up and down from its last digit, carrying and borrowing") {
+TEST_CASE("a code counts up from its last digit, carrying") {
     struct Case {
         const wchar_t* lower;
         const wchar_t* upper;
@@ -57,9 +57,6 @@ TEST_CASE("a code counts up and down from its last digit, carrying and borrowing
         Base36Code up = Code(c.lower);
         IncrementBase36Code(up);
         CHECK(Text(up) == c.upper);
-        Base36Code down = Code(c.upper);
-        DecrementBase36Code(down);
-        CHECK(Text(down) == c.lower);
     }
 }
 

@@ -126,7 +126,6 @@ TEST_CASE("custom indexes: the stored custom sizes of dmPaperSize and kdmOutPape
         CHECK((IsCustomPaperCode(code) && IsInCustomPaperTable(paper.context, code)));
     for (std::uint32_t code : {0u, 9u, 383u, 394u, 1024u})
         CHECK_FALSE((IsCustomPaperCode(code) || IsInCustomPaperTable(paper.context, code)));
-    CHECK(IsCustomPageSizeValue(1024));
     CHECK(IsOfferedPaperSize(paper.context, kA4));
     CHECK_FALSE(IsOfferedPaperSize(paper.context, kRefusedCode));
 }

@@ -61,7 +61,6 @@ struct DrawFixture {
         surface.iType = STYPE_DEVICE;
         surface.iBitmapFormat = BMF_24BPP;
     }
-    ~DrawFixture() { rendering::FreeDisplayListChunks(device.output); }
     DrawFixture(const DrawFixture&) = delete;
     DrawFixture& operator=(const DrawFixture&) = delete;
 

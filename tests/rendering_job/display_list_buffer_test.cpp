@@ -149,9 +149,6 @@ TEST_CASE("The chunk a flush frees is taken again by the next chunk of its size;
     CHECK(records[1].payload[0] == 2);
     CHECK(records[1].payload[kBand - 1] == static_cast<std::uint8_t>(2 + kBand - 1));
     CHECK(records[1].payload[kBand] == 3);
-
-    FreeDisplayListChunks(output);
-    CHECK(output.spares.empty());
 }
 
 TEST_CASE("A list refilled after a flush takes the chunks the flush freed, and the spares stay bounded") {

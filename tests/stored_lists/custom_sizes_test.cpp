@@ -54,10 +54,6 @@ TEST_CASE("the twelve rows pair with their paper codes") {
          {Case{384, 0}, Case{393, 9}, Case{256, 10}, Case{448, 11}, Case{383, std::nullopt},
           Case{394, std::nullopt}, Case{500, std::nullopt}, Case{0, std::nullopt}, Case{0x10000 + 448, 11}})
         CHECK(GetFreeSizeRowOfPaper(c.code) == c.row);
-    for (std::size_t row = 0; row < kCustomSizeTableRows; ++row)
-        CHECK(GetFreeSizeRowOfPaper(*GetPaperOfFreeSizeRow(row, kCustomSizeTableRows)) == row);
-    CHECK_FALSE(GetPaperOfFreeSizeRow(10, 10).has_value());
-    CHECK_FALSE(GetPaperOfFreeSizeRow(12, 20).has_value());
 
     CHECK(IsStoredFreeSizePaper(384));
     CHECK(IsStoredFreeSizePaper(0x10000 + 393));  // only the low 16 bits count

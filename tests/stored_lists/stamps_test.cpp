@@ -181,15 +181,12 @@ TEST_CASE_FIXTURE(StampPrinter, "a count from the ini is held to the stamps ther
     }
 }
 
-TEST_CASE_FIXTURE(StampPrinter, "the install list and other files give stamps without numbering them") {
+TEST_CASE_FIXTURE(StampPrinter, "the install list gives stamps without numbering them") {
     SaveStamps({L"MINE"});
     CopyFileW(iniPath.c_str(), installPath.c_str(), FALSE);
     SetItemValueId(context, Item::kdmWmID, 7);
     SetText(Item::wdmWmChar, L"");
     LoadInstallStamp(context, 0);
-    CHECK(Text(Item::wdmWmChar) == L"MINE");
-    SetText(Item::wdmWmChar, L"");
-    LoadFileStamp(context, installPath, 0);
     CHECK(Text(Item::wdmWmChar) == L"MINE");
 }
 

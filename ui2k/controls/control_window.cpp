@@ -315,8 +315,6 @@ LRESULT FilterCharacter(PrinterContext& context, PageState& page, ControlState& 
             break;
         case ControlType::NumericEdit:
         case ControlType::TextEdit:
-            if (TakeDroppedCharacter(control.type()))
-                return 0;
             if (character != VK_BACK &&
                 !AcceptsEditText(context, control, window, std::wstring_view(&character, 1)))
                 return 0;

@@ -61,9 +61,6 @@ ControlState* FindClickTarget(PrinterContext& context, PageState& page, ControlS
 // The text filters of numeric and text edits, shared by typed characters and pasted text.
 bool IsNumericEditCharacter(wchar_t character);
 
-// True once after DropNextTypedCharacter for the edit type, which drops that character.
-bool TakeDroppedCharacter(std::uint16_t controlType);
-
 // The auto-repeat loop of a step button; returns when the button is released or loses the mouse.
 void RunAutoRepeat(PrinterContext& context, PageState& page, ControlState& control, HWND window,
                    UINT startMessage);

@@ -19,10 +19,6 @@ namespace {
 // Bit of a String option's character classes: letters and digits of ASCII only.
 constexpr std::uint16_t kAsciiCharacters = 0x2;
 
-// Set by the edit handlers for a key they took; the edit's next WM_CHAR is dropped.
-bool dropNextNumericCharacter = false;
-bool dropNextTextCharacter = false;
-
 const StringValue* GetStringValue(const PrinterContext& context, const ControlState& control) {
     if (control.option == nullptr)
         return nullptr;
@@ -92,18 +88,6 @@ bool AcceptsEditText(PrinterContext& context, ControlState& control, HWND window
         }
     }
     return FitsTextItem(control, window, inserted);
-}
-
-void DropNextTypedCharacter(std::uint16_t controlType) {
-    if (controlType == ControlType::NumericEdit)
-        dropNextNumericCharacter = true;
-    else
-        dropNextTextCharacter = true;
-}
-
-bool TakeDroppedCharacter(std::uint16_t controlType) {
-    bool& flag = controlType == ControlType::NumericEdit ? dropNextNumericCharacter : dropNextTextCharacter;
-    return std::exchange(flag, false);
 }
 
 void StepNumericEdit(PrinterContext& context, PageState& page, ControlState& control, bool up) {

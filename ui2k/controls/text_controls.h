@@ -64,8 +64,6 @@ bool TrackbarControlMessage(PrinterContext& context, PageState& page, ControlSta
 // and pasted text (numeric edits take digits and "."; text edits what their item and its character
 // classes allow). Defined with the control window procedure, which applies it.
 bool AcceptsEditText(PrinterContext& context, ControlState& control, HWND window, std::wstring_view inserted);
-// Drops the next character typed into an edit of that type, for a key its handler took itself.
-void DropNextTypedCharacter(std::uint16_t controlType);
 
 // Draws a picture scroll bar.
 void PaintPictureScrollBar(PrinterContext& context, PageState& page, ControlState& control);

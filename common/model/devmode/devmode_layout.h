@@ -77,15 +77,4 @@ std::size_t GetSettingsBufferSize();
 std::span<std::uint8_t> GetCurrentDevmode(PrinterContext& context);
 std::span<const std::uint8_t> GetCurrentDevmode(const PrinterContext& context);
 
-// The private part of the context's DEVMODE, from its dmSize to the end of the DEVMODE. A dmSize
-// beyond the 220-byte public part counts as 220. Empty without a settings buffer.
-std::span<std::uint8_t> GetPrivateDevmode(PrinterContext& context);
-
-// The printer configuration area of the context's settings; empty without a settings buffer.
-std::span<std::uint8_t> GetPrinterConfigBlock(PrinterContext& context);
-
-// The private part of a DEVMODE with a 220-byte public part; empty when `devmode` is shorter.
-std::span<std::uint8_t> GetDevmodePrivatePart(std::span<std::uint8_t> devmode);
-std::span<const std::uint8_t> GetDevmodePrivatePart(std::span<const std::uint8_t> devmode);
-
 }  // namespace kelm

@@ -313,10 +313,6 @@ void SetSavedRowValue(PrinterContext& context, const ItemRow* row, std::uint32_t
     WriteNumber(GetSavedRowValueAddress(context, row), row ? row->type : 0, value);
 }
 
-void SetSavedRowValue(PrinterContext& context, const ItemRow* row, std::span<const std::uint8_t> bytes) {
-    WriteBytes(GetSavedRowValueAddress(context, row), row ? row->type : 0, bytes);
-}
-
 void SetItemValue(PrinterContext& context, ItemId id, std::uint32_t value) {
     SetRowValue(context, FindItemRow(context, id), value);
 }

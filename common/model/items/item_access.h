@@ -62,7 +62,6 @@ void SetRowValue(PrinterContext& context, const ItemRow* row, std::uint32_t valu
 // zero-filled, and a text keeps its terminator at a character boundary. Other rows are left.
 void SetRowValue(PrinterContext& context, const ItemRow* row, std::span<const std::uint8_t> bytes);
 void SetSavedRowValue(PrinterContext& context, const ItemRow* row, std::uint32_t value);
-void SetSavedRowValue(PrinterContext& context, const ItemRow* row, std::span<const std::uint8_t> bytes);
 void SetItemValue(PrinterContext& context, ItemId id, std::uint32_t value);
 void SetSavedItemValue(PrinterContext& context, ItemId id, std::uint32_t value);
 

@@ -77,8 +77,6 @@ static_assert(kFontTables.size() == 6 && kNotInPrinterFile.size() == 43 && kOutp
 
 }  // namespace
 
-std::span<const ItemGroup> GetItemGroupTable() { return kItemGroups; }
-
 const ItemGroup* GetItemGroup(std::size_t index) {
     return index < kItemGroups.size() ? &kItemGroups[index] : nullptr;
 }

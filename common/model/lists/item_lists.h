@@ -36,9 +36,6 @@ struct ItemGroup {
     std::span<const ItemId> items;
 };
 
-// All groups, by index. The span's size is the group count; there is no ending row.
-std::span<const ItemGroup> GetItemGroupTable();
-
 // The group of an index below kItemGroupCount, else null.
 const ItemGroup* GetItemGroup(std::size_t index);
 

@@ -89,8 +89,4 @@ std::wstring MakeMachineWorkFilePath(std::wstring_view name, const PrinterContex
     return JoinPath(GetMachineWorkFolder(context), name);
 }
 
-std::wstring MakeUserWorkFilePath(std::wstring_view name) {
-    return JoinPath(GetCurrentUserWorkFolder(), name);
-}
-
 }  // namespace kelm

@@ -49,7 +49,4 @@ std::wstring MakeDriverQualityFilePath(std::wstring_view path, PrinterContext& c
 // machine work folder + "\" + name.
 std::wstring MakeMachineWorkFilePath(std::wstring_view name, const PrinterContext& context);
 
-// the calling user's work folder + "\" + name.
-std::wstring MakeUserWorkFilePath(std::wstring_view name);
-
 }  // namespace kelm

@@ -128,21 +128,6 @@ void IncrementBase36Code(Base36Code& code) {
     }
 }
 
-void DecrementBase36Code(Base36Code& code) {
-    for (std::size_t position = kBase36CodeDigits; position-- > 0;) {
-        wchar_t& digit = code[position];
-        if (digit == L'A') {
-            digit = L'9';
-            return;
-        }
-        if (digit != L'0') {
-            --digit;
-            return;
-        }
-        digit = L'Z';
-    }
-}
-
 bool CreatePackageFolder(std::wstring_view settingsFile, std::wstring& packagePath, PrinterContext& context) {
     std::wstring_view baseName = BaseName(settingsFile);
     const std::wstring machineFolder = GetMachineWorkFolder(context);

@@ -27,10 +27,8 @@ using Base36Code = std::array<wchar_t, 7>;
 std::uint32_t PackageTimeCode(const SYSTEMTIME& time);
 // `value` modulo 36^6 as six digits.
 Base36Code EncodeBase36Code(std::uint32_t value);
-// One up or down from the last digit, carrying or borrowing leftwards; a carry past the first
-// digit is dropped.
+// One up from the last digit, carrying leftwards; a carry past the first digit is dropped.
 void IncrementBase36Code(Base36Code& code);
-void DecrementBase36Code(Base36Code& code);
 
 // Creates the package folder of a settings file and gives the package's path. False when a folder
 // could not be created (the path is still given) or there is no machine work folder.

@@ -90,14 +90,6 @@ bool IsStoredFreeSizePaper(std::uint32_t code) {
            code <= static_cast<std::uint32_t>(PaperCode::StoredCustom10);
 }
 
-std::optional<std::uint32_t> GetPaperOfFreeSizeRow(std::size_t row, std::size_t count) {
-    if (row >= std::min(count, kCustomSizeTableRows))
-        return std::nullopt;
-    if (row < kStoredCustomRows)
-        return PaperCode::StoredCustom1 + static_cast<std::uint32_t>(row);
-    return row == kUserSizeRow ? PaperCode::CustomEntered : PaperCode::CustomOutput;
-}
-
 void CopyFreeSizeName(PrinterContext& context, std::uint32_t code, std::span<wchar_t> slot) {
     const CustomSizeRow* row = RefreshFreeSizeRow(context, code);
     if (row == nullptr || slot.empty())

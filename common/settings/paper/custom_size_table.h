@@ -20,9 +20,6 @@ std::optional<std::size_t> GetFreeSizeRowOfPaper(std::uint32_t code);
 // Whether the code is one of the ten stored custom sizes (384-393), by its low 16 bits.
 bool IsStoredFreeSizePaper(std::uint32_t code);
 
-// The paper code of a row among the first `count` rows; empty for a row past them.
-std::optional<std::uint32_t> GetPaperOfFreeSizeRow(std::size_t row, std::size_t count);
-
 // Writes the name of the custom size `code` from the context's table into `slot`, cut to fit with
 // its terminator; nothing for a code without a row or an empty slot.
 void CopyFreeSizeName(PrinterContext& context, std::uint32_t code, std::span<wchar_t> slot);

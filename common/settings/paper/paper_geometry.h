@@ -17,9 +17,6 @@
 
 namespace kelm {
 
-// The value of dmPaperSize's list that stands for the custom page size.
-inline constexpr std::uint32_t kCustomPageSizeValue = 1024;
-
 // A paper size {width, length}, in tenths of a millimetre or in dots as the function says.
 struct PaperSize {
     std::uint32_t width = 0;
@@ -48,9 +45,6 @@ bool IsInCustomPaperTable(const PrinterContext& context, std::uint32_t code);
 
 // Whether `code` is a custom paper code: 384-393, 448 or 256.
 bool IsCustomPaperCode(std::uint32_t code);
-
-// Whether `value` of dmPaperSize's list stands for the custom page size.
-bool IsCustomPageSizeValue(std::uint32_t value);
 
 // The custom paper table row (0-9) of the stored custom size that dmPaperSize holds; empty for any
 // other paper.

@@ -106,8 +106,6 @@ bool IsInCustomPaperTable(const PrinterContext&, std::uint32_t code) {
 
 bool IsCustomPaperCode(std::uint32_t code) { return GetFreeSizeRowOfPaper(code).has_value(); }
 
-bool IsCustomPageSizeValue(std::uint32_t value) { return value == kCustomPageSizeValue; }
-
 std::optional<std::size_t> GetPageSizeCustomIndex(const PrinterContext& context) {
     return StoredCustomIndex(GetItemValue(context, Item::dmPaperSize));
 }

@@ -195,8 +195,4 @@ int GetFileStampCount(PrinterContext&, std::wstring_view path, std::wstring_view
     return ReadStampCount(section, path);
 }
 
-bool LoadFileStamp(PrinterContext& context, std::wstring_view path, int index) {
-    return LoadStampSection(context, path, index);
-}
-
 }  // namespace kelm

@@ -42,6 +42,5 @@ bool IsStampSectionComplete(const PrinterContext& context, std::string_view file
 int GetInstallStampCount(PrinterContext& context);
 bool LoadInstallStamp(PrinterContext& context, int index);
 int GetFileStampCount(PrinterContext& context, std::wstring_view path, std::wstring_view section);
-bool LoadFileStamp(PrinterContext& context, std::wstring_view path, int index);
 
 }  // namespace kelm
