@@ -187,7 +187,9 @@ TEST_CASE("a failed name read empties its row, reports the error and leaves the 
     CHECK(context.fonts.substitution.empty());
 }
 
-TEST_CASE("a shorter substitution table deletes the longer one's names after its count stands") {
+TEST_CASE(
+    "a shorter substitution table deletes the longer one's names after its count stands, then counts them "
+    "gone") {
     PrinterDataStore store;
     PrinterDataPatch patch(store);
     REQUIRE(WriteFontTableRows(kAnyPrinter, Pairs(5), 0));
@@ -196,9 +198,9 @@ TEST_CASE("a shorter substitution table deletes the longer one's names after its
     CHECK(WriteFontTableRows(kAnyPrinter, Pairs(3, L"b"), 0));
 
     const std::vector<std::wstring> expected = {
-        L"set TTFontTable1",    L"set DevFontTable1",    L"set TTFontTable2",    L"set DevFontTable2",
-        L"set TTFontTable3",    L"set DevFontTable3",    L"set FontTableNum",    L"set LastFontTableNum",
-        L"delete TTFontTable4", L"delete DevFontTable4", L"delete TTFontTable5", L"delete DevFontTable5"};
+        L"set TTFontTable1",     L"set DevFontTable1",   L"set TTFontTable2",     L"set DevFontTable2",
+        L"set TTFontTable3",     L"set DevFontTable3",   L"set FontTableNum",     L"delete TTFontTable4",
+        L"delete DevFontTable4", L"delete TTFontTable5", L"delete DevFontTable5", L"set LastFontTableNum"};
     CHECK(store.log == expected);
     CHECK(store.Bytes(L"LastFontTableNum") == CountBytes(3));
     CHECK(store.Bytes(L"FontTableNum") == CountBytes(3));

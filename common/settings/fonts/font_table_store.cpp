@@ -225,12 +225,9 @@ bool WriteFontTableRows(PrinterHandle printer, std::span<const FontSubstitutionR
         return WriteCount(printer, Name::kDefaultFontTableCount, count);
     if (!WriteCount(printer, Name::kFontTableCount, count))
         return false;
-    const std::optional<std::uint16_t> lastCount = ReadCount(printer, Name::kLastFontTableCount);
-    if (!WriteCount(printer, Name::kLastFontTableCount, count))
-        return false;
-    if (GetLibraryTraits().deletesStaleFontRows && lastCount.value_or(0) > count)
-        DeleteNamePairs(printer, std::size_t{count} + 1, *lastCount);
-    return true;
+    if (GetLibraryTraits().deletesStaleFontRows)
+        DeleteFontTableRows(printer, count);
+    return WriteCount(printer, Name::kLastFontTableCount, count);
 }
 
 DWORD ReadFontTableRows(PrinterHandle printer, std::span<FontSubstitutionRow> rows, std::uint32_t flags) {

@@ -56,10 +56,11 @@ bool WriteFontTable(PrinterHandle printer, const PrinterContext& context, std::u
 // True when it was present or is now written.
 bool EnsureDefaultFontTable(PrinterHandle printer, const PrinterContext& context);
 
-// Writes the name pairs of `rows` (at most 65535), then the count ("FontTableNum" and
-// "LastFontTableNum", or "DefFontTableNum" with AsDefault), then, for the current table and where
-// the library deletes stale rows, the pairs of the last write beyond the new rows. Nothing is counted or
-// deleted after a failed row write. False when any write failed.
+// Writes the name pairs of `rows` (at most 65535), then the count ("FontTableNum", or
+// "DefFontTableNum" with AsDefault). For the current table it then deletes, where the library
+// deletes stale rows, the pairs of the last write beyond the new rows (DeleteFontTableRows), and
+// writes the count to "LastFontTableNum" too. Nothing is counted or deleted after a failed row
+// write. False when any write failed.
 bool WriteFontTableRows(PrinterHandle printer, std::span<const FontSubstitutionRow> rows,
                         std::uint32_t flags);
 

@@ -87,7 +87,7 @@ bool HasSettingsVersion(PrinterContext& context, std::wstring_view path) {
 }
 
 bool IsSettingsFileEnabled(PrinterContext& context, std::wstring_view path) {
-    return ReadIniInt(kDisableSection, GetDriverName(context).c_str(), 0, path) == 0;
+    return !IsIniKeySet(path, kDisableSection, GetDriverName(context).c_str());
 }
 
 bool CheckSettingsFileConditions(PrinterContext& context, std::wstring_view path) {

@@ -85,7 +85,7 @@ void CopyInstallFiles(std::wstring_view installList, std::wstring_view languageS
         const std::wstring entry = ReadIniString(languageSection, key.c_str(), L"", kPathChars, installList);
         if (entry.empty())
             continue;
-        if (std::optional<std::wstring> target = ExpandInstallPath(entry, ExpandMode::InstallFile, context))
+        if (std::optional<std::wstring> target = ExpandInstallFilePath(entry, context))
             InstallDriverFile(*target, L"", InstallMode::Refresh, context);
     }
 }

@@ -112,7 +112,7 @@ bool ImportPackages(PrinterContext& context, SetupType type, bool provisioningWa
         ClearAndWriteJobControlData(context, kConnectionKinds);
         CloseJobControlHandle(context);
     }
-    const bool holdJobControl = HasPendingProvisioning(GetPrinterName(context));
+    const bool holdJobControl = IsProvisioningPending(context);
     if (holdJobControl)
         OpenJobControlHandle(context);
     const ProvisioningResult machine = ApplyMachineProvisioning(context);
@@ -149,7 +149,7 @@ void SaveInitialPrinterData(PrinterContext& context) {
 // next conversion set it up again over what this one stored.
 bool RunSetUpSteps(PrinterContext& context, std::uint8_t* devmode, SetupType type) {
     PrepareFolders(context, type);
-    const bool provisioningWasPending = HasPendingProvisioning(GetPrinterName(context));
+    const bool provisioningWasPending = IsProvisioningPending(context);
     RunInstallerPrograms(context);
     if (IsWindows2000OrLater())
         SetOsKind2000(context);

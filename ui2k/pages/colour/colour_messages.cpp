@@ -22,7 +22,6 @@
 #include "pages/colour/colour_matching.h"
 #include "pages/colour/user_quality_list.h"
 #include "settings/colour_profiles/colour_profiles.h"
-#include "settings/extensions/extension_modules.h"
 #include "settings/merge/public_fields.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/ui_services/action_code.h"
@@ -73,8 +72,10 @@ std::intptr_t FillProfileCombo(PrinterContext& context, PageState& page, Control
             break;
         std::wstring text;
         if (isProfile) {
+            // The name comes through the add dialog's items, where the dialog shows it.
             std::array<wchar_t, kNameChars> name{};
-            LoadProfileName(context, profile, name);
+            LoadProfileEntry(context, profile);
+            GetRowString(context, FindProfileNameRow(context), name);
             text = name.data();
         } else {
             text = ValueText(context, value.valueId);
