@@ -5,25 +5,13 @@
 // DllInitialize with the same arguments.
 #include <windows.h>
 
-#include "library_module.h"
 #include "settings/lifetime/core_lifetime.h"
 
-namespace kelm::ui {
-namespace {
-
-HINSTANCE gLibraryModule = nullptr;
-
-}  // namespace
-
-HINSTANCE LibraryModule() { return gLibraryModule; }
-
-}  // namespace kelm::ui
-
-// Start-up is lazy: attach keeps the module handle and resets the driver mutex state, which
-// creates the mutex on first use. Detach frees the core's process-wide state. Always TRUE.
-extern "C" BOOL WINAPI DllInitialize(HINSTANCE module, DWORD reason, LPVOID reserved) {
+// Start-up is lazy: attach resets the driver mutex state, which creates the mutex on first use;
+// the module handle is the image's own (LibraryModule). Detach frees the core's process-wide
+// state. Always TRUE.
+extern "C" BOOL WINAPI DllInitialize(HINSTANCE, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
-        kelm::ui::gLibraryModule = module;
         kelm::StartCoreForProcess();
     } else if (reason == DLL_PROCESS_DETACH) {
         kelm::StopCoreForProcess(reserved != nullptr);

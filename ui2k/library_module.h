@@ -1,11 +1,11 @@
-// The module handle of the user-interface library, kept from process attach on.
+// The module handle of the user-interface library.
 #pragma once
 
 #include <windows.h>
 
 namespace kelm::ui {
 
-// The library's own module handle, or null before process attach.
+// The image this code is linked into: the library, or a test program that links its objects.
 HINSTANCE LibraryModule();
 
 }  // namespace kelm::ui

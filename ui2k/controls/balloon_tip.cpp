@@ -13,11 +13,10 @@
 #include "controls/list_rows.h"
 #include "engine/control_types.h"
 #include "kelm/model_ids.h"
+#include "library_module.h"
 #include "pages/presets/preset_list_entries.h"
 #include "settings/resources/resource_libraries.h"
 #include "settings/stored_lists/list_snapshot.h"
-
-extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace kelm::ui {
 namespace {
@@ -78,9 +77,6 @@ LRESULT CALLBACK BalloonWindowProc(HWND window, UINT message, WPARAM wParam, LPA
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }
-
-// The image this code is linked into: the library, or a program that links the pages.
-HINSTANCE OwnModule() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 
 // The class is ours and registered again with every new balloon, so that a library loaded anew
 // at the same address never meets a class whose procedure was left behind by an earlier load.
@@ -223,7 +219,7 @@ void CreateBalloon(PrinterContext& context, ControlState& control, HWND dialog, 
                    const std::wstring& text, POINT anchor) {
     const SIZE size = MeasureLines(dialog, text);
     const POINT at = PlaceBalloon(dialog, anchor, size);
-    HINSTANCE module = OwnModule();
+    HINSTANCE module = LibraryModule();
     if (!RegisterBalloonClass(module))
         return;
     HWND window =

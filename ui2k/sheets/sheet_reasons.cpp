@@ -2,6 +2,7 @@
 
 #include <winspool.h>
 
+#include "library_module.h"
 #include "platform/spooler.h"
 #include "settings/context/context_open.h"
 #include "settings/environment/names.h"
@@ -15,20 +16,11 @@ constexpr WORD kInfoHeaderFlags = PSUIHDRF_NOAPPLYNOW | PSUIHDRF_PROPTITLE;
 constexpr LPARAM kSheetChanged = 1;
 constexpr DWORD kPublishedPrinterLevel = 7;
 
-// The module this code is part of: the library, whose handle the service takes as the sheets'.
-// A module's handle is the base of the allocation that holds its image.
-HINSTANCE OwnModule() {
-    MEMORY_BASIC_INFORMATION region{};
-    if (VirtualQuery(reinterpret_cast<const void*>(&OwnModule), &region, sizeof(region)) == 0)
-        return nullptr;
-    return static_cast<HINSTANCE>(region.AllocationBase);
-}
-
 void FillInfoHeader(PROPSHEETUI_INFO_HEADER& header, PrinterContext& context, const wchar_t* printerName) {
     header.Flags = kInfoHeaderFlags;
     header.pTitle =
         const_cast<wchar_t*>(printerName != nullptr ? printerName : GetPrinterName(context).c_str());
-    header.hInst = OwnModule();
+    header.hInst = LibraryModule();
     header.IconID = kSheetIconId;
 }
 
