@@ -282,7 +282,14 @@ int WalkSheetTwice(std::uint32_t sheetKind, unsigned defaultSeed) {
     CHECK(walk.steps == steps);
     CHECK(walk.idle);
     CHECK(ThreadWindows() == windows);
-    CHECK(CountGdiObjects() == objects);
+    if (const std::size_t afterSecond = CountGdiObjects(); afterSecond != objects) {
+        // The walks' timers (balloons, auto-repeat) fire at other steps from run to run, so the
+        // second walk may take a road that the first did not and leave what the system keeps
+        // once for it; a leak grows again with a third walk.
+        INFO("GDI objects " << objects << " after the first walk, " << afterSecond << " after the second");
+        WalkSheet(pages, seed, steps);
+        CHECK(CountGdiObjects() <= afterSecond);
+    }
     return walk.dialogs;
 }
 
