@@ -103,5 +103,22 @@ TEST_CASE_FIXTURE(CopyFixture, "a source that another program holds leaves the c
     CHECK(ReadFileImage(destination).text == kOld);
 }
 
+TEST_CASE_FIXTURE(CopyFixture, "the copy's Readonly mark is what a key read of the source answers") {
+    constexpr std::string_view kMarkLines[] = {
+        "Readonly = \"1\" \r\n",
+        "\treadonly=2\r\nReadonly=3\r\n",
+        ";Readonly=4\r\nReadonly='5\r\n",
+        ";Readonly=6\r\n",
+    };
+    for (std::string_view lines : kMarkLines) {
+        CAPTURE(lines);
+        WriteSource(lines, false);  // the lines join the source's language section, its last
+        WriteText(destination, "");
+        REQUIRE(CopySettingsFile(context, destination, source, SettingsFileFlag::PresetClass));
+        CHECK(ReadIniString(kPrinter, L"Readonly", L"", 10, destination) ==
+              ReadIniString(L"us", L"Readonly", L"", 10, source));
+    }
+}
+
 }  // namespace
 }  // namespace kelm::test

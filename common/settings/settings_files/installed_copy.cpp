@@ -1,9 +1,15 @@
 // The installed copy of a settings file: the sections that say where it applies, the items of
-// one class and its Readonly mark.
+// one class and its Readonly mark. The copy is made whole in a file beside the destination and
+// takes the destination's place at once, so that a failure on the way leaves the old copy as it
+// was, never a copy with the new conditions and the old items.
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/ini.h"
+#include "model/items/context_words.h"
+#include "platform/driver_mutex.h"
+#include "platform/handles.h"
+#include "platform/path_names.h"
 #include "platform/text.h"
 #include "settings/environment/names.h"
 #include "settings/resources/display_language.h"
@@ -21,17 +27,21 @@ constexpr std::size_t kReadonlyChars = 261;
 constexpr std::string_view kCopiedSections[] = {"condition", "disable"};
 constexpr char kLineFeed = '\n';
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBlanks = " \t";
 
-// Gives `destination` the source's section `name`, or none when the source's is empty.
-bool CopyImageSection(std::wstring_view destination, std::string_view destinationImage,
-                      std::string_view sourceImage, std::string_view name) {
-    std::string lines = SectionLines(sourceImage, name);
-    if (lines.empty() && !FindIniSectionInImage(destinationImage, name))
-        return true;
-    std::string section;
-    if (!lines.empty())
-        section.append("[").append(name).append("]").append(kLineEnd).append(lines);
-    return RewriteIniWithSection(destination, name, section).done;
+// The destination's text with the source's [condition] and [disable]; a section that the source
+// leaves empty is dropped from the destination.
+std::string WithSourceSections(std::string text, std::string_view sourceImage) {
+    for (std::string_view name : kCopiedSections) {
+        const std::string lines = SectionLines(sourceImage, name);
+        if (lines.empty() && !FindIniSectionInImage(text, name))
+            continue;
+        std::string section;
+        if (!lines.empty())
+            section.append("[").append(name).append("]").append(kLineEnd).append(lines);
+        text = ReplaceIniSection(text, name, section);
+    }
+    return text;
 }
 
 // The Readonly mark joins the printer's section as the save wrote it, so that the copy stays as
@@ -49,6 +59,34 @@ bool AddReadonlyMark(PrinterContext& context, std::wstring_view destination, std
     return RewriteIniWithSection(destination, name, section).done;
 }
 
+// Makes `copy`, a file of ours that holds the old copy, the new one: whether the save took every
+// item, or nothing when a step could not be done.
+std::optional<bool> MakeCopy(PrinterContext& context, const std::wstring& copy, const FileImage& old,
+                             std::wstring_view source, const FileImage& sourceImage,
+                             std::uint32_t classFlags) {
+    SettingsFileOperations system;
+    if (!system.WriteWhole(copy, WithSourceSections(old.text, sourceImage.text)))
+        return std::nullopt;
+    bool saved = false;
+    {
+        // The settings, their change marks and the settings-file result of a load that asked
+        // for this copy stay as they were.
+        ListSnapshot scope(context);
+        const std::uint32_t flags = classFlags | SettingsFileFlag::LanguageSection;
+        LoadSettingsFile(context, source, {.flags = flags, .fileText = &sourceImage.text});
+        saved = SaveSettingsFile(context, copy, {.flags = flags});
+        if (GetSettingsFileResult(context) != SettingsFileResult::Done)
+            return std::nullopt;
+    }
+    // Taken from the source as read for the copy, so that a failed read cannot pass for a source
+    // without the mark.
+    const std::wstring readonly = ReadIniStringFromImage(sourceImage.text, GetLanguageSectionName(context),
+                                                         kReadonlyKey, L"", kReadonlyChars);
+    if (!readonly.empty() && !AddReadonlyMark(context, copy, readonly))
+        return std::nullopt;
+    return saved;
+}
+
 }  // namespace
 
 std::string SectionLines(std::string_view image, std::string_view name) {
@@ -63,7 +101,7 @@ std::string SectionLines(std::string_view image, std::string_view name) {
         std::string_view text = section.substr(line, stepped);
         while (!text.empty() && (text.back() == kLineFeed || text.back() == '\r'))
             text.remove_suffix(1);
-        if (text.find_first_not_of(" \t") != std::string_view::npos)
+        if (text.find_first_not_of(kBlanks) != std::string_view::npos)
             lines.append(text).append(kLineEnd);
         line = next;
     }
@@ -77,23 +115,31 @@ bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, st
     // conditions and with the context's settings in place of the file's: the copy stays as it is.
     if (sourceImage.state == FileImage::State::Failed)
         return false;
-    for (std::string_view name : kCopiedSections) {
-        const FileImage destinationImage = ReadFileImage(destination);
-        if (destinationImage.state == FileImage::State::Failed)
-            return false;
-        CopyImageSection(destination, destinationImage.text, sourceImage.text, name);
-    }
-    // The settings, their change marks and the settings-file result of a load that asked for
-    // this copy stay as they were.
-    ListSnapshot scope(context);
-    const SettingsFileRequest request{.flags = classFlags | SettingsFileFlag::LanguageSection};
-    LoadSettingsFile(context, source, request);
-    const bool saved = SaveSettingsFile(context, destination, request);
-    const std::wstring readonly =
-        ReadIniString(GetLanguageSectionName(context), kReadonlyKey, L"", kReadonlyChars, source);
-    if (!readonly.empty())
-        AddReadonlyMark(context, destination, readonly);
-    return saved;
+    const std::wstring target(destination);
+    const std::wstring folder(GetFolderPart(destination));
+    if (!IsAbsolutePath(destination) || folder.empty())
+        return false;
+    // The driver mutex before the file's lock, in the order of every save; the lock keeps another
+    // program's change of the old copy from being lost when the new one takes its place.
+    const DriverMutexHold mutexHold(&context);
+    const IniAccessHold hold(target);
+    SettingsFileOperations system;
+    const FileImage old = system.ReadWhole(target);
+    if (old.state == FileImage::State::Failed)
+        return false;
+    const std::wstring copy = system.CreateTemporary(folder);
+    if (copy.empty())
+        return false;
+    ScopeExit removeCopy([&] { system.Delete(copy); });
+    const std::optional<bool> saved = MakeCopy(context, copy, old, source, sourceImage, classFlags);
+    if (!saved)
+        return false;
+    if (old.state == FileImage::State::Read && !system.CopyAccessList(target, copy))
+        return false;
+    if (!system.Replace(copy, target))
+        return false;
+    removeCopy.Dismiss();
+    return *saved;
 }
 
 }  // namespace kelm

@@ -1,12 +1,17 @@
 #include "settings/settings_files/settings_file_io.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/driver_mutex.h"
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/ini_section.h"
 #include "platform/path_names.h"
+#include "platform/text.h"
+#include "settings/settings_files/settings_file_conditions.h"
 #include "settings/settings_files/settings_file_text.h"
 
 namespace kelm {
@@ -16,6 +21,9 @@ namespace {
 constexpr wchar_t kTemporaryPrefix[] = L"kst";
 constexpr DWORD kLargestFile = 0x7FFFFFFF;
 constexpr std::size_t kDescriptorGuess = 1024;
+constexpr char kCommentStart = ';';
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kBlanks = " \t";
 
 // A file system without access lists (FAT) has none to keep.
 bool HasNoAccessLists(DWORD error) { return error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION; }
@@ -132,6 +140,25 @@ FileImage ReadFileImage(std::wstring_view path) {
     const IniAccessHold hold(path);
     SettingsFileOperations system;
     return system.ReadWhole(std::wstring(path));
+}
+
+std::wstring ReadIniStringFromImage(std::string_view image, std::wstring_view section, const wchar_t* key,
+                                    const wchar_t* defaultValue, std::size_t capacity) {
+    // The section as the system's section read lists it: its key lines, each ended by a zero.
+    const std::string lines = SectionLines(image, WideToAnsi(SanitizeSectionName(section)));
+    std::wstring listing;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = std::min(lines.find(kLineEnd, start), lines.size());
+        const std::string_view line = std::string_view(lines).substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(kBlanks);
+        if (first != std::string_view::npos && line[first] != kCommentStart)
+            listing.append(AnsiToWide(line)).push_back(L'\0');
+        start = end + kLineEnd.size();
+    }
+    listing.push_back(L'\0');
+    const std::optional<std::wstring_view> value =
+        IniSectionKeys(listing).Answer(key, defaultValue, capacity);
+    return value ? std::wstring(*value) : std::wstring();
 }
 
 RewriteResult RewriteIniText(std::wstring_view path, const std::function<std::string(std::string_view)>& edit,

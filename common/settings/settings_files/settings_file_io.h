@@ -50,6 +50,13 @@ public:
 // (IniAccessHold). A path without one fails.
 FileImage ReadFileImage(std::wstring_view path);
 
+// What the system's key read of `key` in `section` (sanitised) of an ANSI ini file answers, taken
+// from the file's text as read: a file read once, whose read is known to have succeeded, so that a
+// failed read cannot pass for a missing key. Comment lines (';') are left out as the system
+// leaves them.
+std::wstring ReadIniStringFromImage(std::string_view image, std::wstring_view section, const wchar_t* key,
+                                    const wchar_t* defaultValue, std::size_t capacity);
+
 // The outcome of a rewrite: done, or the system error code of the step that failed.
 struct RewriteResult {
     bool done = false;
