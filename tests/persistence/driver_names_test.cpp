@@ -70,6 +70,15 @@ TEST_CASE("the set-up writes the model's file names, the rendering library's and
 
     CHECK(WriteHelpFileName(context) == !ReadSpoolerHelpFile(GetDriverName(context), context).empty());
 
+    SUBCASE("an install list that another program holds leaves the interface library's name as it was") {
+        REQUIRE(printer.Set(L"DriverEDFileName", WideBytes(L"kept.dll", true), REG_SZ));
+        HANDLE held = CreateFileW(GetInstallListPath(context).c_str(), GENERIC_READ, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+        REQUIRE(held != INVALID_HANDLE_VALUE);
+        CHECK_FALSE(WriteDriverEDFileName(context));
+        CloseHandle(held);
+        CHECK(printer.Value(L"DriverEDFileName") == WideBytes(L"kept.dll", true));
+    }
     SUBCASE("a refused write is reported") {
         SetPrinterDataRecorder recorder(true);
         REQUIRE(recorder.active());

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ini.h"
 #include "platform/spooler.h"
 #include "settings/environment/names.h"
 #include "settings/environment/registry_settings.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/persistence/printer_data_store.h"
 #include "settings/persistence/printer_data_values.h"
+#include "settings/settings_files/settings_file_io.h"
 
 namespace kelm {
 namespace {
@@ -83,8 +83,15 @@ std::optional<bool> WriteDriverGRFileName(PrinterContext& context) {
 }
 
 bool WriteDriverEDFileName(PrinterContext& context) {
-    const std::wstring name = ReadIniString(kDriverFilesSection, kInterfaceLibraryKey, L"",
-                                            kInterfaceLibraryChars + 1, GetInstallListPath(context));
+    // An install list that is there but cannot be read would store the name as empty.
+    const std::wstring& installList = GetInstallListPath(context);
+    FileImage list{.state = FileImage::State::NotFound, .text = {}, .error = 0};
+    if (!installList.empty())
+        list = ReadFileImage(installList);
+    if (list.state == FileImage::State::Failed)
+        return false;
+    const std::wstring name = ReadIniStringFromImage(list.text, kDriverFilesSection, kInterfaceLibraryKey,
+                                                     L"", kInterfaceLibraryChars + 1);
     return WriteTerminated(context.printer, name, PrinterDataName::kInterfaceLibrary);
 }
 

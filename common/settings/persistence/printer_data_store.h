@@ -138,7 +138,8 @@ bool WriteDriverNamesToPrinterData(PrinterHandle printer, PrinterContext& contex
 std::optional<bool> WriteDriverGRFileName(PrinterContext& context);
 
 // [DriversFileName] DriverEDFileName of the install list (at most 25 characters, empty when
-// missing) as "DriverEDFileName". The result of the write.
+// missing) as "DriverEDFileName". The result of the write; false, writing nothing, when the install
+// list is there but cannot be read.
 bool WriteDriverEDFileName(PrinterContext& context);
 
 // The spooler's "Help File" value of the context's driver as "HelpFileName". False when the
