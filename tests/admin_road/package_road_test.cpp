@@ -92,6 +92,17 @@ TEST_CASE("a package exported on one printer and named in KELM.ini sets a second
     REQUIRE(provisioning.active());
     REQUIRE(provisioning.Set(L"DefaultKst", std::wstring(GetFileNamePart(package))));
 
+    // A KELM.ini that is there but cannot be read tells nothing: the initialisation fails and sets
+    // nothing up.
+    {
+        const std::wstring ini = provisioning.folder() + L"\\KELM.ini";
+        HANDLE held = CreateFileW(ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        REQUIRE(held != INVALID_HANDLE_VALUE);
+        CHECK_FALSE(SendPrinterEvent(target.name(), PrinterEvent::Initialize));
+        CloseHandle(held);
+        CHECK_FALSE(PrinterText(target.handle(), L"PrinterName").has_value());
+    }
+
     // While provisioning is pending, the initialisation leaves the set-up to the first conversion.
     CHECK(SendPrinterEvent(target.name(), PrinterEvent::Initialize));
     CHECK_FALSE(PrinterText(target.handle(), L"PrinterName").has_value());

@@ -66,6 +66,44 @@ TEST_CASE("the spooler's name of a printer finds its pending section; an empty o
     CHECK(IsProvisioningPending(printer.context));
 }
 
+// The initialise event tells the keys from KELM.ini as it read it, as the system's key reads
+// tell them; a KELM.ini that is there but cannot be read answers nothing.
+TEST_CASE("the initialise event's pending test reads KELM.ini once and refuses one it cannot read") {
+    struct Case {
+        std::string_view line;
+        bool pending;
+    };
+    const Case cases[] = {
+        {"SetUserID=  ", false},         {"DefaultKst=\"\"", false}, {";SetOwnerID=Office", false},
+        {" setownerid = Office ", true}, {"KELMDirectory=", true},   {"SetUserCode", false},
+        {"SetUserCode=*", false},
+    };
+    ProvisionedPrinter printer;
+    REQUIRE(printer.ready());
+    const std::string section = "[" + ToUtf8(printer.printer.name()) + "]";
+    for (const Case& c : cases) {
+        CAPTURE(c.line);
+        WriteIniFile(printer.provisioning.ini,
+                     {"[Other]", "SetOwnerID=Office", section, "Other=kept", c.line});
+        CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()) == c.pending);
+        CHECK(IsProvisioningSectionDone(printer.provisioning.ini, printer.printer.name()) == !c.pending);
+    }
+
+    // An administrator's file saved as UTF-16.
+    const std::wstring unicode = L"\uFEFF[" + printer.printer.name() + L"]\r\nSetOwnerID=Office\r\n";
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(unicode.data());
+    WriteBytes(printer.provisioning.ini, {bytes, unicode.size() * sizeof(wchar_t)});
+    CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()) == true);
+
+    HANDLE held =
+        CreateFileW(printer.provisioning.ini.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    REQUIRE(held != INVALID_HANDLE_VALUE);
+    CHECK_FALSE(HasPendingProvisioningForPrinter(printer.printer.handle()).has_value());
+    CloseHandle(held);
+    DeleteFileW(printer.provisioning.ini.c_str());
+    CHECK(HasPendingProvisioningForPrinter(printer.printer.handle()) == false);
+}
+
 TEST_CASE("the driver's marks open a read-only file and read back as set only when nonzero") {
     TestFolder folder;
     const std::wstring ini = folder.File(L"KELM.ini");

@@ -30,7 +30,7 @@ bool HasPendingProvisioning(std::wstring_view printerName);
 // The same test on the install list in the printer's driver folder.
 bool HasPendingInstallListProvisioning(std::wstring_view printerName, PrinterHandle printer);
 // KELM.ini exists and the section of the printer's spooler name is not empty and not done.
-// Nothing when KELM.ini exists and the spooler cannot give the name.
+// Nothing when KELM.ini is there but cannot be read, or the spooler cannot give the name.
 std::optional<bool> HasPendingProvisioningForPrinter(PrinterHandle printer);
 // HasPendingProvisioning for the context's printer.
 bool IsProvisioningPending(PrinterContext& context);

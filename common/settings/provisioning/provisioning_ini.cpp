@@ -1,13 +1,17 @@
 // KELM.ini and the tests of whether a provisioning section still holds work for the driver.
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "kelm/model.h"
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/system_paths.h"
+#include "platform/text.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/provisioning/provisioning.h"
+#include "settings/settings_files/settings_file_io.h"
 
 namespace kelm {
 namespace {
@@ -17,6 +21,8 @@ constexpr wchar_t kDrvInstSetKey[] = L"DrvInstSet";
 constexpr INT kDrvInstSetAbsent = 0x7FFF;
 // The read default of the keys that count as soon as they are present, whatever their value.
 constexpr wchar_t kAbsent[] = L"*";
+constexpr std::string_view kUtf16Mark = "\xFF\xFE";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 // The keys of a section that leave work for the driver, in the order they are tested.
 struct PendingKey {
@@ -29,18 +35,29 @@ constexpr PendingKey kPendingKeys[] = {
     {L"SetOwnerID", L""}, {L"KELMDirectory", kAbsent}, {L"KELMDirectoryClient", kAbsent},
 };
 
-bool IsPending(std::wstring_view ini, std::wstring_view section, const PendingKey& key) {
-    const std::wstring value = ReadIniString(section, key.name, key.readDefault, kPathChars, ini);
-    return value != key.readDefault;
+// Whether nothing is pending, with each key read by `readKey` (PendingKey -> its value).
+template <typename ReadKey>
+bool HasNothingPending(ReadKey readKey) {
+    for (const PendingKey& key : kPendingKeys) {
+        if (readKey(key) != key.readDefault)
+            return false;
+    }
+    return true;
 }
 
 bool ProvisioningFileExists(const std::wstring& ini) { return !ini.empty() && FileExists(ini.c_str()); }
 
-// A key list cut short still gives the characters copied, which a room of two would make 0.
-bool HasKeys(std::wstring_view ini, std::wstring_view section) {
-    constexpr std::size_t kListRoom = 64;
-    wchar_t keys[kListRoom] = {};
-    return ReadIniString(section, nullptr, L"", keys, ini) != 0;
+// KELM.ini's bytes as 8-bit text: a file that an administrator saved with a byte-order mark
+// (UTF-16 or UTF-8) is converted, as the system's profile reads convert it.
+std::string ProvisioningText(const std::string& bytes) {
+    if (bytes.starts_with(kUtf16Mark)) {
+        std::wstring wide((bytes.size() - kUtf16Mark.size()) / sizeof(wchar_t), L'\0');
+        std::memcpy(wide.data(), bytes.data() + kUtf16Mark.size(), wide.size() * sizeof(wchar_t));
+        return WideToAnsi(wide);
+    }
+    if (bytes.starts_with(kUtf8Mark))
+        return WideToAnsi(AnsiToWide(std::string_view(bytes).substr(kUtf8Mark.size()), CP_UTF8));
+    return bytes;
 }
 
 bool WriteNumber(std::wstring_view ini, std::wstring_view section, const wchar_t* key, std::uint32_t value) {
@@ -56,11 +73,9 @@ std::wstring MakeProvisioningIniPath() { return MakeSystemFilePath(kProvisioning
 bool IsProvisioningSectionDone(std::wstring_view ini, std::wstring_view section) {
     if (section.empty())
         return false;
-    for (const PendingKey& key : kPendingKeys) {
-        if (IsPending(ini, section, key))
-            return false;
-    }
-    return true;
+    return HasNothingPending([&](const PendingKey& key) {
+        return ReadIniString(section, key.name, key.readDefault, kPathChars, ini);
+    });
 }
 
 bool HasPendingProvisioning(std::wstring_view printerName) {
@@ -75,12 +90,24 @@ bool HasPendingInstallListProvisioning(std::wstring_view printerName, PrinterHan
 
 std::optional<bool> HasPendingProvisioningForPrinter(PrinterHandle printer) {
     const std::wstring ini = MakeProvisioningIniPath();
-    if (!ProvisioningFileExists(ini))
+    if (ini.empty())
+        return false;
+    // KELM.ini is read once and its keys are told from the text read: a file that is there but
+    // cannot be read must not pass for one without the printer's section, for the printer would
+    // then be set up without what it provisions.
+    const FileImage file = ReadFileImage(ini);
+    if (file.state == FileImage::State::Failed)
+        return std::nullopt;
+    if (file.state == FileImage::State::NotFound)
         return false;
     const std::wstring printerName = CopyPrinterName(printer);
     if (printerName.empty())
         return std::nullopt;
-    return HasKeys(ini, printerName) && !IsProvisioningSectionDone(ini, printerName);
+    // A missing or empty section reads as one with nothing pending.
+    const std::string text = ProvisioningText(file.text);
+    return !HasNothingPending([&](const PendingKey& key) {
+        return ReadIniStringFromImage(text, printerName, key.name, key.readDefault, kPathChars);
+    });
 }
 
 bool IsProvisioningPending(PrinterContext& context) {
