@@ -92,7 +92,8 @@ TEST_CASE_FIXTURE(CopyFixture, "a source without conditions leaves the copy with
     CHECK(ReadIniString(kPrinter, L"Readonly", L"<absent>", 10, destination) == L"<absent>");
 }
 
-TEST_CASE_FIXTURE(CopyFixture, "a source that another program holds leaves the copy as it is") {
+TEST_CASE_FIXTURE(CopyFixture,
+                  "a source that another program holds, or a missing one, leaves the copy as it is") {
     WriteSource("[condition]\r\nConditionOption0_0=IDS_PAPERSIZE_A3\r\n", true);
     constexpr std::string_view kOld = "[condition]\r\nConditionOption0_0=OLD\r\n[KELM Copy ,3,]\r\nK=1\r\n";
     WriteText(destination, kOld);
@@ -100,6 +101,9 @@ TEST_CASE_FIXTURE(CopyFixture, "a source that another program holds leaves the c
     REQUIRE(held != INVALID_HANDLE_VALUE);
     CHECK_FALSE(CopySettingsFile(context, destination, source, SettingsFileFlag::PresetClass));
     CloseHandle(held);
+    CHECK(ReadFileImage(destination).text == kOld);
+    REQUIRE(DeleteFileW(source.c_str()));
+    CHECK_FALSE(CopySettingsFile(context, destination, source, SettingsFileFlag::PresetClass));
     CHECK(ReadFileImage(destination).text == kOld);
 }
 

@@ -13,10 +13,12 @@
 #include "platform/files.h"
 #include "platform/ini.h"
 #include "platform/path_names.h"
+#include "platform/system_paths.h"
 #include "settings/environment/driver_files.h"
 #include "settings/environment/names.h"
 #include "settings/environment/settings_paths.h"
 #include "settings/settings_files/settings_file_conditions.h"
+#include "settings/settings_files/settings_file_io.h"
 #include "settings/settings_files/settings_files.h"
 #include "settings/stored_lists/presets.h"
 #include "settings/stored_lists/quality_sets.h"
@@ -89,6 +91,13 @@ void RewriteInstalledCopy(const DefaultFile& file, std::uint32_t itemClass, Prin
         CopySettingsFile(context, file.installed, file.path, itemClass);
 }
 
+// Whether the driver folder is known and holds no file of that name: an installed copy is then
+// made of the source alone.
+bool IsMissingFromDriverFolder(std::wstring_view name, PrinterContext& context) {
+    const std::wstring& folder = GetDriverDirectory(context);
+    return !folder.empty() && ReadFileImage(AppendToFolder(folder, name)).state == FileImage::State::NotFound;
+}
+
 // Puts the driver folder's file in place and creates or refreshes its installed copy.
 void PlaceDefaultFile(const DefaultFile& file, std::uint32_t itemClass, std::uint32_t flags,
                       PrinterContext& context) {
@@ -98,9 +107,13 @@ void PlaceDefaultFile(const DefaultFile& file, std::uint32_t itemClass, std::uin
     if (!MayWriteStoredListFile(context, file.installed))
         return;
     if (!FileExists(file.installed.c_str())) {
-        if (Has(flags, ImportFlag::Provisioning))
-            InstallDriverFile(file.installed, GetFileNamePart(file.path), InstallMode::CopyWhenMissing,
-                              context);
+        // A copy that could not be made from the driver folder's file is left missing, not made
+        // of the source alone.
+        const std::wstring_view name = GetFileNamePart(file.path);
+        if (Has(flags, ImportFlag::Provisioning) &&
+            !InstallDriverFile(file.installed, name, InstallMode::CopyWhenMissing, context) &&
+            !IsMissingFromDriverFolder(name, context))
+            return;
         if (!HasSettingsVersion(context, file.installed))
             CopySettingsFile(context, file.installed, file.path, itemClass);
     } else if (!Has(flags, ImportFlag::KeepExisting)) {

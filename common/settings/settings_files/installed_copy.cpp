@@ -111,9 +111,10 @@ std::string SectionLines(std::string_view image, std::string_view name) {
 bool CopySettingsFile(PrinterContext& context, std::wstring_view destination, std::wstring_view source,
                       std::uint32_t classFlags) {
     const FileImage sourceImage = ReadFileImage(source);
-    // A source that cannot be read (another program holds it) would leave the copy without its
-    // conditions and with the context's settings in place of the file's: the copy stays as it is.
-    if (sourceImage.state == FileImage::State::Failed)
+    // A source that is missing or cannot be read (another program holds it) would leave the copy
+    // without its conditions and with the context's settings in place of the file's: the copy
+    // stays as it is.
+    if (sourceImage.state != FileImage::State::Read)
         return false;
     const std::wstring target(destination);
     const std::wstring folder(GetFolderPart(destination));
