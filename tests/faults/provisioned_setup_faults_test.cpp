@@ -16,9 +16,7 @@ namespace {
 constexpr std::size_t kRuns = 90;
 
 // The provisioning marks: KELM.ini's, and the batch-install mark that says the printer is set up.
-// File faults are left out: a KELM.ini that cannot be read while the initialise event asks whether
-// provisioning waits reads as one without the printer's section, so the event sets the printer up
-// unprovisioned, and the conversion after it finds the keys still there and provisions it then.
+// File faults are left out: the set-up's file calls are swept on an unprovisioned printer.
 TEST_CASE("a provisioned set-up that fails at any call fails or sets up, and leaves every file whole") {
     REQUIRE(UseOwnMachineWorkFolder({UiLibrary()}));
     TestPrinter printer(L"provisioned setup faults");

@@ -83,11 +83,12 @@ std::optional<bool> WriteDriverGRFileName(PrinterContext& context) {
 }
 
 bool WriteDriverEDFileName(PrinterContext& context) {
-    // An install list that is there but cannot be read would store the name as empty.
+    // An install list that is there but cannot be read, or whose folder is not known, would store
+    // the name as empty.
     const std::wstring& installList = GetInstallListPath(context);
-    FileImage list{.state = FileImage::State::NotFound, .text = {}, .error = 0};
-    if (!installList.empty())
-        list = ReadFileImage(installList);
+    if (installList.empty())
+        return false;
+    const FileImage list = ReadFileImage(installList);
     if (list.state == FileImage::State::Failed)
         return false;
     const std::wstring name = ReadIniStringFromImage(list.text, kDriverFilesSection, kInterfaceLibraryKey,

@@ -139,7 +139,7 @@ std::optional<bool> WriteDriverGRFileName(PrinterContext& context);
 
 // [DriversFileName] DriverEDFileName of the install list (at most 25 characters, empty when
 // missing) as "DriverEDFileName". The result of the write; false, writing nothing, when the install
-// list is there but cannot be read.
+// list's folder is not known or the list is there but cannot be read.
 bool WriteDriverEDFileName(PrinterContext& context);
 
 // The spooler's "Help File" value of the context's driver as "HelpFileName". False when the
