@@ -142,6 +142,10 @@ TEST_CASE("each library loaded, used and freed many times gives back all it took
     for (const LibraryUse& library : kLibraries) {
         const std::string file = ToUtf8(library.file);
         CAPTURE(file);
+        // The system may still fill what it keeps once at the second load: in a fresh prefix the
+        // rendering library's second load leaves 16 KB that no later load adds to (the same after
+        // 100 loads as after 1,000); a leak grows with the loads.
+        REQUIRE(LoadUseAndFree(library, printer));
         REQUIRE(LoadUseAndFree(library, printer));
         const ProcessUsage before = MeasureProcessUsage();
         int failed = 0;
